@@ -1,0 +1,23 @@
+// ---------------------------------------------------------------------------
+// Superficie: the three operations the shell drawing needs of a surface.
+// Coordinates are single-precision twips, origin top-left, y down; colours
+// are RGB values red + 256 green + 65536 blue.
+// ---------------------------------------------------------------------------
+#pragma once
+
+#include <cstdint>
+
+inline constexpr std::int32_t ColorMalla = 65280; // RGB(0, 255, 0)
+inline constexpr std::int32_t ColorEspiral = 255; // RGB(255, 0, 0)
+inline constexpr std::int32_t ColorEje = 1000;    // RGB(232, 3, 0)
+
+class Superficie {
+  public:
+    virtual ~Superficie() = default;
+    // Fill the whole surface with black and forget what was drawn.
+    virtual void Limpia() = 0;
+    // A solid line one pixel wide.
+    virtual void Linea(float x1, float y1, float x2, float y2, std::int32_t color) = 0;
+    // The outline of a full circle, never filled.
+    virtual void Circulo(float x, float y, float radio, std::int32_t color) = 0;
+};

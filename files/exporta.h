@@ -1,0 +1,35 @@
+// ---------------------------------------------------------------------------
+// ExportaMalla: the model-space mesh as a 3D Studio (.3ds) file holding one
+// triangle mesh object "VELL".
+// ---------------------------------------------------------------------------
+#pragma once
+
+#include "error_archivo.h"
+#include "modelo.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+inline constexpr long MaxVertices3ds = 32767;
+inline constexpr long MaxCaras3ds = 32767;
+
+// The chunk writers: each writes at the stream's current position and returns
+// the number of bytes written. The four enclosing chunks write the length
+// placeholder 1, patched by ExportaMalla.
+std::int32_t EscribeBloquePrincipal(std::ostream& out);
+std::int32_t EscribeBloqueEditor(std::ostream& out);
+std::int32_t EscribeBloqueObjeto(std::ostream& out, std::string_view nombre);
+std::int32_t EscribeBloqueMalla(std::ostream& out);
+// Calls CalculaLimites for the scale; writes rings 0..floor(TotalAnillos),
+// points 0..floor(Resolucion) of MallaX/Y/Z.
+std::int32_t EscribeVertices(std::ostream& out, Modelo& m);
+std::int32_t EscribeCaras(std::ostream& out, const Modelo& m);
+
+// Writes the whole file at ruta through a temporary file that replaces it only
+// when complete. Checks the vertex and face limits before writing anything.
+// Changes nothing in the model but the bounding box, which CalculaLimites
+// recomputes from the same view grids. Throws ErrorArchivo or ErrorConcha;
+// no file is then left behind and an earlier file at ruta is intact.
+void ExportaMalla(Modelo& m, const std::string& ruta);

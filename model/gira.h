@@ -1,0 +1,29 @@
+// ---------------------------------------------------------------------------
+// GiraConcha: the orientation transform from model space to view space.
+// ---------------------------------------------------------------------------
+#pragma once
+
+#include "modelo.h"
+
+struct Punto3 {
+    double x, y, z;
+};
+
+// The cosines and sines of the three orientation angles, each angle turned
+// into radians with 6.283184 / 360.
+struct Giro {
+    double cX, sX, cY, sY, cZ, sZ;
+};
+
+Giro GiroDe(const Modelo& m);
+
+// Turns one model-space point: about z first, then y, then x. The mesh and the
+// axis overlay both use this, so the axis stays fixed to the mesh.
+// Throws ErrorAritmetico for a non-finite result.
+Punto3 GiraPunto(const Giro& g, double X, double Y, double Z);
+
+// Reads MallaX/Y/Z and the angles for rings 0..floor(TotalAnillos) and points
+// 0..floor(Resolucion); writes only those entries of VistaX/Y/Z.
+// Precondition: floor(TotalAnillos) <= 1500, floor(Resolucion) <= 40, else
+// ErrorIndice.
+void GiraConcha(Modelo& m);

@@ -1,0 +1,68 @@
+// ---------------------------------------------------------------------------
+// Modelo: the one record that holds the current shell, its parameters, the
+// view values and the six fixed-capacity grids.
+// ---------------------------------------------------------------------------
+#pragma once
+
+#include "errores.h"
+
+#include <cstddef>
+#include <vector>
+
+inline constexpr int MaxAnillo = 1500; // rings 0..1500
+inline constexpr int MaxPunto = 40;    // points 0..40
+
+// A (ring, point) grid of doubles, allocated once at full capacity and never
+// resized. Ring-major, so a ring's points are contiguous. Every access checks
+// its indices and throws ErrorIndice outside 0..1500 x 0..40.
+class Malla {
+  public:
+    static constexpr int Anillos = MaxAnillo + 1;
+    static constexpr int Puntos = MaxPunto + 1;
+
+    Malla() : datos_(static_cast<std::size_t>(Anillos) * Puntos, 0.0) {}
+    Malla(const Malla&) = delete;
+    Malla& operator=(const Malla&) = delete;
+
+    double& operator()(int anillo, int punto) { return datos_[Indice(anillo, punto)]; }
+    double operator()(int anillo, int punto) const { return datos_[Indice(anillo, punto)]; }
+
+  private:
+    static std::size_t Indice(int anillo, int punto) {
+        if (anillo < 0 || anillo > MaxAnillo || punto < 0 || punto > MaxPunto) [[unlikely]]
+            throw ErrorIndice("subscript out of range");
+        return static_cast<std::size_t>(anillo) * Puntos + static_cast<std::size_t>(punto);
+    }
+    std::vector<double> datos_;
+};
+
+// The shell. There is one; it is passed by reference and never copied.
+// Fields in their declared order; single fields are float, double fields double.
+struct Modelo {
+    Malla MallaX, MallaY, MallaZ; // model space: y along the coiling axis
+    Malla VistaX, VistaY, VistaZ; // view space: x right, y down, z depth
+    double MaxX = 0, MaxY = 0, MaxZ = 0;
+    double MinX = 0, MinY = 0, MinZ = 0;
+    float D = 0, W = 0, T = 0, S = 0;
+    float GiroX = 0, GiroY = 0, GiroZ = 0; // degrees
+    float Resolucion = 0;
+    float TotalAnillos = 0;
+    float AnillosPorVuelta = 0;
+    float Escala = 0, DesplX = 0, DesplY = 0;
+    float Revoluciones = 0;
+    float PasoAngular = 0; // degrees between consecutive rings
+
+    Modelo() = default;
+    Modelo(const Modelo&) = delete;
+    Modelo& operator=(const Modelo&) = delete;
+};
+
+// The start-up and New values: D as the single nearest 0.001, W 1, T 0, S 1,
+// one revolution of 18 rings (PasoAngular 20), Resolucion 15, angles 0.
+// Leaves the grids, the box, the scale and the offsets alone.
+void ValoresIniciales(Modelo& m);
+
+// The ring-count limit checked before every regeneration: Revoluciones x
+// AnillosPorVuelta, stored as a single, at most 1500. Uses the stored
+// AnillosPorVuelta, not TotalAnillos.
+bool CabeEnMalla(const Modelo& m);

@@ -1,0 +1,22 @@
+// ---------------------------------------------------------------------------
+// Numbers as the text boxes show and read them, whatever the locale.
+// ---------------------------------------------------------------------------
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// At most 7 significant digits, no trailing zeros or point, "." as the decimal
+// point, a 0 before it: 0.001, 0.5, 15, 10000, 12.41379. Exponent form only
+// for magnitudes below 1e-4 or from 1e7 on.
+std::string TextoDeNumero(float valor);
+
+// Lenient reading: blanks skipped, then the longest leading decimal number
+// (sign, digits with at most one ".", an exponent E or e with sign and
+// digits); the rest is ignored. No number reads as 0. Beyond the double range
+// gives an infinity of the number's sign; below it, a zero.
+double LeeNumero(std::string_view texto);
+
+// The length of the longest decimal number at the start of texto, as above
+// (no blanks skipped); 0 if there is none.
+std::size_t LargoNumero(std::string_view texto);
