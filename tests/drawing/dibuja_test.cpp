@@ -1,0 +1,226 @@
+// ---------------------------------------------------------------------------
+// Dibuja on a recording surface: counts, order, colours, bounds and the axis.
+// ---------------------------------------------------------------------------
+#include "dibuja.h"
+
+#include "ajusta.h"
+#include "genera.h"
+#include "gira.h"
+#include "grabadora.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<Modelo> Concha(void (*ajuste)(Modelo&) = nullptr) {
+    auto m = std::make_unique<Modelo>();
+    ValoresIniciales(*m);
+    if (ajuste) ajuste(*m);
+    GeneraConcha(*m);
+    GiraConcha(*m);
+    AjustaVista(*m);
+    return m;
+}
+
+struct PuntoF {
+    float x, y;
+    bool operator==(const PuntoF&) const = default;
+};
+
+PuntoF P(const Modelo& m, int r, int i) {
+    return {float(double(m.Escala) * m.VistaX(r, i) + m.DesplX),
+            float(double(m.Escala) * m.VistaY(r, i) + m.DesplY)};
+}
+
+TEST(Dibuja, CountsOfEveryModeOnTheDefaultShell) {
+    struct Caso {
+        const char* nombre;
+        ModoMalla modo;
+        int lineas, circulos;
+    } casos[] = {
+        {"vertices", ModoMalla::Vertices, 0, 19 * 16},
+        {"rings", ModoMalla::Anillos, 19 * 15, 0},
+        {"quads", ModoMalla::Cuadros, 19 * 15 + 18 * 16, 0},
+        {"triangles", ModoMalla::Triangulos, 19 * 15 + 18 * 16 + 18 * 15, 0},
+        {"no mesh", ModoMalla::SinMalla, 0, 0},
+    };
+    auto m = Concha();
+    for (const auto& c : casos) {
+        Grabadora g;
+        Dibuja(*m, g, {c.modo, false, false});
+        ASSERT_FALSE(g.trazos.empty()) << c.nombre;
+        EXPECT_EQ(g.trazos.front().tipo, Trazo::Limpieza) << c.nombre;
+        EXPECT_EQ(g.Cuenta(Trazo::Linea, ColorMalla), c.lineas) << c.nombre;
+        EXPECT_EQ(g.Cuenta(Trazo::Circulo, ColorMalla), c.circulos) << c.nombre;
+        EXPECT_EQ(int(g.trazos.size()), 1 + c.lineas + c.circulos) << c.nombre;
+    }
+    EXPECT_EQ(19 * 15 + 18 * 16, 573);
+}
+
+TEST(Dibuja, VertexCirclesHaveRadiusTwenty) {
+    auto m = Concha();
+    Grabadora g;
+    Dibuja(*m, g, {ModoMalla::Vertices});
+    const Trazo& c = g.trazos[1 + 16 * 2 + 5]; // ring 2, point 5
+    EXPECT_EQ(c.x2, 20.0f);
+    EXPECT_EQ((PuntoF{c.x1, c.y1}), P(*m, 2, 5));
+}
+
+// Every line of the triangle mode starts at P(r, i) and goes back to
+// P(r, i - 1), P(r - 1, i) or P(r - 1, i - 1), in that order per point.
+TEST(Dibuja, TrianglesUseTheDiagonalFromThePreviousRingAndPoint) {
+    auto m = Concha();
+    Grabadora g;
+    Dibuja(*m, g, {ModoMalla::Triangulos});
+    std::size_t k = 1;
+    for (int r = 0; r <= 18; ++r)
+        for (int i = 0; i <= 15; ++i) {
+            const PuntoF p = P(*m, r, i);
+            auto espera = [&](PuntoF q, const char* que) {
+                ASSERT_LT(k, g.trazos.size());
+                const Trazo& t = g.trazos[k++];
+                EXPECT_EQ((PuntoF{t.x1, t.y1}), p) << que << " r " << r << " i " << i;
+                EXPECT_EQ((PuntoF{t.x2, t.y2}), q) << que << " r " << r << " i " << i;
+            };
+            if (i != 0) espera(P(*m, r, i - 1), "along");
+            if (r != 0) espera(P(*m, r - 1, i), "across");
+            if (r != 0 && i != 0) espera(P(*m, r - 1, i - 1), "diagonal");
+        }
+    EXPECT_EQ(k, g.trazos.size());
+}
+
+TEST(Dibuja, SpiralSegmentComesAfterItsRingAndBeforeTheNext) {
+    auto m = Concha();
+    Grabadora g;
+    Dibuja(*m, g, {ModoMalla::Anillos, true, false});
+    EXPECT_EQ(g.Cuenta(Trazo::Linea, ColorEspiral), 18);
+    // Ring 0 has 15 green segments and no red; ring 1's 15 follow, then red.
+    ASSERT_EQ(g.trazos.size(), 1u + 19 * 15 + 18);
+    for (int r = 0; r <= 18; ++r) {
+        const std::size_t inicio = 1 + r * 15 + (r > 0 ? r - 1 : 0);
+        for (int s = 0; s < 15; ++s) EXPECT_EQ(g.trazos[inicio + s].color, ColorMalla);
+        if (r > 0) {
+            const Trazo& rojo = g.trazos[inicio + 15];
+            ASSERT_EQ(rojo.color, ColorEspiral) << "ring " << r;
+            // centre of ring r to centre of ring r - 1, each the mean of 16 points
+            auto centro = [&](int a) {
+                double sx = 0, sy = 0;
+                for (int k = 0; k <= 15; ++k) sx += m->VistaX(a, k), sy += m->VistaY(a, k);
+                return PuntoF{float(sx / 16 * m->Escala + m->DesplX),
+                              float(sy / 16 * m->Escala + m->DesplY)};
+            };
+            EXPECT_EQ((PuntoF{rojo.x1, rojo.y1}), centro(r));
+            EXPECT_EQ((PuntoF{rojo.x2, rojo.y2}), centro(r - 1));
+        }
+    }
+}
+
+TEST(Dibuja, AxisIsLastAndVerticalAtZeroAngles) {
+    auto m = Concha([](Modelo& m) {
+        m.T = 2;
+        m.W = 3;
+    });
+    Grabadora g;
+    Dibuja(*m, g, {ModoMalla::Cuadros, true, true});
+    const Trazo& eje = g.trazos.back();
+    ASSERT_EQ(eje.color, ColorEje);
+    EXPECT_EQ(g.Cuenta(Trazo::Linea, ColorEje), 1);
+    // m = 7: the axis stands at the x of ring 0, point 7, from the lowest to
+    // the highest height, in whole twips.
+    double bajo = 1e300, alto = -1e300;
+    for (int r = 0; r <= 18; ++r)
+        for (int p = 0; p <= 15; ++p) bajo = std::min(bajo, m->MallaY(r, p)), alto = std::max(alto, m->MallaY(r, p));
+    const float x = float(std::nearbyint(double(m->Escala) * m->MallaX(0, 7) + m->DesplX));
+    EXPECT_EQ(eje.x1, x);
+    EXPECT_EQ(eje.x2, x);
+    EXPECT_EQ(eje.y1, float(std::nearbyint(double(m->Escala) * bajo + m->DesplY)));
+    EXPECT_EQ(eje.y2, float(std::nearbyint(double(m->Escala) * alto + m->DesplY)));
+    EXPECT_EQ(eje.x1, std::round(eje.x1));
+}
+
+TEST(Dibuja, AxisTurnsWithTheMesh) {
+    auto m = Concha([](Modelo& m) {
+        m.T = 2;
+        m.W = 3;
+        m.GiroZ = 90;
+    });
+    Grabadora g;
+    Dibuja(*m, g, {ModoMalla::SinMalla, false, true});
+    ASSERT_EQ(g.trazos.size(), 2u);
+    const Trazo& eje = g.trazos.back();
+    EXPECT_NEAR(eje.y1, eje.y2, 1.0f); // lies horizontal
+    EXPECT_GT(std::abs(eje.x2 - eje.x1), 100.0f);
+}
+
+TEST(Dibuja, FractionalCountsAreBoundsNotRounded) {
+    auto m = Concha([](Modelo& m) { m.PasoAngular = float(360.0 / 29); });
+    ASSERT_EQ(double(m->TotalAnillos), 28.999998092651367);
+    Grabadora g;
+    Dibuja(*m, g, {ModoMalla::Vertices});
+    EXPECT_EQ(g.Cuenta(Trazo::Circulo, ColorMalla), 29 * 16);
+
+    auto n = Concha([](Modelo& m) { m.Resolucion = 15.3f; });
+    Grabadora h;
+    Dibuja(*n, h, {ModoMalla::Anillos, true, true});
+    EXPECT_EQ(h.Cuenta(Trazo::Linea, ColorMalla), 19 * 15);
+    EXPECT_EQ(h.Cuenta(Trazo::Linea, ColorEspiral), 18);
+}
+
+TEST(Dibuja, ZeroScaleDrawsEverythingAtTheCentre) {
+    auto m = std::make_unique<Modelo>();
+    ValoresIniciales(*m);
+    m->Resolucion = 3;
+    m->TotalAnillos = 2; // every grid point is 0: zero extent
+    AjustaVista(*m);
+    ASSERT_EQ(m->Escala, 0.0f);
+    Grabadora g;
+    Dibuja(*m, g, {ModoMalla::Triangulos, true, true});
+    for (std::size_t k = 1; k < g.trazos.size(); ++k) {
+        EXPECT_EQ(g.trazos[k].x1, 2750.0f);
+        EXPECT_EQ(g.trazos[k].y2, 2750.0f);
+    }
+}
+
+TEST(Dibuja, AxisEndPointsRoundHalvesToEven) {
+    // One ring of four points, all at x = 0.5, heights 0 and 1; with Escala 1
+    // and offsets 2750 the end points land on 2750.5 and 2751.5.
+    auto m = std::make_unique<Modelo>();
+    m->TotalAnillos = 0;
+    m->Resolucion = 3;
+    for (int p = 0; p <= 3; ++p) m->MallaX(0, p) = 0.5, m->MallaY(0, p) = p % 2 + 0.5;
+    m->Escala = 1;
+    m->DesplX = 2750;
+    m->DesplY = 2750;
+    Grabadora g;
+    Dibuja(*m, g, {ModoMalla::SinMalla, false, true});
+    const Trazo& eje = g.trazos.back();
+    EXPECT_EQ(eje.x1, 2750.0f); // 2750.5
+    EXPECT_EQ(eje.y1, 2750.0f); // 2750.5
+    EXPECT_EQ(eje.y2, 2752.0f); // 2751.5
+}
+
+TEST(Dibuja, AxisEndPointsOutsideSixteenBitsAreClamped) {
+    auto m = std::make_unique<Modelo>();
+    m->TotalAnillos = 0;
+    m->Resolucion = 3;
+    for (int p = 0; p <= 3; ++p) m->MallaX(0, p) = 1e6, m->MallaY(0, p) = -1e6 * (p % 2);
+    m->Escala = 1;
+    Grabadora g;
+    Dibuja(*m, g, {ModoMalla::SinMalla, false, true});
+    EXPECT_EQ(g.trazos.back().x1, 32767.0f);
+    EXPECT_EQ(g.trazos.back().y1, -32768.0f);
+}
+
+TEST(Dibuja, ASingleRingHasNoSpiral) {
+    auto m = Concha([](Modelo& m) { m.PasoAngular = 400; });
+    ASSERT_LT(m->TotalAnillos, 1.0f);
+    Grabadora g;
+    Dibuja(*m, g, {ModoMalla::Cuadros, true, false});
+    EXPECT_EQ(g.Cuenta(Trazo::Linea, ColorEspiral), 0);
+    EXPECT_EQ(g.Cuenta(Trazo::Linea, ColorMalla), 15);
+}
+
+} // namespace

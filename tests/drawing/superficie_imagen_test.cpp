@@ -1,0 +1,104 @@
+// ---------------------------------------------------------------------------
+// SuperficieImagen, headless: twips to pixels, colours, and the default shell
+// staying inside its fitted square.
+// ---------------------------------------------------------------------------
+#include "superficie_imagen.h"
+
+#include "ajusta.h"
+#include "dibuja.h"
+#include "genera.h"
+#include "gira.h"
+
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QRgb Negro = qRgb(0, 0, 0), Verde = qRgb(0, 255, 0);
+
+class SuperficieImagenTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char nombre[] = "test";
+        static char* argv[] = {nombre, nullptr};
+        if (!QGuiApplication::instance()) app_ = new QGuiApplication(argc, argv);
+    }
+    static void TearDownTestSuite() {
+        delete app_;
+        app_ = nullptr;
+    }
+    static QGuiApplication* app_;
+};
+QGuiApplication* SuperficieImagenTest::app_ = nullptr;
+
+TEST_F(SuperficieImagenTest, FifteenTwipsToThePixel) {
+    SuperficieImagen s;
+    ASSERT_EQ(s.Imagen().width(), 377);
+    s.Linea(1500, 1500, 3000, 1500, ColorMalla);
+    const QImage& img = s.Imagen();
+    EXPECT_EQ(img.pixel(150, 100), Verde);
+    EXPECT_EQ(img.pixel(150, 103), Negro);
+    EXPECT_EQ(img.pixel(90, 100), Negro);
+    EXPECT_EQ(img.pixel(210, 100), Negro);
+}
+
+TEST_F(SuperficieImagenTest, ColoursAndClear) {
+    struct Caso {
+        std::int32_t color;
+        QRgb rgb;
+    } casos[] = {{ColorMalla, Verde}, {ColorEspiral, qRgb(255, 0, 0)}, {ColorEje, qRgb(232, 3, 0)}};
+    for (const auto& c : casos) {
+        SuperficieImagen s;
+        s.Linea(0, 3000, 5655, 3000, c.color);
+        EXPECT_EQ(s.Imagen().pixel(188, 200), c.rgb) << c.color;
+        s.Limpia();
+        EXPECT_EQ(s.Imagen().pixel(188, 200), Negro) << c.color;
+    }
+}
+
+TEST_F(SuperficieImagenTest, CircleIsAnOutline) {
+    SuperficieImagen s;
+    s.Circulo(3000, 3000, 600, ColorMalla); // radius 40 px around (200, 200)
+    const QImage& img = s.Imagen();
+    EXPECT_EQ(img.pixel(200, 200), Negro);
+    EXPECT_EQ(img.pixel(240, 200), Verde);
+    EXPECT_EQ(img.pixel(200, 160), Verde);
+}
+
+TEST_F(SuperficieImagenTest, DevicePixelRatioDoublesTheImageNotTheTwips) {
+    SuperficieImagen s(LadoPixeles, 2.0);
+    ASSERT_EQ(s.Imagen().width(), 754);
+    s.Linea(1500, 1500, 3000, 1500, ColorMalla);
+    EXPECT_EQ(s.Imagen().pixel(300, 200), Verde);
+    EXPECT_EQ(s.Imagen().pixel(300, 210), Negro);
+}
+
+TEST_F(SuperficieImagenTest, DefaultShellStaysInsideItsSquare) {
+    auto m = std::make_unique<Modelo>();
+    ValoresIniciales(*m);
+    GeneraConcha(*m);
+    GiraConcha(*m);
+    AjustaVista(*m);
+    for (ModoMalla modo : {ModoMalla::Cuadros, ModoMalla::Triangulos, ModoMalla::Vertices}) {
+        SuperficieImagen s;
+        Dibuja(*m, s, {modo, false, false});
+        const QImage& img = s.Imagen();
+        int verdes = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb p = img.pixel(x, y);
+                ASSERT_TRUE(p == Negro || p == Verde) << x << "," << y;
+                // 5500 twips is 366.7 pixels; a one-pixel line may reach 367.
+                if (x > 368 || y > 368) {
+                    ASSERT_EQ(p, Negro) << x << "," << y;
+                }
+                verdes += p == Verde;
+            }
+        EXPECT_GT(verdes, 300); // at least a pixel for each of the 304 vertices
+    }
+}
+
+} // namespace
