@@ -1,0 +1,69 @@
+// ---------------------------------------------------------------------------
+// Speed of Dibuja on the image surface, default shell and largest mesh
+// (1501 rings of 41 points in triangles with both overlays).
+// ---------------------------------------------------------------------------
+#include "ajusta.h"
+#include "dibuja.h"
+#include "genera.h"
+#include "gira.h"
+#include "superficie_imagen.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+class Contador : public Superficie {
+  public:
+    long n = 0;
+    void Limpia() override {}
+    void Linea(float, float, float, float, std::int32_t) override { ++n; }
+    void Circulo(float, float, float, std::int32_t) override { ++n; }
+};
+
+std::unique_ptr<Modelo> Concha(bool grande) {
+    auto m = std::make_unique<Modelo>();
+    ValoresIniciales(*m);
+    if (grande) {
+        m->W = 3;
+        m->T = 2;
+        m->Revoluciones = 10;
+        m->PasoAngular = float(360.0 / 150);
+        m->Resolucion = 40;
+        m->GiroX = 30;
+    }
+    GeneraConcha(*m);
+    GiraConcha(*m);
+    AjustaVista(*m);
+    return m;
+}
+
+void BM_DibujaLogica(benchmark::State& st) {
+    auto m = Concha(st.range(0));
+    Contador c;
+    for (auto _ : st) Dibuja(*m, c, {ModoMalla::Triangulos, true, true});
+    st.counters["segments"] = double(c.n) / double(st.iterations());
+}
+BENCHMARK(BM_DibujaLogica)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_DibujaImagen(benchmark::State& st) {
+    auto m = Concha(st.range(0));
+    SuperficieImagen s;
+    for (auto _ : st) {
+        Dibuja(*m, s, {ModoMalla::Triangulos, true, true});
+        benchmark::DoNotOptimize(s.Imagen().constBits());
+    }
+}
+BENCHMARK(BM_DibujaImagen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}
