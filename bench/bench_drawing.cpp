@@ -43,7 +43,8 @@ std::unique_ptr<Modelo> Concha(bool grande) {
 void BM_DibujaLogica(benchmark::State& st) {
     auto m = Concha(st.range(0));
     Contador c;
-    for (auto _ : st) Dibuja(*m, c, {ModoMalla::Triangulos, true, true});
+    for (auto _ : st)
+        Dibuja(*m, c, {ModoMalla::Triangulos, true, true});
     st.counters["segments"] = double(c.n) / double(st.iterations());
 }
 BENCHMARK(BM_DibujaLogica)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -100,7 +100,8 @@ void Dibuja(const Modelo& m, Superficie& s, const OpcionesDibujo& o) {
             } while (float(n) <= m.Resolucion);
             const double qX = Doble((sumX / n) * m.Escala + m.DesplX);
             const double qY = Doble((sumY / n) * m.Escala + m.DesplY);
-            if (r != 0) s.Linea(Sencillo(qX), Sencillo(qY), Sencillo(pX), Sencillo(pY), ColorEspiral);
+            if (r != 0)
+                s.Linea(Sencillo(qX), Sencillo(qY), Sencillo(pX), Sencillo(pY), ColorEspiral);
             pX = qX;
             pY = qY;
         }

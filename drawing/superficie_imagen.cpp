@@ -73,7 +73,9 @@ SuperficieImagen::~SuperficieImagen() {
     pintor_.end();
 }
 
-void SuperficieImagen::Limpia() { superficie_.Limpia(); }
+void SuperficieImagen::Limpia() {
+    superficie_.Limpia();
+}
 
 void SuperficieImagen::Linea(float x1, float y1, float x2, float y2, std::int32_t color) {
     superficie_.Linea(x1, y1, x2, y2, color);

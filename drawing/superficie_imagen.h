@@ -12,8 +12,8 @@
 #include <QPainter>
 #include <vector>
 
-inline constexpr double LadoTwips = 5655;  // the drawing surface, border included
-inline constexpr int LadoPixeles = 377;    // 15 twips per logical pixel
+inline constexpr double LadoTwips = 5655; // the drawing surface, border included
+inline constexpr int LadoPixeles = 377;   // 15 twips per logical pixel
 
 QColor ColorDe(std::int32_t rgb);
 

@@ -6,7 +6,9 @@
 
 #include "errores.h"
 
+#include <cfloat>
 #include <cmath>
+#include <limits>
 
 // Orientation and ring placement. 6.283184 is the program's full turn, not 2 pi.
 inline constexpr double FactorGiro = 6.283184 / 360;
@@ -21,15 +23,29 @@ inline double Doble(double x) {
     return x;
 }
 
-// A stored single: rounded to float, and a finite double that overflows the
-// float range fails as well.
+// From this magnitude on a double rounds to a float infinity (it is halfway
+// between FLT_MAX and the next power of two, and FLT_MAX's last bit is odd).
+inline constexpr double LimiteSencillo = double(FLT_MAX) + 0x1p103;
+
+// A double rounded to float the way the hardware does, overflowing to an
+// infinity of its sign; never fails. (A plain cast of an out-of-range double
+// is undefined behaviour.)
+inline float EnSencillo(double x) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    if (std::fabs(x) >= LimiteSencillo) return x > 0 ? inf : -inf;
+    return static_cast<float>(x);
+}
+
+// A stored single: rounded to float; a NaN, an infinity or a finite double
+// that overflows the float range fails.
 inline float Sencillo(double x) {
-    const float f = static_cast<float>(x);
-    if (!std::isfinite(f)) [[unlikely]]
+    if (!(std::fabs(x) < LimiteSencillo)) [[unlikely]]
         throw ErrorAritmetico("floating-point overflow or invalid operation");
-    return f;
+    return static_cast<float>(x);
 }
 
 // Nearest whole number, halves to the even neighbour (2.5 -> 2, 7.5 -> 8).
 // Relies on the default rounding mode, which nothing in the program changes.
-inline double Redondea(double x) { return std::nearbyint(x); }
+inline double Redondea(double x) {
+    return std::nearbyint(x);
+}

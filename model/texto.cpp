@@ -13,23 +13,27 @@
 std::string TextoDeNumero(float valor) {
     char buf[64];
     // %g-style: 7 significant digits, trailing zeros dropped.
-    const auto res = std::to_chars(buf, buf + sizeof buf, double(valor),
-                                   std::chars_format::general, 7);
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, double(valor), std::chars_format::general, 7);
     std::string s(buf, res.ptr);
     if (s == "-0") s = "0";
     return s;
 }
 
-static bool EsDigito(char c) { return c >= '0' && c <= '9'; }
+static bool EsDigito(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::size_t LargoNumero(std::string_view t) {
     std::size_t i = 0;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
     std::size_t digitos = 0;
-    while (i < t.size() && EsDigito(t[i])) ++i, ++digitos;
+    while (i < t.size() && EsDigito(t[i]))
+        ++i, ++digitos;
     if (i < t.size() && t[i] == '.') {
         ++i;
-        while (i < t.size() && EsDigito(t[i])) ++i, ++digitos;
+        while (i < t.size() && EsDigito(t[i]))
+            ++i, ++digitos;
     }
     if (digitos == 0) return 0;
     std::size_t fin = i;
@@ -37,7 +41,8 @@ std::size_t LargoNumero(std::string_view t) {
         std::size_t k = i + 1;
         if (k < t.size() && (t[k] == '+' || t[k] == '-')) ++k;
         if (k < t.size() && EsDigito(t[k])) {
-            while (k < t.size() && EsDigito(t[k])) ++k;
+            while (k < t.size() && EsDigito(t[k]))
+                ++k;
             fin = k;
         }
     }
@@ -46,7 +51,8 @@ std::size_t LargoNumero(std::string_view t) {
 
 double LeeNumero(std::string_view t) {
     std::size_t i = 0;
-    while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\t'))
+        ++i;
     t.remove_prefix(i);
     const std::size_t largo = LargoNumero(t);
     if (largo == 0) return 0;

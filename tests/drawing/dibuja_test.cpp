@@ -101,14 +101,16 @@ TEST(Dibuja, SpiralSegmentComesAfterItsRingAndBeforeTheNext) {
     ASSERT_EQ(g.trazos.size(), 1u + 19 * 15 + 18);
     for (int r = 0; r <= 18; ++r) {
         const std::size_t inicio = 1 + r * 15 + (r > 0 ? r - 1 : 0);
-        for (int s = 0; s < 15; ++s) EXPECT_EQ(g.trazos[inicio + s].color, ColorMalla);
+        for (int s = 0; s < 15; ++s)
+            EXPECT_EQ(g.trazos[inicio + s].color, ColorMalla);
         if (r > 0) {
             const Trazo& rojo = g.trazos[inicio + 15];
             ASSERT_EQ(rojo.color, ColorEspiral) << "ring " << r;
             // centre of ring r to centre of ring r - 1, each the mean of 16 points
             auto centro = [&](int a) {
                 double sx = 0, sy = 0;
-                for (int k = 0; k <= 15; ++k) sx += m->VistaX(a, k), sy += m->VistaY(a, k);
+                for (int k = 0; k <= 15; ++k)
+                    sx += m->VistaX(a, k), sy += m->VistaY(a, k);
                 return PuntoF{float(sx / 16 * m->Escala + m->DesplX),
                               float(sy / 16 * m->Escala + m->DesplY)};
             };
@@ -132,7 +134,8 @@ TEST(Dibuja, AxisIsLastAndVerticalAtZeroAngles) {
     // the highest height, in whole twips.
     double bajo = 1e300, alto = -1e300;
     for (int r = 0; r <= 18; ++r)
-        for (int p = 0; p <= 15; ++p) bajo = std::min(bajo, m->MallaY(r, p)), alto = std::max(alto, m->MallaY(r, p));
+        for (int p = 0; p <= 15; ++p)
+            bajo = std::min(bajo, m->MallaY(r, p)), alto = std::max(alto, m->MallaY(r, p));
     const float x = float(std::nearbyint(double(m->Escala) * m->MallaX(0, 7) + m->DesplX));
     EXPECT_EQ(eje.x1, x);
     EXPECT_EQ(eje.x2, x);
@@ -190,7 +193,8 @@ TEST(Dibuja, AxisEndPointsRoundHalvesToEven) {
     auto m = std::make_unique<Modelo>();
     m->TotalAnillos = 0;
     m->Resolucion = 3;
-    for (int p = 0; p <= 3; ++p) m->MallaX(0, p) = 0.5, m->MallaY(0, p) = p % 2 + 0.5;
+    for (int p = 0; p <= 3; ++p)
+        m->MallaX(0, p) = 0.5, m->MallaY(0, p) = p % 2 + 0.5;
     m->Escala = 1;
     m->DesplX = 2750;
     m->DesplY = 2750;
@@ -206,7 +210,8 @@ TEST(Dibuja, AxisEndPointsOutsideSixteenBitsAreClamped) {
     auto m = std::make_unique<Modelo>();
     m->TotalAnillos = 0;
     m->Resolucion = 3;
-    for (int p = 0; p <= 3; ++p) m->MallaX(0, p) = 1e6, m->MallaY(0, p) = -1e6 * (p % 2);
+    for (int p = 0; p <= 3; ++p)
+        m->MallaX(0, p) = 1e6, m->MallaY(0, p) = -1e6 * (p % 2);
     m->Escala = 1;
     Grabadora g;
     Dibuja(*m, g, {ModoMalla::SinMalla, false, true});

@@ -25,7 +25,8 @@ class Grabadora : public Superficie {
     }
     int Cuenta(Trazo::Tipo t, std::int32_t color) const {
         int n = 0;
-        for (const auto& z : trazos) n += z.tipo == t && z.color == color;
+        for (const auto& z : trazos)
+            n += z.tipo == t && z.color == color;
         return n;
     }
 };

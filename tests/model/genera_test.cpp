@@ -19,7 +19,9 @@ std::unique_ptr<Modelo> Inicial() {
     return m;
 }
 
-double Rho(const Modelo& m, int i, int j) { return std::hypot(m.MallaX(i, j), m.MallaZ(i, j)); }
+double Rho(const Modelo& m, int i, int j) {
+    return std::hypot(m.MallaX(i, j), m.MallaZ(i, j));
+}
 
 TEST(ValoresIniciales, MatchTheStartUpTable) {
     auto m = Inicial();
@@ -116,7 +118,7 @@ TEST(GeneraConcha, TwentyNineRingsPerRevolutionGiveTwentyNineRings) {
 
 TEST(GeneraConcha, FractionalCountsBoundTheLoops) {
     auto m = Inicial();
-    m->PasoAngular = 48; // TotalAnillos 7.5: rings 0..7
+    m->PasoAngular = 48;  // TotalAnillos 7.5: rings 0..7
     m->Resolucion = 7.5f; // 48 degree steps: points 0..7
     m->MallaX(8, 0) = 777;
     m->MallaX(0, 8) = 777;
@@ -145,7 +147,8 @@ TEST(GeneraConcha, DegenerateShapes) {
     m->T = 2;
     m->W = 1;
     GeneraConcha(*m);
-    for (int j = 0; j <= 15; ++j) EXPECT_DOUBLE_EQ(m->MallaY(5, j), 0.25 * 2);
+    for (int j = 0; j <= 15; ++j)
+        EXPECT_DOUBLE_EQ(m->MallaY(5, j), 0.25 * 2);
 
     m->S = 1;
     m->D = 0; // the ring comes within 0.001 of the axis at theta 180
@@ -213,7 +216,8 @@ TEST(CabeEnMalla, ProductOfRevolutionsAndRingsPerRevolution) {
     struct Caso {
         float revoluciones, anillos;
         bool cabe;
-    } casos[] = {{10, 150, true}, {10, 151, false}, {4, 360, true}, {5, 300, true}, {5, 301, false}};
+    } casos[] = {
+        {10, 150, true}, {10, 151, false}, {4, 360, true}, {5, 300, true}, {5, 301, false}};
     for (const auto& c : casos) {
         Modelo m;
         m.Revoluciones = c.revoluciones;

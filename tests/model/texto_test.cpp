@@ -1,10 +1,12 @@
 // ---------------------------------------------------------------------------
 // Numbers to text and text to numbers, as the text boxes use them.
 // ---------------------------------------------------------------------------
+#include "numeros.h"
 #include "texto.h"
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <clocale>
 #include <cmath>
 #include <limits>
@@ -15,11 +17,12 @@ TEST(TextoDeNumero, SevenSignificantDigits) {
     struct Caso {
         float valor;
         const char* texto;
-    } casos[] = {{0.001f, "0.001"},   {0.5f, "0.5"},     {15, "15"},
-                 {1.5f, "1.5"},       {10000, "10000"},  {float(360.0 / 29), "12.41379"},
-                 {28.999998f, "29"},  {0, "0"},          {-0.0f, "0"},
-                 {0.12f, "0.12"},     {360, "360"},      {-5, "-5"}};
-    for (const auto& c : casos) EXPECT_EQ(TextoDeNumero(c.valor), c.texto) << c.texto;
+    } casos[] = {{0.001f, "0.001"},  {0.5f, "0.5"},    {15, "15"},
+                 {1.5f, "1.5"},      {10000, "10000"}, {float(360.0 / 29), "12.41379"},
+                 {28.999998f, "29"}, {0, "0"},         {-0.0f, "0"},
+                 {0.12f, "0.12"},    {360, "360"},     {-5, "-5"}};
+    for (const auto& c : casos)
+        EXPECT_EQ(TextoDeNumero(c.valor), c.texto) << c.texto;
 }
 
 TEST(LeeNumero, LenientReading) {
@@ -27,12 +30,12 @@ TEST(LeeNumero, LenientReading) {
     struct Caso {
         const char* texto;
         double valor;
-    } casos[] = {{"12abc", 12},   {"abc", 0},      {"  7", 7},       {"1E-03", 0.001},
-                 {"-5", -5},      {"1e400", inf},  {"-1e400", -inf}, {"1e-400", 0},
-                 {".5", 0.5},     {"5.", 5},       {"0.50", 0.5},    {"", 0},
-                 {"1.2.3", 1.2},  {"3e", 3},       {"3e+", 3},       {"+4", 4},
-                 {"-", 0},        {".", 0},        {"2,5", 2},       {"7 8", 7}};
-    for (const auto& c : casos) EXPECT_EQ(LeeNumero(c.texto), c.valor) << '"' << c.texto << '"';
+    } casos[] = {{"12abc", 12},  {"abc", 0},       {"  7", 7},     {"1E-03", 0.001}, {"-5", -5},
+                 {"1e400", inf}, {"-1e400", -inf}, {"1e-400", 0},  {".5", 0.5},      {"5.", 5},
+                 {"0.50", 0.5},  {"", 0},          {"1.2.3", 1.2}, {"3e", 3},        {"3e+", 3},
+                 {"+4", 4},      {"-", 0},         {".", 0},       {"2,5", 2},       {"7 8", 7}};
+    for (const auto& c : casos)
+        EXPECT_EQ(LeeNumero(c.texto), c.valor) << '"' << c.texto << '"';
 }
 
 TEST(LeeNumero, IgnoresTheLocale) {
@@ -42,6 +45,26 @@ TEST(LeeNumero, IgnoresTheLocale) {
     EXPECT_EQ(LeeNumero("0.5"), 0.5);
     EXPECT_EQ(TextoDeNumero(1.5f), "1.5");
     std::setlocale(LC_NUMERIC, guardado.c_str());
+}
+
+} // namespace
+
+namespace {
+
+TEST(Sencillo, OverflowAtTheFloatLimit) {
+    const double mitad = double(FLT_MAX) + 0x1p103; // halfway: rounds to infinity
+    EXPECT_EQ(Sencillo(double(FLT_MAX)), FLT_MAX);
+    EXPECT_EQ(Sencillo(std::nextafter(mitad, 0.0)), FLT_MAX);
+    EXPECT_THROW(Sencillo(mitad), ErrorAritmetico);
+    EXPECT_THROW(Sencillo(-1e300), ErrorAritmetico);
+    EXPECT_THROW(Sencillo(std::nan("")), ErrorAritmetico);
+    EXPECT_EQ(EnSencillo(1e300), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(EnSencillo(-mitad), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(EnSencillo(0.1), 0.1f);
+    EXPECT_EQ(Redondea(2.5), 2.0);
+    EXPECT_EQ(Redondea(7.5), 8.0);
+    EXPECT_EQ(Redondea(0.1), 0.0);
+    EXPECT_EQ(Redondea(-2.5), -2.0);
 }
 
 } // namespace
