@@ -1,0 +1,242 @@
+// ---------------------------------------------------------------------------
+// LeeOrden and Uso: the command line of conchwright-cli, read one argument at
+// a time.
+// ---------------------------------------------------------------------------
+#include "argumentos.h"
+
+#include "texto.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+namespace {
+
+struct OpcionValor {
+    const char* nombre;
+    Campo campo;
+};
+
+constexpr OpcionValor OpcionesValor[] = {
+    {"-D", Campo::D},
+    {"-W", Campo::W},
+    {"-T", Campo::T},
+    {"-S", Campo::S},
+    {"--revolutions", Campo::Revoluciones},
+    {"--resolution", Campo::Resolucion},
+    {"--rings", Campo::Anillos},
+};
+
+struct NombreModo {
+    const char* nombre;
+    ModoMalla modo;
+};
+
+constexpr NombreModo Modos[] = {
+    {"none", ModoMalla::SinMalla},        {"vertexs", ModoMalla::Vertices},
+    {"rings", ModoMalla::Anillos},        {"cuads", ModoMalla::Cuadros},
+    {"triangles", ModoMalla::Triangulos},
+};
+
+const char* NombreComando(Comando c) {
+    switch (c) {
+    case Comando::Pinta:
+        return "render";
+    case Comando::Exporta:
+        return "export";
+    case Comando::Guarda:
+        return "save";
+    }
+    return "";
+}
+
+// The whole argument, not just a leading part of it as the text boxes accept.
+std::optional<double> Numero(const std::string& texto) {
+    if (texto.empty() || LargoNumero(texto) != texto.size()) return std::nullopt;
+    return LeeNumero(texto);
+}
+
+bool TerminaEn(std::string ruta, std::string_view fin) {
+    std::transform(ruta.begin(), ruta.end(), ruta.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return ruta.size() > fin.size() && ruta.ends_with(fin);
+}
+
+// Walks the arguments of one command.
+class Lector {
+  public:
+    Lector(const std::vector<std::string>& args, std::size_t desde) : args_(args), i_(desde) {}
+
+    bool Quedan() const { return i_ < args_.size(); }
+    const std::string& Siguiente() { return args_[i_++]; }
+
+    const std::string& Valor(const std::string& opcion) {
+        if (!Quedan()) throw ErrorUso(opcion + " needs a value");
+        return Siguiente();
+    }
+
+  private:
+    const std::vector<std::string>& args_;
+    std::size_t i_;
+};
+
+void SoloParaPintar(const Orden& o, const std::string& opcion) {
+    if (o.comando != Comando::Pinta) throw ErrorUso(opcion + " applies to render only");
+}
+
+void LeeOpcion(Orden& o, Lector& l, const std::string& arg) {
+    for (const auto& ov : OpcionesValor) {
+        if (arg == ov.nombre) {
+            const std::string& t = l.Valor(arg);
+            const auto n = Numero(t);
+            if (!n) throw ErrorUso(arg + " needs a number, not '" + t + "'");
+            o.ajustes.push_back({ov.campo, *n, arg + " " + t});
+            return;
+        }
+    }
+    if (arg == "-o") {
+        o.salida = l.Valor(arg);
+        if (o.salida.empty()) throw ErrorUso("-o needs a file name");
+    } else if (arg == "--orientation") {
+        Orientacion g{};
+        g.texto = arg;
+        for (double& grados : g.grados) {
+            if (!l.Quedan()) throw ErrorUso("--orientation needs three angles: X Y Z");
+            const std::string& t = l.Siguiente();
+            const auto n = Numero(t);
+            if (!n) throw ErrorUso("--orientation needs three numbers, not '" + t + "'");
+            grados = *n;
+            g.texto += " " + t;
+        }
+        o.orientacion = g;
+    } else if (arg == "--mode") {
+        SoloParaPintar(o, arg);
+        const std::string& t = l.Valor(arg);
+        const auto m = std::find_if(std::begin(Modos), std::end(Modos),
+                                    [&](const NombreModo& nm) { return t == nm.nombre; });
+        if (m == std::end(Modos))
+            throw ErrorUso("--mode is one of none, vertexs, rings, cuads, triangles, not '" + t +
+                           "'");
+        o.dibujo.modo = m->modo;
+    } else if (arg == "--spiral") {
+        SoloParaPintar(o, arg);
+        o.dibujo.espiral = true;
+    } else if (arg == "--axis") {
+        SoloParaPintar(o, arg);
+        o.dibujo.eje = true;
+    } else if (arg == "--size") {
+        SoloParaPintar(o, arg);
+        const std::string& t = l.Valor(arg);
+        int lado = 0;
+        const auto r = std::from_chars(t.data(), t.data() + t.size(), lado);
+        if (r.ec != std::errc() || r.ptr != t.data() + t.size() || lado < LadoMinimo ||
+            lado > LadoMaximo)
+            throw ErrorUso("--size needs a whole number of pixels from " +
+                           std::to_string(LadoMinimo) + " to " + std::to_string(LadoMaximo) +
+                           ", not '" + t + "'");
+        o.lado = lado;
+    } else {
+        throw ErrorUso("unknown option " + arg);
+    }
+}
+
+} // namespace
+
+Orden LeeOrden(const std::vector<std::string>& args) {
+    Orden o;
+    if (args.empty()) throw ErrorUso("no command given");
+    const std::string& primero = args[0];
+    if (primero == "--help" || primero == "-h") {
+        o.ayuda = true;
+        return o;
+    }
+    if (primero == "--version") {
+        o.version = true;
+        return o;
+    }
+    for (Comando c : {Comando::Pinta, Comando::Exporta, Comando::Guarda})
+        if (primero == NombreComando(c)) o.comando = c;
+    if (!o.comando) throw ErrorUso("unknown command " + primero);
+
+    if (std::find_if(args.begin() + 1, args.end(), [](const std::string& a) {
+            return a == "--help" || a == "-h";
+        }) != args.end()) {
+        o.ayuda = true;
+        return o;
+    }
+
+    Lector l(args, 1);
+    while (l.Quedan()) {
+        const std::string& arg = l.Siguiente();
+        // The parameter file is the one argument that is neither an option nor
+        // an option's value.
+        if (arg.size() > 1 && arg[0] == '-') {
+            LeeOpcion(o, l, arg);
+        } else if (o.entrada.empty() && !arg.empty()) {
+            o.entrada = arg;
+        } else {
+            throw ErrorUso("more than one parameter file: " + o.entrada + " and " + arg);
+        }
+    }
+
+    if (o.salida.empty()) throw ErrorUso("no output file: give it with -o");
+    if (o.comando == Comando::Pinta) {
+        if (TerminaEn(o.salida, ".png"))
+            o.formato = Formato::Png;
+        else if (TerminaEn(o.salida, ".svg"))
+            o.formato = Formato::Svg;
+        else
+            throw ErrorUso("render writes a .png or a .svg file, not " + o.salida);
+    }
+    return o;
+}
+
+std::string Uso(std::optional<Comando> comando) {
+    const std::string lineaPinta =
+        "conchwright-cli render [FILE.vel] -o OUT.png|OUT.svg [options]\n";
+    const std::string lineaExporta = "conchwright-cli export [FILE.vel] -o OUT.3ds [options]\n";
+    const std::string lineaGuarda = "conchwright-cli save [FILE.vel] -o OUT.vel [options]\n";
+    const std::string valores =
+        "Without FILE the shell starts from the start-up values. These options set\n"
+        "values after the file, and are checked as File > Load checks a file:\n"
+        "  -D VALUE             gap growth, 0..1.5\n"
+        "  -W VALUE             whorl expansion rate, 1..10000\n"
+        "  -T VALUE             translation along the axis, 0..10\n"
+        "  -S VALUE             shape of the generating curve, 0..2\n"
+        "  --revolutions N      number of whorls, 1..10\n"
+        "  --resolution N       segments around a ring, 3..40\n"
+        "  --rings N            rings per revolution, 4..360 (angle step 360 / N)\n"
+        "  --orientation X Y Z  the orientation angles in degrees, 0..360\n"
+        "Revolutions x rings per revolution may not exceed 1500 rings.\n";
+    const std::string pinta =
+        "Drawing options (render only):\n"
+        "  --mode MODE          none, vertexs, rings, cuads or triangles (default cuads)\n"
+        "  --spiral             the spiral through the ring centres, in red\n"
+        "  --axis               the coiling axis\n"
+        "  --size PIXELS        side of the square picture, 16..4096 (default 377)\n";
+    const std::string fin =
+        "  --help               this text\n"
+        "Exit status: 0 done, 1 bad input or failed write, 2 bad command line.\n";
+
+    if (!comando) {
+        return "Usage: " + lineaPinta + "       " + lineaExporta + "       " + lineaGuarda +
+               "       conchwright-cli COMMAND --help\n"
+               "       conchwright-cli --version\n"
+               "render draws the shell as the window does, export writes the .3ds file of\n"
+               "File > Export, save the parameter file of File > Save.\n" +
+               valores + pinta + fin;
+    }
+    switch (*comando) {
+    case Comando::Pinta:
+        return "Usage: " + lineaPinta +
+               "Draws the shell as the window's drawing surface does, into a PNG or an SVG.\n" +
+               valores + pinta + fin;
+    case Comando::Exporta:
+        return "Usage: " + lineaExporta + "Writes the mesh as File > Export does.\n" + valores +
+               fin;
+    case Comando::Guarda:
+        return "Usage: " + lineaGuarda + "Writes the parameter file as File > Save does.\n" +
+               valores + fin;
+    }
+    return {};
+}

@@ -1,0 +1,63 @@
+// ---------------------------------------------------------------------------
+// The command line of conchwright-cli: what to do, from which file, into which
+// file, with which values and drawing options. Plain functions, no Qt.
+// ---------------------------------------------------------------------------
+#pragma once
+
+#include "dibuja.h"
+#include "superficie_imagen.h"
+
+#include <array>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+enum class Comando { Pinta, Exporta, Guarda }; // render, export, save
+
+enum class Formato { Png, Svg };
+
+// The fields an option can set. Anillos is rings per revolution, stored as
+// PasoAngular = 360 / n like the Rings/Rev. controls do.
+enum class Campo { D, W, T, S, Revoluciones, Resolucion, Anillos };
+
+struct Ajuste {
+    Campo campo;
+    double valor;
+    std::string texto; // the option and its value as typed, for messages: "--resolution 50"
+};
+
+struct Orientacion {
+    std::array<double, 3> grados; // GiroX, GiroY, GiroZ
+    std::string texto;            // "--orientation 30 400 0"
+};
+
+struct Orden {
+    bool version = false;
+    bool ayuda = false;             // --help: the usage of `comando`, or the general one
+    std::optional<Comando> comando; // empty only with version or ayuda
+    std::string entrada;            // the .vel file; empty for the start-up values
+    std::string salida;             // -o
+    std::vector<Ajuste> ajustes;    // in command-line order, so the last one wins
+    std::optional<Orientacion> orientacion;
+    OpcionesDibujo dibujo;          // render only
+    int lado = LadoPixeles;         // render only: pixels of the square
+    Formato formato = Formato::Png; // render only: from the extension of salida
+};
+
+inline constexpr int LadoMinimo = 16, LadoMaximo = 4096;
+
+// A command line that cannot be understood. The program shows it with the usage.
+class ErrorUso : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads the arguments after the program's name. --help anywhere after a
+// command asks for that command's help, and nothing else is checked then.
+// Values are read strictly (the whole argument must be a decimal number) but
+// not range-checked: that is the model's business. Throws ErrorUso.
+Orden LeeOrden(const std::vector<std::string>& args);
+
+// The usage of one command, or of the program when comando is empty.
+std::string Uso(std::optional<Comando> comando = std::nullopt);

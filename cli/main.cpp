@@ -1,0 +1,49 @@
+// ---------------------------------------------------------------------------
+// conchwright-cli: render, export or save a shell from the command line, with
+// no display needed.
+// ---------------------------------------------------------------------------
+#include "argumentos.h"
+#include "ordenes.h"
+
+#include <QGuiApplication>
+
+#include <iostream>
+#include <memory>
+
+namespace {
+// Qt's warnings about the session (no runtime folder, no screen) would break
+// the one-line reports that scripts read; only its critical messages pass.
+void SoloGraves(QtMsgType tipo, const QMessageLogContext&, const QString& texto) {
+    if (tipo == QtCriticalMsg || tipo == QtFatalMsg) std::cerr << qPrintable(texto) << '\n';
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    Orden orden;
+    try {
+        orden = LeeOrden(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const ErrorUso& e) {
+        std::cerr << "conchwright-cli: " << e.what() << "\n\n" << Uso();
+        return 2;
+    }
+    if (orden.version) {
+        std::cout << "conchwright-cli " CONCHA_VERSION "\n";
+        return 0;
+    }
+    if (orden.ayuda) {
+        std::cout << Uso(orden.comando);
+        return 0;
+    }
+
+    // Painting needs the application for its fonts and image formats, but no
+    // screen. Qt sees only the program's name: our options are not its own.
+    std::unique_ptr<QGuiApplication> app;
+    if (orden.comando == Comando::Pinta) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler(SoloGraves);
+        static int argcQt = 1;
+        static char* argvQt[] = {argv[0], nullptr};
+        app = std::make_unique<QGuiApplication>(argcQt, argvQt);
+    }
+    return EjecutaOrden(orden, std::cerr);
+}

@@ -1,0 +1,227 @@
+// ---------------------------------------------------------------------------
+// The commands of conchwright-cli. Every failure becomes one ErrorEntrada line
+// that names its source; nothing is written before all checks have passed.
+// ---------------------------------------------------------------------------
+#include "ordenes.h"
+
+#include "ajusta.h"
+#include "dibuja.h"
+#include "escribe_seguro.h"
+#include "exporta.h"
+#include "genera.h"
+#include "gira.h"
+#include "numeros.h"
+#include "superficie_imagen.h"
+#include "texto.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QSvgGenerator>
+
+#include <algorithm>
+#include <memory>
+#include <ostream>
+
+namespace {
+
+// The line of the parameter file that holds each field.
+int LineaDe(Campo c) {
+    switch (c) {
+    case Campo::D:
+        return 1;
+    case Campo::W:
+        return 2;
+    case Campo::T:
+        return 3;
+    case Campo::S:
+        return 4;
+    case Campo::Revoluciones:
+        return 5;
+    case Campo::Resolucion:
+        return 6;
+    case Campo::Anillos:
+        return 7;
+    }
+    return 0;
+}
+
+void Pon(Parametros& p, const Ajuste& a) {
+    const float v = EnSencillo(a.valor); // too large for a single: an infinity the check refuses
+    switch (a.campo) {
+    case Campo::D:
+        p.D = v;
+        break;
+    case Campo::W:
+        p.W = v;
+        break;
+    case Campo::T:
+        p.T = v;
+        break;
+    case Campo::S:
+        p.S = v;
+        break;
+    case Campo::Revoluciones:
+        p.Revoluciones = v;
+        break;
+    case Campo::Resolucion:
+        p.Resolucion = v;
+        break;
+    case Campo::Anillos:
+        // The Rings/Rev. controls' rule, rounding included: 29 gives 12.413793563842773.
+        p.PasoAngular = EnSencillo(360.0 / a.valor);
+        break;
+    }
+}
+
+// "line 6: 50 is outside ..." without its "line 6: ", whichever way the
+// message carries the line.
+std::string SinLinea(const ErrorArchivo& e) {
+    const std::string m = e.what();
+    const std::string prefijo = "line " + std::to_string(e.linea) + ": ";
+    return e.linea > 0 && m.starts_with(prefijo) ? m.substr(prefijo.size()) : m;
+}
+
+std::string ConLinea(const ErrorArchivo& e) {
+    return e.linea > 0 ? "line " + std::to_string(e.linea) + ": " + SinLinea(e) : SinLinea(e);
+}
+
+std::string DeArchivo(const std::string& ruta, const ErrorArchivo& e) {
+    return (ruta.empty() ? std::string("error") : ruta) + ": " + ConLinea(e);
+}
+
+void CompruebaAngulos(const Orientacion& g) {
+    for (double grados : g.grados) {
+        // Compared as the single the field holds, as the text boxes compare.
+        const float v = EnSencillo(grados);
+        if (!(v >= 0 && v <= 360))
+            throw ErrorEntrada(g.texto + ": " + TextoDeNumero(v) +
+                               " is outside the orientation range 0..360");
+    }
+}
+
+void Regenera(Modelo& m) {
+    GeneraConcha(m);
+    GiraConcha(m);
+    AjustaVista(m);
+}
+
+QByteArray Png(const Modelo& m, const OpcionesDibujo& opciones, int lado) {
+    SuperficieImagen superficie(lado);
+    Dibuja(m, superficie, opciones);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!superficie.Imagen().save(&buffer, "PNG"))
+        throw ErrorEntrada("error: the picture could not be encoded as PNG");
+    return bytes;
+}
+
+QByteArray Svg(const Modelo& m, const OpcionesDibujo& opciones, int lado) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(QSize(lado, lado));
+    svg.setViewBox(QRect(0, 0, lado, lado));
+    svg.setResolution(96); // so that a pixel of the PNG is a pixel of the SVG
+    svg.setTitle("Conchwright");
+    svg.setDescription("A shell drawn by conchwright-cli");
+    QPainter pintor;
+    if (!pintor.begin(&svg)) throw ErrorEntrada("error: the SVG picture could not be started");
+    {
+        SuperficiePintor superficie(pintor, lado / LadoTwips, lado);
+        Dibuja(m, superficie, opciones);
+        superficie.Termina();
+    }
+    pintor.end();
+    return bytes;
+}
+
+} // namespace
+
+Parametros ParametrosDeOrden(const Orden& o) {
+    Parametros p{};
+    if (o.entrada.empty()) {
+        auto inicial = std::make_unique<Modelo>();
+        ValoresIniciales(*inicial);
+        p = ParametrosDe(*inicial);
+    } else {
+        try {
+            p = CargaParametros(o.entrada);
+        } catch (const ErrorArchivo& e) {
+            throw ErrorEntrada(DeArchivo(o.entrada, e));
+        }
+    }
+    for (const Ajuste& a : o.ajustes)
+        Pon(p, a);
+    try {
+        CompruebaParametros(p);
+    } catch (const ErrorArchivo& e) {
+        // The file passed its own check, so the fault is the last option that set that line.
+        const auto a = std::find_if(o.ajustes.rbegin(), o.ajustes.rend(),
+                                    [&](const Ajuste& a) { return LineaDe(a.campo) == e.linea; });
+        if (a == o.ajustes.rend()) throw ErrorEntrada(DeArchivo(o.entrada, e));
+        throw ErrorEntrada(a->texto + ": " + SinLinea(e));
+    }
+    return p;
+}
+
+void PreparaModelo(const Orden& o, Modelo& m) {
+    ValoresIniciales(m);
+    PonParametros(m, ParametrosDeOrden(o));
+    if (o.orientacion) {
+        CompruebaAngulos(*o.orientacion);
+        m.GiroX = EnSencillo(o.orientacion->grados[0]);
+        m.GiroY = EnSencillo(o.orientacion->grados[1]);
+        m.GiroZ = EnSencillo(o.orientacion->grados[2]);
+    }
+    try {
+        CalculaAnillos(m);
+    } catch (const ErrorConcha& e) {
+        throw ErrorEntrada(std::string("error: ") + e.what());
+    }
+    if (!CabeEnMalla(m)) {
+        const float anillos = EnSencillo(double(m.Revoluciones) * double(m.AnillosPorVuelta));
+        throw ErrorEntrada("error: " + TextoDeNumero(m.Revoluciones) + " revolutions × " +
+                           TextoDeNumero(m.AnillosPorVuelta) + " rings per revolution = " +
+                           TextoDeNumero(anillos) + " rings, more than the limit of 1500");
+    }
+}
+
+QByteArray PintaConcha(Modelo& m, const OpcionesDibujo& opciones, int lado, Formato formato) {
+    Regenera(m);
+    return formato == Formato::Svg ? Svg(m, opciones, lado) : Png(m, opciones, lado);
+}
+
+int EjecutaOrden(const Orden& o, std::ostream& err) {
+    try {
+        auto m = std::make_unique<Modelo>();
+        PreparaModelo(o, *m);
+        try {
+            switch (*o.comando) {
+            case Comando::Pinta: {
+                const QByteArray bytes = PintaConcha(*m, o.dibujo, o.lado, o.formato);
+                EscribeSeguro(o.salida, std::string_view(bytes.constData(), bytes.size()));
+                break;
+            }
+            case Comando::Exporta:
+                Regenera(*m);
+                ExportaMalla(*m, o.salida);
+                break;
+            case Comando::Guarda:
+                GuardaParametros(o.salida, ParametrosDe(*m));
+                break;
+            }
+        } catch (const ErrorArchivo& e) {
+            throw ErrorEntrada(o.salida + ": " + SinLinea(e));
+        } catch (const ErrorConcha& e) {
+            throw ErrorEntrada(std::string("error: ") + e.what());
+        }
+        return 0;
+    } catch (const ErrorEntrada& e) {
+        err << e.what() << '\n';
+        return 1;
+    }
+}

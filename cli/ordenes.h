@@ -1,0 +1,42 @@
+// ---------------------------------------------------------------------------
+// The commands of conchwright-cli: the window's load, regeneration, drawing,
+// save and export, run without a window.
+// ---------------------------------------------------------------------------
+#pragma once
+
+#include "argumentos.h"
+#include "modelo.h"
+#include "parametros.h"
+
+#include <QByteArray>
+#include <iosfwd>
+#include <stdexcept>
+
+// Bad input or a failed write, as the one line that tells the user which file
+// and line, or which option, is at fault.
+class ErrorEntrada : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The seven parameters of o.entrada (all of the file checked, as File > Load
+// does) or the start-up values, then o.ajustes in order, then the same check
+// again. Values are taken as given, never moved onto a control's step.
+// Throws ErrorEntrada naming the file and line, or the option and its value.
+Parametros ParametrosDeOrden(const Orden& o);
+
+// Puts ParametrosDeOrden and the orientation (each angle 0..360) into m, then
+// the ring counts and the 1500-ring limit that guard every regeneration.
+// Generates nothing. Throws ErrorEntrada.
+void PreparaModelo(const Orden& o, Modelo& m);
+
+// GeneraConcha, GiraConcha, AjustaVista, then Dibuja on a lado x lado picture,
+// encoded as PNG or SVG. Preconditions: PreparaModelo ran on m; a
+// QGuiApplication exists. Throws ErrorConcha, or ErrorEntrada if encoding fails.
+QByteArray PintaConcha(Modelo& m, const OpcionesDibujo& opciones, int lado, Formato formato);
+
+// Runs o (a command, not --help or --version) and writes o.salida only when
+// everything before succeeded, through a temporary file, so a failure leaves
+// an earlier file as it was. Reports a failure as one line on err.
+// Returns 0 when done, 1 otherwise. Precondition for render: a QGuiApplication.
+int EjecutaOrden(const Orden& o, std::ostream& err);
