@@ -1,0 +1,385 @@
+// ---------------------------------------------------------------------------
+// The built conchwright-cli, run as a user runs it: its pictures, meshes and
+// parameter files against the window's own code, and its refusals.
+// ---------------------------------------------------------------------------
+#include "ajusta.h"
+#include "dibuja.h"
+#include "exporta.h"
+#include "genera.h"
+#include "gira.h"
+#include "parametros.h"
+#include "superficie_imagen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace {
+
+struct Salida {
+    int codigo = -1;
+    std::string salida, error;
+};
+
+// The model as the window holds it after its controls set these values and
+// "Draw shell" ran.
+using Ajuste = std::function<void(Modelo&)>;
+
+std::unique_ptr<Modelo> Concha(const Ajuste& ajuste) {
+    auto m = std::make_unique<Modelo>();
+    ValoresIniciales(*m);
+    if (ajuste) ajuste(*m);
+    GeneraConcha(*m);
+    GiraConcha(*m);
+    AjustaVista(*m);
+    return m;
+}
+
+QImage Dibujo(const Modelo& m, const OpcionesDibujo& o, int lado) {
+    SuperficieImagen s(lado);
+    Dibuja(m, s, o);
+    return s.Imagen().convertToFormat(QImage::Format_RGB32);
+}
+
+int PixelesDistintos(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return -1;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+class Programa : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char nombre[] = "test_cli";
+        static char* argv[] = {nombre, nullptr};
+        if (!QGuiApplication::instance()) app_ = new QGuiApplication(argc, argv);
+    }
+    static void TearDownTestSuite() {
+        delete app_;
+        app_ = nullptr;
+    }
+
+    Salida Ejecuta(const QStringList& args) {
+        QProcess p;
+        p.start(QStringLiteral(PROGRAMA_CLI), args);
+        // Generous: under the sanitizers a big mesh takes a while.
+        if (!p.waitForFinished(300000)) {
+            ADD_FAILURE() << "conchwright-cli did not finish";
+            p.kill();
+            p.waitForFinished();
+        }
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
+    }
+
+    QString Ruta(const char* nombre) const { return carpeta_.filePath(nombre); }
+
+    static QByteArray Lee(const QString& ruta) {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void Escribe(const QString& ruta, const QByteArray& datos) {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(datos);
+    }
+
+    QTemporaryDir carpeta_;
+
+  private:
+    static QGuiApplication* app_;
+};
+QGuiApplication* Programa::app_ = nullptr;
+
+// A file as File > Save would write it, and as people write them by hand.
+const QByteArray Archivo = "0.2\r\n2\r\n1.5\r\n1\r\n2\r\n10\r\n30\r\n";
+
+TEST_F(Programa, RenderHasTheWindowsPicture) {
+    const struct {
+        const char* nombre;
+        QStringList args;
+        Ajuste ajuste;
+        OpcionesDibujo opciones;
+        int lado;
+    } casos[] = {
+        {"start-up shell", {}, nullptr, {}, 377},
+        {"every value option, overlays, triangles",
+         {"-D",      "0.123",        "-W",
+          "3",       "-T",           "2",
+          "-S",      "0.7",          "--revolutions",
+          "3",       "--resolution", "12",
+          "--rings", "29",           "--orientation",
+          "60",      "30.5",         "0",
+          "--mode",  "triangles",    "--spiral",
+          "--axis"},
+         [](Modelo& m) {
+             // As given: the controls would have made D 0.12 and GiroY 30 or 31.
+             m.D = 0.123f, m.W = 3, m.T = 2, m.S = 0.7f, m.Revoluciones = 3, m.Resolucion = 12;
+             m.PasoAngular = float(360.0 / 29);
+             m.GiroX = 60, m.GiroY = 30.5f;
+         },
+         {ModoMalla::Triangulos, true, true},
+         377},
+        {"file, then an option over it",
+         {"shell.vel", "-T", "3", "--mode", "rings"},
+         [](Modelo& m) {
+             m.D = 0.2f, m.W = 2, m.T = 3, m.S = 1, m.Revoluciones = 2, m.Resolucion = 10;
+             m.PasoAngular = 30;
+         },
+         {ModoMalla::Anillos, false, false},
+         377},
+        {"larger picture, vertices",
+         {"--size", "754", "--mode", "vertexs"},
+         nullptr,
+         {ModoMalla::Vertices, false, false},
+         754},
+        {"no mesh, spiral only",
+         {"--mode", "none", "--spiral"},
+         nullptr,
+         {ModoMalla::SinMalla, true, false},
+         377},
+    };
+    Escribe(Ruta("shell.vel"), Archivo);
+    for (const auto& c : casos) {
+        QStringList args = {"render", "-o", Ruta("out.png")};
+        for (const QString& a : c.args)
+            args << (a == "shell.vel" ? Ruta("shell.vel") : a);
+        const Salida s = Ejecuta(args);
+        ASSERT_EQ(s.codigo, 0) << c.nombre << ": " << s.error;
+        EXPECT_EQ(s.error, "") << c.nombre;
+        const QImage png = QImage(Ruta("out.png")).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(png.width(), c.lado) << c.nombre;
+        const QImage ventana = Dibujo(*Concha(c.ajuste), c.opciones, c.lado);
+        EXPECT_EQ(PixelesDistintos(png, ventana), 0) << c.nombre;
+    }
+}
+
+TEST_F(Programa, DefaultRenderIsGreenOnBlackInsideTheFittedSquare) {
+    // Independently of the drawing code: only the mesh colour on black, and
+    // the 5500-twip square is 366.7 of the 377 pixels, so the last columns
+    // and rows stay black while the fitted width reaches both sides.
+    ASSERT_EQ(Ejecuta({"render", "-o", Ruta("out.png")}).codigo, 0);
+    const QImage img = QImage(Ruta("out.png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(img.size(), QSize(377, 377));
+    int verdes = 0, izquierda = 377, derecha = -1;
+    for (int y = 0; y < 377; ++y)
+        for (int x = 0; x < 377; ++x) {
+            const QRgb p = img.pixel(x, y);
+            ASSERT_TRUE(p == qRgb(0, 0, 0) || p == qRgb(0, 255, 0)) << x << "," << y;
+            if (p != qRgb(0, 255, 0)) continue;
+            ++verdes;
+            izquierda = std::min(izquierda, x), derecha = std::max(derecha, x);
+            EXPECT_LE(y, 367);
+        }
+    EXPECT_GT(verdes, 1000);
+    EXPECT_LE(izquierda, 1);
+    EXPECT_GE(derecha, 365);
+    EXPECT_LE(derecha, 367);
+}
+
+TEST_F(Programa, SvgIsWellFormedAndHoldsEverySegment) {
+    // Start-up shell in Cuads: 19 x 15 + 18 x 16 = 573 green segments; the
+    // spiral joins the 19 ring centres with 18 red ones.
+    const Salida s = Ejecuta({"render", "-o", Ruta("out.svg"), "--spiral"});
+    ASSERT_EQ(s.codigo, 0) << s.error;
+    QFile f(Ruta("out.svg"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&f);
+    QString raiz, trazo;
+    std::map<QString, int> segmentos; // by stroke colour
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement()) continue;
+        if (raiz.isEmpty()) {
+            raiz = xml.name().toString();
+            EXPECT_EQ(xml.attributes().value("viewBox").toString(), "0 0 377 377");
+        }
+        if (xml.name() == u"g") trazo = xml.attributes().value("stroke").toString();
+        if (xml.name() == u"polyline") {
+            // Each line is one polyline of two points.
+            const auto puntos = xml.attributes().value("points").trimmed().split(u' ');
+            EXPECT_EQ(puntos.size(), 2);
+            ++segmentos[trazo];
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(raiz, "svg");
+    EXPECT_EQ(segmentos["#00ff00"], 573);
+    EXPECT_EQ(segmentos["#ff0000"], 18);
+}
+
+TEST_F(Programa, ExportWritesTheWindowsFile) {
+    const struct {
+        const char* nombre;
+        QStringList args;
+        Ajuste ajuste;
+    } casos[] = {
+        {"start-up shell", {}, nullptr},
+        {"29 rings, turned, from a file",
+         {"shell.vel", "--rings", "29", "--orientation", "0", "90", "45"},
+         [](Modelo& m) {
+             m.D = 0.2f, m.W = 2, m.T = 1.5f, m.S = 1, m.Revoluciones = 2, m.Resolucion = 10;
+             m.PasoAngular = float(360.0 / 29);
+             m.GiroY = 90, m.GiroZ = 45;
+         }},
+    };
+    Escribe(Ruta("shell.vel"), Archivo);
+    for (const auto& c : casos) {
+        QStringList args = {"export", "-o", Ruta("out.3ds")};
+        for (const QString& a : c.args)
+            args << (a == "shell.vel" ? Ruta("shell.vel") : a);
+        const Salida s = Ejecuta(args);
+        ASSERT_EQ(s.codigo, 0) << c.nombre << ": " << s.error;
+        auto m = Concha(c.ajuste);
+        ExportaMalla(*m, Ruta("ventana.3ds").toStdString());
+        EXPECT_EQ(Lee(Ruta("out.3ds")), Lee(Ruta("ventana.3ds"))) << c.nombre;
+    }
+    // The start-up shell's file, from its published layout: 304 vertices, 576 faces.
+    Ejecuta({"export", "-o", Ruta("out.3ds")});
+    const QByteArray b = Lee(Ruta("out.3ds"));
+    ASSERT_EQ(b.size(), 8301);
+    const auto u32 = [&](int at) {
+        std::uint32_t v;
+        std::memcpy(&v, b.constData() + at, 4);
+        return v;
+    };
+    EXPECT_EQ(u32(2), 8301u);
+    EXPECT_EQ(u32(8), 8295u);
+    EXPECT_EQ(u32(14), 8289u);
+    EXPECT_EQ(u32(25), 8278u);
+    EXPECT_EQ(u32(31), 3656u);
+    EXPECT_EQ(u32(37 + 12 * 304 + 2), 4616u);
+}
+
+TEST_F(Programa, SaveWritesTheWindowsFile) {
+    Escribe(Ruta("hand.vel"), " .5 \n2\n  1E0\n1.2\r\n3\r\n20\r\n20\r\nan eighth line\r\n");
+    const struct {
+        const char* nombre;
+        QStringList args;
+        Parametros p;
+    } casos[] = {
+        {"start-up values", {}, {0.001f, 1, 0, 1, 1, 15, 20}},
+        {"a hand-written file, normalised", {"hand.vel"}, {0.5f, 2, 1, 1.2f, 3, 20, 20}},
+        {"options over a file",
+         {"hand.vel", "-W", "7", "--rings", "29"},
+         {0.5f, 7, 1, 1.2f, 3, 20, float(360.0 / 29)}},
+    };
+    for (const auto& c : casos) {
+        QStringList args = {"save", "-o", Ruta("out.vel")};
+        for (const QString& a : c.args)
+            args << (a == "hand.vel" ? Ruta("hand.vel") : a);
+        const Salida s = Ejecuta(args);
+        ASSERT_EQ(s.codigo, 0) << c.nombre << ": " << s.error;
+        GuardaParametros(Ruta("ventana.vel").toStdString(), c.p);
+        EXPECT_EQ(Lee(Ruta("out.vel")), Lee(Ruta("ventana.vel"))) << c.nombre;
+    }
+    // Read back independently: seven CR LF lines, and 29 rings stored as the
+    // single 12.413793563842773, as the controls store them.
+    const QList<QByteArray> lineas = Lee(Ruta("out.vel")).split('\n');
+    ASSERT_EQ(lineas.size(), 8);
+    EXPECT_EQ(lineas[7], "");
+    const float esperados[] = {0.5f, 7, 1, 1.2f, 3, 20, 12.413793563842773f};
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_TRUE(lineas[i].endsWith('\r')) << i;
+        EXPECT_EQ(std::strtof(lineas[i].constData(), nullptr), esperados[i]) << "line " << i + 1;
+    }
+}
+
+TEST_F(Programa, BadInputIsRefusedAndWritesNothing) {
+    Escribe(Ruta("bad.vel"), "0.2\r\n2\r\n1.5\r\n1\r\n2\r\n50\r\n30\r\n");
+    Escribe(Ruta("short.vel"), "0.2\r\n2\r\n1.5\r\n");
+    Escribe(Ruta("shell.vel"), Archivo);
+    const struct {
+        const char* nombre;
+        QStringList args; // before -o; "@" stands for the test's folder
+        const char* salida;
+        int codigo;
+        std::vector<std::string> dice; // what the message must name
+    } casos[] = {
+        {"a sixth line of 50", {"render", "@/bad.vel"}, "out.png", 1, {"bad.vel", "line 6"}},
+        {"a file that ends early", {"save", "@/short.vel"}, "out.vel", 1, {"short.vel", "line 4"}},
+        {"a missing file", {"export", "@/missing.vel"}, "out.3ds", 1, {"missing.vel"}},
+        {"an option outside its range",
+         {"render", "@/shell.vel", "--resolution", "50"},
+         "out.png",
+         1,
+         {"--resolution 50"}},
+        {"rings outside their range", {"save", "--rings", "500"}, "out.vel", 1, {"--rings 500"}},
+        {"an angle outside 0..360",
+         {"render", "--orientation", "0", "400", "0"},
+         "out.svg",
+         1,
+         {"--orientation 0 400 0", "400"}},
+        {"more rings than the grids hold",
+         {"export", "--revolutions", "10", "--rings", "360"},
+         "out.3ds",
+         1,
+         {"10", "360", "3600", "1500"}},
+        {"an unknown option", {"render", "--colour", "red"}, "out.png", 2, {"--colour", "Usage"}},
+        {"a value that is no number", {"save", "-D", "abc"}, "out.vel", 2, {"abc", "Usage"}},
+    };
+    for (const auto& c : casos) {
+        for (const bool existe : {false, true}) {
+            const QString salida = Ruta(c.salida);
+            QFile::remove(salida);
+            if (existe) Escribe(salida, "an earlier file");
+            QStringList args;
+            for (QString a : c.args)
+                args << a.replace("@", carpeta_.path());
+            const Salida s = Ejecuta(args << "-o" << salida);
+            EXPECT_EQ(s.codigo, c.codigo) << c.nombre;
+            for (const auto& d : c.dice)
+                EXPECT_NE(s.error.find(d), std::string::npos) << c.nombre << ": " << s.error;
+            if (c.codigo == 1) {
+                EXPECT_EQ(s.error.find('\n'), s.error.size() - 1) << c.nombre << ": " << s.error;
+            }
+            if (existe) {
+                EXPECT_EQ(Lee(salida), "an earlier file") << c.nombre;
+            } else {
+                EXPECT_FALSE(QFile::exists(salida)) << c.nombre;
+            }
+        }
+        // No temporary file left behind either: only the three inputs remain.
+        QFile::remove(Ruta(c.salida));
+        EXPECT_EQ(QDir(carpeta_.path()).entryList(QDir::Files | QDir::Hidden).size(), 3)
+            << c.nombre;
+    }
+}
+
+TEST_F(Programa, AnOutputThatCannotBeWrittenIsReported) {
+    const Salida s = Ejecuta({"render", "-o", Ruta("no-such-folder/out.png")});
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_NE(s.error.find("no-such-folder/out.png"), std::string::npos) << s.error;
+}
+
+TEST_F(Programa, HelpAndVersionGoToStandardOutput) {
+    const Salida ayuda = Ejecuta({"render", "--help"});
+    EXPECT_EQ(ayuda.codigo, 0);
+    EXPECT_NE(ayuda.salida.find("--mode"), std::string::npos);
+    EXPECT_EQ(ayuda.error, "");
+    const Salida version = Ejecuta({"--version"});
+    EXPECT_EQ(version.codigo, 0);
+    EXPECT_EQ(version.salida, "conchwright-cli 1.0\n");
+    // And a command line that is not understood gets the usage on standard error.
+    const Salida nada = Ejecuta({});
+    EXPECT_EQ(nada.codigo, 2);
+    EXPECT_NE(nada.error.find("Usage"), std::string::npos);
+    EXPECT_EQ(nada.salida, "");
+}
+
+} // namespace
