@@ -1,0 +1,57 @@
+// ---------------------------------------------------------------------------
+// Dialogos: the message boxes, the file dialog and opening an address, behind
+// one small interface that Form1 owns, so that tests can answer them.
+// ---------------------------------------------------------------------------
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+
+enum class Botones { Aceptar, SiNo };
+enum class Respuesta { Aceptar, Si, No };
+enum class TipoDialogo { Abrir, Guardar };
+
+class Dialogos {
+  public:
+    virtual ~Dialogos() = default;
+    // A modal box titled "Conchwright" with no icon; the text is shown as it
+    // stands, "\n" breaking the lines. Returns the button pressed (closing a
+    // Yes/No box otherwise counts as No).
+    virtual Respuesta Mensaje(const QString& texto, Botones botones) = 0;
+    // The open or save dialog with its title, an empty initial name and a
+    // filter in the "description|pattern|description|pattern" form.
+    // Returns the chosen path, or nothing when the user cancels.
+    virtual std::optional<QString> PideArchivo(TipoDialogo tipo, const QString& titulo,
+                                               const QString& filtro) = 0;
+    // Hands the address to the desktop's default handler; the result is ignored.
+    virtual void AbreDireccion(const QString& direccion) = 0;
+};
+
+// The real boxes and dialogs, modal over `ventana`.
+class DialogosQt : public Dialogos {
+  public:
+    explicit DialogosQt(QWidget* ventana) : ventana_(ventana) {}
+    Respuesta Mensaje(const QString& texto, Botones botones) override;
+    std::optional<QString> PideArchivo(TipoDialogo tipo, const QString& titulo,
+                                       const QString& filtro) override;
+    void AbreDireccion(const QString& direccion) override;
+
+  private:
+    QWidget* ventana_;
+};
+
+// One entry of a file dialog's filter: the text the user sees and the
+// patterns it stands for.
+struct FiltroArchivo {
+    QString descripcion;
+    QStringList patrones;
+};
+
+// Splits "description|pattern|description|pattern" into its entries; patterns
+// separated by ";" within one entry are several. Precondition: an even number
+// of fields. Throws std::invalid_argument otherwise.
+QList<FiltroArchivo> FiltrosDe(const QString& filtro);

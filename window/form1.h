@@ -1,0 +1,112 @@
+// ---------------------------------------------------------------------------
+// Form1: the main window, its controls and menus, the handlers of every
+// command, DibujaComando and RegeneraYDibuja.
+// ---------------------------------------------------------------------------
+#pragma once
+
+#include "dialogos.h"
+#include "modelo.h"
+
+#include <QLineEdit>
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class Lienzo;
+
+// A text box that reports losing the focus to another control only: a menu
+// opening, the menu bar taking the keys or another window becoming active
+// leave the value being typed alone.
+class CajaTexto : public QLineEdit {
+    Q_OBJECT
+  public:
+    using QLineEdit::QLineEdit;
+  signals:
+    void PerdioFoco();
+
+  protected:
+    void focusOutEvent(QFocusEvent* e) override;
+};
+
+class Form1 : public QMainWindow {
+    Q_OBJECT
+  public:
+    // The window works on `modelo`, which must outlive it. Without `dialogos`
+    // it shows the real boxes and dialogs.
+    explicit Form1(Modelo& modelo, std::unique_ptr<Dialogos> dialogos = nullptr);
+    ~Form1() override;
+
+    // The start-up sequence: defaults, "Cuads", the window shown, the controls
+    // filled, the shell drawn, then the About message.
+    void Form1Load();
+
+    // Pushes the model into the text boxes and scroll bars and recomputes the
+    // ring counts. Throws std::out_of_range for a value whose position its
+    // scroll bar cannot take, ErrorAritmetico for a PasoAngular or
+    // Revoluciones of 0; it then stops at that control.
+    void DibujaComando();
+
+    // The capacity guard, then GeneraConcha, GiraConcha, AjustaVista, Dibuja.
+    // Over 1500 rings it shows the mesh-too-big message and changes nothing.
+    // Throws ErrorConcha only for values outside the controls' ranges.
+    void RegeneraYDibuja();
+
+    // Draws the current view grids in the mode of the option buttons, with the
+    // overlays of the check boxes. Precondition: the grids hold the current
+    // shell (GeneraConcha, GiraConcha, AjustaVista have run).
+    void Dibuja();
+
+    void MensajeSobre();
+    void MensajeEspacioMemoria();
+
+  protected:
+    bool event(QEvent* e) override;
+
+  private:
+    void CreaControles();
+    void CreaMenus();
+
+    void BarraChange(int campo);
+    void TextoLostFocus(int campo);
+    void MueveBarra(int campo, double posicion);
+    void MuestraCampo(int campo);
+
+    void Command2Click();
+    void Picture1DblClick();
+    void Picture1KeyUp(int tecla);
+    void ArchivoNuevoClick();
+    void CargarArchivoClick();
+    void GuardarArchivoClick();
+    void ExportarClick();
+    void SalirClick();
+    void ModoMallaClick(int modo);
+    void EspiralClick();
+    void EjeClick();
+    void AyudaClick();
+    void EjemplosClick();
+    void SobreClick();
+
+    QString PideRuta(TipoDialogo tipo, const QString& titulo, const QString& filtro);
+    void MensajeArchivo();
+
+    Modelo& modelo_;
+    std::unique_ptr<Dialogos> dialogos_;
+    bool activada_ = false;
+
+    Lienzo* Picture1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    std::array<CajaTexto*, 10> textos_{};     // Text1..Text10
+    std::array<QScrollBar*, 10> barras_{};    // VScroll1..3, HScroll1..7, as the texts
+    std::array<QRadioButton*, 5> opciones_{}; // Option1..Option5
+    QCheckBox* Check1 = nullptr;
+    QCheckBox* Check2 = nullptr;
+    std::array<QAction*, 5> modos_{}; // Vertices, Anillos, Cuadros, Triangulos, SinMalla
+    QAction* Espiral = nullptr;
+    QAction* Eje = nullptr;
+};
