@@ -8,10 +8,13 @@
 #include <string>
 #include <string_view>
 
-// Writes datos to ruta. A missing or regular-file target is written through a
-// temporary file in the same folder that is renamed over it once complete
-// (a new file gets 0666 & ~umask, a replaced one keeps its mode). Any other
-// existing target (a device, a FIFO) is written directly, never replaced.
-// Throws ErrorArchivo; no temporary file is then left behind and an earlier
-// regular file at ruta is intact.
+// Writes datos as the whole content of the file at ruta, used as given.
+// A new file or an existing regular file is written to a temporary file in the
+// same folder, flushed to disk and then renamed over ruta: a new file gets the
+// permissions 0666 & ~umask, a replaced one keeps its mode. A symbolic link is
+// followed, so the file it names is replaced and the link stays.
+// An existing target that is not a regular file (a device, a FIFO) is written
+// directly and never replaced; a folder is refused.
+// Throws ErrorArchivo with the reason; no temporary file is then left behind
+// and an earlier regular file at ruta is intact.
 void EscribeSeguro(const std::string& ruta, std::string_view datos);

@@ -1,10 +1,169 @@
 // ---------------------------------------------------------------------------
-// Reading, checking and writing the seven-line parameter file.
+// Reading, checking and writing the seven-line parameter file. Numbers go
+// through std::to_chars / std::from_chars, which never look at the locale.
 // ---------------------------------------------------------------------------
 #include "parametros.h"
 
+#include "escribe_seguro.h"
+#include "numeros.h"
+#include "texto.h"
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
 #include <istream>
 #include <ostream>
+#include <sstream>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+constexpr int Lineas = 7;
+// A number with generous blanks fits many times over; anything longer is not
+// a parameter file, and the limit keeps a reader of /dev/zero from running on.
+constexpr std::size_t LargoMaximoLinea = 4096;
+
+std::string Linea(int n) {
+    return "line " + std::to_string(n) + ": ";
+}
+
+std::array<float, Lineas> Valores(const Parametros& p) {
+    return {p.D, p.W, p.T, p.S, p.Revoluciones, p.Resolucion, p.PasoAngular};
+}
+
+// The text of a line for a message: short, and without control characters.
+std::string Muestra(std::string_view t) {
+    constexpr std::size_t Largo = 24;
+    std::string s;
+    for (const char c : t.substr(0, Largo))
+        s += (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) ? c : '?';
+    if (t.size() > Largo) s += "...";
+    return "\"" + s + "\"";
+}
+
+// Reads up to and including the next LF. False when nothing was left to read.
+bool LeeLinea(std::istream& in, std::string& linea, int n) {
+    linea.clear();
+    bool algo = false;
+    for (;;) {
+        const auto c = in.get();
+        if (c == std::char_traits<char>::eof()) {
+            if (in.bad()) throw ErrorArchivo("cannot read the file");
+            return algo;
+        }
+        algo = true;
+        if (c == '\n') return true;
+        if (linea.size() == LargoMaximoLinea)
+            throw ErrorArchivo(Linea(n) + "too long to hold one number", n);
+        linea += static_cast<char>(c);
+    }
+}
+
+std::string Falta(int n) {
+    if (n == 1) return "missing, the file is empty";
+    return "missing, the file ends after " + std::to_string(n - 1) + (n == 2 ? " line" : " lines");
+}
+
+bool EsBlanco(char c) {
+    return c == ' ' || c == '\t';
+}
+
+float NumeroDeLinea(std::string_view t, int n) {
+    if (!t.empty() && t.back() == '\r') t.remove_suffix(1);
+    while (!t.empty() && EsBlanco(t.front()))
+        t.remove_prefix(1);
+    while (!t.empty() && EsBlanco(t.back()))
+        t.remove_suffix(1);
+    if (t.empty()) throw ErrorArchivo(Linea(n) + "no number, the line is empty", n);
+    const std::size_t largo = LargoNumero(t);
+    if (largo == 0) throw ErrorArchivo(Linea(n) + "no number in " + Muestra(t), n);
+    if (largo < t.size())
+        throw ErrorArchivo(
+            Linea(n) + "unexpected text after the number: " + Muestra(t.substr(largo)), n);
+
+    std::string_view numero = t;
+    if (numero.front() == '+') numero.remove_prefix(1); // from_chars takes no plus sign
+    float valor = 0;
+    const auto res = std::from_chars(numero.data(), numero.data() + numero.size(), valor);
+    if (res.ec == std::errc::result_out_of_range) {
+        // Too small for a single rounds to a zero of its sign; too large is refused.
+        const double d = LeeNumero(t);
+        if (!(std::fabs(d) < 1))
+            throw ErrorArchivo(Linea(n) + std::string(t) + " is beyond the range of a single", n);
+        valor = static_cast<float>(d);
+    } else if (res.ec != std::errc() || res.ptr != numero.data() + numero.size()) {
+        throw ErrorArchivo(Linea(n) + "no number in " + Muestra(t), n);
+    }
+    return valor;
+}
+
+// A scroll bar of the window: position = nearest(value x factor), in minimo..maximo.
+struct Control {
+    const char* nombre; // as its label reads
+    double factor;
+    int minimo, maximo;
+};
+
+constexpr std::array<Control, 6> Controles{{
+    {"D", 100, 0, 150},
+    {"W", 1, 1, 10000},
+    {"T", 10, 0, 100},
+    {"S", 100, 0, 200},
+    {"Revolutions", 1, 1, 10},
+    {"Resolution", 1, 3, 40},
+}};
+constexpr int MinAnillosVuelta = 4, MaxAnillosVuelta = 360;
+
+void CompruebaControl(int n, float valor, const Control& c) {
+    const double posicion = Redondea(double(valor) * c.factor);
+    if (posicion >= c.minimo && posicion <= c.maximo) return; // false for a NaN too
+    throw ErrorArchivo(Linea(n) + TextoDeNumero(valor) + " is outside " + c.nombre + "'s range " +
+                           TextoDeNumero(float(c.minimo / c.factor)) + ".." +
+                           TextoDeNumero(float(c.maximo / c.factor)),
+                       n);
+}
+
+void CompruebaPaso(float paso, float revoluciones) {
+    const std::string rango = ", outside Rings/Rev.'s range " + std::to_string(MinAnillosVuelta) +
+                              ".." + std::to_string(MaxAnillosVuelta);
+    const std::string inicio = Linea(Lineas) + "angle step " + TextoDeNumero(paso) + " gives ";
+    // By the time the ring counts are formed, the Revolutions scroll bar may
+    // have replaced Revoluciones by its position, or left it as read: both must fit.
+    for (const float rev : {revoluciones, float(Redondea(revoluciones))}) {
+        const float total = paso == 0 ? INFINITY : float(double(rev) * 360 / double(paso));
+        const float porVuelta = float(double(total) / double(rev));
+        if (!std::isfinite(porVuelta))
+            throw ErrorArchivo(inicio + "no finite number of rings per revolution" + rango, Lineas);
+        const double posicion = Redondea(porVuelta);
+        if (posicion < MinAnillosVuelta || posicion > MaxAnillosVuelta)
+            throw ErrorArchivo(inicio + TextoDeNumero(porVuelta) + " rings per revolution" + rango,
+                               Lineas);
+    }
+}
+
+std::string TextoParametros(const Parametros& p) {
+    std::string texto;
+    int n = 0;
+    for (const float v : Valores(p)) {
+        ++n;
+        if (!std::isfinite(v))
+            throw ErrorArchivo(Linea(n) + TextoDeNumero(v) + " cannot be written as a number", n);
+        char buf[64];
+        // Fixed notation with the fewest digits that read back as the same single.
+        const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+        if (res.ec != std::errc()) throw ErrorArchivo(Linea(n) + "the number does not fit", n);
+        texto.append(buf, res.ptr);
+        texto += "\r\n";
+    }
+    return texto;
+}
+
+} // namespace
 
 Parametros ParametrosDe(const Modelo& m) {
     return {m.D, m.W, m.T, m.S, m.Revoluciones, m.Resolucion, m.PasoAngular};
@@ -21,20 +180,61 @@ void PonParametros(Modelo& m, const Parametros& p) {
 }
 
 void EscribeParametros(std::ostream& out, const Parametros& p) {
-    (void)out, (void)p;
+    const std::string texto = TextoParametros(p);
+    out.write(texto.data(), static_cast<std::streamsize>(texto.size()));
+    if (!out) throw ErrorArchivo("cannot write the file");
 }
+
 Parametros LeeParametros(std::istream& in) {
-    (void)in;
-    throw ErrorArchivo("not read yet");
+    std::array<float, Lineas> v{};
+    std::string linea;
+    for (int n = 1; n <= Lineas; ++n) {
+        if (!LeeLinea(in, linea, n)) throw ErrorArchivo(Linea(n) + Falta(n), n);
+        v[n - 1] = NumeroDeLinea(linea, n);
+    }
+    return {v[0], v[1], v[2], v[3], v[4], v[5], v[6]};
 }
+
 void CompruebaParametros(const Parametros& p) {
-    (void)p;
+    const auto v = Valores(p);
+    for (std::size_t k = 0; k < Controles.size(); ++k)
+        CompruebaControl(int(k) + 1, v[k], Controles[k]);
+    CompruebaPaso(p.PasoAngular, p.Revoluciones);
 }
+
 Parametros CargaParametros(const std::string& ruta) {
-    (void)ruta;
-    throw ErrorArchivo("not read yet");
+    const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) throw ErrorArchivo("cannot open the file: " + std::string(std::strerror(errno)));
+    struct Cierre {
+        int fd;
+        ~Cierre() { ::close(fd); }
+    } cierre{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
+        throw ErrorArchivo("the name is that of a folder, not of a file");
+
+    // Only the first seven lines matter, so reading stops once they are in.
+    constexpr std::size_t Tope = Lineas * (LargoMaximoLinea + 2);
+    std::string datos;
+    int saltos = 0;
+    char buf[4096];
+    while (saltos < Lineas && datos.size() <= Tope) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw ErrorArchivo("cannot read the file: " + std::string(std::strerror(errno)));
+        }
+        if (n == 0) break;
+        for (ssize_t k = 0; k < n; ++k)
+            saltos += buf[k] == '\n';
+        datos.append(buf, static_cast<std::size_t>(n));
+    }
+    std::istringstream in(std::move(datos));
+    const Parametros p = LeeParametros(in);
+    CompruebaParametros(p);
+    return p;
 }
+
 void GuardaParametros(const std::string& ruta, const Parametros& p) {
-    (void)ruta, (void)p;
-    throw ErrorArchivo("not written yet");
+    EscribeSeguro(ruta, TextoParametros(p));
 }

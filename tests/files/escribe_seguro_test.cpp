@@ -1,0 +1,91 @@
+// ---------------------------------------------------------------------------
+// EscribeSeguro: modes, replacing, devices and FIFOs written in place, links
+// kept, and no temporary file left behind.
+// ---------------------------------------------------------------------------
+#include "ayuda_archivos.h"
+#include "escribe_seguro.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+mode_t Modo(const std::string& ruta) {
+    struct stat st {};
+    if (::lstat(ruta.c_str(), &st) != 0) throw std::runtime_error("cannot stat " + ruta);
+    return st.st_mode;
+}
+
+struct Umask {
+    mode_t antes;
+    explicit Umask(mode_t m) : antes(::umask(m)) {}
+    ~Umask() { ::umask(antes); }
+};
+
+} // namespace
+
+TEST(EscribeSeguro, NewFileFollowsTheUmaskAndAReplacedFileKeepsItsMode) {
+    CarpetaTemporal carpeta;
+    const std::string nuevo = carpeta.Ruta("new.3ds"), viejo = carpeta.Ruta("old.vel");
+    EscribeArchivo(viejo, std::string(1000, 'x'));
+    ASSERT_EQ(::chmod(viejo.c_str(), 0604), 0);
+    {
+        Umask mascara(027);
+        EscribeSeguro(nuevo, "abc");
+        EscribeSeguro(viejo, "short");
+    }
+    EXPECT_EQ(Modo(nuevo) & 07777, 0640u);
+    EXPECT_EQ(Modo(viejo) & 07777, 0604u);
+    EXPECT_EQ(LeeArchivo(nuevo), "abc");
+    EXPECT_EQ(LeeArchivo(viejo), "short");
+    EXPECT_EQ(carpeta.Nombres(), (std::set<std::string>{"new.3ds", "old.vel"}));
+}
+
+TEST(EscribeSeguro, ABareNameIsWrittenInTheCurrentFolder) {
+    CarpetaTemporal carpeta;
+    const auto antes = std::filesystem::current_path();
+    std::filesystem::current_path(carpeta.Ruta());
+    EscribeSeguro("shell.vel", "1\r\n");
+    std::filesystem::current_path(antes);
+    EXPECT_EQ(LeeArchivo(carpeta.Ruta("shell.vel")), "1\r\n");
+    EXPECT_EQ(carpeta.Nombres(), std::set<std::string>{"shell.vel"});
+}
+
+TEST(EscribeSeguro, AFifoIsWrittenInPlaceNotReplaced) {
+    CarpetaTemporal carpeta;
+    const std::string fifo = carpeta.Ruta("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A reader must exist first, or opening the FIFO for writing would wait.
+    const int lector = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(lector, 0);
+    EscribeSeguro(fifo, "through the pipe");
+    char buf[64] = {};
+    const ssize_t n = ::read(lector, buf, sizeof buf);
+    ::close(lector);
+    EXPECT_EQ(std::string(buf, n > 0 ? std::size_t(n) : 0), "through the pipe");
+    EXPECT_TRUE(S_ISFIFO(Modo(fifo)));
+    EXPECT_EQ(carpeta.Nombres(), std::set<std::string>{"pipe"});
+}
+
+TEST(EscribeSeguro, ALinkStaysAndTheFileItNamesIsReplaced) {
+    CarpetaTemporal carpeta;
+    const std::string destino = carpeta.Ruta("real.vel"), enlace = carpeta.Ruta("link.vel");
+    EscribeArchivo(destino, "old");
+    ASSERT_EQ(::symlink("real.vel", enlace.c_str()), 0);
+    EscribeSeguro(enlace, "new");
+    EXPECT_TRUE(S_ISLNK(Modo(enlace)));
+    EXPECT_EQ(LeeArchivo(destino), "new");
+    EXPECT_EQ(carpeta.Nombres(), (std::set<std::string>{"link.vel", "real.vel"}));
+}
+
+TEST(EscribeSeguro, RefusesAFolderAndAnEmptyName) {
+    CarpetaTemporal carpeta;
+    std::filesystem::create_directory(carpeta.Ruta("sub"));
+    EXPECT_EQ(Falla([&] { EscribeSeguro(carpeta.Ruta("sub"), "x"); }).linea, 0);
+    Falla([] { EscribeSeguro("", "x"); });
+    EXPECT_TRUE(std::filesystem::is_directory(carpeta.Ruta("sub")));
+    EXPECT_EQ(carpeta.Nombres(), std::set<std::string>{"sub"});
+}
