@@ -24,6 +24,11 @@ std::int32_t EscribeBloqueObjeto(std::ostream& out, std::string_view nombre);
 std::int32_t EscribeBloqueMalla(std::ostream& out);
 // Calls CalculaLimites for the scale; writes rings 0..floor(TotalAnillos),
 // points 0..floor(Resolucion) of MallaX/Y/Z.
+// EscribeVertices and EscribeCaras need 0 <= TotalAnillos < 1501 and
+// Resolucion < 41, and at most MaxVertices3ds vertices or MaxCaras3ds faces:
+// else they throw ErrorArchivo before writing. A single ring (TotalAnillos
+// below 1) has no faces. ErrorAritmetico for a non-finite scale or vertex.
+// Every writer throws ErrorArchivo when the stream fails.
 std::int32_t EscribeVertices(std::ostream& out, Modelo& m);
 std::int32_t EscribeCaras(std::ostream& out, const Modelo& m);
 

@@ -18,22 +18,33 @@ Parametros ParametrosDe(const Modelo& m);
 // Sets the seven fields only; the ring counts follow at the next regeneration.
 void PonParametros(Modelo& m, const Parametros& p);
 
-// Seven lines of shortest round-trip decimals with "." whatever the locale.
+// Seven lines of shortest round-trip decimals with "." whatever the locale,
+// never an exponent (0.001, 1, 0, 1, 1, 15, 20 for the start-up model).
+// Throws ErrorArchivo naming the line of a value that is not finite, or when
+// the stream fails.
 void EscribeParametros(std::ostream& out, const Parametros& p);
 
 // Reads the first seven lines; later lines are ignored. Each line is one
-// number with blanks around it allowed. Throws ErrorArchivo naming the line
-// when a line is missing, holds no number or a value that is not finite.
+// number with blanks around it allowed; CR LF or LF ends a line. Each number
+// becomes the nearest single (one too small for a single, a zero of its sign).
+// Throws ErrorArchivo naming the line when a line is missing, empty, holds no
+// number, text after it, a value beyond the single range, or is over 4096
+// characters; with linea 0 when the stream fails.
 Parametros LeeParametros(std::istream& in);
 
 // Throws ErrorArchivo naming the line of the first value that its control
 // could not show (its scroll position outside the scroll bar's range; for
-// line 7, the rings per revolution it yields). Capacity is not checked here.
+// line 7, the rings per revolution it yields, with Revoluciones as read and as
+// its scroll bar's whole number; an angle step of 0 fails). A NaN fails its
+// line. Capacity is not checked here: the regeneration's guard reports it.
 void CompruebaParametros(const Parametros& p);
 
-// Opens, reads and checks a file: all or nothing. Throws ErrorArchivo.
+// Opens, reads and checks a file: all or nothing, as it changes no model.
+// Throws ErrorArchivo: the LeeParametros and CompruebaParametros cases, or
+// with linea 0 a file that cannot be opened or read, or a folder.
 Parametros CargaParametros(const std::string& ruta);
 
 // Writes through a temporary file in the same folder that replaces ruta only
-// when complete. Throws ErrorArchivo; an earlier file at ruta is then intact.
+// when complete (see EscribeSeguro). Throws ErrorArchivo, also for a value
+// that is not finite; an earlier file at ruta is then intact.
 void GuardaParametros(const std::string& ruta, const Parametros& p);
