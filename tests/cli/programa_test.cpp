@@ -19,8 +19,10 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -359,6 +361,40 @@ TEST_F(Programa, BadInputIsRefusedAndWritesNothing) {
         EXPECT_EQ(QDir(carpeta_.path()).entryList(QDir::Files | QDir::Hidden).size(), 3)
             << c.nombre;
     }
+}
+
+TEST_F(Programa, EveryExampleLoadsAndKeepsItsValues) {
+    // An example is a file as File > Save writes it, within the ring limit, and
+    // each value sits on its scroll bar's step, so that File > Load shows the
+    // very values the examples page gives (an off-step W of 2.5 would become 2).
+    int ejemplos = 0;
+    for (const auto& e : std::filesystem::directory_iterator(CARPETA_EJEMPLOS)) {
+        if (e.path().extension() != ".vel") continue;
+        ++ejemplos;
+        const std::string nombre = e.path().filename().string();
+        const QString ruta = QString::fromStdString(e.path().string());
+        const Salida s = Ejecuta({"save", ruta, "-o", Ruta("out.vel")});
+        ASSERT_EQ(s.codigo, 0) << nombre << ": " << s.error;
+        EXPECT_EQ(Lee(Ruta("out.vel")), Lee(ruta)) << nombre;
+
+        const Parametros p = CargaParametros(e.path().string());
+        const struct {
+            const char* campo;
+            float valor;
+            double factor; // scroll position = value x factor
+        } campos[] = {{"D", p.D, 100},
+                      {"W", p.W, 1},
+                      {"T", p.T, 10},
+                      {"S", p.S, 100},
+                      {"Revolutions", p.Revoluciones, 1},
+                      {"Resolution", p.Resolucion, 1}};
+        for (const auto& c : campos)
+            EXPECT_EQ(float(std::nearbyint(c.valor * c.factor) / c.factor), c.valor)
+                << nombre << ", " << c.campo;
+        const double anillos = std::nearbyint(360.0 / p.PasoAngular);
+        EXPECT_EQ(float(360.0 / anillos), p.PasoAngular) << nombre << ", Rings/Rev.";
+    }
+    EXPECT_GT(ejemplos, 0);
 }
 
 TEST_F(Programa, AnOutputThatCannotBeWrittenIsReported) {

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Redraws every picture of the help and examples pages (docs/help/img) with the
+# built conchwright-cli: the gallery from the parameter files in examples/, the
+# help page's pictures from a few option sets.
+#
+#   scripts/render-gallery.sh [--check] [PATH/TO/conchwright-cli]
+#
+# Without a program it builds one in build/. With --check it draws into a
+# temporary folder instead and fails if any picture differs from the one in
+# docs/help/img (the tests run it so, so that the pages never drift from the
+# program).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+check=0
+if [ "${1:-}" = "--check" ]; then
+  check=1
+  shift
+fi
+cli=${1:-}
+if [ -z "$cli" ]; then
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build -j"$(nproc)" --target conchwright-cli >/dev/null
+  cli=build/cli/conchwright-cli
+fi
+
+img=docs/help/img
+if [ "$check" = 1 ]; then
+  out=$(mktemp -d)
+  trap 'rm -rf "$out"' EXIT
+else
+  out=$img
+  mkdir -p "$out"
+fi
+
+made=()
+render() {
+  local name=$1
+  shift
+  "$cli" render "$@" -o "$out/$name.png"
+  made+=("$name.png")
+}
+
+# The gallery. A parameter file holds no orientation, so each example is drawn
+# in the one that shows its form best; the examples page gives the same angles.
+while read -r name x y z; do
+  render "$name" "examples/$name.vel" --orientation "$x" "$y" "$z"
+done <<'END'
+torus       30 0 0
+flat-coil   90 0 0
+nautilus    90 0 0
+rams-horn   60 0 0
+corkscrew    0 0 0
+tall-spire   0 0 0
+whelk        0 0 0
+snail      330 0 0
+ear-shell   60 0 0
+clam        30 0 0
+END
+
+# The help page: what each coiling parameter does to one shell, the others kept.
+base=(-D 0 -W 3 -T 1 -S 1 --revolutions 3 --resolution 16 --rings 24 --orientation 330 0 0
+      --size 160)
+for v in 0 0.5 0.6; do render "effect-D-$v" "${base[@]}" -D "$v"; done
+for v in 1 3 20; do render "effect-W-$v" "${base[@]}" -W "$v"; done
+for v in 0 2 4; do render "effect-T-$v" "${base[@]}" -T "$v"; done
+for v in 0.3 1 2; do render "effect-S-$v" "${base[@]}" -S "$v"; done
+
+# The counts: fewer or more segments, rings and whorls.
+render count-resolution-4 "${base[@]}" --resolution 4
+render count-rings-8 "${base[@]}" --rings 8
+render count-revolutions-1 "${base[@]}" --revolutions 1
+
+# The mesh modes and the overlays, at the window's own size.
+for m in vertexs rings cuads triangles; do
+  render "mode-$m" --orientation 30 0 0 --mode "$m"
+done
+render overlay-spiral examples/snail.vel --orientation 330 0 0 --spiral
+render overlay-axis examples/snail.vel --orientation 330 0 0 --axis
+render overlay-no-mesh examples/snail.vel --orientation 330 0 0 --mode none --spiral --axis
+
+# The orientation: the start-up shell as it opens, and turned about x and y.
+render turn-0-0-0 --size 160
+render turn-60-0-0 --orientation 60 0 0 --size 160
+render turn-60-40-0 --orientation 60 40 0 --size 160
+
+if [ "$check" = 1 ]; then
+  stale=0
+  for f in "${made[@]}"; do
+    if [ ! -f "$img/$f" ]; then
+      echo "$img/$f is missing" >&2
+      stale=1
+    elif ! compare -metric AE "$img/$f" "$out/$f" null: 2>/dev/null; then
+      echo "$img/$f differs from what conchwright-cli draws now" >&2
+      stale=1
+    fi
+  done
+  if [ "$stale" = 1 ]; then
+    echo "Run scripts/render-gallery.sh to redraw the pictures." >&2
+    exit 1
+  fi
+  echo "All ${#made[@]} pictures match the program."
+else
+  echo "Drew ${#made[@]} pictures into $img."
+fi
