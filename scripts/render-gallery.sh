@@ -7,10 +7,36 @@
 #
 # Without a program it builds one in build/. With --check it draws into a
 # temporary folder instead and fails if any picture differs from the one in
-# docs/help/img (the tests run it so, so that the pages never drift from the
-# program).
+# docs/help/img, or if a link of the two pages leads nowhere (the tests run it
+# so, so that the pages never drift from the program).
+#
+#   scripts/render-gallery.sh --window PATH/TO/conchwright
+#
+# takes docs/help/img/window.png instead: the window as it opens, on a virtual
+# display (xvfb-run, xdotool and ImageMagick's import). Fonts make that one
+# differ from machine to machine, so --check leaves it out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+if [ "${1:-}" = "--window" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --window-inside "$(realpath "$2")"
+fi
+if [ "${1:-}" = "--window-inside" ]; then
+  "$2" &
+  app=$!
+  trap 'kill "$app" 2>/dev/null || true' EXIT
+  for _ in $(seq 100); do
+    xdotool search --name '^Conchwright$' >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  sleep 1
+  # The About message opens over the window at every start: Return closes it.
+  xdotool key Return
+  sleep 1
+  import -window "$(xdotool search --name '^Conchwright$' | head -1)" docs/help/img/window.png
+  echo "Took docs/help/img/window.png."
+  exit 0
+fi
 
 check=0
 if [ "${1:-}" = "--check" ]; then
@@ -95,11 +121,32 @@ if [ "$check" = 1 ]; then
       stale=1
     fi
   done
+  # Every example has its picture, and every link of the pages leads somewhere:
+  # img/ and the pages beside them, ../examples/ to the parameter files.
+  for f in examples/*.vel; do
+    name=$(basename "$f" .vel)
+    if [[ ! " ${made[*]} " == *" $name.png "* ]]; then
+      echo "$f has no picture: add it to the gallery in $0" >&2
+      stale=1
+    fi
+  done
+  for page in docs/help/index.html docs/help/examples.htm; do
+    for link in $(grep -oE '(src|href)="[^"#:]+' "$page" | sed -E 's/^(src|href)="//'); do
+      case $link in
+        ../examples/*) target=examples/${link#../examples/} ;;
+        *) target=docs/help/$link ;;
+      esac
+      if [ ! -f "$target" ]; then
+        echo "$page links to $link, which does not exist" >&2
+        stale=1
+      fi
+    done
+  done
   if [ "$stale" = 1 ]; then
-    echo "Run scripts/render-gallery.sh to redraw the pictures." >&2
+    echo "Run scripts/render-gallery.sh to redraw the pictures, and mend the pages." >&2
     exit 1
   fi
-  echo "All ${#made[@]} pictures match the program."
+  echo "All ${#made[@]} pictures match the program, and every link of the pages holds."
 else
   echo "Drew ${#made[@]} pictures into $img."
 fi
