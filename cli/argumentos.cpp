@@ -172,7 +172,9 @@ Orden LeeOrden(const std::vector<std::string>& args) {
         // an option's value.
         if (arg.size() > 1 && arg[0] == '-') {
             LeeOpcion(o, l, arg);
-        } else if (o.entrada.empty() && !arg.empty()) {
+        } else if (arg.empty()) {
+            throw ErrorUso("an empty parameter file name");
+        } else if (o.entrada.empty()) {
             o.entrada = arg;
         } else {
             throw ErrorUso("more than one parameter file: " + o.entrada + " and " + arg);

@@ -119,6 +119,7 @@ TEST(LeeOrden, BadCommandLines) {
         {"drawing option on export", {"export", "-o", "a.3ds", "--spiral"}},
         {"drawing option on save", {"save", "-o", "a.vel", "--size", "400"}},
         {"two parameter files", {"save", "a.vel", "b.vel", "-o", "c.vel"}},
+        {"empty parameter file name", {"save", "", "-o", "c.vel"}},
     };
     for (const auto& c : casos) {
         try {
