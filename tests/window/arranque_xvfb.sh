@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Starts the real program on a virtual X display, finds its window by its
+# title, checks that the About message is over it, closes the message and
+# checks that the window shows green lines on black.
+# Usage: arranque_xvfb.sh PROGRAM [FOLDER FOR THE SCREENSHOT]
+set -euo pipefail
+programa=$1
+carpeta=${2:-$(mktemp -d)}
+mkdir -p "$carpeta"
+
+pidX="" pidP=""
+fin() {
+  [ -n "$pidP" ] && kill "$pidP" 2>/dev/null || true
+  [ -n "$pidX" ] && kill "$pidX" 2>/dev/null || true
+}
+trap fin EXIT
+
+# Xvfb picks a free display and writes its number once it accepts clients.
+rm -f "$carpeta/pantalla"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$carpeta/pantalla" 2>"$carpeta/xvfb.log" &
+pidX=$!
+for _ in $(seq 100); do [ -s "$carpeta/pantalla" ] && break; sleep 0.1; done
+[ -s "$carpeta/pantalla" ] || { echo "Xvfb did not start"; cat "$carpeta/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n1 "$carpeta/pantalla")"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+"$programa" >"$carpeta/programa.log" 2>&1 &
+pidP=$!
+
+# The window and, over it, the About box: both carry the title.
+ventanas() { xdotool search --onlyvisible --name '^Conchwright$' 2>/dev/null || true; }
+principal="" n=0
+for _ in $(seq 200); do
+  principal="" n=0
+  for w in $(ventanas); do
+    n=$((n + 1))
+    eval "$(xdotool getwindowgeometry --shell "$w")"
+    [ "$WIDTH" -eq 614 ] && principal=$w
+  done
+  [ -n "$principal" ] && [ "$n" -ge 2 ] && break
+  sleep 0.1
+done
+[ -n "$principal" ] || { echo "no 614-pixel-wide window titled Conchwright"; cat "$carpeta/programa.log"; exit 1; }
+[ "$n" -ge 2 ] || { echo "no About message over the window"; exit 1; }
+
+# The About box has the keyboard focus: Return presses its OK.
+xdotool key Return
+for _ in $(seq 50); do [ "$(ventanas | wc -l)" -eq 1 ] && break; sleep 0.1; done
+[ "$(ventanas | wc -l)" -eq 1 ] || { echo "the About message did not close"; exit 1; }
+sleep 0.5
+
+eval "$(xdotool getwindowgeometry --shell "$principal")"
+import -window root "$carpeta/xvfb.png"
+cuenta() { # pixels of one colour inside the window
+  convert "$carpeta/xvfb.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage \
+    -format %c histogram:info:- | awk -v c="$1" '$0 ~ c { gsub(":", "", $1); print $1 }'
+}
+verde=$(cuenta '#00FF00')
+negro=$(cuenta '#000000')
+echo "window ${WIDTH}x${HEIGHT} at ${X},${Y}: ${verde:-0} green, ${negro:-0} black pixels"
+[ "${verde:-0}" -gt 1000 ] || { echo "no green mesh"; exit 1; }
+[ "${negro:-0}" -gt 100000 ] || { echo "no black drawing area"; exit 1; }
+kill -0 "$pidP" || { echo "the program ended"; exit 1; }

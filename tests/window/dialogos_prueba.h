@@ -1,0 +1,73 @@
+// ---------------------------------------------------------------------------
+// DialogosPrueba: answers the window's boxes and file dialogs from queues and
+// keeps what they were asked to show; and the QApplication the tests share.
+// ---------------------------------------------------------------------------
+#pragma once
+
+#include "dialogos.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+struct CajaMostrada {
+    QString texto;
+    Botones botones;
+};
+
+struct DialogoPedido {
+    TipoDialogo tipo;
+    QString titulo;
+    QString filtro;
+};
+
+class DialogosPrueba : public Dialogos {
+  public:
+    // A box without a queued answer is answered OK, or No when it asks.
+    Respuesta Mensaje(const QString& texto, Botones botones) override {
+        cajas.push_back({texto, botones});
+        if (alMostrar) alMostrar();
+        if (botones == Botones::Aceptar) return Respuesta::Aceptar;
+        if (respuestas.empty()) return Respuesta::No;
+        const Respuesta r = respuestas.front();
+        respuestas.pop_front();
+        return r;
+    }
+    // A dialog without a queued answer is cancelled.
+    std::optional<QString> PideArchivo(TipoDialogo tipo, const QString& titulo,
+                                       const QString& filtro) override {
+        dialogos.push_back({tipo, titulo, filtro});
+        if (archivos.empty()) return std::nullopt;
+        auto r = archivos.front();
+        archivos.pop_front();
+        return r;
+    }
+    void AbreDireccion(const QString& direccion) override { direcciones.push_back(direccion); }
+
+    std::deque<Respuesta> respuestas;
+    std::deque<std::optional<QString>> archivos;
+    std::function<void()> alMostrar; // runs while a box is "on screen"
+    std::vector<CajaMostrada> cajas;
+    std::vector<DialogoPedido> dialogos;
+    std::vector<QString> direcciones;
+};
+
+// One QApplication for the whole test program, on the offscreen platform.
+class EntornoQt : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        static int argc = 1;
+        static char nombre[] = "test_window";
+        static char* argv[] = {nombre, nullptr};
+        aplicacion_ = new QApplication(argc, argv);
+    }
+    void TearDown() override { delete aplicacion_; }
+
+  private:
+    QApplication* aplicacion_ = nullptr;
+};

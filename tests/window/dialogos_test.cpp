@@ -1,0 +1,107 @@
+// ---------------------------------------------------------------------------
+// DialogosQt: the real message boxes and file dialog, answered from a timer
+// once they are on screen; and the filter conversion.
+// ---------------------------------------------------------------------------
+#include "dialogos.h"
+#include "dialogos_prueba.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+// Runs `alAbrir` on the modal box once it is showing.
+void CuandoAbra(std::function<void(QWidget*)> alAbrir) {
+    auto* reloj = new QTimer;
+    reloj->setInterval(10);
+    QObject::connect(reloj, &QTimer::timeout, [reloj, alAbrir] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            reloj->stop();
+            reloj->deleteLater();
+            alAbrir(w);
+        }
+    });
+    reloj->start();
+}
+
+TEST(FiltrosDe, SplitsDescriptionsAndPatternsKeepingTheText) {
+    const QList<FiltroArchivo> f =
+        FiltrosDe(QStringLiteral(" 3D Studio file (*.3ds)|*.3ds|All files (*.*)|*.*"));
+    ASSERT_EQ(f.size(), 2);
+    EXPECT_EQ(f[0].descripcion, QStringLiteral(" 3D Studio file (*.3ds)"));
+    EXPECT_EQ(f[0].patrones, QStringList{"*.3ds"});
+    EXPECT_EQ(f[1].descripcion, QStringLiteral("All files (*.*)"));
+    EXPECT_EQ(FiltrosDe(QStringLiteral("Pictures|*.png;*.jpg"))[0].patrones,
+              (QStringList{"*.png", "*.jpg"}));
+    EXPECT_THROW(FiltrosDe(QStringLiteral("Vell files (*.vel)")), std::invalid_argument);
+}
+
+TEST(DialogosQt, YesNoBoxHasTheTitleNoIconAndTheTextAsItStands) {
+    QWidget ventana;
+    DialogosQt d(&ventana);
+    QString titulo, texto;
+    int botones = 0;
+    QMessageBox::Icon icono = QMessageBox::Information;
+    CuandoAbra([&](QWidget* w) {
+        auto* caja = qobject_cast<QMessageBox*>(w);
+        ASSERT_TRUE(caja);
+        titulo = caja->windowTitle();
+        texto = caja->text();
+        icono = caja->icon();
+        botones = int(caja->standardButtons());
+        caja->button(QMessageBox::Yes)->click();
+    });
+    EXPECT_EQ(d.Mensaje(QStringLiteral("         Create new model?"), Botones::SiNo),
+              Respuesta::Si);
+    EXPECT_EQ(titulo, QStringLiteral("Conchwright"));
+    EXPECT_EQ(texto, QStringLiteral("         Create new model?"));
+    EXPECT_EQ(icono, QMessageBox::NoIcon);
+    EXPECT_EQ(botones, int(QMessageBox::Yes | QMessageBox::No));
+
+    CuandoAbra([](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(QMessageBox::No)->click(); });
+    EXPECT_EQ(d.Mensaje(QStringLiteral("Do you really want to leave the program?"), Botones::SiNo),
+              Respuesta::No);
+    CuandoAbra([&](QWidget* w) {
+        auto* caja = qobject_cast<QMessageBox*>(w);
+        botones = int(caja->standardButtons());
+        caja->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(d.Mensaje(QStringLiteral("Bad file or bad selection"), Botones::Aceptar),
+              Respuesta::Aceptar);
+    EXPECT_EQ(botones, int(QMessageBox::Ok));
+}
+
+TEST(DialogosQt, FileDialogShowsTheFilterTextsAndCancelGivesNothing) {
+    QWidget ventana;
+    DialogosQt d(&ventana);
+    QString titulo;
+    QStringList tipos;
+    bool guardar = false;
+    CuandoAbra([&](QWidget* w) {
+        auto* dialogo = qobject_cast<QFileDialog*>(w);
+        ASSERT_TRUE(dialogo);
+        titulo = dialogo->windowTitle();
+        guardar = dialogo->acceptMode() == QFileDialog::AcceptSave;
+        auto* combo = dialogo->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_TRUE(combo);
+        for (int i = 0; i < combo->count(); ++i)
+            tipos << combo->itemText(i);
+        dialogo->reject();
+    });
+    EXPECT_EQ(d.PideArchivo(TipoDialogo::Guardar, QStringLiteral("Export..."),
+                            QStringLiteral(" 3D Studio file (*.3ds)|*.3ds|All files (*.*)|*.*")),
+              std::nullopt);
+    EXPECT_EQ(titulo, QStringLiteral("Export..."));
+    EXPECT_TRUE(guardar);
+    EXPECT_EQ(tipos, (QStringList{" 3D Studio file (*.3ds)", "All files (*.*)"}));
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+// ---------------------------------------------------------------------------
+// A started Form1 on the offscreen platform with its boxes answered by
+// DialogosPrueba, and the helpers that drive its widgets as a user would.
+// ---------------------------------------------------------------------------
+#pragma once
+
+#include "dialogos_prueba.h"
+#include "form1.h"
+#include "lienzo.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QImage>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <memory>
+
+inline constexpr QRgb Verde = 0xFF00FF00;
+inline constexpr QRgb Rojo = 0xFFFF0000;
+
+inline int CuentaColor(const QImage& imagen, QRgb color) {
+    int n = 0;
+    for (int y = 0; y < imagen.height(); ++y)
+        for (int x = 0; x < imagen.width(); ++x)
+            if (imagen.pixel(x, y) == color) ++n;
+    return n;
+}
+
+class VentanaPrueba : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto d = std::make_unique<DialogosPrueba>();
+        dialogos = d.get();
+        ventana = std::make_unique<Form1>(*modelo, std::move(d));
+        ventana->Form1Load();
+        ventana->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+        lienzo = Hijo<Lienzo>("Picture1");
+        inicial = Imagen();
+    }
+
+    template <class T> T* Hijo(const char* nombre) {
+        T* w = ventana->findChild<T*>(QString::fromUtf8(nombre));
+        if (!w) ADD_FAILURE() << "no control " << nombre;
+        return w;
+    }
+    QLineEdit* Caja(const char* nombre) { return Hijo<QLineEdit>(nombre); }
+    QScrollBar* Barra(const char* nombre) { return Hijo<QScrollBar>(nombre); }
+    QAction* Item(const char* nombre) { return Hijo<QAction>(nombre); }
+    bool Marcada(const char* nombre) { return Hijo<QAbstractButton>(nombre)->isChecked(); }
+
+    // Clicks into the text box, replaces its text by typing, then clicks the
+    // drawing surface, which takes the focus and does nothing else.
+    void Escribe(const char* caja, const QString& texto) {
+        QLineEdit* c = Caja(caja);
+        QTest::mouseClick(c, Qt::LeftButton);
+        ASSERT_TRUE(c->hasFocus()) << caja;
+        c->selectAll();
+        QTest::keyClicks(c, texto);
+        QTest::mouseClick(lienzo, Qt::LeftButton);
+        ASSERT_TRUE(lienzo->hasFocus());
+    }
+    void Suelta(Qt::Key tecla) { QTest::keyRelease(lienzo, tecla); }
+    void DibujaConcha() { QTest::mouseClick(Hijo<QWidget>("Command2"), Qt::LeftButton); }
+    QImage Imagen() { return lienzo->Imagen().copy(); }
+    int Mensajes(const QString& texto) const {
+        int n = 0;
+        for (const CajaMostrada& c : dialogos->cajas)
+            n += c.texto == texto;
+        return n;
+    }
+
+    std::unique_ptr<Modelo> modelo = std::make_unique<Modelo>();
+    DialogosPrueba* dialogos = nullptr;
+    std::unique_ptr<Form1> ventana;
+    Lienzo* lienzo = nullptr;
+    QImage inicial; // the picture once started and activated
+};
+
+inline const QString TextoEspacioMemoria =
+    QStringLiteral("Please decrease one of those parameters: Revolutions or Rings/Rev. \n"
+                   "                       Mesh is too big to place on memory.");
+inline const QString TextoArchivo = QStringLiteral("Bad file or bad selection");
