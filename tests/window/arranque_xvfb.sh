@@ -24,7 +24,10 @@ for _ in $(seq 100); do [ -s "$carpeta/pantalla" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$carpeta/pantalla")"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
-"$programa" >"$carpeta/programa.log" 2>&1 &
+# Under AddressSanitizer: libxkbcommon-x11 hands strndup names that end at
+# their length, not at a zero, which strict string checks read past.
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:strict_string_checks=0" \
+  "$programa" >"$carpeta/programa.log" 2>&1 &
 pidP=$!
 
 # The window and, over it, the About box: both carry the title.
