@@ -248,12 +248,9 @@ void Form1::CreaMenus() {
     for (const Modo& m : modos) {
         const int k = m.opcion;
         modos_[k] = item(dibujo, m.nombre, m.texto, [this, k] { ModoMallaClick(k); });
-        modos_[k]->setCheckable(true);
     }
     Espiral = item(dibujo, "Espiral", "&Spiral", &Form1::EspiralClick);
     Eje = item(dibujo, "Eje", "&Axis", &Form1::EjeClick);
-    Espiral->setCheckable(true);
-    Eje->setCheckable(true);
     QAction* colores = apariencia->addAction(QStringLiteral("&Colours"));
     colores->setObjectName(QStringLiteral("Colores"));
     colores->setEnabled(false);
@@ -484,25 +481,34 @@ void Form1::SalirClick() {
         close();
 }
 
+namespace {
+// Only a marked item is checkable, so that an unmarked one shows no empty
+// check box, like a plain menu item.
+void PonMarca(QAction* item, bool marca) {
+    item->setCheckable(marca);
+    item->setChecked(marca);
+}
+} // namespace
+
 void Form1::ModoMallaClick(int modo) {
-    // Qt has already flipped the item's mark; the marks change only at the
+    // Qt unmarks a marked item as it triggers; the marks change only at the
     // end of the command.
-    modos_[modo]->setChecked(!modos_[modo]->isChecked());
+    PonMarca(modos_[modo], modos_[modo]->isCheckable());
     opciones_[modo]->setChecked(true);
     RegeneraYDibuja();
     for (int k = 0; k < 5; ++k)
-        modos_[k]->setChecked(k == modo);
+        PonMarca(modos_[k], k == modo);
 }
 
 void Form1::EspiralClick() {
     Check1->setChecked(!Check1->isChecked());
-    Espiral->setChecked(Check1->isChecked());
+    PonMarca(Espiral, Check1->isChecked());
     RegeneraYDibuja();
 }
 
 void Form1::EjeClick() {
     Check2->setChecked(!Check2->isChecked());
-    Eje->setChecked(Check2->isChecked());
+    PonMarca(Eje, Check2->isChecked());
     RegeneraYDibuja();
 }
 
