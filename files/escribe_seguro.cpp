@@ -5,6 +5,8 @@
 #include "escribe_seguro.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -56,17 +58,50 @@ void EscribeTodo(int fd, std::string_view datos) {
 }
 
 mode_t ModoNuevo() {
-    // umask can only be read by setting it; the program has a single thread.
+    // Read the umask without changing it: setting it, even for a moment, would
+    // race with any other thread of the process that creates a file.
+    if (FILE* f = std::fopen("/proc/self/status", "re")) {
+        char linea[256];
+        unsigned mascara = 0;
+        bool leida = false;
+        while (!leida && std::fgets(linea, sizeof linea, f))
+            leida = std::sscanf(linea, "Umask: %o", &mascara) == 1;
+        std::fclose(f);
+        if (leida) return 0666 & ~mode_t(mascara);
+    }
     const mode_t mascara = ::umask(0);
     ::umask(mascara);
     return 0666 & ~mascara;
 }
 
+// The file a symbolic link finally names, even when that file does not exist
+// yet (realpath fails then).
+std::string SigueEnlaces(std::string ruta) {
+    for (int vueltas = 0; vueltas < 40; ++vueltas) {
+        struct stat lst {};
+        if (::lstat(ruta.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode)) return ruta;
+        std::string destino(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(ruta.c_str(), destino.data(), destino.size());
+        if (n < 0) throw ErrorArchivo("cannot follow the link: " + Causa(errno));
+        destino.resize(static_cast<std::size_t>(n));
+        const std::size_t barra = ruta.rfind('/');
+        if (destino.front() != '/' && barra != std::string::npos)
+            destino = ruta.substr(0, barra + 1) + destino;
+        ruta = destino;
+    }
+    throw ErrorArchivo("cannot follow the link: " + Causa(ELOOP));
+}
+
 // A device or a FIFO: replacing it would destroy the node, so write into it.
 void EscribeEnSuSitio(const std::string& ruta, std::string_view datos) {
-    const int fd = ::open(ruta.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    // Non-blocking open: a FIFO with no reader fails at once instead of
+    // hanging the program; the writes themselves block as usual.
+    const int fd = ::open(ruta.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) throw ErrorArchivo("cannot open the file for writing: " + Causa(errno));
     Temporal archivo(fd, "");
+    const int banderas = ::fcntl(fd, F_GETFL);
+    if (banderas < 0 || ::fcntl(fd, F_SETFL, banderas & ~O_NONBLOCK) != 0)
+        throw ErrorArchivo("cannot open the file for writing: " + Causa(errno));
     EscribeTodo(fd, datos);
     archivo.Cierra();
 }
@@ -77,15 +112,8 @@ void EscribeSeguro(const std::string& ruta, std::string_view datos) {
     if (ruta.empty()) throw ErrorArchivo("no file name was given");
     if (ruta.back() == '/') throw ErrorArchivo("the name is that of a folder, not of a file");
 
-    std::string destino = ruta;
-    struct stat lst {};
-    if (::lstat(ruta.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-        // Renaming over the link would replace the link, not the file it names.
-        if (char* real = ::realpath(ruta.c_str(), nullptr)) {
-            destino = real;
-            std::free(real);
-        }
-    }
+    // Renaming over a link would replace the link, not the file it names.
+    const std::string destino = SigueEnlaces(ruta);
 
     struct stat st {};
     bool existe = false;
@@ -93,6 +121,9 @@ void EscribeSeguro(const std::string& ruta, std::string_view datos) {
         existe = true;
         if (S_ISDIR(st.st_mode)) throw ErrorArchivo("the name is that of a folder, not of a file");
         if (!S_ISREG(st.st_mode)) return EscribeEnSuSitio(destino, datos);
+        // The rename would replace a file that the user may not write.
+        if (::faccessat(AT_FDCWD, destino.c_str(), W_OK, AT_EACCESS) != 0)
+            throw ErrorArchivo("cannot write the file: " + Causa(errno));
     } else if (errno != ENOENT) {
         throw ErrorArchivo("cannot reach the file: " + Causa(errno));
     }

@@ -12,7 +12,9 @@
 // A new file or an existing regular file is written to a temporary file in the
 // same folder, flushed to disk and then renamed over ruta: a new file gets the
 // permissions 0666 & ~umask, a replaced one keeps its mode. A symbolic link is
-// followed, so the file it names is replaced and the link stays.
+// followed (even to a file that does not exist yet), so the file it names is
+// replaced and the link stays. An existing file that the user may not write is
+// refused, as writing into it would be.
 // An existing target that is not a regular file (a device, a FIFO) is written
 // directly and never replaced; a folder is refused.
 // Throws ErrorArchivo with the reason; no temporary file is then left behind

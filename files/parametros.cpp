@@ -94,7 +94,7 @@ float NumeroDeLinea(std::string_view t, int n) {
         // Too small for a single rounds to a zero of its sign; too large is refused.
         const double d = LeeNumero(t);
         if (!(std::fabs(d) < 1))
-            throw ErrorArchivo(Linea(n) + std::string(t) + " is beyond the range of a single", n);
+            throw ErrorArchivo(Linea(n) + Muestra(t) + " is beyond the range of a single", n);
         valor = static_cast<float>(d);
     } else if (res.ec != std::errc() || res.ptr != numero.data() + numero.size()) {
         throw ErrorArchivo(Linea(n) + "no number in " + Muestra(t), n);
@@ -135,8 +135,8 @@ void CompruebaPaso(float paso, float revoluciones) {
     // By the time the ring counts are formed, the Revolutions scroll bar may
     // have replaced Revoluciones by its position, or left it as read: both must fit.
     for (const float rev : {revoluciones, float(Redondea(revoluciones))}) {
-        const float total = paso == 0 ? INFINITY : float(double(rev) * 360 / double(paso));
-        const float porVuelta = float(double(total) / double(rev));
+        const float total = paso == 0 ? INFINITY : EnSencillo(double(rev) * 360 / double(paso));
+        const float porVuelta = EnSencillo(double(total) / double(rev));
         if (!std::isfinite(porVuelta))
             throw ErrorArchivo(inicio + "no finite number of rings per revolution" + rango, Lineas);
         const double posicion = Redondea(porVuelta);
@@ -203,12 +203,17 @@ void CompruebaParametros(const Parametros& p) {
 }
 
 Parametros CargaParametros(const std::string& ruta) {
-    const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Non-blocking open: a FIFO with no writer would otherwise hang the program
+    // here; it reads as an empty file instead.
+    const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) throw ErrorArchivo("cannot open the file: " + std::string(std::strerror(errno)));
     struct Cierre {
         int fd;
         ~Cierre() { ::close(fd); }
     } cierre{fd};
+    const int banderas = ::fcntl(fd, F_GETFL);
+    if (banderas < 0 || ::fcntl(fd, F_SETFL, banderas & ~O_NONBLOCK) != 0)
+        throw ErrorArchivo("cannot open the file: " + std::string(std::strerror(errno)));
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
         throw ErrorArchivo("the name is that of a folder, not of a file");

@@ -6,8 +6,11 @@
 
 #include <cctype>
 #include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <locale.h>
 #include <system_error>
 
 std::string TextoDeNumero(float valor) {
@@ -63,15 +66,11 @@ double LeeNumero(std::string_view t) {
     double valor = 0;
     const auto res = std::from_chars(num.data(), num.data() + num.size(), valor);
     if (res.ec == std::errc::result_out_of_range) {
-        // Too large or too small for a double: tell them apart by reading the
-        // mantissa alone and the sign of the exponent.
-        const std::size_t e = num.find_first_of("Ee");
-        double mantisa = 0;
-        std::from_chars(num.data(), num.data() + (e == num.npos ? num.size() : e), mantisa);
-        const bool exponenteNegativo = e != num.npos && e + 1 < num.size() && num[e + 1] == '-';
-        valor = (exponenteNegativo && std::isfinite(mantisa))
-                    ? 0.0
-                    : std::numeric_limits<double>::infinity();
+        // Too large or too small for a double. The C-locale strtod tells the
+        // two apart by the number's real size (HUGE_VAL or a zero).
+        static const locale_t c = ::newlocale(LC_ALL_MASK, "C", locale_t(0));
+        const std::string copia(num);
+        valor = std::fabs(::strtod_l(copia.c_str(), nullptr, c));
     }
     return negativo ? -valor : valor;
 }

@@ -206,6 +206,22 @@ TEST(Dibuja, AxisEndPointsRoundHalvesToEven) {
     EXPECT_EQ(eje.y2, 2752.0f); // 2751.5
 }
 
+// The search starts from 99999: when no height lies below it, the lowest point
+// stays at ring 0, point 0, whatever its height.
+TEST(Dibuja, AxisSearchStartsFromPlusMinus99999) {
+    auto m = std::make_unique<Modelo>();
+    m->TotalAnillos = 0;
+    m->Resolucion = 3;
+    const double alturas[] = {100500, 100000, 100800, 100200};
+    for (int p = 0; p <= 3; ++p)
+        m->MallaY(0, p) = alturas[p];
+    m->Escala = 0.1f;
+    Grabadora g;
+    Dibuja(*m, g, {ModoMalla::SinMalla, false, true});
+    EXPECT_EQ(g.trazos.back().y1, 10050.0f); // ring 0, point 0, not the true lowest 10000
+    EXPECT_EQ(g.trazos.back().y2, 10080.0f);
+}
+
 TEST(Dibuja, AxisEndPointsOutsideSixteenBitsAreClamped) {
     auto m = std::make_unique<Modelo>();
     m->TotalAnillos = 0;

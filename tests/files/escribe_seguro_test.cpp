@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -88,4 +89,48 @@ TEST(EscribeSeguro, RefusesAFolderAndAnEmptyName) {
     Falla([] { EscribeSeguro("", "x"); });
     EXPECT_TRUE(std::filesystem::is_directory(carpeta.Ruta("sub")));
     EXPECT_EQ(carpeta.Nombres(), std::set<std::string>{"sub"});
+}
+
+TEST(EscribeSeguro, ALinkToAFileNotYetThereIsFollowed) {
+    CarpetaTemporal carpeta;
+    const std::string enlace = carpeta.Ruta("link.vel");
+    ASSERT_EQ(::symlink("missing.vel", enlace.c_str()), 0);
+    EscribeSeguro(enlace, "new");
+    EXPECT_TRUE(S_ISLNK(Modo(enlace)));
+    EXPECT_EQ(LeeArchivo(carpeta.Ruta("missing.vel")), "new");
+}
+
+TEST(EscribeSeguro, AFifoWithoutAReaderFailsInsteadOfWaiting) {
+    CarpetaTemporal carpeta;
+    const std::string fifo = carpeta.Ruta("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    Falla([&] { EscribeSeguro(fifo, "nobody listens"); });
+    EXPECT_TRUE(S_ISFIFO(Modo(fifo)));
+}
+
+// Root may write anything, so the refusal is tried as an ordinary user in a
+// child process.
+TEST(EscribeSeguro, AReadOnlyFileIsNotReplaced) {
+    CarpetaTemporal carpeta;
+    const std::string ruta = carpeta.Ruta("keep.vel");
+    EscribeArchivo(ruta, "old");
+    ASSERT_EQ(::chmod(ruta.c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(carpeta.Ruta().c_str(), 0777), 0);
+    const pid_t hijo = ::fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        try {
+            EscribeSeguro(ruta, "new");
+        } catch (const ErrorArchivo&) {
+            ::_exit(0);
+        }
+        ::_exit(1);
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+    ASSERT_TRUE(WIFEXITED(estado));
+    EXPECT_EQ(WEXITSTATUS(estado), 0) << "1: replaced, 3: could not become another user";
+    EXPECT_EQ(LeeArchivo(ruta), "old");
+    EXPECT_EQ(carpeta.Nombres(), std::set<std::string>{"keep.vel"});
 }

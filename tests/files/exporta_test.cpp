@@ -236,6 +236,20 @@ TEST(Exporta, VerticesAreTheUnturnedMeshScaledByTheTurnedMeshsExtent) {
     }
 }
 
+TEST(Exporta, RecomputesTheBoxItsScaleComesFrom) {
+    auto m = ModeloInicial();
+    m->GiroX = 30;
+    Regenera(*m);
+    // A box left over from some other mesh must not decide the scale.
+    m->MaxX = m->MaxY = m->MaxZ = 1000;
+    m->MinX = m->MinY = m->MinZ = -1000;
+    CarpetaTemporal carpeta;
+    ExportaMalla(*m, carpeta.Ruta("shell.3ds"));
+    EsperaVertices(LeeArchivo(carpeta.Ruta("shell.3ds")), *m, 18, 16,
+                   Escala(m->VistaX, m->VistaY, m->VistaZ, 18, 16));
+    EXPECT_LT(m->MaxX, 1.0);
+}
+
 TEST(Exporta, TwentyNineRingsPerRevolutionWriteTwentyNineRings) {
     auto m = ModeloInicial();
     m->PasoAngular = float(360.0 / 29);

@@ -178,7 +178,7 @@ TEST(ArchivoParametros, RefusesAFileAndNamesTheLine) {
         {"infinity", "0.001\r\n1\r\n0\r\n1\r\ninf\r\n15\r\n20\r\n", 5, nullptr},
         {"not a number", "0.001\r\n1\r\n0\r\n1\r\n1\r\nnan\r\n20\r\n", 6, nullptr},
         {"beyond a single", "0.001\r\n1\r\n0\r\n1\r\n1e39\r\n15\r\n20\r\n", 5,
-         "line 5: 1e39 is beyond the range of a single"},
+         "line 5: \"1e39\" is beyond the range of a single"},
         {"a NUL byte", std::string("0.001\r\n1\0\r\n0\r\n1\r\n1\r\n15\r\n20\r\n", 25), 2, nullptr},
     };
     for (const auto& c : casos) {
@@ -225,6 +225,7 @@ TEST(ArchivoParametros, LoadCheckRefusesWhatAControlCouldNotShow) {
         {"angle step 100: 3.6 rings show as 4", {0.001f, 1, 0, 1, 1, 15, 100}, 0},
         {"angle step 144: 2.5 rings show as 2", {0.001f, 1, 0, 1, 1, 15, 144}, 7},
         {"angle step 0.998: 360.7 rings", {0.001f, 1, 0, 1, 1, 15, 0.998f}, 7},
+        {"angle step 0.998613: 360.5 rings show as 360", {0.001f, 1, 0, 1, 1, 15, 0.998613f}, 0},
         {"angle step 0.5", {0.001f, 1, 0, 1, 1, 15, 0.5f}, 7},
         {"angle step 0", {0.001f, 1, 0, 1, 1, 15, 0}, 7},
         {"negative angle step", {0.001f, 1, 0, 1, 1, 15, -20}, 7},
