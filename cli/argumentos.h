@@ -1,6 +1,7 @@
 // ---------------------------------------------------------------------------
 // The command line of conchwright-cli: what to do, from which file, into which
-// file, with which values and drawing options. Plain functions, no Qt.
+// file, with which values and drawing options. Plain functions; only the
+// picture's default side comes from the image surface.
 // ---------------------------------------------------------------------------
 #pragma once
 

@@ -39,7 +39,9 @@ int main(int argc, char** argv) {
     // screen. Qt sees only the program's name: our options are not its own.
     std::unique_ptr<QGuiApplication> app;
     if (orden.comando == Comando::Pinta) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Always offscreen: a platform set for other programs (xcb without a
+        // display, say) would abort the render.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
         qInstallMessageHandler(SoloGraves);
         static int argcQt = 1;
         static char* argvQt[] = {argv[0], nullptr};

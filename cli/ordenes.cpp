@@ -68,8 +68,9 @@ void Pon(Parametros& p, const Ajuste& a) {
         p.Resolucion = v;
         break;
     case Campo::Anillos:
-        // The Rings/Rev. controls' rule, rounding included: 29 gives 12.413793563842773.
-        p.PasoAngular = EnSencillo(360.0 / a.valor);
+        // The Rings/Rev. controls' rule, roundings included: the count is kept
+        // as a single first, then 360 / it; 29 gives 12.413793563842773.
+        p.PasoAngular = EnSencillo(360.0 / double(EnSencillo(a.valor)));
         break;
     }
 }

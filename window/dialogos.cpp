@@ -20,12 +20,25 @@ QList<FiltroArchivo> FiltrosDe(const QString& filtro) {
     return filtros;
 }
 
+namespace {
+// Hands the keyboard back to the window when a box closes. A window manager
+// does that by itself; without one the focus would fall to the screen's root
+// and the window would stay inactive, its text boxes never losing the focus.
+struct DevuelveFoco {
+    QWidget* ventana;
+    ~DevuelveFoco() {
+        if (ventana) ventana->activateWindow();
+    }
+};
+} // namespace
+
 Respuesta DialogosQt::Mensaje(const QString& texto, Botones botones) {
     QMessageBox caja(
         QMessageBox::NoIcon, QStringLiteral("Conchwright"), texto,
         botones == Botones::SiNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, ventana_);
     // Plain text keeps the leading blanks of the texts as they are.
     caja.setTextFormat(Qt::PlainText);
+    const DevuelveFoco foco{ventana_};
     const int boton = caja.exec();
     if (botones == Botones::Aceptar) return Respuesta::Aceptar;
     return boton == QMessageBox::Yes ? Respuesta::Si : Respuesta::No;
@@ -61,6 +74,7 @@ std::optional<QString> DialogosQt::PideArchivo(TipoDialogo tipo, const QString& 
         for (int i = 0; i < tipos->count() && i < filtros.size(); ++i)
             tipos->setItemText(i, filtros[i].descripcion);
     dialogo.selectFile(QString());
+    const DevuelveFoco foco{ventana_};
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return std::nullopt;
     return dialogo.selectedFiles().constFirst();

@@ -68,14 +68,6 @@ QRect Rectangulo(const Control& c) {
     return QRect(Px(c.x), Px(c.y), Px(c.ancho), Px(c.alto));
 }
 
-// A typed number kept as a single: beyond the single range it is an infinity
-// of its sign, which the clamping then replaces by the bound.
-float SencilloDeTexto(double x) {
-    if (std::fabs(x) > std::numeric_limits<float>::max())
-        return std::copysign(std::numeric_limits<float>::infinity(), x);
-    return static_cast<float>(x);
-}
-
 // A straight line in the window's text colour, one pixel thick.
 class Linea : public QWidget {
   public:
@@ -175,7 +167,10 @@ void Form1::CreaControles() {
             b->setSingleStep(1);
             b->setPageStep(1);
             b->setTracking(true);
-            b->setFocusPolicy(Qt::StrongFocus);
+            // The wheel takes the focus too, so that a value being typed
+            // elsewhere is read before the wheel moves a scroll bar.
+            b->setFocusPolicy(Qt::WheelFocus);
+            b->setContextMenuPolicy(Qt::NoContextMenu);
             w = b;
             break;
         }
@@ -266,12 +261,14 @@ bool Form1::event(QEvent* e) {
     const bool hecho = QMainWindow::event(e);
     // Qt reports an activation after every modal box too; the window's own
     // activation happens once, at start-up.
-    if (e->type() == QEvent::WindowActivate && !activada_) {
-        activada_ = true;
-        DibujaComando();
-        RegeneraYDibuja();
-    }
+    if (e->type() == QEvent::WindowActivate && !activada_) Form1Activate();
     return hecho;
+}
+
+void Form1::Form1Activate() {
+    activada_ = true;
+    DibujaComando();
+    RegeneraYDibuja();
 }
 
 void Form1::Form1Load() {
@@ -279,8 +276,13 @@ void Form1::Form1Load() {
     opciones_[2]->setChecked(true);
     setEnabled(true);
     show();
+    activateWindow();
     DibujaComando();
     RegeneraYDibuja();
+    // The window's one activation belongs to start-up. Without a window
+    // manager the platform reports it only at the user's first click, where it
+    // would wipe a value being typed, so it runs here, once, whatever comes.
+    if (!activada_) Form1Activate();
     MensajeSobre();
 }
 
@@ -308,7 +310,9 @@ void Form1::BarraChange(int campo) {
 void Form1::TextoLostFocus(int campo) {
     const Campo& c = Campos[campo];
     float& valor = modelo_.*c.campo;
-    valor = SencilloDeTexto(LeeNumero(textos_[campo]->text().toStdString()));
+    // Beyond the single range a typed number is an infinity of its sign, which
+    // the clamping then replaces by the bound.
+    valor = EnSencillo(LeeNumero(textos_[campo]->text().toStdString()));
     if (valor > c.maximo) {
         valor = c.maximo;
         MuestraCampo(campo);

@@ -65,6 +65,9 @@ class Form1 : public QMainWindow {
     void MensajeSobre();
     void MensajeEspacioMemoria();
 
+    // The window's activation, once per run: DibujaComando, RegeneraYDibuja.
+    void Form1Activate();
+
   protected:
     bool event(QEvent* e) override;
 

@@ -277,6 +277,11 @@ TEST_F(Programa, SaveWritesTheWindowsFile) {
     } casos[] = {
         {"start-up values", {}, {0.001f, 1, 0, 1, 1, 15, 20}},
         {"a hand-written file, normalised", {"hand.vel"}, {0.5f, 2, 1, 1.2f, 3, 20, 20}},
+        // As Text10 does it: 4.4 kept as a single first, then 360 / it
+        // (360 / 4.4 in double would give 81.818184).
+        {"rings per revolution off the step",
+         {"--rings", "4.4"},
+         {0.001f, 1, 0, 1, 1, 15, 81.818176f}},
         {"options over a file",
          {"hand.vel", "-W", "7", "--rings", "29"},
          {0.5f, 7, 1, 1.2f, 3, 20, float(360.0 / 29)}},

@@ -34,8 +34,7 @@ class VentanaPrueba : public ::testing::Test {
         auto d = std::make_unique<DialogosPrueba>();
         dialogos = d.get();
         ventana = std::make_unique<Form1>(*modelo, std::move(d));
-        ventana->Form1Load();
-        ventana->activateWindow();
+        ventana->Form1Load(); // activates the window itself
         ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
         lienzo = Hijo<Lienzo>("Picture1");
         inicial = Imagen();

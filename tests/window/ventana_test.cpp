@@ -2,6 +2,7 @@
 // Form1 driven through its widgets: layout, menus, focus, the controls'
 // reading and clamping, and the commands with their messages.
 // ---------------------------------------------------------------------------
+#include "parametros.h"
 #include "ventana_prueba.h"
 
 #include <QMenu>
@@ -54,6 +55,24 @@ TEST_F(Ventana, FirstStartDrawsTheDefaultShellUnderTheAboutMessage) {
         {"HScroll3", 0}, {"HScroll4", 100}, {"HScroll5", 1}, {"HScroll6", 15}, {"HScroll7", 18}};
     for (auto& [b, p] : barras)
         EXPECT_EQ(Barra(b)->value(), p) << b;
+}
+
+// Start-up runs the activation itself: when the platform reports the window
+// active only later (no window manager, the report comes at the first click),
+// a value typed meanwhile must survive.
+TEST(Arranque, ActivationBelongsToStartUp) {
+    auto modelo = std::make_unique<Modelo>();
+    auto d = std::make_unique<DialogosPrueba>();
+    DialogosPrueba* dialogos = d.get();
+    Form1 ventana(*modelo, std::move(d));
+    ventana.Form1Load();
+    ASSERT_EQ(dialogos->cajas.size(), 1u); // the About message, after the drawing
+    auto* text1 = ventana.findChild<QLineEdit*>(QStringLiteral("Text1"));
+    text1->setText(QStringLiteral("45")); // typed, focus not yet lost
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    QEvent activa(QEvent::WindowActivate);
+    QApplication::sendEvent(&ventana, &activa);
+    EXPECT_EQ(text1->text(), QStringLiteral("45"));
 }
 
 TEST_F(Ventana, OnlyTheFirstActivationDraws) {
@@ -226,6 +245,10 @@ const Edicion Ediciones[] = {
     {"BeyondSingle", nullptr, 0, "Text7", "1e39", &Modelo::S, 2, "2", "HScroll4", 200},
     {"RingsHalfToEven", nullptr, 0, "Text10", "7.5", &Modelo::AnillosPorVuelta, 8, "8", "HScroll7",
      8},
+    // The position comes from the product in double: 0.35f x 10 is 3.4999999
+    // there (3.5 as a float, which would give 4), 0.165f x 100 is 16.5000007.
+    {"ProductInDoubleT", nullptr, 0, "Text6", "0.35", &Modelo::T, 0.3f, "0.3", "HScroll3", 3},
+    {"ProductInDoubleD", nullptr, 0, "Text4", "0.165", &Modelo::D, 0.17f, "0.17", "HScroll1", 17},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ventana, EdicionTexto, ::testing::ValuesIn(Ediciones),
@@ -360,13 +383,79 @@ TEST_F(Ventana, FifteenHundredRingsDrawAndOneMoreIsRefused) {
     EXPECT_EQ(modelo->TotalAnillos, 1500);
 }
 
+// 7 x 214.28572 is 1500.0000458 in double but 1500 as a single: allowed.
+TEST_F(Ventana, CapacityGuardComparesTheProductAsASingle) {
+    Escribe("Text8", "7");
+    Barra("HScroll7")->setValue(214);
+    Escribe("Text10", "214.28572"); // the scroll bar stays, so the value does too
+    ASSERT_EQ(modelo->AnillosPorVuelta, 214.28572f);
+    ASSERT_GT(7.0 * double(modelo->AnillosPorVuelta), 1500.0);
+    DibujaConcha();
+    EXPECT_EQ(Mensajes(TextoEspacioMemoria), 0);
+    EXPECT_NE(Imagen(), inicial);
+}
+
+// The load refuses exactly what a scroll bar could not show, so a loaded
+// file never stops DibujaComando halfway.
+TEST_F(Ventana, LoadCheckAgreesWithTheScrollBars) {
+    const struct {
+        const char* barra;
+        float Parametros::*campo;
+        double factor;
+        int linea;
+    } barras[] = {
+        {"HScroll1", &Parametros::D, 100, 1},          {"HScroll2", &Parametros::W, 1, 2},
+        {"HScroll3", &Parametros::T, 10, 3},           {"HScroll4", &Parametros::S, 100, 4},
+        {"HScroll5", &Parametros::Revoluciones, 1, 5}, {"HScroll6", &Parametros::Resolucion, 1, 6}};
+    const Parametros inicial{0.001f, 1, 0, 1, 1, 15, 20};
+    auto linea = [](const Parametros& p) {
+        try {
+            CompruebaParametros(p);
+            return 0;
+        } catch (const ErrorArchivo& e) {
+            return e.linea;
+        }
+    };
+    for (const auto& b : barras) {
+        const QScrollBar* barra = Barra(b.barra);
+        for (const int pos : {barra->minimum(), barra->maximum()}) {
+            Parametros p = inicial;
+            p.*b.campo = float(pos / b.factor);
+            EXPECT_EQ(linea(p), 0) << b.barra << " at " << pos;
+        }
+        for (const int pos : {barra->minimum() - 1, barra->maximum() + 1}) {
+            Parametros p = inicial;
+            p.*b.campo = float(pos / b.factor);
+            EXPECT_EQ(linea(p), b.linea) << b.barra << " at " << pos;
+        }
+    }
+    const QScrollBar* anillos = Barra("HScroll7");
+    for (const int n :
+         {anillos->minimum(), anillos->maximum(), anillos->minimum() - 1, anillos->maximum() + 1}) {
+        Parametros p = inicial;
+        p.PasoAngular = float(360.0 / n);
+        const bool cabe = n >= anillos->minimum() && n <= anillos->maximum();
+        EXPECT_EQ(linea(p), cabe ? 0 : 7) << "HScroll7 at " << n;
+    }
+}
+
 TEST_F(Ventana, OverCapacityMeshModeStillSelectsAndMarks) {
     Barra("HScroll5")->setValue(10);
     Barra("HScroll7")->setValue(360);
     QTest::mouseDClick(lienzo, Qt::LeftButton);
     ASSERT_EQ(Mensajes(TextoEspacioMemoria), 1);
+    // While the message shows, the button is selected but the marks wait for
+    // the end of the command.
+    bool opcionDurante = false, marcaDurante = true;
+    dialogos->alMostrar = [&] {
+        opcionDurante = Marcada("Option2");
+        marcaDurante = Item("Anillos")->isChecked();
+    };
     Item("Anillos")->trigger();
+    dialogos->alMostrar = nullptr;
     EXPECT_EQ(Mensajes(TextoEspacioMemoria), 2);
+    EXPECT_TRUE(opcionDurante);
+    EXPECT_FALSE(marcaDurante);
     EXPECT_TRUE(Marcada("Option2"));
     for (const char* m : {"SinMalla", "Vertices", "Cuadros", "Triangulos"})
         EXPECT_FALSE(Item(m)->isChecked()) << m;
@@ -495,6 +584,8 @@ TEST_F(Ventana, HeldKeysOtherKeysAndOtherControlsTurnNothing) {
     EXPECT_EQ(modelo->GiroX, 0);
     QTest::keyRelease(lienzo, Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
     EXPECT_EQ(modelo->GiroY, 20) << "modifiers are ignored";
+    QTest::keyClick(lienzo, Qt::Key_Up);
+    EXPECT_EQ(modelo->GiroX, 20) << "a press and its release turn once";
     EXPECT_EQ(modelo->GiroZ, 0);
 }
 
