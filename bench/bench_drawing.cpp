@@ -3,6 +3,7 @@
 // (1501 rings of 41 points in triangles with both overlays).
 // ---------------------------------------------------------------------------
 #include "ajusta.h"
+#include "concha_mayor.h"
 #include "dibuja.h"
 #include "genera.h"
 #include "gira.h"
@@ -10,8 +11,6 @@
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
@@ -23,17 +22,8 @@ class Contador : public Superficie {
     void Circulo(float, float, float, std::int32_t) override { ++n; }
 };
 
-std::unique_ptr<Modelo> Concha(bool grande) {
-    auto m = std::make_unique<Modelo>();
-    ValoresIniciales(*m);
-    if (grande) {
-        m->W = 3;
-        m->T = 2;
-        m->Revoluciones = 10;
-        m->PasoAngular = float(360.0 / 150);
-        m->Resolucion = 40;
-        m->GiroX = 30;
-    }
+std::unique_ptr<Modelo> Concha(bool mayor) {
+    auto m = ConchaDePrueba(mayor);
     GeneraConcha(*m);
     GiraConcha(*m);
     AjustaVista(*m);

@@ -20,6 +20,7 @@ enum class Formato { Png, Svg };
 
 // The fields an option can set. Anillos is rings per revolution, stored as
 // PasoAngular = 360 / n like the Rings/Rev. controls do.
+// In the order of the parameter file's lines.
 enum class Campo { D, W, T, S, Revoluciones, Resolucion, Anillos };
 
 struct Ajuste {

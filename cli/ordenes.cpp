@@ -25,25 +25,10 @@
 
 namespace {
 
-// The line of the parameter file that holds each field.
+// The line of the parameter file that holds each field: the fields stand in
+// the file's order.
 int LineaDe(Campo c) {
-    switch (c) {
-    case Campo::D:
-        return 1;
-    case Campo::W:
-        return 2;
-    case Campo::T:
-        return 3;
-    case Campo::S:
-        return 4;
-    case Campo::Revoluciones:
-        return 5;
-    case Campo::Resolucion:
-        return 6;
-    case Campo::Anillos:
-        return 7;
-    }
-    return 0;
+    return int(c) + 1;
 }
 
 void Pon(Parametros& p, const Ajuste& a) {
@@ -70,7 +55,7 @@ void Pon(Parametros& p, const Ajuste& a) {
     case Campo::Anillos:
         // The Rings/Rev. controls' rule, roundings included: the count is kept
         // as a single first, then 360 / it; 29 gives 12.413793563842773.
-        p.PasoAngular = EnSencillo(360.0 / double(EnSencillo(a.valor)));
+        p.PasoAngular = EnSencillo(360.0 / double(v));
         break;
     }
 }
@@ -83,12 +68,9 @@ std::string SinLinea(const ErrorArchivo& e) {
     return e.linea > 0 && m.starts_with(prefijo) ? m.substr(prefijo.size()) : m;
 }
 
-std::string ConLinea(const ErrorArchivo& e) {
-    return e.linea > 0 ? "line " + std::to_string(e.linea) + ": " + SinLinea(e) : SinLinea(e);
-}
-
+// A bad line's message already starts with "line N: ".
 std::string DeArchivo(const std::string& ruta, const ErrorArchivo& e) {
-    return (ruta.empty() ? std::string("error") : ruta) + ": " + ConLinea(e);
+    return (ruta.empty() ? std::string("error") : ruta) + ": " + e.what();
 }
 
 void CompruebaAngulos(const Orientacion& g) {

@@ -29,7 +29,6 @@
 #include <QScrollBar>
 
 #include <cmath>
-#include <limits>
 #include <stdexcept>
 
 namespace {
