@@ -5,6 +5,7 @@
 #include "ordenes.h"
 
 #include "ajusta.h"
+#include "codifica.h"
 #include "dibuja.h"
 #include "escribe_seguro.h"
 #include "exporta.h"
@@ -14,10 +15,7 @@
 #include "superficie_imagen.h"
 #include "texto.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QPainter>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <memory>
@@ -92,34 +90,15 @@ void Regenera(Modelo& m) {
 QByteArray Png(const Modelo& m, const OpcionesDibujo& opciones, int lado) {
     SuperficieImagen superficie(lado);
     Dibuja(m, superficie, opciones);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!superficie.Imagen().save(&buffer, "PNG"))
-        throw ErrorEntrada("error: the picture could not be encoded as PNG");
-    return bytes;
+    return CodificaPng(superficie.Imagen());
 }
 
 QByteArray Svg(const Modelo& m, const OpcionesDibujo& opciones, int lado) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(QSize(lado, lado));
-    svg.setViewBox(QRect(0, 0, lado, lado));
-    svg.setResolution(96); // so that a pixel of the PNG is a pixel of the SVG
-    svg.setTitle("Conchwright");
-    svg.setDescription("A shell drawn by conchwright-cli");
-    QPainter pintor;
-    if (!pintor.begin(&svg)) throw ErrorEntrada("error: the SVG picture could not be started");
-    {
+    return CodificaSvg(QSize(lado, lado), [&](QPainter& pintor) {
         SuperficiePintor superficie(pintor, lado / LadoTwips, lado);
         Dibuja(m, superficie, opciones);
         superficie.Termina();
-    }
-    pintor.end();
-    return bytes;
+    });
 }
 
 } // namespace
@@ -200,6 +179,8 @@ int EjecutaOrden(const Orden& o, std::ostream& err) {
         } catch (const ErrorArchivo& e) {
             throw ErrorEntrada(o.salida + ": " + SinLinea(e));
         } catch (const ErrorConcha& e) {
+            throw ErrorEntrada(std::string("error: ") + e.what());
+        } catch (const ErrorDibujo& e) {
             throw ErrorEntrada(std::string("error: ") + e.what());
         }
         return 0;

@@ -32,7 +32,7 @@ void PreparaModelo(const Orden& o, Modelo& m);
 
 // GeneraConcha, GiraConcha, AjustaVista, then Dibuja on a lado x lado picture,
 // encoded as PNG or SVG. Preconditions: PreparaModelo ran on m; a
-// QGuiApplication exists. Throws ErrorConcha, or ErrorEntrada if encoding fails.
+// QGuiApplication exists. Throws ErrorConcha, or ErrorDibujo if encoding fails.
 QByteArray PintaConcha(Modelo& m, const OpcionesDibujo& opciones, int lado, Formato formato);
 
 // Runs o (a command, not --help or --version) and writes o.salida only when
