@@ -2,11 +2,9 @@
 // Speed of Dibuja on the image surface, default shell and largest mesh
 // (1501 rings of 41 points in triangles with both overlays).
 // ---------------------------------------------------------------------------
-#include "ajusta.h"
 #include "concha_mayor.h"
 #include "dibuja.h"
-#include "genera.h"
-#include "gira.h"
+#include "regenera.h"
 #include "superficie_imagen.h"
 
 #include <QGuiApplication>
@@ -24,9 +22,7 @@ class Contador : public Superficie {
 
 std::unique_ptr<Modelo> Concha(bool mayor) {
     auto m = ConchaDePrueba(mayor);
-    GeneraConcha(*m);
-    GiraConcha(*m);
-    AjustaVista(*m);
+    RegeneraConcha(*m);
     return m;
 }
 

@@ -4,9 +4,8 @@
 // ---------------------------------------------------------------------------
 #include "ajusta.h"
 #include "exporta.h"
-#include "genera.h"
-#include "gira.h"
 #include "parametros.h"
+#include "regenera.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,8 +26,7 @@ std::unique_ptr<Modelo> MallaMayor() {
     m->Resolucion = 15;
     m->GiroX = 30;
     m->GiroY = 20;
-    GeneraConcha(*m);
-    GiraConcha(*m);
+    RegeneraConcha(*m);
     m->TotalAnillos = 1023;
     AjustaVista(*m);
     return m;

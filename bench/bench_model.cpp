@@ -6,6 +6,7 @@
 #include "concha_mayor.h"
 #include "genera.h"
 #include "gira.h"
+#include "regenera.h"
 
 #include <benchmark/benchmark.h>
 namespace {
@@ -31,8 +32,7 @@ BENCHMARK(BM_GiraConcha)->Arg(0)->Arg(1);
 
 void BM_AjustaVista(benchmark::State& st) {
     auto m = ConchaDePrueba(st.range(0));
-    GeneraConcha(*m);
-    GiraConcha(*m);
+    RegeneraConcha(*m);
     for (auto _ : st) {
         AjustaVista(*m);
         benchmark::DoNotOptimize(m->Escala);

@@ -4,6 +4,7 @@
 // ---------------------------------------------------------------------------
 #include "argumentos.h"
 
+#include "controles.h"
 #include "texto.h"
 
 #include <algorithm>
@@ -14,18 +15,31 @@ namespace {
 
 struct OpcionValor {
     const char* nombre;
+    const char* valor; // as the usage text names it
     Campo campo;
+    float Modelo::*control; // the control whose range the usage text gives
+    const char* texto;
+    const char* nota = "";
 };
 
 constexpr OpcionValor OpcionesValor[] = {
-    {"-D", Campo::D},
-    {"-W", Campo::W},
-    {"-T", Campo::T},
-    {"-S", Campo::S},
-    {"--revolutions", Campo::Revoluciones},
-    {"--resolution", Campo::Resolucion},
-    {"--rings", Campo::Anillos},
+    {"-D", "VALUE", Campo::D, &Modelo::D, "gap growth"},
+    {"-W", "VALUE", Campo::W, &Modelo::W, "whorl expansion rate"},
+    {"-T", "VALUE", Campo::T, &Modelo::T, "translation along the axis"},
+    {"-S", "VALUE", Campo::S, &Modelo::S, "shape of the generating curve"},
+    {"--revolutions", "N", Campo::Revoluciones, &Modelo::Revoluciones, "number of whorls"},
+    {"--resolution", "N", Campo::Resolucion, &Modelo::Resolucion, "segments around a ring"},
+    {"--rings", "N", Campo::Anillos, &Modelo::AnillosPorVuelta, "rings per revolution",
+     " (angle step 360 / N)"},
 };
+
+// "  -D VALUE             gap growth, 0..1.5": the option, padded to where
+// every description starts.
+std::string LineaOpcion(const std::string& opcion, const std::string& texto) {
+    constexpr std::size_t Columna = 21;
+    return "  " + opcion + std::string(Columna - std::min(Columna - 1, opcion.size()), ' ') +
+           texto + "\n";
+}
 
 struct NombreModo {
     const char* nombre;
@@ -198,24 +212,25 @@ std::string Uso(std::optional<Comando> comando) {
         "conchwright-cli render [FILE.vel] -o OUT.png|OUT.svg [options]\n";
     const std::string lineaExporta = "conchwright-cli export [FILE.vel] -o OUT.3ds [options]\n";
     const std::string lineaGuarda = "conchwright-cli save [FILE.vel] -o OUT.vel [options]\n";
-    const std::string valores =
+    std::string valores =
         "Without FILE the shell starts from the start-up values. These options set\n"
-        "values after the file, and are checked as File > Load checks a file:\n"
-        "  -D VALUE             gap growth, 0..1.5\n"
-        "  -W VALUE             whorl expansion rate, 1..10000\n"
-        "  -T VALUE             translation along the axis, 0..10\n"
-        "  -S VALUE             shape of the generating curve, 0..2\n"
-        "  --revolutions N      number of whorls, 1..10\n"
-        "  --resolution N       segments around a ring, 3..40\n"
-        "  --rings N            rings per revolution, 4..360 (angle step 360 / N)\n"
-        "  --orientation X Y Z  the orientation angles in degrees, 0..360\n"
-        "Revolutions x rings per revolution may not exceed 1500 rings.\n";
+        "values after the file, and are checked as File > Load checks a file:\n";
+    for (const OpcionValor& ov : OpcionesValor)
+        valores +=
+            LineaOpcion(std::string(ov.nombre) + " " + ov.valor,
+                        std::string(ov.texto) + ", " + TextoRango(ControlDe(ov.control)) + ov.nota);
+    valores += LineaOpcion("--orientation X Y Z", "the orientation angles in degrees, " +
+                                                      TextoRango(ControlDe(&Modelo::GiroX))) +
+               "Revolutions x rings per revolution may not exceed " + std::to_string(MaxAnillo) +
+               " rings.\n";
     const std::string pinta =
         "Drawing options (render only):\n"
         "  --mode MODE          none, vertexs, rings, cuads or triangles (default cuads)\n"
         "  --spiral             the spiral through the ring centres, in red\n"
-        "  --axis               the coiling axis\n"
-        "  --size PIXELS        side of the square picture, 16..4096 (default 377)\n";
+        "  --axis               the coiling axis\n" +
+        LineaOpcion("--size PIXELS", "side of the square picture, " + std::to_string(LadoMinimo) +
+                                         ".." + std::to_string(LadoMaximo) + " (default " +
+                                         std::to_string(LadoPixeles) + ")");
     const std::string fin =
         "  --help               this text\n"
         "Exit status: 0 done, 1 bad input or failed write, 2 bad command line.\n";

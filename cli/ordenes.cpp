@@ -4,14 +4,14 @@
 // ---------------------------------------------------------------------------
 #include "ordenes.h"
 
-#include "ajusta.h"
 #include "codifica.h"
+#include "controles.h"
 #include "dibuja.h"
 #include "escribe_seguro.h"
 #include "exporta.h"
 #include "genera.h"
-#include "gira.h"
 #include "numeros.h"
+#include "regenera.h"
 #include "superficie_imagen.h"
 #include "texto.h"
 
@@ -30,32 +30,11 @@ int LineaDe(Campo c) {
 }
 
 void Pon(Parametros& p, const Ajuste& a) {
-    const float v = EnSencillo(a.valor); // too large for a single: an infinity the check refuses
-    switch (a.campo) {
-    case Campo::D:
-        p.D = v;
-        break;
-    case Campo::W:
-        p.W = v;
-        break;
-    case Campo::T:
-        p.T = v;
-        break;
-    case Campo::S:
-        p.S = v;
-        break;
-    case Campo::Revoluciones:
-        p.Revoluciones = v;
-        break;
-    case Campo::Resolucion:
-        p.Resolucion = v;
-        break;
-    case Campo::Anillos:
-        // The Rings/Rev. controls' rule, roundings included: the count is kept
-        // as a single first, then 360 / it; 29 gives 12.413793563842773.
-        p.PasoAngular = EnSencillo(360.0 / double(v));
-        break;
-    }
+    float v = EnSencillo(a.valor); // too large for a single: an infinity the check refuses
+    // The Rings/Rev. controls' rule, roundings included: the count is kept
+    // as a single first, then 360 / it; 29 gives 12.413793563842773.
+    if (a.campo == Campo::Anillos) v = EnSencillo(360.0 / double(v));
+    p.*CamposArchivo[std::size_t(a.campo)].parametro = v;
 }
 
 // "line 6: 50 is outside ..." without its "line 6: ", whichever way the
@@ -71,20 +50,17 @@ std::string DeArchivo(const std::string& ruta, const ErrorArchivo& e) {
     return (ruta.empty() ? std::string("error") : ruta) + ": " + e.what();
 }
 
-void CompruebaAngulos(const Orientacion& g) {
-    for (double grados : g.grados) {
-        // Compared as the single the field holds, as the text boxes compare.
-        const float v = EnSencillo(grados);
-        if (!(v >= 0 && v <= 360))
-            throw ErrorEntrada(g.texto + ": " + TextoDeNumero(v) +
-                               " is outside the orientation range 0..360");
-    }
-}
+constexpr float Modelo::*Angulos[] = {&Modelo::GiroX, &Modelo::GiroY, &Modelo::GiroZ};
 
-void Regenera(Modelo& m) {
-    GeneraConcha(m);
-    GiraConcha(m);
-    AjustaVista(m);
+void CompruebaAngulos(const Orientacion& g) {
+    for (std::size_t k = 0; k < g.grados.size(); ++k) {
+        const ControlParametro& c = ControlDe(Angulos[k]);
+        // Compared as the single the field holds, as the text boxes compare.
+        const float v = EnSencillo(g.grados[k]);
+        if (!(v >= c.Minimo() && v <= c.Maximo()))
+            throw ErrorEntrada(g.texto + ": " + TextoDeNumero(v) +
+                               " is outside the orientation range " + TextoRango(c));
+    }
 }
 
 QByteArray Png(const Modelo& m, const OpcionesDibujo& opciones, int lado) {
@@ -135,9 +111,8 @@ void PreparaModelo(const Orden& o, Modelo& m) {
     PonParametros(m, ParametrosDeOrden(o));
     if (o.orientacion) {
         CompruebaAngulos(*o.orientacion);
-        m.GiroX = EnSencillo(o.orientacion->grados[0]);
-        m.GiroY = EnSencillo(o.orientacion->grados[1]);
-        m.GiroZ = EnSencillo(o.orientacion->grados[2]);
+        for (std::size_t k = 0; k < o.orientacion->grados.size(); ++k)
+            m.*Angulos[k] = EnSencillo(o.orientacion->grados[k]);
     }
     try {
         CalculaAnillos(m);
@@ -147,13 +122,14 @@ void PreparaModelo(const Orden& o, Modelo& m) {
     if (!CabeEnMalla(m)) {
         const float anillos = EnSencillo(double(m.Revoluciones) * double(m.AnillosPorVuelta));
         throw ErrorEntrada("error: " + TextoDeNumero(m.Revoluciones) + " revolutions × " +
-                           TextoDeNumero(m.AnillosPorVuelta) + " rings per revolution = " +
-                           TextoDeNumero(anillos) + " rings, more than the limit of 1500");
+                           TextoDeNumero(m.AnillosPorVuelta) +
+                           " rings per revolution = " + TextoDeNumero(anillos) +
+                           " rings, more than the limit of " + std::to_string(MaxAnillo));
     }
 }
 
 QByteArray PintaConcha(Modelo& m, const OpcionesDibujo& opciones, int lado, Formato formato) {
-    Regenera(m);
+    RegeneraConcha(m);
     return formato == Formato::Svg ? Svg(m, opciones, lado) : Png(m, opciones, lado);
 }
 
@@ -169,7 +145,7 @@ int EjecutaOrden(const Orden& o, std::ostream& err) {
                 break;
             }
             case Comando::Exporta:
-                Regenera(*m);
+                RegeneraConcha(*m);
                 ExportaMalla(*m, o.salida);
                 break;
             case Comando::Guarda:

@@ -12,8 +12,10 @@
 #include <QPainter>
 #include <vector>
 
+inline constexpr int TwipsPorPixel = 15;  // of the window and of the pictures alike
 inline constexpr double LadoTwips = 5655; // the drawing surface, border included
-inline constexpr int LadoPixeles = 377;   // 15 twips per logical pixel
+inline constexpr int LadoPixeles = int(LadoTwips) / TwipsPorPixel; // 377
+static_assert(LadoPixeles * TwipsPorPixel == int(LadoTwips));
 
 QColor ColorDe(std::int32_t rgb);
 

@@ -4,6 +4,7 @@
 // ---------------------------------------------------------------------------
 #include "parametros.h"
 
+#include "controles.h"
 #include "escribe_seguro.h"
 #include "numeros.h"
 #include "texto.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr int Lineas = 7;
+constexpr int Lineas = int(CamposArchivo.size());
 // A number with generous blanks fits many times over; anything longer is not
 // a parameter file, and the limit keeps a reader of /dev/zero from running on.
 constexpr std::size_t LargoMaximoLinea = 4096;
@@ -33,7 +34,10 @@ std::string Linea(int n) {
 }
 
 std::array<float, Lineas> Valores(const Parametros& p) {
-    return {p.D, p.W, p.T, p.S, p.Revoluciones, p.Resolucion, p.PasoAngular};
+    std::array<float, Lineas> v{};
+    for (std::size_t k = 0; k < v.size(); ++k)
+        v[k] = p.*CamposArchivo[k].parametro;
+    return v;
 }
 
 // The text of a line for a message: short, and without control characters.
@@ -102,35 +106,18 @@ float NumeroDeLinea(std::string_view t, int n) {
     return valor;
 }
 
-// A scroll bar of the window: position = nearest(value x factor), in minimo..maximo.
-struct Control {
-    const char* nombre; // as its label reads
-    double factor;
-    int minimo, maximo;
-};
-
-constexpr std::array<Control, 6> Controles{{
-    {"D", 100, 0, 150},
-    {"W", 1, 1, 10000},
-    {"T", 10, 0, 100},
-    {"S", 100, 0, 200},
-    {"Revolutions", 1, 1, 10},
-    {"Resolution", 1, 3, 40},
-}};
-constexpr int MinAnillosVuelta = 4, MaxAnillosVuelta = 360;
-
-void CompruebaControl(int n, float valor, const Control& c) {
-    const double posicion = Redondea(double(valor) * c.factor);
+void CompruebaControl(int n, float valor, const ControlParametro& c) {
+    const double posicion = c.Posicion(valor);
     if (posicion >= c.minimo && posicion <= c.maximo) return; // false for a NaN too
     throw ErrorArchivo(Linea(n) + TextoDeNumero(valor) + " is outside " + c.nombre + "'s range " +
-                           TextoDeNumero(float(c.minimo / c.factor)) + ".." +
-                           TextoDeNumero(float(c.maximo / c.factor)),
+                           TextoRango(c),
                        n);
 }
 
+// The angle step has no control of its own: the Rings/Rev. one shows it.
 void CompruebaPaso(float paso, float revoluciones) {
-    const std::string rango = ", outside Rings/Rev.'s range " + std::to_string(MinAnillosVuelta) +
-                              ".." + std::to_string(MaxAnillosVuelta);
+    const ControlParametro& c = ControlDe(&Modelo::AnillosPorVuelta);
+    const std::string rango = std::string(", outside ") + c.nombre + "'s range " + TextoRango(c);
     const std::string inicio = Linea(Lineas) + "angle step " + TextoDeNumero(paso) + " gives ";
     // By the time the ring counts are formed, the Revolutions scroll bar may
     // have replaced Revoluciones by its position, or left it as read: both must fit.
@@ -139,8 +126,8 @@ void CompruebaPaso(float paso, float revoluciones) {
         const float porVuelta = EnSencillo(double(total) / double(rev));
         if (!std::isfinite(porVuelta))
             throw ErrorArchivo(inicio + "no finite number of rings per revolution" + rango, Lineas);
-        const double posicion = Redondea(porVuelta);
-        if (posicion < MinAnillosVuelta || posicion > MaxAnillosVuelta)
+        const double posicion = c.Posicion(porVuelta);
+        if (posicion < c.minimo || posicion > c.maximo)
             throw ErrorArchivo(inicio + TextoDeNumero(porVuelta) + " rings per revolution" + rango,
                                Lineas);
     }
@@ -166,17 +153,15 @@ std::string TextoParametros(const Parametros& p) {
 } // namespace
 
 Parametros ParametrosDe(const Modelo& m) {
-    return {m.D, m.W, m.T, m.S, m.Revoluciones, m.Resolucion, m.PasoAngular};
+    Parametros p{};
+    for (const CampoArchivo& c : CamposArchivo)
+        p.*c.parametro = m.*c.modelo;
+    return p;
 }
 
 void PonParametros(Modelo& m, const Parametros& p) {
-    m.D = p.D;
-    m.W = p.W;
-    m.T = p.T;
-    m.S = p.S;
-    m.Revoluciones = p.Revoluciones;
-    m.Resolucion = p.Resolucion;
-    m.PasoAngular = p.PasoAngular;
+    for (const CampoArchivo& c : CamposArchivo)
+        m.*c.modelo = p.*c.parametro;
 }
 
 void EscribeParametros(std::ostream& out, const Parametros& p) {
@@ -186,20 +171,24 @@ void EscribeParametros(std::ostream& out, const Parametros& p) {
 }
 
 Parametros LeeParametros(std::istream& in) {
-    std::array<float, Lineas> v{};
+    Parametros p{};
     std::string linea;
     for (int n = 1; n <= Lineas; ++n) {
         if (!LeeLinea(in, linea, n)) throw ErrorArchivo(Linea(n) + Falta(n), n);
-        v[n - 1] = NumeroDeLinea(linea, n);
+        p.*CamposArchivo[n - 1].parametro = NumeroDeLinea(linea, n);
     }
-    return {v[0], v[1], v[2], v[3], v[4], v[5], v[6]};
+    return p;
 }
 
 void CompruebaParametros(const Parametros& p) {
-    const auto v = Valores(p);
-    for (std::size_t k = 0; k < Controles.size(); ++k)
-        CompruebaControl(int(k) + 1, v[k], Controles[k]);
-    CompruebaPaso(p.PasoAngular, p.Revoluciones);
+    // In the order of the lines, so the first bad line is the one named.
+    for (int n = 1; n <= Lineas; ++n) {
+        const CampoArchivo& c = CamposArchivo[n - 1];
+        if (c.modelo == &Modelo::PasoAngular)
+            CompruebaPaso(p.PasoAngular, p.Revoluciones);
+        else
+            CompruebaControl(n, p.*c.parametro, ControlDe(c.modelo));
+    }
 }
 
 Parametros CargaParametros(const std::string& ruta) {

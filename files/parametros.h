@@ -7,12 +7,30 @@
 #include "error_archivo.h"
 #include "modelo.h"
 
+#include <array>
 #include <iosfwd>
 #include <string>
 
 struct Parametros {
     float D, W, T, S, Revoluciones, Resolucion, PasoAngular;
 };
+
+// Each line of the file: the field it fills and the model's field it is.
+struct CampoArchivo {
+    float Parametros::*parametro;
+    float Modelo::*modelo;
+};
+
+// In the order of the file's lines.
+inline constexpr std::array<CampoArchivo, 7> CamposArchivo{{
+    {&Parametros::D, &Modelo::D},
+    {&Parametros::W, &Modelo::W},
+    {&Parametros::T, &Modelo::T},
+    {&Parametros::S, &Modelo::S},
+    {&Parametros::Revoluciones, &Modelo::Revoluciones},
+    {&Parametros::Resolucion, &Modelo::Resolucion},
+    {&Parametros::PasoAngular, &Modelo::PasoAngular},
+}};
 
 Parametros ParametrosDe(const Modelo& m);
 // Sets the seven fields only; the ring counts follow at the next regeneration.

@@ -20,5 +20,5 @@ void ValoresIniciales(Modelo& m) {
 
 bool CabeEnMalla(const Modelo& m) {
     const float anillos = Sencillo(double(m.Revoluciones) * double(m.AnillosPorVuelta));
-    return anillos <= 1500.0f;
+    return anillos <= float(MaxAnillo);
 }

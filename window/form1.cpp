@@ -3,16 +3,16 @@
 // ---------------------------------------------------------------------------
 #include "form1.h"
 
-#include "ajusta.h"
+#include "controles.h"
 #include "dibuja.h"
 #include "direcciones.h"
 #include "disposicion.h"
 #include "exporta.h"
 #include "genera.h"
-#include "gira.h"
 #include "lienzo.h"
 #include "numeros.h"
 #include "parametros.h"
+#include "regenera.h"
 #include "texto.h"
 
 #include "conchwright.xpm"
@@ -30,32 +30,31 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
-// Each text box with its scroll bar, field, step and clamping range: the
-// scroll position p stands for p / factor.
-struct Campo {
-    const char* texto;
-    const char* barra;
-    float Modelo::*campo;
-    double factor;
-    float minimo, maximo;
-};
+// Text boxes and scroll bars are numbered as their controls in ControlesParametros.
+constexpr int GiroX = int(IndiceControl(&Modelo::GiroX));
+constexpr int GiroY = int(IndiceControl(&Modelo::GiroY));
+constexpr int GiroZ = int(IndiceControl(&Modelo::GiroZ));
+constexpr int AnillosPorVuelta = int(IndiceControl(&Modelo::AnillosPorVuelta));
+// DibujaComando fills the controls in table order: the angles first, whose
+// scroll bars stay, and Rings/Rev. last, once the ring counts follow the rest.
+static_assert(GiroX == 0 && GiroY == 1 && GiroZ == 2);
+static_assert(AnillosPorVuelta == int(ControlesParametros.size()) - 1);
 
-constexpr std::array<Campo, 10> Campos{{
-    {"Text1", "VScroll1", &Modelo::GiroX, 1, 0, 360},
-    {"Text2", "VScroll2", &Modelo::GiroY, 1, 0, 360},
-    {"Text3", "VScroll3", &Modelo::GiroZ, 1, 0, 360},
-    {"Text4", "HScroll1", &Modelo::D, 100, 0, 1.5f},
-    {"Text5", "HScroll2", &Modelo::W, 1, 1, 10000},
-    {"Text6", "HScroll3", &Modelo::T, 10, 0, 10},
-    {"Text7", "HScroll4", &Modelo::S, 100, 0, 2},
-    {"Text8", "HScroll5", &Modelo::Revoluciones, 1, 1, 10},
-    {"Text9", "HScroll6", &Modelo::Resolucion, 1, 3, 40},
-    {"Text10", "HScroll7", &Modelo::AnillosPorVuelta, 1, 4, 360},
-}};
-constexpr int GiroX = 0, GiroY = 1, AnillosPorVuelta = 9;
+// The arrow keys turn by this step. Past 360 or below 0 the angle takes these
+// fixed values, not the angle modulo 360.
+constexpr double PasoFlecha = 20;
+constexpr float GiroTrasMaximo = 20, GiroTrasMinimo = 340;
+
+// The mesh mode of start-up and File > New.
+constexpr ModoMalla ModoInicial = OpcionesDibujo{}.modo;
+
+std::size_t Indice(ModoMalla m) {
+    return std::size_t(m);
+}
 
 const QString FiltroVell = QStringLiteral("Vell files (*.vel)|*.vel|All files(*.*)|*.*");
 const QString Filtro3ds = QStringLiteral(" 3D Studio file (*.3ds)|*.3ds|All files (*.*)|*.*");
@@ -63,8 +62,8 @@ const QString Filtro3ds = QStringLiteral(" 3D Studio file (*.3ds)|*.3ds|All file
 int Px(int twips) {
     return int(std::lround(double(twips) / TwipsPorPixel));
 }
-QRect Rectangulo(const Control& c) {
-    return QRect(Px(c.x), Px(c.y), Px(c.ancho), Px(c.alto));
+QRect Rectangulo(const Elemento& e) {
+    return QRect(Px(e.x), Px(e.y), Px(e.ancho), Px(e.alto));
 }
 
 // A straight line in the window's text colour, one pixel thick.
@@ -77,6 +76,44 @@ class Linea : public QWidget {
         QPainter(this).fillRect(rect(), palette().color(QPalette::WindowText));
     }
 };
+
+// A one-pixel line along each side of each frame.
+void CreaMarcos(QWidget* area) {
+    for (const Marco& m : Marcos) {
+        const int x1 = Px(m.izquierda), y1 = Px(m.arriba), x2 = Px(m.derecha), y2 = Px(m.abajo);
+        const QRect lados[] = {{x1, y1, x2 - x1 + 1, 1},
+                               {x1, y2, x2 - x1 + 1, 1},
+                               {x1, y1, 1, y2 - y1 + 1},
+                               {x2, y1, 1, y2 - y1 + 1}};
+        for (const QRect& r : lados)
+            (new Linea(area))->setGeometry(r);
+    }
+}
+
+QLabel* CreaEtiqueta(const Elemento& e, QWidget* area) {
+    auto* l = new QLabel(QString::fromUtf8(e.texto), area);
+    l->setAlignment(e.clase == Clase::EtiquetaCentrada ? Qt::AlignHCenter | Qt::AlignTop
+                                                       : Qt::AlignLeft | Qt::AlignTop);
+    l->setAutoFillBackground(true); // hides the frame line behind a title
+    return l;
+}
+
+QScrollBar* CreaBarra(const Elemento& e, QWidget* area) {
+    const ControlParametro& c = ControlDe(e.campo);
+    auto* b = new QScrollBar(e.clase == Clase::BarraH ? Qt::Horizontal : Qt::Vertical, area);
+    // Range and start position before any handler is connected: the model
+    // does not hold its values yet.
+    b->setRange(c.minimo, c.maximo);
+    b->setValue(c.inicio);
+    b->setSingleStep(c.paso);
+    b->setPageStep(c.paso);
+    b->setTracking(true);
+    // The wheel takes the focus too, so that a value being typed elsewhere is
+    // read before the wheel moves a scroll bar.
+    b->setFocusPolicy(Qt::WheelFocus);
+    b->setContextMenuPolicy(Qt::NoContextMenu);
+    return b;
+}
 
 } // namespace
 
@@ -125,89 +162,54 @@ void Form1::CreaControles() {
     letra.setStretch(QFont::SemiCondensed);
     area->setFont(letra);
 
-    // The frames first, so that their title labels lie over them.
-    for (const Marco& m : Marcos) {
-        const int x1 = Px(m.izquierda), y1 = Px(m.arriba), x2 = Px(m.derecha), y2 = Px(m.abajo);
-        const QRect lados[] = {{x1, y1, x2 - x1 + 1, 1},
-                               {x1, y2, x2 - x1 + 1, 1},
-                               {x1, y1, 1, y2 - y1 + 1},
-                               {x2, y1, 1, y2 - y1 + 1}};
-        for (const QRect& r : lados)
-            (new Linea(area))->setGeometry(r);
-    }
-
+    CreaMarcos(area); // first, so that their title labels lie over them
     QWidget* anterior = nullptr;
-    for (const Control& c : Controles) {
-        QWidget* w = nullptr;
-        switch (c.clase) {
-        case Clase::Lienzo:
-            w = Picture1 = new Lienzo(area);
-            break;
-        case Clase::Etiqueta:
-        case Clase::EtiquetaCentrada: {
-            auto* l = new QLabel(QString::fromUtf8(c.texto), area);
-            l->setAlignment(c.clase == Clase::EtiquetaCentrada ? Qt::AlignHCenter | Qt::AlignTop
-                                                               : Qt::AlignLeft | Qt::AlignTop);
-            l->setAutoFillBackground(true); // hides the frame line behind a title
-            w = l;
-            break;
-        }
-        case Clase::Texto:
-            w = new CajaTexto(area);
-            break;
-        case Clase::BarraH:
-        case Clase::BarraV: {
-            auto* b =
-                new QScrollBar(c.clase == Clase::BarraH ? Qt::Horizontal : Qt::Vertical, area);
-            // Range and start position before any handler is connected: the
-            // model does not hold its values yet.
-            b->setRange(c.minimo, c.maximo);
-            b->setValue(c.inicio);
-            b->setSingleStep(1);
-            b->setPageStep(1);
-            b->setTracking(true);
-            // The wheel takes the focus too, so that a value being typed
-            // elsewhere is read before the wheel moves a scroll bar.
-            b->setFocusPolicy(Qt::WheelFocus);
-            b->setContextMenuPolicy(Qt::NoContextMenu);
-            w = b;
-            break;
-        }
-        case Clase::Opcion:
-            w = new QRadioButton(QString::fromUtf8(c.texto), area);
-            break;
-        case Clase::Casilla:
-            w = new QCheckBox(QString::fromUtf8(c.texto), area);
-            break;
-        case Clase::Boton:
-            w = Command2 = new QPushButton(QString::fromUtf8(c.texto), area);
-            break;
-        }
-        w->setObjectName(QString::fromUtf8(c.nombre));
-        w->setGeometry(Rectangulo(c));
+    for (const Elemento& e : Elementos) {
+        QWidget* w = CreaElemento(e, area);
+        w->setObjectName(QString::fromUtf8(e.nombre));
+        w->setGeometry(Rectangulo(e));
         if (w->focusPolicy() != Qt::NoFocus) {
             if (anterior) setTabOrder(anterior, w);
             anterior = w;
         }
     }
+    ConectaControles();
+    Picture1->setFocus();
+}
 
-    for (int k = 0; k < int(Campos.size()); ++k) {
-        textos_[k] = area->findChild<CajaTexto*>(QString::fromUtf8(Campos[k].texto));
-        barras_[k] = area->findChild<QScrollBar*>(QString::fromUtf8(Campos[k].barra));
+QWidget* Form1::CreaElemento(const Elemento& e, QWidget* area) {
+    switch (e.clase) {
+    case Clase::Lienzo:
+        return Picture1 = new Lienzo(area);
+    case Clase::Etiqueta:
+    case Clase::EtiquetaCentrada:
+        return CreaEtiqueta(e, area);
+    case Clase::Texto:
+        return textos_[IndiceControl(e.campo)] = new CajaTexto(area);
+    case Clase::BarraH:
+    case Clase::BarraV:
+        return barras_[IndiceControl(e.campo)] = CreaBarra(e, area);
+    case Clase::Opcion:
+        return opciones_[Indice(e.modo)] = new QRadioButton(QString::fromUtf8(e.texto), area);
+    case Clase::Casilla:
+        return (std::string_view(e.nombre) == "Check1" ? Check1 : Check2) =
+                   new QCheckBox(QString::fromUtf8(e.texto), area);
+    case Clase::Boton:
+        return Command2 = new QPushButton(QString::fromUtf8(e.texto), area);
+    }
+    throw std::logic_error("a layout entry of no known kind");
+}
+
+void Form1::ConectaControles() {
+    for (int k = 0; k < int(ControlesParametros.size()); ++k) {
         // valueChanged comes for the user's clicks and drag steps and for moves
         // from code alike, and only when the position changes.
         connect(barras_[k], &QScrollBar::valueChanged, this, [this, k] { BarraChange(k); });
         connect(textos_[k], &CajaTexto::PerdioFoco, this, [this, k] { TextoLostFocus(k); });
     }
-    for (int k = 0; k < 5; ++k)
-        opciones_[k] = area->findChild<QRadioButton*>(QStringLiteral("Option%1").arg(k + 1));
-    Check1 = area->findChild<QCheckBox*>(QStringLiteral("Check1"));
-    Check2 = area->findChild<QCheckBox*>(QStringLiteral("Check2"));
-
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2Click);
     connect(Picture1, &Lienzo::DobleClic, this, &Form1::Picture1DblClick);
     connect(Picture1, &Lienzo::TeclaSoltada, this, &Form1::Picture1KeyUp);
-    Picture1->setFocus();
 }
 
 void Form1::CreaMenus() {
@@ -229,19 +231,20 @@ void Form1::CreaMenus() {
     apariencia->setObjectName(QStringLiteral("Apariencia"));
     QMenu* dibujo = apariencia->addMenu(QStringLiteral("&Drawing"));
     dibujo->setObjectName(QStringLiteral("Dibujo"));
-    struct Modo {
+    struct ItemModo {
+        ModoMalla modo;
         const char* nombre;
         const char* texto;
-        int opcion; // index into opciones_: Option1..Option5
     };
-    const Modo modos[] = {{"SinMalla", "&No mesh", 4},
-                          {"Vertices", "&Vertexs", 0},
-                          {"Anillos", "&Rings", 1},
-                          {"Cuadros", "&Cuads", 2},
-                          {"Triangulos", "&Triangles", 3}};
-    for (const Modo& m : modos) {
-        const int k = m.opcion;
-        modos_[k] = item(dibujo, m.nombre, m.texto, [this, k] { ModoMallaClick(k); });
+    const ItemModo modos[] = {{ModoMalla::SinMalla, "SinMalla", "&No mesh"},
+                              {ModoMalla::Vertices, "Vertices", "&Vertexs"},
+                              {ModoMalla::Anillos, "Anillos", "&Rings"},
+                              {ModoMalla::Cuadros, "Cuadros", "&Cuads"},
+                              {ModoMalla::Triangulos, "Triangulos", "&Triangles"}};
+    for (const ItemModo& m : modos) {
+        const ModoMalla modo = m.modo;
+        modos_[Indice(modo)] =
+            item(dibujo, m.nombre, m.texto, [this, modo] { ModoMallaClick(modo); });
     }
     Espiral = item(dibujo, "Espiral", "&Spiral", &Form1::EspiralClick);
     Eje = item(dibujo, "Eje", "&Axis", &Form1::EjeClick);
@@ -272,7 +275,7 @@ void Form1::Form1Activate() {
 
 void Form1::Form1Load() {
     ValoresIniciales(modelo_); // the defaults, angles 0 included
-    opciones_[2]->setChecked(true);
+    opciones_[Indice(ModoInicial)]->setChecked(true);
     setEnabled(true);
     show();
     activateWindow();
@@ -286,7 +289,8 @@ void Form1::Form1Load() {
 }
 
 void Form1::MuestraCampo(int campo) {
-    textos_[campo]->setText(QString::fromStdString(TextoDeNumero(modelo_.*Campos[campo].campo)));
+    textos_[campo]->setText(
+        QString::fromStdString(TextoDeNumero(modelo_.*ControlesParametros[campo].campo)));
     textos_[campo]->repaint();
 }
 
@@ -299,7 +303,7 @@ void Form1::MueveBarra(int campo, double posicion) {
 }
 
 void Form1::BarraChange(int campo) {
-    const Campo& c = Campos[campo];
+    const ControlParametro& c = ControlesParametros[campo];
     modelo_.*c.campo = Sencillo(barras_[campo]->value() / c.factor);
     MuestraCampo(campo);
     if (campo == AnillosPorVuelta)
@@ -307,36 +311,34 @@ void Form1::BarraChange(int campo) {
 }
 
 void Form1::TextoLostFocus(int campo) {
-    const Campo& c = Campos[campo];
+    const ControlParametro& c = ControlesParametros[campo];
     float& valor = modelo_.*c.campo;
     // Beyond the single range a typed number is an infinity of its sign, which
     // the clamping then replaces by the bound.
     valor = EnSencillo(LeeNumero(textos_[campo]->text().toStdString()));
-    if (valor > c.maximo) {
-        valor = c.maximo;
+    if (valor > c.Maximo()) {
+        valor = c.Maximo();
         MuestraCampo(campo);
     }
-    if (valor < c.minimo) {
-        valor = c.minimo;
+    if (valor < c.Minimo()) {
+        valor = c.Minimo();
         MuestraCampo(campo);
     }
     if (campo == AnillosPorVuelta)
         modelo_.PasoAngular = Sencillo(360.0 / double(modelo_.AnillosPorVuelta));
-    MueveBarra(campo, Redondea(double(valor) * c.factor));
+    MueveBarra(campo, c.Posicion(valor));
 }
 
 void Form1::DibujaComando() {
     repaint();
-    // The orientation scroll bars stay where they are.
-    for (int k = GiroX; k <= 2; ++k)
+    for (int k = 0; k < int(ControlesParametros.size()); ++k) {
+        if (k == AnillosPorVuelta)
+            CalculaAnillos(modelo_); // reads Revoluciones as its scroll bar left it
         MuestraCampo(k);
-    for (int k = 3; k < AnillosPorVuelta; ++k) {
-        MuestraCampo(k);
-        MueveBarra(k, Redondea(double(modelo_.*Campos[k].campo) * Campos[k].factor));
+        // The orientation scroll bars stay where they are.
+        const ControlParametro& c = ControlesParametros[k];
+        if (k > GiroZ) MueveBarra(k, c.Posicion(modelo_.*c.campo));
     }
-    CalculaAnillos(modelo_); // reads Revoluciones as its scroll bar left it
-    MuestraCampo(AnillosPorVuelta);
-    MueveBarra(AnillosPorVuelta, Redondea(double(modelo_.AnillosPorVuelta)));
 }
 
 void Form1::RegeneraYDibuja() {
@@ -344,20 +346,16 @@ void Form1::RegeneraYDibuja() {
         MensajeEspacioMemoria();
         return;
     }
-    GeneraConcha(modelo_);
-    GiraConcha(modelo_);
-    AjustaVista(modelo_);
+    RegeneraConcha(modelo_);
     Dibuja();
 }
 
 void Form1::Dibuja() {
     Espiral->setEnabled(true);
-    constexpr ModoMalla Modos[] = {ModoMalla::Vertices, ModoMalla::Anillos, ModoMalla::Cuadros,
-                                   ModoMalla::Triangulos, ModoMalla::SinMalla};
     OpcionesDibujo o;
     o.modo = ModoMalla::SinMalla; // also when, somehow, no button is selected
-    for (int k = 0; k < 5; ++k)
-        if (opciones_[k]->isChecked()) o.modo = Modos[k];
+    for (std::size_t k = 0; k < opciones_.size(); ++k)
+        if (opciones_[k]->isChecked()) o.modo = ModoMalla(k);
     o.espiral = Check1->isChecked();
     o.eje = Check2->isChecked();
     ::Dibuja(modelo_, Picture1->Dibujo(), o);
@@ -393,26 +391,26 @@ void Form1::Picture1KeyUp(int tecla) {
     double paso = 0;
     switch (tecla) {
     case Qt::Key_Left:
-        campo = GiroY, paso = 20;
+        campo = GiroY, paso = PasoFlecha;
         break;
     case Qt::Key_Right:
-        campo = GiroY, paso = -20;
+        campo = GiroY, paso = -PasoFlecha;
         break;
     case Qt::Key_Up:
-        campo = GiroX, paso = 20;
+        campo = GiroX, paso = PasoFlecha;
         break;
     case Qt::Key_Down:
-        campo = GiroX, paso = -20;
+        campo = GiroX, paso = -PasoFlecha;
         break;
     default:
         return;
     }
-    float& angulo = modelo_.*Campos[campo].campo;
+    const ControlParametro& c = ControlesParametros[campo];
+    float& angulo = modelo_.*c.campo;
     angulo = Sencillo(double(angulo) + paso);
-    // Fixed values, not the angle modulo 360.
-    if (angulo > 360) angulo = 20;
-    if (angulo < 0) angulo = 340;
-    MueveBarra(campo, Redondea(angulo));
+    if (angulo > c.Maximo()) angulo = GiroTrasMaximo;
+    if (angulo < c.Minimo()) angulo = GiroTrasMinimo;
+    MueveBarra(campo, c.Posicion(angulo));
     RegeneraYDibuja();
 }
 
@@ -421,7 +419,7 @@ void Form1::ArchivoNuevoClick() {
         Respuesta::Si)
         return;
     ValoresIniciales(modelo_);
-    opciones_[2]->setChecked(true);
+    opciones_[Indice(ModoInicial)]->setChecked(true);
     Check1->setChecked(false);
     Check2->setChecked(false);
     DibujaComando();
@@ -493,14 +491,15 @@ void PonMarca(QAction* item, bool marca) {
 }
 } // namespace
 
-void Form1::ModoMallaClick(int modo) {
+void Form1::ModoMallaClick(ModoMalla modo) {
+    QAction* item = modos_[Indice(modo)];
     // Qt unmarks a marked item as it triggers; the marks change only at the
     // end of the command.
-    PonMarca(modos_[modo], modos_[modo]->isCheckable());
-    opciones_[modo]->setChecked(true);
+    PonMarca(item, item->isCheckable());
+    opciones_[Indice(modo)]->setChecked(true);
     RegeneraYDibuja();
-    for (int k = 0; k < 5; ++k)
-        PonMarca(modos_[k], k == modo);
+    for (std::size_t k = 0; k < modos_.size(); ++k)
+        PonMarca(modos_[k], modos_[k] == item);
 }
 
 void Form1::EspiralClick() {

@@ -4,7 +4,9 @@
 // ---------------------------------------------------------------------------
 #pragma once
 
+#include "controles.h"
 #include "dialogos.h"
+#include "dibuja.h"
 #include "modelo.h"
 
 #include <QLineEdit>
@@ -19,6 +21,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class Lienzo;
+struct Elemento;
 
 // A text box that reports losing the focus to another control only: a menu
 // opening, the menu bar taking the keys or another window becoming active
@@ -73,6 +76,8 @@ class Form1 : public QMainWindow {
 
   private:
     void CreaControles();
+    QWidget* CreaElemento(const Elemento& e, QWidget* area);
+    void ConectaControles();
     void CreaMenus();
 
     void BarraChange(int campo);
@@ -88,7 +93,7 @@ class Form1 : public QMainWindow {
     void GuardarArchivoClick();
     void ExportarClick();
     void SalirClick();
-    void ModoMallaClick(int modo);
+    void ModoMallaClick(ModoMalla modo);
     void EspiralClick();
     void EjeClick();
     void AyudaClick();
@@ -104,12 +109,16 @@ class Form1 : public QMainWindow {
 
     Lienzo* Picture1 = nullptr;
     QPushButton* Command2 = nullptr;
-    std::array<CajaTexto*, 10> textos_{};     // Text1..Text10
-    std::array<QScrollBar*, 10> barras_{};    // VScroll1..3, HScroll1..7, as the texts
-    std::array<QRadioButton*, 5> opciones_{}; // Option1..Option5
+    // As the controls of ControlesParametros: Text1..Text10, and VScroll1..3,
+    // HScroll1..7 with them.
+    std::array<CajaTexto*, ControlesParametros.size()> textos_{};
+    std::array<QScrollBar*, ControlesParametros.size()> barras_{};
+    // The option buttons and the menu items of each ModoMalla, in its order.
+    static constexpr std::size_t Modos = std::size_t(ModoMalla::Triangulos) + 1;
+    std::array<QRadioButton*, Modos> opciones_{};
+    std::array<QAction*, Modos> modos_{};
     QCheckBox* Check1 = nullptr;
     QCheckBox* Check2 = nullptr;
-    std::array<QAction*, 5> modos_{}; // Vertices, Anillos, Cuadros, Triangulos, SinMalla
     QAction* Espiral = nullptr;
     QAction* Eje = nullptr;
 };

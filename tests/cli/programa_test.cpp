@@ -2,12 +2,10 @@
 // The built conchwright-cli, run as a user runs it: its pictures, meshes and
 // parameter files against the window's own code, and its refusals.
 // ---------------------------------------------------------------------------
-#include "ajusta.h"
 #include "dibuja.h"
 #include "exporta.h"
-#include "genera.h"
-#include "gira.h"
 #include "parametros.h"
+#include "regenera.h"
 #include "superficie_imagen.h"
 
 #include <QDir>
@@ -42,9 +40,7 @@ std::unique_ptr<Modelo> Concha(const Ajuste& ajuste) {
     auto m = std::make_unique<Modelo>();
     ValoresIniciales(*m);
     if (ajuste) ajuste(*m);
-    GeneraConcha(*m);
-    GiraConcha(*m);
-    AjustaVista(*m);
+    RegeneraConcha(*m);
     return m;
 }
 

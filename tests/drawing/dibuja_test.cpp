@@ -4,9 +4,8 @@
 #include "dibuja.h"
 
 #include "ajusta.h"
-#include "genera.h"
-#include "gira.h"
 #include "grabadora.h"
+#include "regenera.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +18,7 @@ std::unique_ptr<Modelo> Concha(void (*ajuste)(Modelo&) = nullptr) {
     auto m = std::make_unique<Modelo>();
     ValoresIniciales(*m);
     if (ajuste) ajuste(*m);
-    GeneraConcha(*m);
-    GiraConcha(*m);
-    AjustaVista(*m);
+    RegeneraConcha(*m);
     return m;
 }
 

@@ -4,10 +4,8 @@
 // ---------------------------------------------------------------------------
 #include "superficie_imagen.h"
 
-#include "ajusta.h"
 #include "dibuja.h"
-#include "genera.h"
-#include "gira.h"
+#include "regenera.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>
@@ -79,9 +77,7 @@ TEST_F(SuperficieImagenTest, DevicePixelRatioDoublesTheImageNotTheTwips) {
 TEST_F(SuperficieImagenTest, DefaultShellStaysInsideItsSquare) {
     auto m = std::make_unique<Modelo>();
     ValoresIniciales(*m);
-    GeneraConcha(*m);
-    GiraConcha(*m);
-    AjustaVista(*m);
+    RegeneraConcha(*m);
     for (ModoMalla modo : {ModoMalla::Cuadros, ModoMalla::Triangulos, ModoMalla::Vertices}) {
         SuperficieImagen s;
         Dibuja(*m, s, {modo, false, false});

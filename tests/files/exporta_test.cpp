@@ -2,12 +2,10 @@
 // The 3D Studio export: the start-up model's bytes, the face order, the
 // vertices and their scale, the limits, failed exports and a lib3ds read-back.
 // ---------------------------------------------------------------------------
-#include "ajusta.h"
 #include "ayuda_archivos.h"
 #include "exporta.h"
-#include "genera.h"
-#include "gira.h"
 #include "parametros.h"
+#include "regenera.h"
 
 #include <gtest/gtest.h>
 #include <lib3ds/file.h>
@@ -58,13 +56,6 @@ std::unique_ptr<Modelo> ModeloInicial() {
     auto m = std::make_unique<Modelo>();
     ValoresIniciales(*m);
     return m;
-}
-
-// What the window runs before an export can happen.
-void Regenera(Modelo& m) {
-    GeneraConcha(m);
-    GiraConcha(m);
-    AjustaVista(m);
 }
 
 // The faces as written: corner triples in file order, with the flags checked.
@@ -139,7 +130,7 @@ TEST(Exporta, ChunkWritersWriteTheirHeadersWithThePlaceholder) {
 
 TEST(Exporta, StartUpModelGivesTheKnownFile) {
     auto m = ModeloInicial();
-    Regenera(*m);
+    RegeneraConcha(*m);
     CarpetaTemporal carpeta;
     const std::string ruta = carpeta.Ruta("shell.3ds");
     ExportaMalla(*m, ruta);
@@ -163,7 +154,7 @@ TEST(Exporta, FourPointsThreeRingsGiveTheFacesInTheirOrder) {
     auto m = ModeloInicial();
     m->Resolucion = 3;
     m->PasoAngular = 180; // one revolution of 2 rings: rings 0, 1, 2
-    Regenera(*m);
+    RegeneraConcha(*m);
     ASSERT_EQ(m->TotalAnillos, 2.0f);
     CarpetaTemporal carpeta;
     ExportaMalla(*m, carpeta.Ruta("small.3ds"));
@@ -182,7 +173,7 @@ TEST(Exporta, FourPointsThreeRingsGiveTheFacesInTheirOrder) {
 
 TEST(Exporta, EveryQuadrilateralIsCoveredOnceAlongItsDiagonal) {
     auto m = ModeloInicial();
-    Regenera(*m);
+    RegeneraConcha(*m);
     CarpetaTemporal carpeta;
     ExportaMalla(*m, carpeta.Ruta("shell.3ds"));
     const auto caras = Caras(LeeArchivo(carpeta.Ruta("shell.3ds")), 37 + 12 * 304);
@@ -221,7 +212,7 @@ TEST(Exporta, VerticesAreTheUnturnedMeshScaledByTheTurnedMeshsExtent) {
         SCOPED_TRACE(c.nombre);
         auto m = ModeloInicial();
         m->GiroX = c.x, m->GiroY = c.y, m->GiroZ = c.z;
-        Regenera(*m);
+        RegeneraConcha(*m);
         CarpetaTemporal carpeta;
         ExportaMalla(*m, carpeta.Ruta("shell.3ds"));
         const float s = Escala(m->VistaX, m->VistaY, m->VistaZ, R, P);
@@ -239,7 +230,7 @@ TEST(Exporta, VerticesAreTheUnturnedMeshScaledByTheTurnedMeshsExtent) {
 TEST(Exporta, RecomputesTheBoxItsScaleComesFrom) {
     auto m = ModeloInicial();
     m->GiroX = 30;
-    Regenera(*m);
+    RegeneraConcha(*m);
     // A box left over from some other mesh must not decide the scale.
     m->MaxX = m->MaxY = m->MaxZ = 1000;
     m->MinX = m->MinY = m->MinZ = -1000;
@@ -253,7 +244,7 @@ TEST(Exporta, RecomputesTheBoxItsScaleComesFrom) {
 TEST(Exporta, TwentyNineRingsPerRevolutionWriteTwentyNineRings) {
     auto m = ModeloInicial();
     m->PasoAngular = float(360.0 / 29);
-    Regenera(*m);
+    RegeneraConcha(*m);
     ASSERT_LT(m->TotalAnillos, 29.0f);
     CarpetaTemporal carpeta;
     ExportaMalla(*m, carpeta.Ruta("shell.3ds"));
@@ -315,7 +306,7 @@ TEST(Exporta, ASingleRingHasItsVerticesAndNoFaces) {
 
 TEST(Exporta, ExportingOverALongerFileLeavesExactlyTheNewFile) {
     auto m = ModeloInicial();
-    Regenera(*m);
+    RegeneraConcha(*m);
     CarpetaTemporal carpeta;
     const std::string ruta = carpeta.Ruta("shell.3ds");
     EscribeArchivo(ruta, std::string(100000, '\xFF'));
@@ -327,7 +318,7 @@ TEST(Exporta, ExportingOverALongerFileLeavesExactlyTheNewFile) {
 
 TEST(Exporta, AFailedWriteKeepsTheEarlierFileAndAllWorksAfterwards) {
     auto m = ModeloInicial();
-    Regenera(*m);
+    RegeneraConcha(*m);
     CarpetaTemporal carpeta;
     const std::string ruta = carpeta.Ruta("shell.3ds");
     EscribeArchivo(ruta, "earlier");
@@ -353,7 +344,7 @@ TEST(Exporta, AFailedWriteKeepsTheEarlierFileAndAllWorksAfterwards) {
 
 TEST(Exporta, Lib3dsReadsTheStartUpExport) {
     auto m = ModeloInicial();
-    Regenera(*m);
+    RegeneraConcha(*m);
     CarpetaTemporal carpeta;
     const std::string ruta = carpeta.Ruta("shell.3ds");
     ExportaMalla(*m, ruta);

@@ -2,9 +2,8 @@
 // The model pipeline against a literal, step-by-step rewrite of the shell
 // geometry, bit for bit: every single rounding and every factor pinned.
 // ---------------------------------------------------------------------------
-#include "ajusta.h"
 #include "genera.h"
-#include "gira.h"
+#include "regenera.h"
 
 #include <gtest/gtest.h>
 
@@ -124,9 +123,7 @@ TEST(Referencia, PipelineMatchesTheStepByStepFormBitForBit) {
         m->D = e.D, m->W = e.W, m->T = e.T, m->S = e.S, m->Revoluciones = e.Rev;
         m->Resolucion = e.Res, m->PasoAngular = e.Paso;
         m->GiroX = e.gx, m->GiroY = e.gy, m->GiroZ = e.gz;
-        GeneraConcha(*m);
-        GiraConcha(*m);
-        AjustaVista(*m);
+        RegeneraConcha(*m);
         ASSERT_EQ(m->TotalAnillos, ref->total) << e.nombre;
         ASSERT_EQ(m->AnillosPorVuelta, ref->porVuelta) << e.nombre;
         EXPECT_EQ(m->Escala, ref->escala) << e.nombre;
