@@ -30,7 +30,7 @@ Parametros ParametrosDeOrden(const Orden& o);
 // Generates nothing. Throws ErrorEntrada.
 void PreparaModelo(const Orden& o, Modelo& m);
 
-// GeneraConcha, GiraConcha, AjustaVista, then Dibuja on a lado x lado picture,
+// RegeneraConcha, then Dibuja on a lado x lado picture,
 // encoded as PNG or SVG. Preconditions: PreparaModelo ran on m; a
 // QGuiApplication exists. Throws ErrorConcha, or ErrorDibujo if encoding fails.
 QByteArray PintaConcha(Modelo& m, const OpcionesDibujo& opciones, int lado, Formato formato);

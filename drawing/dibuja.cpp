@@ -3,6 +3,7 @@
 // ---------------------------------------------------------------------------
 #include "dibuja.h"
 
+#include "ajusta.h"
 #include "gira.h"
 #include "numeros.h"
 
@@ -29,7 +30,7 @@ void DibujaPunto(const Modelo& m, Superficie& s, ModoMalla modo, int r, int i) {
     const PuntoPantalla p = P(m, r, i);
     switch (modo) {
     case ModoMalla::Vertices:
-        s.Circulo(p.x, p.y, 20, ColorMalla);
+        s.Circulo(p.x, p.y, RadioVertice, ColorMalla);
         break;
     case ModoMalla::Anillos:
         if (i != 0) Segmento(s, p, P(m, r, i - 1), ColorMalla);
@@ -55,7 +56,7 @@ float TwipEntero(double x) {
 
 void DibujaEje(const Modelo& m, Superficie& s) {
     // Lowest and highest point of the model mesh; both start at (0, 0).
-    double yBajo = 99999, yAlto = -99999;
+    double yBajo = InicioCaja, yAlto = -InicioCaja;
     int rBajo = 0, pBajo = 0, rAlto = 0, pAlto = 0;
     for (int r = 0; r <= m.TotalAnillos; ++r) {
         int p = 0;

@@ -9,6 +9,9 @@
 
 enum class ModoMalla { SinMalla, Vertices, Anillos, Cuadros, Triangulos };
 
+// The circle of each vertex in the Vertexs mode, in twips.
+inline constexpr float RadioVertice = 20;
+
 struct OpcionesDibujo {
     ModoMalla modo = ModoMalla::Cuadros;
     bool espiral = false; // Check1, "Spiral"

@@ -4,6 +4,8 @@
 // ---------------------------------------------------------------------------
 #include "superficie_imagen.h"
 
+#include "modelo.h"
+
 #include <QPen>
 
 QColor ColorDe(std::int32_t rgb) {
@@ -13,7 +15,8 @@ QColor ColorDe(std::int32_t rgb) {
 namespace {
 // Room for the largest mesh in triangles with both overlays, so that a drawing
 // never grows the batch.
-constexpr std::size_t LineasMaximas = 1501 * 41 * 3 + 1501;
+constexpr std::size_t LineasMaximas =
+    std::size_t(Malla::Anillos) * Malla::Puntos * 3 + Malla::Anillos;
 } // namespace
 
 SuperficiePintor::SuperficiePintor(QPainter& pintor, double escala, double lado)

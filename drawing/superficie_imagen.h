@@ -17,12 +17,19 @@ inline constexpr double LadoTwips = 5655; // the drawing surface, border include
 inline constexpr int LadoPixeles = int(LadoTwips) / TwipsPorPixel; // 377
 static_assert(LadoPixeles * TwipsPorPixel == int(LadoTwips));
 
+// The opaque QColor of a surface colour red + 256 green + 65536 blue; only
+// the low 24 bits count. Never throws.
 QColor ColorDe(std::int32_t rgb);
 
 // Draws on any QPainter (an image, an SVG generator) with `escala` painter
-// units per twip. Consecutive lines of one colour are batched into one
-// drawLines call; the batch is drawn before anything of another colour, so
-// the picture is the same as line by line. Termina() draws what is pending.
+// units per twip; `lado` is the side, in painter units, of the square that
+// Limpia fills black (escala x 5655 for the whole drawing surface).
+// Consecutive lines of one colour are batched into one drawLines call; the
+// batch is drawn before anything of another colour, so the picture is the
+// same as line by line. Termina() draws what is pending.
+// Preconditions: `pintor` is active (begun on its device) and outlives the
+// surface. Termina must run before the painter ends: the destructor does not
+// draw the pending lines.
 class SuperficiePintor : public Superficie {
   public:
     SuperficiePintor(QPainter& pintor, double escala, double lado);
@@ -41,7 +48,9 @@ class SuperficiePintor : public Superficie {
 };
 
 // A square image of `lado` logical pixels for 5655 twips, at the given device
-// pixel ratio. Keeps its picture until the next Limpia.
+// pixel ratio (`lado` x `proporcion` device pixels, rounded). Keeps its
+// picture until the next Limpia. Owns its painter: none of the above
+// preconditions falls to the caller.
 class SuperficieImagen : public Superficie {
   public:
     explicit SuperficieImagen(int lado = LadoPixeles, double proporcion = 1.0);

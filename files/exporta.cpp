@@ -54,9 +54,11 @@ struct Medidas {
 Medidas MedidasDe(const Modelo& m) {
     if (!(m.TotalAnillos >= 0)) throw ErrorArchivo("the mesh has no rings to export");
     if (m.TotalAnillos >= MaxAnillo + 1)
-        throw ErrorArchivo("the mesh has more rings than the 1501 the grids hold");
+        throw ErrorArchivo("the mesh has more rings than the " + std::to_string(Malla::Anillos) +
+                           " the grids hold");
     if (m.Resolucion >= MaxPunto + 1)
-        throw ErrorArchivo("the mesh has more points per ring than the 41 the grids hold");
+        throw ErrorArchivo("the mesh has more points per ring than the " +
+                           std::to_string(Malla::Puntos) + " the grids hold");
     const long R = long(std::floor(m.TotalAnillos));
     const long P = m.Resolucion >= 1 ? long(std::floor(m.Resolucion)) + 1 : 1;
     return {P, R, (R + 1) * P, 2 * R * P};
@@ -64,14 +66,14 @@ Medidas MedidasDe(const Modelo& m) {
 
 void CompruebaVertices(const Medidas& md) {
     if (md.N > MaxVertices3ds)
-        throw ErrorArchivo("the mesh has " + std::to_string(md.N) +
-                           " vertices, more than the 32767 a 3D Studio file can hold");
+        throw ErrorArchivo("the mesh has " + std::to_string(md.N) + " vertices, more than the " +
+                           std::to_string(MaxVertices3ds) + " a 3D Studio file can hold");
 }
 
 void CompruebaCaras(const Medidas& md) {
     if (md.F > MaxCaras3ds)
-        throw ErrorArchivo("the mesh has " + std::to_string(md.F) +
-                           " faces, more than the 32767 a 3D Studio file can hold");
+        throw ErrorArchivo("the mesh has " + std::to_string(md.F) + " faces, more than the " +
+                           std::to_string(MaxCaras3ds) + " a 3D Studio file can hold");
 }
 
 std::int32_t Cabecera(std::ostream& out, std::uint16_t id) {
@@ -119,7 +121,7 @@ std::int32_t EscribeVertices(std::ostream& out, Modelo& m) {
                  dZ = Doble(m.MaxZ - m.MinZ);
     double E = dY > dX ? dY : dX;
     if (dZ >= E) E = dZ;
-    const float s = Sencillo(50 / Doble(E + 0.01));
+    const float s = Sencillo(LadoExporta / Doble(E + 0.01));
 
     const std::uint32_t largo = 8 + 12 * std::uint32_t(md.N);
     Bytes b(largo);

@@ -14,6 +14,8 @@
 
 inline constexpr long MaxVertices3ds = 32767;
 inline constexpr long MaxCaras3ds = 32767;
+// The largest extent of the turned mesh becomes just under this many units.
+inline constexpr double LadoExporta = 50;
 
 // The chunk writers: each writes at the stream's current position and returns
 // the number of bytes written. The four enclosing chunks write the length

@@ -7,8 +7,8 @@
 
 void CalculaLimites(Modelo& m) {
     // The box starts from these two numbers, not from the first point.
-    m.MaxX = m.MaxY = m.MaxZ = -99999;
-    m.MinX = m.MinY = m.MinZ = 99999;
+    m.MaxX = m.MaxY = m.MaxZ = -InicioCaja;
+    m.MinX = m.MinY = m.MinZ = InicioCaja;
     for (int i = 0; i <= m.TotalAnillos; ++i) {
         int j = 0;
         do {

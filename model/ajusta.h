@@ -7,13 +7,19 @@
 #include "modelo.h"
 
 inline constexpr double LadoVista = 5500; // twips
+// A box starts with its maxima at -InicioCaja and its minima at +InicioCaja,
+// not at the first point: a mesh whose every x exceeds InicioCaja keeps
+// MinX = InicioCaja.
+inline constexpr double InicioCaja = 99999;
 
 // Bounding box of VistaX/Y/Z over rings 0..floor(TotalAnillos) and points
-// 0..floor(Resolucion), starting from -99999 / 99999. Writes MaxX..MinZ only.
+// 0..floor(Resolucion), starting from -InicioCaja / InicioCaja. Writes MaxX..MinZ only.
 // Throws ErrorIndice beyond ring 1500 or point 40.
 void CalculaLimites(Modelo& m);
 
 // CalculaLimites, then Escala, DesplX, DesplY: the larger of the x and y
 // extents fills 5500 twips and both directions are centred. Zero extents give
-// Escala 0. Throws ErrorAritmetico for a non-finite result.
+// Escala 0. Precondition: GiraConcha has run on the current rings, as the box
+// is that of VistaX/Y/Z. Throws ErrorIndice beyond ring 1500 or point 40 (the
+// box and nothing else then changed), ErrorAritmetico for a non-finite result.
 void AjustaVista(Modelo& m);

@@ -15,6 +15,8 @@ struct Giro {
     double cX, sX, cY, sY, cZ, sZ;
 };
 
+// Reads GiroX, GiroY, GiroZ only. Never throws: a non-finite angle gives NaN
+// entries, which GiraPunto then refuses.
 Giro GiroDe(const Modelo& m);
 
 // Turns one model-space point: about z first, then y, then x. The mesh and the
@@ -25,5 +27,6 @@ Punto3 GiraPunto(const Giro& g, double X, double Y, double Z);
 // Reads MallaX/Y/Z and the angles for rings 0..floor(TotalAnillos) and points
 // 0..floor(Resolucion); writes only those entries of VistaX/Y/Z.
 // Precondition: floor(TotalAnillos) <= 1500, floor(Resolucion) <= 40, else
-// ErrorIndice.
+// ErrorIndice. Throws ErrorAritmetico for a non-finite view coordinate (a
+// non-finite model point or angle); the earlier entries are then written.
 void GiraConcha(Modelo& m);

@@ -64,5 +64,7 @@ void ValoresIniciales(Modelo& m);
 
 // The ring-count limit checked before every regeneration: Revoluciones x
 // AnillosPorVuelta, stored as a single, at most 1500. Uses the stored
-// AnillosPorVuelta, not TotalAnillos.
+// AnillosPorVuelta, not TotalAnillos. Throws ErrorAritmetico when the product
+// is no finite single (a field that is infinite or NaN, or a product beyond
+// the single range).
 bool CabeEnMalla(const Modelo& m);

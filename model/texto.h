@@ -1,5 +1,7 @@
 // ---------------------------------------------------------------------------
-// Numbers as the text boxes show and read them, whatever the locale.
+// Numbers as the text boxes show and read them, whatever the locale. None of
+// these functions throws (std::bad_alloc for a string aside): every text and
+// every single has an answer.
 // ---------------------------------------------------------------------------
 #pragma once
 

@@ -46,7 +46,9 @@ class Form1 : public QMainWindow {
     ~Form1() override;
 
     // The start-up sequence: defaults, "Cuads", the window shown, the controls
-    // filled, the shell drawn, then the About message.
+    // filled, the shell drawn, then the About message. It passes on what
+    // DibujaComando and RegeneraYDibuja throw, which the start-up values never
+    // cause: in practice it does not throw.
     void Form1Load();
 
     // Pushes the model into the text boxes and scroll bars and recomputes the
@@ -55,7 +57,7 @@ class Form1 : public QMainWindow {
     // Revoluciones of 0; it then stops at that control.
     void DibujaComando();
 
-    // The capacity guard, then GeneraConcha, GiraConcha, AjustaVista, Dibuja.
+    // The capacity guard, then RegeneraConcha and Dibuja.
     // Over 1500 rings it shows the mesh-too-big message and changes nothing.
     // Throws ErrorConcha only for values outside the controls' ranges.
     void RegeneraYDibuja();
@@ -69,6 +71,9 @@ class Form1 : public QMainWindow {
     void MensajeEspacioMemoria();
 
     // The window's activation, once per run: DibujaComando, RegeneraYDibuja.
+    // Throws what they throw for the model as it stands: nothing for values
+    // the controls can hold; std::out_of_range or ErrorConcha for a model set
+    // beyond them in code before the window is activated.
     void Form1Activate();
 
   protected:
