@@ -46,6 +46,27 @@ Respuesta DialogosQt::Mensaje(const QString& texto, Botones botones) {
 
 std::optional<QString> DialogosQt::PideArchivo(TipoDialogo tipo, const QString& titulo,
                                                const QString& filtro) {
+    const std::optional<ArchivoElegido> elegido = Pide(tipo, titulo, filtro, false);
+    if (!elegido) return std::nullopt;
+    return elegido->ruta;
+}
+
+std::optional<ArchivoElegido>
+DialogosQt::PideArchivoYFiltro(TipoDialogo tipo, const QString& titulo, const QString& filtro) {
+    return Pide(tipo, titulo, filtro, true);
+}
+
+namespace {
+// "png" of an entry whose one pattern is "*.png"; empty for any other.
+QString ExtensionDe(const FiltroArchivo& f) {
+    if (f.patrones.size() != 1 || !f.patrones[0].startsWith(QLatin1String("*."))) return {};
+    const QString e = f.patrones[0].mid(2);
+    return e.contains(QLatin1Char('*')) ? QString() : e;
+}
+} // namespace
+
+std::optional<ArchivoElegido> DialogosQt::Pide(TipoDialogo tipo, const QString& titulo,
+                                               const QString& filtro, bool conExtension) {
     QFileDialog dialogo(ventana_, titulo);
     // Qt's own dialog, because only its filter list can show a description
     // exactly as given (see below).
@@ -70,14 +91,26 @@ std::optional<QString> DialogosQt::PideArchivo(TipoDialogo tipo, const QString& 
     // would lose its blank) and our patterns may differ from the description's
     // own: show each description as it stands. The dialog picks the patterns by
     // index, not by this text.
-    if (auto* tipos = dialogo.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+    auto* tipos = dialogo.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    if (tipos)
         for (int i = 0; i < tipos->count() && i < filtros.size(); ++i)
             tipos->setItemText(i, filtros[i].descripcion);
+    int elegido = filtros.isEmpty() ? -1 : 0;
+    if (conExtension && tipo == TipoDialogo::Guardar && tipos && !filtros.isEmpty()) {
+        // The dialog adds the suffix itself, so its question about replacing a
+        // file asks about the file that will be written. Its filter texts are
+        // the descriptions now, so the entry is known by its index.
+        dialogo.setDefaultSuffix(ExtensionDe(filtros[0]));
+        QObject::connect(tipos, &QComboBox::currentIndexChanged, &dialogo, [&](int i) {
+            elegido = i < filtros.size() ? i : -1;
+            dialogo.setDefaultSuffix(elegido >= 0 ? ExtensionDe(filtros[elegido]) : QString());
+        });
+    }
     dialogo.selectFile(QString());
     const DevuelveFoco foco{ventana_};
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return std::nullopt;
-    return dialogo.selectedFiles().constFirst();
+    return ArchivoElegido{dialogo.selectedFiles().constFirst(), elegido};
 }
 
 void DialogosQt::AbreDireccion(const QString& direccion) {

@@ -15,6 +15,13 @@ enum class Botones { Aceptar, SiNo };
 enum class Respuesta { Aceptar, Si, No };
 enum class TipoDialogo { Abrir, Guardar };
 
+// A file chosen in a dialog, with the filter entry that was showing (0 the
+// first; -1 when the dialog cannot say).
+struct ArchivoElegido {
+    QString ruta;
+    int filtro = -1;
+};
+
 class Dialogos {
   public:
     virtual ~Dialogos() = default;
@@ -27,6 +34,15 @@ class Dialogos {
     // Returns the chosen path, or nothing when the user cancels.
     virtual std::optional<QString> PideArchivo(TipoDialogo tipo, const QString& titulo,
                                                const QString& filtro) = 0;
+    // The same dialog, which also says which filter entry was chosen. The
+    // save dialog adds the chosen entry's extension to a name typed without
+    // one. By default the filter is not known.
+    virtual std::optional<ArchivoElegido>
+    PideArchivoYFiltro(TipoDialogo tipo, const QString& titulo, const QString& filtro) {
+        const std::optional<QString> ruta = PideArchivo(tipo, titulo, filtro);
+        if (!ruta) return std::nullopt;
+        return ArchivoElegido{*ruta, -1};
+    }
     // Hands the address to the desktop's default handler; the result is ignored.
     virtual void AbreDireccion(const QString& direccion) = 0;
 };
@@ -38,9 +54,13 @@ class DialogosQt : public Dialogos {
     Respuesta Mensaje(const QString& texto, Botones botones) override;
     std::optional<QString> PideArchivo(TipoDialogo tipo, const QString& titulo,
                                        const QString& filtro) override;
+    std::optional<ArchivoElegido> PideArchivoYFiltro(TipoDialogo tipo, const QString& titulo,
+                                                     const QString& filtro) override;
     void AbreDireccion(const QString& direccion) override;
 
   private:
+    std::optional<ArchivoElegido> Pide(TipoDialogo tipo, const QString& titulo,
+                                       const QString& filtro, bool conExtension);
     QWidget* ventana_;
 };
 

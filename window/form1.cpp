@@ -3,10 +3,12 @@
 // ---------------------------------------------------------------------------
 #include "form1.h"
 
+#include "codifica.h"
 #include "controles.h"
 #include "dibuja.h"
 #include "direcciones.h"
 #include "disposicion.h"
+#include "escribe_seguro.h"
 #include "exporta.h"
 #include "genera.h"
 #include "lienzo.h"
@@ -58,6 +60,7 @@ std::size_t Indice(ModoMalla m) {
 
 const QString FiltroVell = QStringLiteral("Vell files (*.vel)|*.vel|All files(*.*)|*.*");
 const QString Filtro3ds = QStringLiteral(" 3D Studio file (*.3ds)|*.3ds|All files (*.*)|*.*");
+const QString FiltroDibujo = QStringLiteral("PNG picture (*.png)|*.png|SVG picture (*.svg)|*.svg");
 
 int Px(int twips) {
     return int(std::lround(double(twips) / TwipsPorPixel));
@@ -225,6 +228,7 @@ void Form1::CreaMenus() {
     item(archivo, "CargarArchivo", "&Load", &Form1::CargarArchivoClick);
     item(archivo, "GuardarArchivo", "&Save", &Form1::GuardarArchivoClick);
     item(archivo, "Exportar", "&Export", &Form1::ExportarClick);
+    item(archivo, "GuardarDibujo", "Save &picture…", &Form1::GuardarDibujoClick);
     item(archivo, "Salir", "&Exit", &Form1::SalirClick);
 
     QMenu* apariencia = menuBar()->addMenu(QStringLiteral("&Shell"));
@@ -471,6 +475,35 @@ void Form1::ExportarClick() {
         ExportaMalla(modelo_, ruta);
         dialogos_->Mensaje(QStringLiteral("The mesh has been succesfully exported."),
                            Botones::Aceptar);
+    } catch (const std::exception&) {
+        MensajeArchivo();
+    }
+}
+
+void Form1::GuardarDibujoClick() {
+    try {
+        const std::optional<ArchivoElegido> elegido = dialogos_->PideArchivoYFiltro(
+            TipoDialogo::Guardar, QStringLiteral("Save picture..."), FiltroDibujo);
+        if (!elegido) throw ErrorArchivo("no file chosen");
+        // The typed extension decides; without one, the chosen filter does.
+        QString ruta = elegido->ruta;
+        bool svg = ruta.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
+        if (!svg && !ruta.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
+            svg = elegido->filtro == 1;
+            ruta += svg ? QLatin1String(".svg") : QLatin1String(".png");
+        }
+        QByteArray bytes;
+        if (svg) {
+            // The drawing as it was drawn, calls and all, on the generator.
+            bytes = CodificaSvg(QSize(LadoPixeles, LadoPixeles), [this](QPainter& pintor) {
+                SuperficiePintor superficie(pintor, LadoPixeles / LadoTwips, LadoPixeles);
+                Picture1->Grabacion().Reproduce(superficie);
+                superficie.Termina();
+            });
+        } else {
+            bytes = CodificaPng(Picture1->Imagen()); // the persistent image's own pixels
+        }
+        EscribeSeguro(RutaLocal(ruta), std::string_view(bytes.constData(), bytes.size()));
     } catch (const std::exception&) {
         MensajeArchivo();
     }

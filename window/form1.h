@@ -97,6 +97,7 @@ class Form1 : public QMainWindow {
     void CargarArchivoClick();
     void GuardarArchivoClick();
     void ExportarClick();
+    void GuardarDibujoClick();
     void SalirClick();
     void ModoMallaClick(ModoMalla modo);
     void EspiralClick();

@@ -8,7 +8,8 @@
 #include <QPainter>
 
 Lienzo::Lienzo(QWidget* padre)
-    : QFrame(padre), imagen_(std::make_unique<SuperficieImagen>(LadoPixeles, devicePixelRatioF())) {
+    : QFrame(padre), imagen_(std::make_unique<SuperficieImagen>(LadoPixeles, devicePixelRatioF())),
+      grabada_(std::make_unique<SuperficieGrabada>(*imagen_)) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
     setFocusPolicy(Qt::StrongFocus);

@@ -4,6 +4,7 @@
 // ---------------------------------------------------------------------------
 #pragma once
 
+#include "grabacion.h"
 #include "superficie_imagen.h"
 
 #include <QFrame>
@@ -18,9 +19,11 @@ class Lienzo : public QFrame {
 
     // What Dibuja draws on; its twip origin is the top-left of the drawing
     // area, inside the border.
-    Superficie& Dibujo() { return *imagen_; }
+    Superficie& Dibujo() { return *grabada_; }
     // The picture as it stands, every pending line drawn.
     const QImage& Imagen() { return imagen_->Imagen(); }
+    // What was drawn on it since it was last cleared, to paint again elsewhere.
+    const SuperficieGrabada& Grabacion() const { return *grabada_; }
 
   signals:
     void DobleClic();
@@ -35,4 +38,5 @@ class Lienzo : public QFrame {
 
   private:
     std::unique_ptr<SuperficieImagen> imagen_;
+    std::unique_ptr<SuperficieGrabada> grabada_;
 };

@@ -43,14 +43,31 @@ class DialogosPrueba : public Dialogos {
                                        const QString& filtro) override {
         dialogos.push_back({tipo, titulo, filtro});
         if (archivos.empty()) return std::nullopt;
-        auto r = archivos.front();
+        const std::optional<QString> r = archivos.front();
         archivos.pop_front();
         return r;
+    }
+    // The same queue of files; the filter entry reported comes from `filtros`,
+    // the first entry when none is queued.
+    std::optional<ArchivoElegido> PideArchivoYFiltro(TipoDialogo tipo, const QString& titulo,
+                                                     const QString& filtro) override {
+        dialogos.push_back({tipo, titulo, filtro});
+        if (archivos.empty()) return std::nullopt;
+        const std::optional<QString> ruta = std::move(archivos.front());
+        archivos.pop_front();
+        if (!ruta) return std::nullopt;
+        ArchivoElegido elegido{*ruta, 0};
+        if (!filtros.empty()) {
+            elegido.filtro = filtros.front();
+            filtros.pop_front();
+        }
+        return elegido;
     }
     void AbreDireccion(const QString& direccion) override { direcciones.push_back(direccion); }
 
     std::deque<Respuesta> respuestas;
     std::deque<std::optional<QString>> archivos;
+    std::deque<int> filtros;
     std::function<void()> alMostrar; // runs while a box is "on screen"
     std::vector<CajaMostrada> cajas;
     std::vector<DialogoPedido> dialogos;
