@@ -121,8 +121,10 @@ if [ "$check" = 1 ]; then
       stale=1
     fi
   done
-  # Every example has its picture, and every link of the pages leads somewhere:
-  # img/ and the pages beside them, ../examples/ to the parameter files.
+  # Every example has its picture, and every link of the pages leads somewhere
+  # from the pages' own folder, as a browser follows it (docs/examples is the
+  # checkout's way to the parameter files, as it is in the build and installed
+  # trees).
   for f in examples/*.vel; do
     name=$(basename "$f" .vel)
     if [[ ! " ${made[*]} " == *" $name.png "* ]]; then
@@ -132,10 +134,7 @@ if [ "$check" = 1 ]; then
   done
   for page in docs/help/index.html docs/help/examples.htm; do
     for link in $(grep -oE '(src|href)="[^"#:]+' "$page" | sed -E 's/^(src|href)="//'); do
-      case $link in
-        ../examples/*) target=examples/${link#../examples/} ;;
-        *) target=docs/help/$link ;;
-      esac
+      target=docs/help/$link
       if [ ! -f "$target" ]; then
         echo "$page links to $link, which does not exist" >&2
         stale=1

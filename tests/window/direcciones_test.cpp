@@ -26,22 +26,22 @@ TEST(PaginaLocal, FindsTheInstalledHelpFirstThenTheBuildTree) {
     // Nowhere: the installed place all the same.
     const QUrl nada(PaginaLocal(bin, "index.html"));
     EXPECT_TRUE(nada.isLocalFile());
-    EXPECT_EQ(nada.toLocalFile(), raiz.filePath("share/doc/Conchwright/help/index.html"));
+    EXPECT_EQ(nada.toLocalFile(), raiz.filePath("share/doc/conchwright/help/index.html"));
 
     Crea(raiz.filePath("docs/help/index.html")); // bin/../docs/help: a build tree
     EXPECT_EQ(QUrl(PaginaLocal(bin, "index.html")).toLocalFile(),
               raiz.filePath("docs/help/index.html"));
-    Crea(raiz.filePath("share/doc/Conchwright/help/index.html"));
+    Crea(raiz.filePath("share/doc/conchwright/help/index.html"));
     EXPECT_EQ(QUrl(PaginaLocal(bin, "index.html")).toLocalFile(),
-              raiz.filePath("share/doc/Conchwright/help/index.html"));
+              raiz.filePath("share/doc/conchwright/help/index.html"));
 }
 
 TEST(LineaDireccion, DropsTheSchemeAndShowsFilesAsPaths) {
     EXPECT_EQ(LineaDireccion("https://www.example.org/conchwright/index.html"),
               "www.example.org/conchwright/index.html");
     EXPECT_EQ(LineaDireccion("http://example.org/"), "example.org/");
-    EXPECT_EQ(LineaDireccion("file:///usr/share/doc/Conchwright/help/index.html"),
-              "/usr/share/doc/Conchwright/help/index.html");
+    EXPECT_EQ(LineaDireccion("file:///usr/share/doc/conchwright/help/index.html"),
+              "/usr/share/doc/conchwright/help/index.html");
 }
 
 TEST(DireccionEjemplos, IsBesideTheHelpPage) {

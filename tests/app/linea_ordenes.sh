@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# conchwright's own command line: --help and --version print and end with no
+# display at all; a bad command line gets one GNU-style line and status 2
+# before any window opens.
+# Usage: linea_ordenes.sh PATH/TO/conchwright VERSION
+set -uo pipefail
+programa=$1 version=$2
+fallos=0
+# A session's own folder, as a desktop gives one; Qt warns without it.
+XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR
+trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+
+# name | display (none: no DISPLAY and no Qt platform) | arguments | status | stdout | stderr
+while IFS='|' read -r nombre pantalla args codigo salida error; do
+  read -ra a <<<"$args"
+  if [ "$pantalla" = none ]; then
+    entorno=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+  else
+    entorno=(env QT_QPA_PLATFORM=offscreen)
+  fi
+  out=$(timeout 20 "${entorno[@]}" "$programa" "${a[@]}" 2>/tmp/linea_ordenes.$$)
+  c=$?
+  err=$(cat /tmp/linea_ordenes.$$)
+  printf -v error '%b' "$error" # the table writes line breaks as \n
+  rm -f /tmp/linea_ordenes.$$
+  fallo=""
+  [ "$c" -eq "$codigo" ] || fallo+=" status $c, expected $codigo;"
+  [[ "$out" == $salida ]] || fallo+=" stdout [$out];"
+  [[ "$err" == $error ]] || fallo+=" stderr [$err];"
+  if [ -n "$fallo" ]; then
+    echo "FAIL $nombre:$fallo"
+    fallos=1
+  else
+    echo "ok   $nombre"
+  fi
+done <<END
+help without a display|none|--help|0|Usage: conchwright *FILE.vel*--help*--version*|
+short help|none|-h|0|Usage: conchwright *|
+help after a file|none|shell.vel --help|0|Usage: conchwright *|
+version without a display|none|--version|0|conchwright $version|
+unknown long option|offscreen|--bogus|2||conchwright: unrecognized option '--bogus'\\nTry 'conchwright --help' for more information.
+unknown short option|offscreen|-x|2||conchwright: unrecognized option '-x'\\nTry 'conchwright --help' for more information.
+two files|offscreen|a.vel b.vel|2||conchwright: extra operand 'b.vel'\\nTry 'conchwright --help' for more information.
+END
+exit "$fallos"
