@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -38,10 +39,10 @@ TEST(Dibuja, CountsOfEveryModeOnTheDefaultShell) {
         ModoMalla modo;
         int lineas, circulos;
     } casos[] = {
-        {"vertices", ModoMalla::Vertices, 0, 19 * 16},
-        {"rings", ModoMalla::Anillos, 19 * 15, 0},
-        {"quads", ModoMalla::Cuadros, 19 * 15 + 18 * 16, 0},
-        {"triangles", ModoMalla::Triangulos, 19 * 15 + 18 * 16 + 18 * 15, 0},
+        {"vertices", ModoMalla::Vertices, 0, 304},    // 19 rings of 16 points
+        {"rings", ModoMalla::Anillos, 285, 0},        // 19 rings of 15 segments
+        {"quads", ModoMalla::Cuadros, 573, 0},        // 285 + 18 x 16 across the rings
+        {"triangles", ModoMalla::Triangulos, 843, 0}, // 573 + 18 x 15 diagonals
         {"no mesh", ModoMalla::SinMalla, 0, 0},
     };
     auto m = Concha();
@@ -54,7 +55,6 @@ TEST(Dibuja, CountsOfEveryModeOnTheDefaultShell) {
         EXPECT_EQ(g.Cuenta(Trazo::Circulo, ColorMalla), c.circulos) << c.nombre;
         EXPECT_EQ(int(g.trazos.size()), 1 + c.lineas + c.circulos) << c.nombre;
     }
-    EXPECT_EQ(19 * 15 + 18 * 16, 573);
 }
 
 TEST(Dibuja, VertexCirclesHaveRadiusTwenty) {
@@ -133,12 +133,14 @@ TEST(Dibuja, AxisIsLastAndVerticalAtZeroAngles) {
     for (int r = 0; r <= 18; ++r)
         for (int p = 0; p <= 15; ++p)
             bajo = std::min(bajo, m->MallaY(r, p)), alto = std::max(alto, m->MallaY(r, p));
-    const float x = float(std::nearbyint(double(m->Escala) * m->MallaX(0, 7) + m->DesplX));
+    const double sinRedondear = double(m->Escala) * m->MallaX(0, 7) + m->DesplX;
+    const float x = float(std::nearbyint(sinRedondear));
     EXPECT_EQ(eje.x1, x);
     EXPECT_EQ(eje.x2, x);
     EXPECT_EQ(eje.y1, float(std::nearbyint(double(m->Escala) * bajo + m->DesplY)));
     EXPECT_EQ(eje.y2, float(std::nearbyint(double(m->Escala) * alto + m->DesplY)));
-    EXPECT_EQ(eje.x1, std::round(eje.x1));
+    // Not a whole twip before rounding, or the line would pass unrounded too.
+    EXPECT_GT(std::abs(sinRedondear - x), 0.01);
 }
 
 TEST(Dibuja, AxisTurnsWithTheMesh) {
@@ -184,52 +186,41 @@ TEST(Dibuja, ZeroScaleDrawsEverythingAtTheCentre) {
     }
 }
 
-TEST(Dibuja, AxisEndPointsRoundHalvesToEven) {
-    // One ring of four points, all at x = 0.5, heights 0 and 1; with Escala 1
-    // and offsets 2750 the end points land on 2750.5 and 2751.5.
-    auto m = std::make_unique<Modelo>();
-    m->TotalAnillos = 0;
-    m->Resolucion = 3;
-    for (int p = 0; p <= 3; ++p)
-        m->MallaX(0, p) = 0.5, m->MallaY(0, p) = p % 2 + 0.5;
-    m->Escala = 1;
-    m->DesplX = 2750;
-    m->DesplY = 2750;
-    Grabadora g;
-    Dibuja(*m, g, {ModoMalla::SinMalla, false, true});
-    const Trazo& eje = g.trazos.back();
-    EXPECT_EQ(eje.x1, 2750.0f); // 2750.5
-    EXPECT_EQ(eje.y1, 2750.0f); // 2750.5
-    EXPECT_EQ(eje.y2, 2752.0f); // 2751.5
-}
+// One ring of four points at one x (Resolucion 3), drawn with no mesh and the
+// axis only; the end points are worked out by hand.
+struct EjeAMano {
+    const char* nombre;
+    double x, y[4];
+    float escala, despl;
+    float fin[4]; // x1, y1 at the lowest point, x2, y2 at the highest
+};
 
-// The search starts from 99999: when no height lies below it, the lowest point
-// stays at ring 0, point 0, whatever its height.
-TEST(Dibuja, AxisSearchStartsFromPlusMinus99999) {
-    auto m = std::make_unique<Modelo>();
-    m->TotalAnillos = 0;
-    m->Resolucion = 3;
-    const double alturas[] = {100500, 100000, 100800, 100200};
-    for (int p = 0; p <= 3; ++p)
-        m->MallaY(0, p) = alturas[p];
-    m->Escala = 0.1f;
-    Grabadora g;
-    Dibuja(*m, g, {ModoMalla::SinMalla, false, true});
-    EXPECT_EQ(g.trazos.back().y1, 10050.0f); // ring 0, point 0, not the true lowest 10000
-    EXPECT_EQ(g.trazos.back().y2, 10080.0f);
-}
-
-TEST(Dibuja, AxisEndPointsOutsideSixteenBitsAreClamped) {
-    auto m = std::make_unique<Modelo>();
-    m->TotalAnillos = 0;
-    m->Resolucion = 3;
-    for (int p = 0; p <= 3; ++p)
-        m->MallaX(0, p) = 1e6, m->MallaY(0, p) = -1e6 * (p % 2);
-    m->Escala = 1;
-    Grabadora g;
-    Dibuja(*m, g, {ModoMalla::SinMalla, false, true});
-    EXPECT_EQ(g.trazos.back().x1, 32767.0f);
-    EXPECT_EQ(g.trazos.back().y1, -32768.0f);
+TEST(Dibuja, AxisEndPointsOfHandMadeRings) {
+    const EjeAMano casos[] = {
+        // Ends at 2750.5 and 2751.5 go to the even neighbours.
+        {"halves to even", 0.5, {0.5, 1.5, 0.5, 1.5}, 1, 2750, {2750, 2750, 2750, 2752}},
+        // No height lies below 99999, so the lowest point stays at ring 0,
+        // point 0, not the true lowest 100000; the highest is found as usual.
+        {"search from 99999", 0, {100500, 100000, 100800, 100200}, 0.1f, 0, {0, 10050, 0, 10080}},
+        // Beyond a signed 16-bit number of twips an end is held at its limit.
+        {"clamped to 16 bits", 1e6, {0, -1e6, 0, -1e6}, 1, 0, {32767, -32768, 32767, 0}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto m = std::make_unique<Modelo>();
+        m->TotalAnillos = 0;
+        m->Resolucion = 3;
+        for (int p = 0; p <= 3; ++p)
+            m->MallaX(0, p) = c.x, m->MallaY(0, p) = c.y[p];
+        m->Escala = c.escala;
+        m->DesplX = m->DesplY = c.despl;
+        Grabadora g;
+        Dibuja(*m, g, {ModoMalla::SinMalla, false, true});
+        ASSERT_EQ(g.trazos.size(), 2u);
+        const Trazo& eje = g.trazos.back();
+        EXPECT_EQ(eje.color, ColorEje);
+        EXPECT_EQ((std::array{eje.x1, eje.y1, eje.x2, eje.y2}), std::to_array(c.fin));
+    }
 }
 
 TEST(Dibuja, ASingleRingHasNoSpiral) {

@@ -32,15 +32,32 @@ class SuperficieImagenTest : public ::testing::Test {
 };
 QGuiApplication* SuperficieImagenTest::app_ = nullptr;
 
-TEST_F(SuperficieImagenTest, FifteenTwipsToThePixel) {
-    SuperficieImagen s;
-    ASSERT_EQ(s.Imagen().width(), 377);
-    s.Linea(1500, 1500, 3000, 1500, ColorMalla);
-    const QImage& img = s.Imagen();
-    EXPECT_EQ(img.pixel(150, 100), Verde);
-    EXPECT_EQ(img.pixel(150, 103), Negro);
-    EXPECT_EQ(img.pixel(90, 100), Negro);
-    EXPECT_EQ(img.pixel(210, 100), Negro);
+// A line from (1500, 1500) to (3000, 1500) twips: logical pixels 100..200 on
+// row 100, whatever the device pixel ratio; the image grows with the ratio.
+TEST_F(SuperficieImagenTest, FifteenTwipsToTheLogicalPixelAtEveryDevicePixelRatio) {
+    struct Caso {
+        const char* nombre;
+        double proporcion;
+        int ancho; // device pixels
+    } casos[] = {{"ratio 1", 1.0, 377}, {"ratio 2", 2.0, 754}};
+    struct Sonda {
+        int x, y; // logical pixels
+        QRgb color;
+    } sondas[] = {{150, 100, Verde},
+                  {150, 103, Negro},
+                  {150, 105, Negro},
+                  {90, 100, Negro},
+                  {210, 100, Negro}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        SuperficieImagen s(LadoPixeles, c.proporcion);
+        ASSERT_EQ(s.Imagen().width(), c.ancho);
+        s.Linea(1500, 1500, 3000, 1500, ColorMalla);
+        for (const auto& p : sondas) {
+            const int x = int(p.x * c.proporcion), y = int(p.y * c.proporcion);
+            EXPECT_EQ(s.Imagen().pixel(x, y), p.color) << x << "," << y;
+        }
+    }
 }
 
 TEST_F(SuperficieImagenTest, ColoursAndClear) {
@@ -64,14 +81,6 @@ TEST_F(SuperficieImagenTest, CircleIsAnOutline) {
     EXPECT_EQ(img.pixel(200, 200), Negro);
     EXPECT_EQ(img.pixel(240, 200), Verde);
     EXPECT_EQ(img.pixel(200, 160), Verde);
-}
-
-TEST_F(SuperficieImagenTest, DevicePixelRatioDoublesTheImageNotTheTwips) {
-    SuperficieImagen s(LadoPixeles, 2.0);
-    ASSERT_EQ(s.Imagen().width(), 754);
-    s.Linea(1500, 1500, 3000, 1500, ColorMalla);
-    EXPECT_EQ(s.Imagen().pixel(300, 200), Verde);
-    EXPECT_EQ(s.Imagen().pixel(300, 210), Negro);
 }
 
 TEST_F(SuperficieImagenTest, DefaultShellStaysInsideItsSquare) {
