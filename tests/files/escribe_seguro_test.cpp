@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -106,6 +108,44 @@ TEST(EscribeSeguro, AFifoWithoutAReaderFailsInsteadOfWaiting) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     Falla([&] { EscribeSeguro(fifo, "nobody listens"); });
     EXPECT_TRUE(S_ISFIFO(Modo(fifo)));
+}
+
+// Two links naming each other. The write runs in a child process with an
+// alarm, so that following the links for ever fails the test, not the suite.
+TEST(EscribeSeguro, ALinkLoopFailsWithTheReasonAndLeavesTheLinks) {
+    CarpetaTemporal carpeta;
+    const std::string a = carpeta.Ruta("a.vel"), b = carpeta.Ruta("b.vel");
+    ASSERT_EQ(::symlink("b.vel", a.c_str()), 0);
+    ASSERT_EQ(::symlink("a.vel", b.c_str()), 0);
+    int tubo[2];
+    ASSERT_EQ(::pipe(tubo), 0);
+    const pid_t hijo = ::fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) {
+        ::close(tubo[0]);
+        ::alarm(10);
+        std::string mensaje = "(no error)";
+        try {
+            EscribeSeguro(a, "never");
+        } catch (const ErrorArchivo& e) {
+            mensaje = e.what();
+        }
+        (void)!::write(tubo[1], mensaje.data(), mensaje.size());
+        ::_exit(0);
+    }
+    ::close(tubo[1]);
+    std::string mensaje;
+    char buf[256];
+    for (ssize_t n; (n = ::read(tubo[0], buf, sizeof buf)) > 0;)
+        mensaje.append(buf, std::size_t(n));
+    ::close(tubo[0]);
+    int estado = 0;
+    ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+    ASSERT_TRUE(WIFEXITED(estado)) << "the write did not return within 10 s";
+    EXPECT_EQ(mensaje, "cannot follow the link: " + std::string(std::strerror(ELOOP)));
+    EXPECT_TRUE(S_ISLNK(Modo(a)));
+    EXPECT_TRUE(S_ISLNK(Modo(b)));
+    EXPECT_EQ(carpeta.Nombres(), (std::set<std::string>{"a.vel", "b.vel"}));
 }
 
 // Root may write anything, so the refusal is tried as an ordinary user in a

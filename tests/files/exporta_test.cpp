@@ -198,6 +198,69 @@ TEST(Exporta, EveryQuadrilateralIsCoveredOnceAlongItsDiagonal) {
     EXPECT_EQ(escritas, esperadas);
 }
 
+// Two rings of Resolucion 3, made by hand: four points each, the last on the
+// first, seen unturned (view grids = model grids). From above, x to the right
+// and the depth z up the page:
+//
+//      p1 (-8, 12)
+//        + .
+//        |    ` .
+//        |        + p0 = p3 (16, 0)     ring 0 at height 0;
+//        |    . '                       ring 1 the same triangle at half the
+//        + '                            size, at height 99.99 (as a single)
+//      p2 (-8, -12)
+//
+// The largest extent is the height, the single 99.99 = 0x42C7FAE1 =
+// 99.98999786...; 50 / (it + 0.01) = 0.500000011 rounds to the single 0.5.
+// So each vertex is exactly half a grid value: x = X / 2, y = -Z / 2 and
+// z = -Y / 2. Half of 0x42C7FAE1 is 0x4247FAE1 (the exponent one less), and
+// -0.5 x 0 is -0 (sign bit only, 0x80000000). Little-endian floats:
+// 8 = 00 00 00 41, 4 = 00 00 80 40, -4 = 00 00 80 C0, -2 = 00 00 00 C0,
+// 6 = 00 00 C0 40, -6 = 00 00 C0 C0, 3 = 00 00 40 40, -3 = 00 00 40 C0,
+// -49.995 = E1 FA 47 C2.
+TEST(Exporta, TwoHandMadeRingsGiveTheirBytes) {
+    auto m = std::make_unique<Modelo>();
+    m->Resolucion = 3;
+    m->TotalAnillos = 1;
+    const double x[4] = {16, -8, -8, 16}, z[4] = {0, 12, -12, 0};
+    const double alturas[2] = {0, double(99.99f)};
+    for (int i = 0; i <= 1; ++i)
+        for (int j = 0; j <= 3; ++j) {
+            const double tamano = i == 0 ? 1 : 0.5;
+            m->MallaX(i, j) = m->VistaX(i, j) = tamano * x[j];
+            m->MallaY(i, j) = m->VistaY(i, j) = alturas[i];
+            m->MallaZ(i, j) = m->VistaZ(i, j) = tamano * z[j];
+        }
+    CarpetaTemporal carpeta;
+    ExportaMalla(*m, carpeta.Ruta("rings.3ds"));
+    const std::string b = LeeArchivo(carpeta.Ruta("rings.3ds"));
+
+    // N = 8 vertices, F = 8 faces: 45 + 96 + 64 = 205 bytes.
+    ASSERT_EQ(b.size(), 205u);
+    EXPECT_EQ(Hex(b, 0, 37), "4D 4D CD 00 00 00 3D 3D C7 00 00 00 00 40 C1 00 00 00 56 45 4C 4C "
+                             "00 00 41 B6 00 00 00 10 41 68 00 00 00 08 00");
+    const struct {
+        const char* nombre;
+        const char* bytes; // x, y, z
+    } vertices[] = {
+        {"ring 0, point 0: 8, -0, -0", "00 00 00 41 00 00 00 80 00 00 00 80"},
+        {"ring 0, point 1: -4, -6, -0", "00 00 80 C0 00 00 C0 C0 00 00 00 80"},
+        {"ring 0, point 2: -4, 6, -0", "00 00 80 C0 00 00 C0 40 00 00 00 80"},
+        {"ring 0, point 3: 8, -0, -0", "00 00 00 41 00 00 00 80 00 00 00 80"},
+        {"ring 1, point 0: 4, -0, -49.995", "00 00 80 40 00 00 00 80 E1 FA 47 C2"},
+        {"ring 1, point 1: -2, -3, -49.995", "00 00 00 C0 00 00 40 C0 E1 FA 47 C2"},
+        {"ring 1, point 2: -2, 3, -49.995", "00 00 00 C0 00 00 40 40 E1 FA 47 C2"},
+        {"ring 1, point 3: 4, -0, -49.995", "00 00 80 40 00 00 00 80 E1 FA 47 C2"},
+    };
+    for (std::size_t k = 0; k < std::size(vertices); ++k)
+        EXPECT_EQ(Hex(b, 37 + 12 * k, 12), vertices[k].bytes) << vertices[k].nombre;
+    // Ring 0 forward, ring 1 backward, each with its closing face last.
+    EXPECT_EQ(Hex(b, 133, 8), "20 41 48 00 00 00 08 00");
+    const std::vector<Triangulo> caras = {{1, 0, 5}, {2, 1, 6}, {3, 2, 7}, {3, 0, 4},
+                                          {5, 0, 4}, {6, 1, 5}, {7, 2, 6}, {7, 3, 4}};
+    EXPECT_EQ(Caras(b, 133), caras);
+}
+
 struct Orientacion {
     const char* nombre;
     float x, y, z;

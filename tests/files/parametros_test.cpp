@@ -15,6 +15,8 @@
 #include <locale>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
+#include <streambuf>
 #include <sys/stat.h>
 
 namespace {
@@ -196,7 +198,8 @@ TEST(ArchivoParametros, RefusesAFileAndNamesTheLine) {
 struct Comprobacion {
     const char* nombre;
     Parametros p;
-    int linea; // 0: accepted
+    int linea;                     // 0: accepted
+    const char* mensaje = nullptr; // the whole message, where it is checked
 };
 
 TEST(ArchivoParametros, LoadCheckRefusesWhatAControlCouldNotShow) {
@@ -206,7 +209,7 @@ TEST(ArchivoParametros, LoadCheckRefusesWhatAControlCouldNotShow) {
         {"start-up model", Iniciales, 0},
         {"D at its top", {1.5f, 1, 0, 1, 1, 15, 20}, 0},
         {"D a hair below 0 shows as 0", {-0.004f, 1, 0, 1, 1, 15, 20}, 0},
-        {"D 1.6", {1.6f, 1, 0, 1, 1, 15, 20}, 1},
+        {"D 1.6", {1.6f, 1, 0, 1, 1, 15, 20}, 1, "line 1: 1.6 is outside D's range 0..1.5"},
         {"W 0.5 rounds to 0", {0.001f, 0.5f, 0, 1, 1, 15, 20}, 2},
         {"W 10000.5 rounds to 10000", {0.001f, 10000.5f, 0, 1, 1, 15, 20}, 0},
         {"negative W", {0.001f, -3, 0, 1, 1, 15, 20}, 2},
@@ -219,14 +222,21 @@ TEST(ArchivoParametros, LoadCheckRefusesWhatAControlCouldNotShow) {
         {"Resolution 2.5 rounds to 2", {0.001f, 1, 0, 1, 1, 2.5f, 20}, 6},
         {"Resolution 40.5 rounds to 40", {0.001f, 1, 0, 1, 1, 40.5f, 20}, 0},
         {"Resolution 41.5 rounds to 42", {0.001f, 1, 0, 1, 1, 41.5f, 20}, 6},
-        {"Resolution 50", {0.001f, 1, 0, 1, 1, 50, 20}, 6},
+        {"Resolution 50",
+         {0.001f, 1, 0, 1, 1, 50, 20},
+         6,
+         "line 6: 50 is outside Resolution's range 3..40"},
         {"angle step 1: 360 rings", {0.001f, 1, 0, 1, 1, 15, 1}, 0},
         {"angle step 90: 4 rings", {0.001f, 1, 0, 1, 1, 15, 90}, 0},
         {"angle step 100: 3.6 rings show as 4", {0.001f, 1, 0, 1, 1, 15, 100}, 0},
         {"angle step 144: 2.5 rings show as 2", {0.001f, 1, 0, 1, 1, 15, 144}, 7},
         {"angle step 0.998: 360.7 rings", {0.001f, 1, 0, 1, 1, 15, 0.998f}, 7},
         {"angle step 0.998613: 360.5 rings show as 360", {0.001f, 1, 0, 1, 1, 15, 0.998613f}, 0},
-        {"angle step 0.5", {0.001f, 1, 0, 1, 1, 15, 0.5f}, 7},
+        {"angle step 0.5",
+         {0.001f, 1, 0, 1, 1, 15, 0.5f},
+         7,
+         "line 7: angle step 0.5 gives 720 rings per revolution, outside Rings/Rev.'s range "
+         "4..360"},
         {"angle step 0", {0.001f, 1, 0, 1, 1, 15, 0}, 7},
         {"negative angle step", {0.001f, 1, 0, 1, 1, 15, -20}, 7},
         {"smallest angle step", {0.001f, 1, 0, 1, 1, 15, 1e-45f}, 7},
@@ -239,25 +249,13 @@ TEST(ArchivoParametros, LoadCheckRefusesWhatAControlCouldNotShow) {
         if (c.linea == 0) {
             EXPECT_NO_THROW(CompruebaParametros(c.p));
         } else {
-            EXPECT_EQ(Falla([&] { CompruebaParametros(c.p); }).linea, c.linea);
+            const ErrorArchivo e = Falla([&] { CompruebaParametros(c.p); });
+            EXPECT_EQ(e.linea, c.linea);
+            if (c.mensaje) {
+                EXPECT_STREQ(e.what(), c.mensaje);
+            }
         }
     }
-}
-
-TEST(ArchivoParametros, LoadCheckMessagesNameTheControl) {
-    EXPECT_STREQ(Falla([] {
-                     CompruebaParametros({0.001f, 1, 0, 1, 1, 50, 20});
-                 }).what(),
-                 "line 6: 50 is outside Resolution's range 3..40");
-    EXPECT_STREQ(Falla([] {
-                     CompruebaParametros({1.6f, 1, 0, 1, 1, 15, 20});
-                 }).what(),
-                 "line 1: 1.6 is outside D's range 0..1.5");
-    EXPECT_STREQ(Falla([] {
-                     CompruebaParametros({0.001f, 1, 0, 1, 1, 15, 0.5f});
-                 }).what(),
-                 "line 7: angle step 0.5 gives 720 rings per revolution, outside Rings/Rev.'s "
-                 "range 4..360");
 }
 
 TEST(ArchivoParametros, LoadingABadFileFailsWithTheLineOrTheReason) {
@@ -307,6 +305,59 @@ TEST(ArchivoParametros, AFailedSaveKeepsTheEarlierFileAndLeavesNoTemporaryFile) 
     EXPECT_EQ(LeeArchivo(ruta), TextoInicial);
     EsperaIguales(CargaParametros(ruta), Iniciales);
     EXPECT_EQ(carpeta.Nombres(), std::set<std::string>{"shell.vel"});
+}
+
+TEST(ArchivoParametros, ANonFiniteValueIsRefusedAndTheEarlierFileKept) {
+    CarpetaTemporal carpeta;
+    const std::string ruta = carpeta.Ruta("shell.vel");
+    EscribeArchivo(ruta, TextoInicial);
+    const Parametros infinito{0.001f, 1, std::numeric_limits<float>::infinity(), 1, 1, 15, 20};
+    const ErrorArchivo e = Falla([&] { GuardaParametros(ruta, infinito); });
+    EXPECT_EQ(e.linea, 3);
+    EXPECT_STREQ(e.what(), "line 3: inf cannot be written as a number");
+    EXPECT_EQ(LeeArchivo(ruta), TextoInicial);
+    EXPECT_EQ(carpeta.Nombres(), std::set<std::string>{"shell.vel"});
+}
+
+namespace {
+
+// Hands out `datos`, then fails as a read error on the disk would.
+class LecturaRota : public std::streambuf {
+  public:
+    explicit LecturaRota(std::string datos) : datos_(std::move(datos)) {}
+
+  protected:
+    int_type underflow() override {
+        if (dado_) throw std::runtime_error("read error");
+        dado_ = true;
+        setg(datos_.data(), datos_.data(), datos_.data() + datos_.size());
+        return traits_type::to_int_type(*gptr());
+    }
+
+  private:
+    std::string datos_;
+    bool dado_ = false;
+};
+
+// Takes no byte at all, as a full or vanished device.
+class EscrituraRota : public std::streambuf {};
+
+} // namespace
+
+TEST(ArchivoParametros, AStreamThatFailsInTheMiddleFailsTheRead) {
+    LecturaRota lectura("0.001\r\n1\r\n");
+    std::istream in(&lectura);
+    const ErrorArchivo e = Falla([&] { LeeParametros(in); });
+    EXPECT_EQ(e.linea, 0) << "a failed read is no missing line 3";
+    EXPECT_STREQ(e.what(), "cannot read the file");
+}
+
+TEST(ArchivoParametros, AStreamThatTakesNothingFailsTheWrite) {
+    EscrituraRota escritura;
+    std::ostream out(&escritura);
+    const ErrorArchivo e = Falla([&] { EscribeParametros(out, Iniciales); });
+    EXPECT_EQ(e.linea, 0);
+    EXPECT_STREQ(e.what(), "cannot write the file");
 }
 
 TEST(ArchivoParametros, SavingToAFullDeviceFailsAndLeavesTheDeviceAlone) {
