@@ -167,6 +167,14 @@ TEST(GeneraConcha, TooManyRingsFillTheGridThenFail) {
     EXPECT_NE(m->MallaX(1500, 15), 0.0);
 }
 
+TEST(GeneraConcha, APointBeyondFortyFailsAfterTheEarlierOnes) {
+    auto m = Inicial();
+    m->Resolucion = 41;
+    EXPECT_THROW(GeneraConcha(*m), ErrorIndice);
+    EXPECT_NE(m->MallaX(0, 40), 0.0);
+    EXPECT_EQ(m->MallaX(1, 0), 0.0); // stopped in ring 0
+}
+
 TEST(GeneraConcha, FullCapacityIsAccepted) {
     auto m = Inicial();
     m->Revoluciones = 10;

@@ -141,13 +141,4 @@ TEST(Referencia, PipelineMatchesTheStepByStepFormBitForBit) {
     }
 }
 
-TEST(GeneraConcha, APointBeyondFortyFailsAfterTheEarlierOnes) {
-    auto m = std::make_unique<Modelo>();
-    ValoresIniciales(*m);
-    m->Resolucion = 41;
-    EXPECT_THROW(GeneraConcha(*m), ErrorIndice);
-    EXPECT_NE(m->MallaX(0, 40), 0.0);
-    EXPECT_EQ(m->MallaX(1, 0), 0.0); // stopped in ring 0
-}
-
 } // namespace

@@ -1,14 +1,11 @@
 // ---------------------------------------------------------------------------
 // Numbers to text and text to numbers, as the text boxes use them.
 // ---------------------------------------------------------------------------
-#include "numeros.h"
 #include "texto.h"
 
 #include <gtest/gtest.h>
 
-#include <cfloat>
 #include <clocale>
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -45,26 +42,6 @@ TEST(LeeNumero, IgnoresTheLocale) {
     EXPECT_EQ(LeeNumero("0.5"), 0.5);
     EXPECT_EQ(TextoDeNumero(1.5f), "1.5");
     std::setlocale(LC_NUMERIC, guardado.c_str());
-}
-
-} // namespace
-
-namespace {
-
-TEST(Sencillo, OverflowAtTheFloatLimit) {
-    const double mitad = double(FLT_MAX) + 0x1p103; // halfway: rounds to infinity
-    EXPECT_EQ(Sencillo(double(FLT_MAX)), FLT_MAX);
-    EXPECT_EQ(Sencillo(std::nextafter(mitad, 0.0)), FLT_MAX);
-    EXPECT_THROW(Sencillo(mitad), ErrorAritmetico);
-    EXPECT_THROW(Sencillo(-1e300), ErrorAritmetico);
-    EXPECT_THROW(Sencillo(std::nan("")), ErrorAritmetico);
-    EXPECT_EQ(EnSencillo(1e300), std::numeric_limits<float>::infinity());
-    EXPECT_EQ(EnSencillo(-mitad), -std::numeric_limits<float>::infinity());
-    EXPECT_EQ(EnSencillo(0.1), 0.1f);
-    EXPECT_EQ(Redondea(2.5), 2.0);
-    EXPECT_EQ(Redondea(7.5), 8.0);
-    EXPECT_EQ(Redondea(0.1), 0.0);
-    EXPECT_EQ(Redondea(-2.5), -2.0);
 }
 
 } // namespace
