@@ -6,10 +6,17 @@
 
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -172,16 +179,79 @@ TEST_F(Archivos, ExportWritesTheMeshAndSaysSo) {
     // 304 vertices and 576 faces: 45 + 12 x 304 + 8 x 576 bytes.
     EXPECT_EQ(std::filesystem::file_size(Ruta("concha.3ds").toStdString()), 8301u);
     EXPECT_EQ(Imagen(), inicial);
-
-    dialogos->archivos.push_back(Ruta("no-such-folder/concha.3ds"));
-    Item("Exportar")->trigger();
-    EXPECT_EQ(dialogos->cajas.back().texto, TextoArchivo);
 }
 
-TEST_F(Archivos, SaveIntoAMissingFolderFails) {
-    dialogos->archivos.push_back(Ruta("no-such-folder/concha.vel"));
-    Item("GuardarArchivo")->trigger();
+TEST_F(Archivos, SaveAndExportIntoAMissingFolderFail) {
+    const struct {
+        const char* item;
+        const char* nombre;
+    } casos[] = {{"GuardarArchivo", "no-such-folder/concha.vel"},
+                 {"Exportar", "no-such-folder/concha.3ds"}};
+    for (const auto& c : casos) {
+        const std::size_t cajas = dialogos->cajas.size();
+        dialogos->archivos.push_back(Ruta(c.nombre));
+        Item(c.item)->trigger();
+        ASSERT_EQ(dialogos->cajas.size(), cajas + 1) << c.item;
+        EXPECT_EQ(dialogos->cajas.back().texto, TextoArchivo) << c.item;
+        EXPECT_EQ(dialogos->cajas.back().botones, Botones::Aceptar) << c.item;
+    }
+    EXPECT_TRUE(QDir(carpeta.path()).isEmpty()) << "no folder was made";
+}
+
+// Opens the writing end of a FIFO if the load has not come back within five
+// seconds: a load that waits for a writer then fails the test instead of
+// hanging it.
+class Vigia {
+  public:
+    explicit Vigia(std::string fifo) : fifo_(std::move(fifo)), hilo_([this] { Vigila(); }) {}
+    Vigia(const Vigia&) = delete;
+    Vigia& operator=(const Vigia&) = delete;
+    ~Vigia() { Termina(); }
+    // True when the watch had to open the FIFO.
+    bool Termina() {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            hecho_ = true;
+        }
+        cv_.notify_all();
+        if (hilo_.joinable()) hilo_.join();
+        return intervino_;
+    }
+
+  private:
+    void Vigila() {
+        std::unique_lock<std::mutex> l(m_);
+        if (cv_.wait_for(l, std::chrono::seconds(5), [this] { return hecho_; })) return;
+        intervino_ = true;
+        l.unlock();
+        // A reader waiting in open() counts as one, so this open succeeds.
+        for (int intento = 0; intento < 500; ++intento) {
+            const int fd = ::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                ::close(fd);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    std::string fifo_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool hecho_ = false;
+    std::atomic<bool> intervino_ = false;
+    std::thread hilo_;
+};
+
+TEST_F(Archivos, LoadingAFifoWithNoWriterFailsAtOnce) {
+    const QString fifo = Ruta("pipe.vel");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    Vigia vigia(fifo.toStdString());
+    Carga(fifo);
+    EXPECT_FALSE(vigia.Termina()) << "the load waited for a writer";
     EXPECT_EQ(dialogos->cajas.back().texto, TextoArchivo);
+    EXPECT_EQ(modelo->D, 0.001f);
+    EXPECT_EQ(Imagen(), inicial);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // and the address line of the About message.
 // ---------------------------------------------------------------------------
 #include "direcciones.h"
+#include "direcciones_esperadas.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,11 +45,9 @@ TEST(LineaDireccion, DropsTheSchemeAndShowsFilesAsPaths) {
               "/usr/share/doc/conchwright/help/index.html");
 }
 
-TEST(DireccionEjemplos, IsBesideTheHelpPage) {
-    const QUrl ayuda(DireccionAyuda()), ejemplos(DireccionEjemplos());
-    EXPECT_TRUE(ayuda.isValid());
-    EXPECT_EQ(ejemplos, ayuda.resolved(QUrl("examples.htm")));
-    EXPECT_TRUE(ejemplos.path().endsWith("/examples.htm"));
+TEST(DireccionAyuda, IsTheBuildSettingOrTheShippedPage) {
+    EXPECT_TRUE(QUrl(DireccionAyuda()).isValid());
+    EsperaDirecciones(DireccionAyuda(), DireccionEjemplos());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // Form1 driven through its widgets: layout, menus, focus, the controls'
 // reading and clamping, and the commands with their messages.
 // ---------------------------------------------------------------------------
+#include "direcciones_esperadas.h"
 #include "parametros.h"
 #include "ventana_prueba.h"
 
@@ -495,27 +496,38 @@ TEST_F(Ventana, OptionButtonsAndCheckBoxesOnlyChangeTheNextDrawing) {
     EXPECT_GT(CuentaColor(Imagen(), Verde), CuentaColor(inicial, Verde));
 }
 
-TEST_F(Ventana, SpiralItemTwiceDrawsThenRemovesTheSpiral) {
-    Item("Espiral")->trigger();
-    EXPECT_TRUE(Marcada("Check1"));
-    EXPECT_TRUE(Item("Espiral")->isChecked());
-    EXPECT_GT(CuentaColor(Imagen(), Rojo), 0);
-    Item("Espiral")->trigger();
-    EXPECT_FALSE(Marcada("Check1"));
-    EXPECT_FALSE(Item("Espiral")->isChecked());
-    EXPECT_EQ(CuentaColor(Imagen(), Rojo), 0);
-    EXPECT_EQ(Imagen(), inicial);
-}
+// Each overlay item toggles its check box, sets its own mark to match and
+// redraws; it follows the box, whose click alone draws nothing.
+TEST_F(Ventana, OverlayItemsToggleTheirCheckBoxesAndRedraw) {
+    const struct {
+        const char* item;
+        const char* casilla;
+        QRgb color;
+    } casos[] = {{"Espiral", "Check1", Rojo}, {"Eje", "Check2", qRgb(232, 3, 0)}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.item);
+        Item(c.item)->trigger(); // on
+        EXPECT_TRUE(Marcada(c.casilla));
+        EXPECT_TRUE(Item(c.item)->isChecked());
+        EXPECT_GT(CuentaColor(Imagen(), c.color), 0);
+        Item(c.item)->trigger(); // off again
+        EXPECT_FALSE(Marcada(c.casilla));
+        EXPECT_FALSE(Item(c.item)->isChecked());
+        EXPECT_EQ(CuentaColor(Imagen(), c.color), 0);
+        EXPECT_EQ(Imagen(), inicial);
 
-TEST_F(Ventana, AxisItemFollowsItsCheckBox) {
-    QTest::mouseClick(Hijo<QWidget>("Check2"), Qt::LeftButton); // on, not drawn yet
-    Item("Eje")->trigger();                                     // toggles it off
-    EXPECT_FALSE(Marcada("Check2"));
-    EXPECT_FALSE(Item("Eje")->isChecked());
-    Item("Eje")->trigger();
-    EXPECT_TRUE(Marcada("Check2"));
-    EXPECT_TRUE(Item("Eje")->isChecked());
-    EXPECT_GT(CuentaColor(Imagen(), qRgb(232, 3, 0)), 0);
+        QTest::mouseClick(Hijo<QWidget>(c.casilla), Qt::LeftButton); // on, not drawn yet
+        EXPECT_EQ(Imagen(), inicial);
+        Item(c.item)->trigger(); // toggles it off
+        EXPECT_FALSE(Marcada(c.casilla));
+        EXPECT_FALSE(Item(c.item)->isChecked());
+        Item(c.item)->trigger();
+        EXPECT_TRUE(Marcada(c.casilla));
+        EXPECT_TRUE(Item(c.item)->isChecked());
+        EXPECT_GT(CuentaColor(Imagen(), c.color), 0);
+        Item(c.item)->trigger(); // off, for the next case
+        ASSERT_EQ(Imagen(), inicial);
+    }
 }
 
 struct Flecha {
@@ -677,9 +689,7 @@ TEST_F(Ventana, HelpItemsOpenTheirAddressesAndAboutShowsItsMessage) {
     Item("Ayuda")->trigger();
     Item("Ejemplos")->trigger();
     ASSERT_EQ(dialogos->direcciones.size(), 2u);
-    const QUrl ayuda(dialogos->direcciones[0]), ejemplos(dialogos->direcciones[1]);
-    EXPECT_TRUE(ayuda.path().endsWith("/index.html")) << ayuda.toString().toStdString();
-    EXPECT_EQ(ejemplos, ayuda.resolved(QUrl("examples.htm")));
+    EsperaDirecciones(dialogos->direcciones[0], dialogos->direcciones[1]);
     const QString primera = dialogos->cajas[0].texto;
     Item("Sobre")->trigger();
     EXPECT_EQ(dialogos->cajas.back().texto, primera);
