@@ -15,16 +15,17 @@ inline const QString EjemplosConfigurados = QStringLiteral(CONCHA_DIRECCION_EJEM
 // Checks the help and examples addresses as opened.
 inline void EsperaDirecciones(const QString& ayuda, const QString& ejemplos) {
     if (!AyudaConfigurada.isEmpty()) {
-        EXPECT_EQ(ayuda, AyudaConfigurada);
+        EXPECT_EQ(ayuda.toStdString(), AyudaConfigurada.toStdString());
     } else {
         const QUrl url(ayuda);
         EXPECT_TRUE(url.isLocalFile()) << ayuda.toStdString();
         EXPECT_TRUE(url.path().endsWith("/help/index.html")) << ayuda.toStdString();
     }
     if (!EjemplosConfigurados.isEmpty()) {
-        EXPECT_EQ(ejemplos, EjemplosConfigurados);
+        EXPECT_EQ(ejemplos.toStdString(), EjemplosConfigurados.toStdString());
     } else {
         // In the help page's folder: its address up to the last slash.
-        EXPECT_EQ(ejemplos, ayuda.left(ayuda.lastIndexOf('/') + 1) + "examples.htm");
+        const QString carpeta = ayuda.left(ayuda.lastIndexOf('/') + 1);
+        EXPECT_EQ(ejemplos.toStdString(), (carpeta + "examples.htm").toStdString());
     }
 }
