@@ -2,6 +2,7 @@
 // Conchwright's entry point: the command line, the application, the one model
 // and Form1.
 // ---------------------------------------------------------------------------
+#include "escribe_seguro.h"
 #include "form1.h"
 #include "modelo.h"
 
@@ -39,6 +40,7 @@ int MalUso(const std::string& problema) {
 } // namespace
 
 int main(int argc, char** argv) {
+    PreparaSenales();
     // Before the application: these two print and end without a display.
     for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {

@@ -3,6 +3,7 @@
 // no display needed.
 // ---------------------------------------------------------------------------
 #include "argumentos.h"
+#include "escribe_seguro.h"
 #include "ordenes.h"
 
 #include <QGuiApplication>
@@ -19,6 +20,7 @@ void SoloGraves(QtMsgType tipo, const QMessageLogContext&, const QString& texto)
 } // namespace
 
 int main(int argc, char** argv) {
+    PreparaSenales();
     Orden orden;
     try {
         orden = LeeOrden(std::vector<std::string>(argv + 1, argv + argc));

@@ -80,6 +80,11 @@ void DibujaEje(const Modelo& m, Superficie& s) {
 } // namespace
 
 void Dibuja(const Modelo& m, Superficie& s, const OpcionesDibujo& o) {
+    // Checked before anything is drawn or converted: the axis turns
+    // Resolucion / 2 into an int, undefined for a count beyond that range.
+    if (!(m.TotalAnillos >= 0 && m.TotalAnillos < MaxAnillo + 1 && m.Resolucion >= 0 &&
+          m.Resolucion < MaxPunto + 1))
+        throw ErrorIndice("subscript out of range");
     s.Limpia();
     const float ultimoAnillo = m.TotalAnillos; // read once, before the loop
     double pX = 0, pY = 0;

@@ -22,5 +22,6 @@ struct OpcionesDibujo {
 // 0..floor(Resolucion): each ring's mesh, then its spiral segment; the axis
 // last. Reads VistaX/Y, Escala, DesplX/Y; the axis reads MallaX/Y and the
 // angles. Preconditions: GeneraConcha, GiraConcha and AjustaVista have run;
-// floor(TotalAnillos) <= 1500 and floor(Resolucion) <= 40, else ErrorIndice.
+// 0 <= floor(TotalAnillos) <= 1500 and 0 <= floor(Resolucion) <= 40 (neither
+// a NaN), else ErrorIndice before the surface is touched.
 void Dibuja(const Modelo& m, Superficie& s, const OpcionesDibujo& o);

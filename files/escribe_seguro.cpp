@@ -4,12 +4,15 @@
 // ---------------------------------------------------------------------------
 #include "escribe_seguro.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,30 +22,107 @@ std::string Causa(int error) {
     return std::strerror(error);
 }
 
+// The temporary file being written, for the signal handler: a fixed buffer,
+// as a handler may not allocate, and a flag that says whether it holds a name.
+char rutaPendiente[PATH_MAX];
+std::atomic<bool> hayPendiente{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+constexpr int SenalesDeFin[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Holds the ending signals back while the pending name and the file on disk
+// change together, so that a handler never sees one without the other.
+class SinSenales {
+  public:
+    SinSenales() {
+        sigset_t fin;
+        sigemptyset(&fin);
+        for (const int s : SenalesDeFin)
+            sigaddset(&fin, s);
+        pthread_sigmask(SIG_BLOCK, &fin, &antes_);
+    }
+    SinSenales(const SinSenales&) = delete;
+    SinSenales& operator=(const SinSenales&) = delete;
+    ~SinSenales() { pthread_sigmask(SIG_SETMASK, &antes_, nullptr); }
+
+  private:
+    sigset_t antes_;
+};
+
+extern "C" void AlTerminar(int senal) {
+    const int error = errno;
+    if (hayPendiente.load()) ::unlink(rutaPendiente);
+    errno = error;
+    // SA_RESETHAND has restored the default action; the signal, held back
+    // while this handler runs, then ends the process as it would have.
+    ::raise(senal);
+}
+
 // Closes the descriptor on every path out, and removes the temporary file
 // unless the rename has taken it.
 class Temporal {
   public:
-    Temporal(int fd, std::string nombre) : fd_(fd), nombre_(std::move(nombre)) {}
+    // Creates the file from the plantilla (...XXXXXX); fd() < 0 when that failed.
+    explicit Temporal(std::string plantilla) : nombre_(std::move(plantilla)) {
+        SinSenales bloqueo;
+        fd_ = ::mkostemp(nombre_.data(), O_CLOEXEC);
+        if (fd_ < 0) {
+            error_ = errno;
+            nombre_.clear();
+            return;
+        }
+        // A name too long for the buffer cannot be opened either, so it never gets here.
+        if (nombre_.size() < sizeof rutaPendiente) {
+            std::memcpy(rutaPendiente, nombre_.c_str(), nombre_.size() + 1);
+            hayPendiente.store(true);
+        }
+    }
     Temporal(const Temporal&) = delete;
     Temporal& operator=(const Temporal&) = delete;
     ~Temporal() {
         if (fd_ >= 0) ::close(fd_);
-        if (!nombre_.empty()) ::unlink(nombre_.c_str());
+        if (!nombre_.empty()) {
+            SinSenales bloqueo;
+            ::unlink(nombre_.c_str());
+            hayPendiente.store(false);
+        }
     }
     int fd() const { return fd_; }
-    const std::string& nombre() const { return nombre_; }
+    int error() const { return error_; } // why the file could not be created
     // close() can report a write that failed late (NFS, quotas), so it is checked.
     void Cierra() {
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0) throw ErrorArchivo("cannot write the file: " + Causa(errno));
     }
-    void Conserva() { nombre_.clear(); }
+    // Renames the file over destino; from then on it is no longer ours to remove.
+    void Renombra(const std::string& destino) {
+        SinSenales bloqueo;
+        if (::rename(nombre_.c_str(), destino.c_str()) != 0)
+            throw ErrorArchivo("cannot replace the file: " + Causa(errno));
+        nombre_.clear();
+        hayPendiente.store(false);
+    }
 
   private:
-    int fd_;
+    int fd_ = -1, error_ = 0;
     std::string nombre_;
+};
+
+// A device or a FIFO written in place: only the descriptor to close.
+struct Descriptor {
+    int fd;
+    explicit Descriptor(int f) : fd(f) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    void Cierra() {
+        const int f = fd;
+        fd = -1;
+        if (::close(f) != 0) throw ErrorArchivo("cannot write the file: " + Causa(errno));
+    }
 };
 
 void EscribeTodo(int fd, std::string_view datos) {
@@ -98,7 +178,7 @@ void EscribeEnSuSitio(const std::string& ruta, std::string_view datos) {
     // hanging the program; the writes themselves block as usual.
     const int fd = ::open(ruta.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) throw ErrorArchivo("cannot open the file for writing: " + Causa(errno));
-    Temporal archivo(fd, "");
+    Descriptor archivo(fd);
     const int banderas = ::fcntl(fd, F_GETFL);
     if (banderas < 0 || ::fcntl(fd, F_SETFL, banderas & ~O_NONBLOCK) != 0)
         throw ErrorArchivo("cannot open the file for writing: " + Causa(errno));
@@ -132,10 +212,11 @@ void EscribeSeguro(const std::string& ruta, std::string_view datos) {
     std::string plantilla =
         (barra == std::string::npos ? std::string() : destino.substr(0, barra + 1)) +
         ".conchwright-XXXXXX";
-    const int fd = ::mkostemp(plantilla.data(), O_CLOEXEC);
+    Temporal temporal(std::move(plantilla));
+    const int fd = temporal.fd();
     if (fd < 0)
-        throw ErrorArchivo("cannot create a temporary file in the file's folder: " + Causa(errno));
-    Temporal temporal(fd, plantilla);
+        throw ErrorArchivo("cannot create a temporary file in the file's folder: " +
+                           Causa(temporal.error()));
 
     if (::fchmod(fd, existe ? (st.st_mode & 07777) : ModoNuevo()) != 0)
         throw ErrorArchivo("cannot set the file's permissions: " + Causa(errno));
@@ -143,7 +224,22 @@ void EscribeSeguro(const std::string& ruta, std::string_view datos) {
     // On disk before the rename, so a crash leaves the old file or the new one.
     if (::fsync(fd) != 0) throw ErrorArchivo("cannot write the file: " + Causa(errno));
     temporal.Cierra();
-    if (::rename(temporal.nombre().c_str(), destino.c_str()) != 0)
-        throw ErrorArchivo("cannot replace the file: " + Causa(errno));
-    temporal.Conserva();
+    temporal.Renombra(destino);
+}
+
+void PreparaSenales() {
+    // A write past the file size limit or into a closed pipe then fails with
+    // EFBIG or EPIPE and its message, instead of ending the program unseen.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+    struct sigaction fin {};
+    fin.sa_handler = AlTerminar;
+    fin.sa_flags = SA_RESETHAND;
+    sigemptyset(&fin.sa_mask);
+    for (const int s : SenalesDeFin) {
+        struct sigaction antes {};
+        // A signal that whoever started us ignores (nohup, a background job) stays ignored.
+        if (::sigaction(s, nullptr, &antes) == 0 && antes.sa_handler == SIG_IGN) continue;
+        ::sigaction(s, &fin, nullptr);
+    }
 }

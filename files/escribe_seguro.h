@@ -20,3 +20,10 @@
 // Throws ErrorArchivo with the reason; no temporary file is then left behind
 // and an earlier regular file at ruta is intact.
 void EscribeSeguro(const std::string& ruta, std::string_view datos);
+
+// Sets up the process's signals for EscribeSeguro; call it once at the start
+// of main. SIGPIPE and SIGXFSZ are ignored, so a closed pipe or the file size
+// limit fails the write with its message (EPIPE, EFBIG) like any other error.
+// SIGINT, SIGTERM and SIGHUP first remove a pending temporary file, then end
+// the process as they would have; one that is already ignored stays ignored.
+void PreparaSenales();

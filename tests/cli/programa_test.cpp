@@ -17,13 +17,18 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -72,8 +77,10 @@ class Programa : public ::testing::Test {
         app_ = nullptr;
     }
 
-    Salida Ejecuta(const QStringList& args) {
+    // antes runs in the child just before the program starts.
+    Salida Ejecuta(const QStringList& args, const std::function<void()>& antes = {}) {
         QProcess p;
+        if (antes) p.setChildProcessModifier(antes);
         p.start(QStringLiteral(PROGRAMA_CLI), args);
         // Generous: under the sanitizers a big mesh takes a while.
         if (!p.waitForFinished(300000)) {
@@ -417,6 +424,52 @@ TEST_F(Programa, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(nada.codigo, 2);
     EXPECT_NE(nada.error.find("Usage"), std::string::npos);
     EXPECT_EQ(nada.salida, "");
+}
+
+// The file size limit and a reader that goes away end a write with the usual
+// one-line message and exit 1, not with a signal, and leave no temporary file.
+TEST_F(Programa, AFileSizeLimitIsAnErrorLikeAnyOther) {
+    Escribe(Ruta("shell.3ds"), "an earlier file");
+    const Salida s = Ejecuta({"export", "-o", Ruta("shell.3ds")}, [] {
+        // ulimit -f 4: below the 8301 bytes of the default export
+        const rlimit limite{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limite);
+    });
+    EXPECT_EQ(s.codigo, 1) << s.error;
+    EXPECT_EQ(s.error, Ruta("shell.3ds").toStdString() +
+                           ": cannot write the file: " + std::strerror(EFBIG) + "\n");
+    EXPECT_EQ(Lee(Ruta("shell.3ds")), "an earlier file");
+    EXPECT_EQ(QDir(carpeta_.path())
+                  .entryList(QDir::Files | QDir::Hidden | QDir::System)
+                  .join(' ')
+                  .toStdString(),
+              "shell.3ds");
+}
+
+TEST_F(Programa, AReaderThatLeavesThePipeIsAnErrorLikeAnyOther) {
+    const QString fifo = Ruta("pipe.3ds");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    // Not inherited: the program must not hold a reader of its own pipe.
+    const int lector = ::open(fifo.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(lector, 0);
+    // One page of pipe: the 8301 bytes of the export cannot all be in it when
+    // the reader leaves, as "head -c 10" does.
+    ASSERT_GE(::fcntl(lector, F_SETPIPE_SZ, 4096), 0);
+    QProcess p;
+    p.start(QStringLiteral(PROGRAMA_CLI), {"export", "-o", fifo});
+    char diez[10];
+    ssize_t n = -1;
+    for (int k = 0; k < 60000 && n <= 0; ++k) {
+        n = ::read(lector, diez, sizeof diez);
+        if (n <= 0) ::usleep(1000);
+    }
+    ::close(lector);
+    EXPECT_GT(n, 0) << "nothing came through the pipe";
+    ASSERT_TRUE(p.waitForFinished(300000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_EQ(p.readAllStandardError().toStdString(),
+              fifo.toStdString() + ": cannot write the file: " + std::strerror(EPIPE) + "\n");
 }
 
 } // namespace

@@ -232,4 +232,47 @@ TEST(Dibuja, ASingleRingHasNoSpiral) {
     EXPECT_EQ(g.Cuenta(Trazo::Linea, ColorMalla), 15);
 }
 
+// Counts that no control lets through, as a hand-made model could hold them.
+// The axis halves Resolucion into an int, so each must be refused up front.
+TEST(Dibuja, BadCountsThrowBeforeDrawing) {
+    constexpr float inf = INFINITY;
+    struct Caso {
+        const char* nombre;
+        float anillos, resolucion;
+    } casos[] = {
+        {"negative rings", -1, 15},
+        {"rings just below zero", -0.5f, 15},
+        {"rings past the grid", 1501, 15},
+        {"huge rings", 1e30f, 15},
+        {"infinite rings", inf, 15},
+        {"minus infinite rings", -inf, 15},
+        {"NaN rings", NAN, 15},
+        {"negative resolution", 18, -1},
+        {"resolution just below zero", 18, -0.5f},
+        {"resolution past the grid", 18, 41},
+        {"resolution beyond int", 18, 1e10f},
+        {"resolution below int", 18, -1e10f},
+        {"infinite resolution", 18, inf},
+        {"NaN resolution", 18, NAN},
+    };
+    for (const auto& c : casos) {
+        auto m = Concha();
+        m->TotalAnillos = c.anillos;
+        m->Resolucion = c.resolucion;
+        Grabadora g;
+        EXPECT_THROW(Dibuja(*m, g, {ModoMalla::Triangulos, true, true}), ErrorIndice) << c.nombre;
+        EXPECT_TRUE(g.trazos.empty()) << c.nombre;
+    }
+}
+
+TEST(Dibuja, CountsAtTheGridsEdgeAreDrawn) {
+    auto m = std::make_unique<Modelo>(); // zero grids: every point at the offset
+    m->TotalAnillos = 1500.9f;
+    m->Resolucion = 40.9f;
+    Grabadora g;
+    Dibuja(*m, g, {ModoMalla::Vertices, false, true});
+    EXPECT_EQ(g.Cuenta(Trazo::Circulo, ColorMalla), 1501 * 41);
+    EXPECT_EQ(g.Cuenta(Trazo::Linea, ColorEje), 1);
+}
+
 } // namespace

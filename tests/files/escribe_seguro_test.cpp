@@ -174,3 +174,62 @@ TEST(EscribeSeguro, AReadOnlyFileIsNotReplaced) {
     EXPECT_EQ(LeeArchivo(ruta), "old");
     EXPECT_EQ(carpeta.Nombres(), std::set<std::string>{"keep.vel"});
 }
+
+// A child process rewrites a large file again and again, so that a temporary
+// file is pending nearly all the time; the signal comes once one is seen.
+TEST(EscribeSeguro, AnEndingSignalRemovesThePendingTemporaryFile) {
+    const struct {
+        const char* nombre;
+        int senal;
+    } casos[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
+    const std::string nuevo(32 << 20, 'n');
+    for (const auto& c : casos) {
+        CarpetaTemporal carpeta;
+        const std::string ruta = carpeta.Ruta("shell.3ds");
+        EscribeArchivo(ruta, "old");
+        const pid_t hijo = ::fork();
+        ASSERT_GE(hijo, 0);
+        if (hijo == 0) {
+            PreparaSenales();
+            for (;;)
+                EscribeSeguro(ruta, nuevo);
+        }
+        bool visto = false;
+        for (int k = 0; k < 20000 && !visto; ++k) {
+            for (const auto& n : carpeta.Nombres())
+                visto = visto || n.starts_with(".conchwright-");
+            if (!visto) ::usleep(500);
+        }
+        EXPECT_TRUE(visto) << c.nombre;
+        ::kill(hijo, c.senal);
+        int estado = 0;
+        ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+        ASSERT_TRUE(WIFSIGNALED(estado)) << c.nombre;
+        EXPECT_EQ(WTERMSIG(estado), c.senal) << c.nombre;
+        EXPECT_EQ(carpeta.Nombres(), std::set<std::string>{"shell.3ds"}) << c.nombre;
+        const std::string queda = LeeArchivo(ruta);
+        EXPECT_TRUE(queda == "old" || queda == nuevo)
+            << c.nombre << ": " << queda.size() << " bytes";
+    }
+}
+
+// Whoever started the program ignores the signal (nohup, a background job):
+// it stays ignored, and the write goes on to the end.
+TEST(EscribeSeguro, AnIgnoredSignalStaysIgnored) {
+    CarpetaTemporal carpeta;
+    const std::string ruta = carpeta.Ruta("shell.vel");
+    const pid_t hijo = ::fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) {
+        std::signal(SIGHUP, SIG_IGN);
+        PreparaSenales();
+        ::raise(SIGHUP);
+        EscribeSeguro(ruta, "written");
+        ::_exit(0);
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+    ASSERT_TRUE(WIFEXITED(estado));
+    EXPECT_EQ(WEXITSTATUS(estado), 0);
+    EXPECT_EQ(LeeArchivo(ruta), "written");
+}

@@ -46,6 +46,14 @@ done
 [ -n "$principal" ] || { echo "no 614-pixel-wide window titled Conchwright"; cat "$carpeta/programa.log"; exit 1; }
 [ "$n" -ge 2 ] || { echo "no About message over the window"; exit 1; }
 
+# Its signals as the kernel holds them: a broken pipe and the file size limit
+# ignored, hang-up and terminate caught to remove a pending temporary file.
+# (An interrupt is not asked about: a background job starts with it ignored.)
+senales() { awk -v k="$1:" '$1 == k { print $2 }' "/proc/$pidP/status"; }
+con() { (( (16#$(senales "$1") >> ($2 - 1)) & 1 )); }
+con SigIgn 13 && con SigIgn 25 || { echo "SIGPIPE or SIGXFSZ not ignored: $(senales SigIgn)"; exit 1; }
+con SigCgt 1 && con SigCgt 15 || { echo "SIGHUP or SIGTERM not caught: $(senales SigCgt)"; exit 1; }
+
 # The About box has the keyboard focus: Return presses its OK.
 xdotool key Return
 for _ in $(seq 50); do [ "$(ventanas | wc -l)" -eq 1 ] && break; sleep 0.1; done
