@@ -72,5 +72,6 @@ int main(int argc, char** argv) {
     auto modelo = std::make_unique<Modelo>();
     Form1 ventana(*modelo);
     ventana.Form1Load();
+    if (archivo) ventana.AbreArchivo(*archivo); // once the About message is closed
     return aplicacion.exec();
 }

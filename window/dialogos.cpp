@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -106,11 +107,14 @@ std::optional<ArchivoElegido> DialogosQt::Pide(TipoDialogo tipo, const QString& 
             dialogo.setDefaultSuffix(elegido >= 0 ? ExtensionDe(filtros[elegido]) : QString());
         });
     }
+    if (!carpeta_.isEmpty()) dialogo.setDirectory(carpeta_);
     dialogo.selectFile(QString());
     const DevuelveFoco foco{ventana_};
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return std::nullopt;
-    return ArchivoElegido{dialogo.selectedFiles().constFirst(), elegido};
+    const QString ruta = dialogo.selectedFiles().constFirst();
+    carpeta_ = QFileInfo(ruta).absolutePath();
+    return ArchivoElegido{ruta, elegido};
 }
 
 void DialogosQt::AbreDireccion(const QString& direccion) {

@@ -62,6 +62,9 @@ class DialogosQt : public Dialogos {
     std::optional<ArchivoElegido> Pide(TipoDialogo tipo, const QString& titulo,
                                        const QString& filtro, bool conExtension);
     QWidget* ventana_;
+    // The folder of the last file chosen in any of the dialogs, where the
+    // next one opens; kept for the run only.
+    QString carpeta_;
 };
 
 // One entry of a file dialog's filter: the text the user sees and the

@@ -20,15 +20,20 @@
 #include "conchwright.xpm"
 
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <cmath>
 #include <stdexcept>
@@ -101,9 +106,35 @@ QLabel* CreaEtiqueta(const Elemento& e, QWidget* area) {
     return l;
 }
 
+// A scroll bar whose arrow keys go as on every other desktop: Right and Down
+// toward the maximum, Left and Up toward the minimum. QScrollBar inverts
+// Left and Right by default.
+class Barra : public QScrollBar {
+  public:
+    using QScrollBar::QScrollBar;
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        switch (e->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            triggerAction(SliderSingleStepSub);
+            break;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            triggerAction(SliderSingleStepAdd);
+            break;
+        default:
+            QScrollBar::keyPressEvent(e);
+            return;
+        }
+        e->accept();
+    }
+};
+
 QScrollBar* CreaBarra(const Elemento& e, QWidget* area) {
     const ControlParametro& c = ControlDe(e.campo);
-    auto* b = new QScrollBar(e.clase == Clase::BarraH ? Qt::Horizontal : Qt::Vertical, area);
+    auto* b = new Barra(e.clase == Clase::BarraH ? Qt::Horizontal : Qt::Vertical, area);
     // Range and start position before any handler is connected: the model
     // does not hold its values yet.
     b->setRange(c.minimo, c.maximo);
@@ -118,7 +149,25 @@ QScrollBar* CreaBarra(const Elemento& e, QWidget* area) {
     return b;
 }
 
+// The one local .vel file of a drag, or an empty path.
+QString ArchivoVel(const QMimeData* datos) {
+    if (!datos || datos->urls().size() != 1) return QString();
+    const QUrl url = datos->urls().constFirst();
+    if (!url.isLocalFile()) return QString();
+    const QString ruta = url.toLocalFile();
+    return QFileInfo(ruta).suffix().compare(QLatin1String("vel"), Qt::CaseInsensitive) == 0
+               ? ruta
+               : QString();
+}
+
 } // namespace
+
+void CajaTexto::dragEnterEvent(QDragEnterEvent* e) {
+    if (e->mimeData()->hasUrls())
+        e->ignore();
+    else
+        QLineEdit::dragEnterEvent(e);
+}
 
 void CajaTexto::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
@@ -140,6 +189,7 @@ Form1::Form1(Modelo& modelo, std::unique_ptr<Dialogos> dialogos)
       dialogos_(dialogos ? std::move(dialogos) : std::make_unique<DialogosQt>(this)) {
     setWindowTitle(QStringLiteral("Conchwright"));
     setWindowIcon(QIcon(QPixmap(conchwright_xpm)));
+    setAcceptDrops(true);
     CreaMenus();
     CreaControles();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -213,23 +263,34 @@ void Form1::ConectaControles() {
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2Click);
     connect(Picture1, &Lienzo::DobleClic, this, &Form1::Picture1DblClick);
     connect(Picture1, &Lienzo::TeclaSoltada, this, &Form1::Picture1KeyUp);
+    connect(Picture1, &Lienzo::Arrastre, this, &Form1::Picture1Arrastre);
+    // Tab stops at the selected option button only; the arrow keys move
+    // within the group, as in any group of option buttons.
+    for (QRadioButton* r : opciones_) {
+        r->setFocusPolicy(Qt::ClickFocus);
+        connect(r, &QRadioButton::toggled, r, [r](bool marcada) {
+            r->setFocusPolicy(marcada ? Qt::StrongFocus : Qt::ClickFocus);
+        });
+    }
 }
 
 void Form1::CreaMenus() {
-    auto item = [this](QMenu* menu, const char* nombre, const char* texto, auto orden) {
+    auto item = [this](QMenu* menu, const char* nombre, const char* texto, auto orden,
+                       const QKeySequence& atajo = QKeySequence()) {
         QAction* a = menu->addAction(QString::fromUtf8(texto));
         a->setObjectName(QString::fromUtf8(nombre));
+        a->setShortcut(atajo);
         connect(a, &QAction::triggered, this, orden);
         return a;
     };
     QMenu* archivo = menuBar()->addMenu(QStringLiteral("&File"));
     archivo->setObjectName(QStringLiteral("MenuArchivo"));
-    item(archivo, "ArchivoNuevo", "&New", &Form1::ArchivoNuevoClick);
-    item(archivo, "CargarArchivo", "&Load", &Form1::CargarArchivoClick);
-    item(archivo, "GuardarArchivo", "&Save", &Form1::GuardarArchivoClick);
-    item(archivo, "Exportar", "&Export", &Form1::ExportarClick);
+    item(archivo, "ArchivoNuevo", "&New", &Form1::ArchivoNuevoClick, Qt::CTRL | Qt::Key_N);
+    item(archivo, "CargarArchivo", "&Load", &Form1::CargarArchivoClick, Qt::CTRL | Qt::Key_O);
+    item(archivo, "GuardarArchivo", "&Save", &Form1::GuardarArchivoClick, Qt::CTRL | Qt::Key_S);
+    item(archivo, "Exportar", "&Export", &Form1::ExportarClick, Qt::CTRL | Qt::Key_E);
     item(archivo, "GuardarDibujo", "Save &picture…", &Form1::GuardarDibujoClick);
-    item(archivo, "Salir", "&Exit", &Form1::SalirClick);
+    item(archivo, "Salir", "&Exit", &Form1::SalirClick, Qt::CTRL | Qt::Key_Q);
 
     QMenu* apariencia = menuBar()->addMenu(QStringLiteral("&Shell"));
     apariencia->setObjectName(QStringLiteral("Apariencia"));
@@ -258,7 +319,7 @@ void Form1::CreaMenus() {
 
     QMenu* ayuda = menuBar()->addMenu(QStringLiteral("&Help"));
     ayuda->setObjectName(QStringLiteral("UsarC1"));
-    item(ayuda, "Ayuda", "&Online help", &Form1::AyudaClick);
+    item(ayuda, "Ayuda", "&Online help", &Form1::AyudaClick, Qt::Key_F1);
     item(ayuda, "Ejemplos", "&Online examples", &Form1::EjemplosClick);
     item(ayuda, "Sobre", "&About Conchwright", &Form1::SobreClick);
 }
@@ -418,6 +479,30 @@ void Form1::Picture1KeyUp(int tecla) {
     RegeneraYDibuja();
 }
 
+void Form1::Picture1Arrastre(int dx, int dy) {
+    // Dragging right turns as the Right arrow does, dragging down as Down.
+    GiraArrastre(GiroY, -dx);
+    GiraArrastre(GiroX, -dy);
+    RegeneraYDibuja();
+}
+
+void Form1::GiraArrastre(int campo, double grados) {
+    if (grados == 0) return;
+    const ControlParametro& c = ControlesParametros[campo];
+    float& angulo = modelo_.*c.campo;
+    double v = double(angulo) + grados;
+    // One degree per pixel, so past the ends the angle goes round by whole
+    // turns, as the arrow keys' fixed values do for their steps of 20.
+    const double vuelta = double(c.Maximo()) - double(c.Minimo());
+    if (v > c.Maximo() || v < c.Minimo()) {
+        v = std::fmod(v - c.Minimo(), vuelta);
+        if (v < 0) v += vuelta;
+        v += c.Minimo(); // adding 0 also turns a -0 from fmod into 0
+    }
+    angulo = Sencillo(v);
+    MueveBarra(campo, c.Posicion(angulo));
+}
+
 void Form1::ArchivoNuevoClick() {
     if (dialogos_->Mensaje(QStringLiteral("         Create new model?"), Botones::SiNo) !=
         Respuesta::Si)
@@ -448,14 +533,37 @@ void Form1::MensajeArchivo() {
 
 void Form1::CargarArchivoClick() {
     try {
-        const std::string ruta =
-            RutaLocal(PideRuta(TipoDialogo::Abrir, QStringLiteral("Open..."), FiltroVell));
-        PonParametros(modelo_, CargaParametros(ruta));
-        DibujaComando();
-        RegeneraYDibuja();
+        CargaArchivo(PideRuta(TipoDialogo::Abrir, QStringLiteral("Open..."), FiltroVell));
     } catch (const std::exception&) {
         MensajeArchivo();
     }
+}
+
+void Form1::AbreArchivo(const QString& ruta) {
+    try {
+        CargaArchivo(ruta);
+    } catch (const std::exception&) {
+        MensajeArchivo();
+    }
+}
+
+void Form1::CargaArchivo(const QString& ruta) {
+    PonParametros(modelo_, CargaParametros(RutaLocal(ruta)));
+    DibujaComando();
+    RegeneraYDibuja();
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent* e) {
+    if (!ArchivoVel(e->mimeData()).isEmpty()) e->acceptProposedAction();
+}
+
+void Form1::dropEvent(QDropEvent* e) {
+    const QString ruta = ArchivoVel(e->mimeData());
+    if (ruta.isEmpty()) return;
+    e->acceptProposedAction();
+    // Loaded once the drop is over, so that the file manager is not held
+    // while a message box waits.
+    QTimer::singleShot(0, this, [this, ruta] { AbreArchivo(ruta); });
 }
 
 void Form1::GuardarArchivoClick() {

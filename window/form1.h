@@ -35,6 +35,8 @@ class CajaTexto : public QLineEdit {
 
   protected:
     void focusOutEvent(QFocusEvent* e) override;
+    // Files dropped here go to the window, which loads them.
+    void dragEnterEvent(QDragEnterEvent* e) override;
 };
 
 class Form1 : public QMainWindow {
@@ -76,8 +78,15 @@ class Form1 : public QMainWindow {
     // beyond them in code before the window is activated.
     void Form1Activate();
 
+    // Loads the parameter file at `ruta` as File > Load does once a file is
+    // chosen, with the same message for any failure. For a file named on the
+    // command line or dropped on the window.
+    void AbreArchivo(const QString& ruta);
+
   protected:
     bool event(QEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
   private:
     void CreaControles();
@@ -93,6 +102,8 @@ class Form1 : public QMainWindow {
     void Command2Click();
     void Picture1DblClick();
     void Picture1KeyUp(int tecla);
+    void Picture1Arrastre(int dx, int dy);
+    void GiraArrastre(int campo, double grados);
     void ArchivoNuevoClick();
     void CargarArchivoClick();
     void GuardarArchivoClick();
@@ -107,6 +118,7 @@ class Form1 : public QMainWindow {
     void SobreClick();
 
     QString PideRuta(TipoDialogo tipo, const QString& titulo, const QString& filtro);
+    void CargaArchivo(const QString& ruta);
     void MensajeArchivo();
 
     Modelo& modelo_;

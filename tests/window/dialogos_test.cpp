@@ -8,9 +8,11 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
@@ -102,6 +104,37 @@ TEST(DialogosQt, FileDialogShowsTheFilterTextsAndCancelGivesNothing) {
     EXPECT_EQ(titulo, QStringLiteral("Export..."));
     EXPECT_TRUE(guardar);
     EXPECT_EQ(tipos, (QStringList{" 3D Studio file (*.3ds)", "All files (*.*)"}));
+}
+
+TEST(DialogosQt, EachFileDialogOpensInTheFolderLastChosen) {
+    QWidget ventana;
+    DialogosQt d(&ventana);
+    QTemporaryDir a, b;
+    const QString vel = QStringLiteral("Vell files (*.vel)|*.vel|All files(*.*)|*.*");
+    QStringList abiertas; // the folder each dialog opens in
+    // Each dialog notes its folder, then takes `ruta` or, without one, is cancelled.
+    auto Dialogo = [&](TipoDialogo tipo, const QString& ruta) {
+        CuandoAbra([&abiertas, ruta](QWidget* w) {
+            auto* dialogo = qobject_cast<QFileDialog*>(w);
+            ASSERT_TRUE(dialogo);
+            abiertas << QDir(dialogo->directory()).canonicalPath();
+            if (ruta.isEmpty()) {
+                dialogo->reject();
+            } else {
+                dialogo->selectFile(ruta);
+                static_cast<QDialog*>(dialogo)->accept(); // QFileDialog hides it
+            }
+        });
+        return d.PideArchivo(tipo, QStringLiteral("Save..."), vel);
+    };
+    EXPECT_TRUE(Dialogo(TipoDialogo::Guardar, a.filePath(QStringLiteral("uno.vel"))));
+    EXPECT_FALSE(Dialogo(TipoDialogo::Abrir, QString())); // a cancel moves nothing
+    EXPECT_TRUE(Dialogo(TipoDialogo::Guardar, b.filePath(QStringLiteral("dos.vel"))));
+    EXPECT_FALSE(Dialogo(TipoDialogo::Guardar, QString()));
+    ASSERT_EQ(abiertas.size(), 4);
+    EXPECT_EQ(abiertas[1], QDir(a.path()).canonicalPath());
+    EXPECT_EQ(abiertas[2], QDir(a.path()).canonicalPath());
+    EXPECT_EQ(abiertas[3], QDir(b.path()).canonicalPath());
 }
 
 } // namespace

@@ -61,7 +61,15 @@ class VentanaPrueba : public ::testing::Test {
         QTest::mouseClick(lienzo, Qt::LeftButton);
         ASSERT_TRUE(lienzo->hasFocus());
     }
-    void Suelta(Qt::Key tecla) { QTest::keyRelease(lienzo, tecla); }
+    // Releases a key on the drawing surface and waits until the surface has
+    // told it from an auto-repeat release.
+    void Suelta(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+        QTest::keyRelease(lienzo, tecla, mod);
+        EsperaTecla();
+    }
+    void EsperaTecla() {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !lienzo->TeclaPendiente(); }));
+    }
     void DibujaConcha() { QTest::mouseClick(Hijo<QWidget>("Command2"), Qt::LeftButton); }
     QImage Imagen() { return lienzo->Imagen().copy(); }
     int Mensajes(const QString& texto) const {

@@ -187,7 +187,7 @@ TEST_F(Ventana, FocusOrderStartsAtTheDrawingSurface) {
     QStringList orden;
     QWidget* w = lienzo;
     do {
-        if (w->focusPolicy() & Qt::TabFocus) orden << w->objectName();
+        if (w->focusPolicy() != Qt::NoFocus) orden << w->objectName();
         w = w->nextInFocusChain();
     } while (w != lienzo && orden.size() < 100);
     EXPECT_EQ(orden, esperado);
@@ -594,9 +594,10 @@ TEST_F(Ventana, HeldKeysOtherKeysAndOtherControlsTurnNothing) {
     EXPECT_EQ(Imagen(), inicial);
     QTest::keyRelease(Caja("Text1"), Qt::Key_Up); // not the drawing surface
     EXPECT_EQ(modelo->GiroX, 0);
-    QTest::keyRelease(lienzo, Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
+    Suelta(Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
     EXPECT_EQ(modelo->GiroY, 20) << "modifiers are ignored";
     QTest::keyClick(lienzo, Qt::Key_Up);
+    EsperaTecla();
     EXPECT_EQ(modelo->GiroX, 20) << "a press and its release turn once";
     EXPECT_EQ(modelo->GiroZ, 0);
 }
