@@ -7,6 +7,9 @@
 #include "controles.h"
 #include "texto.h"
 
+#include <QColor>
+#include <QStringList>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -60,6 +63,8 @@ const char* NombreComando(Comando c) {
         return "export";
     case Comando::Guarda:
         return "save";
+    case Comando::Hoja:
+        return "sheet";
     }
     return "";
 }
@@ -98,7 +103,88 @@ void SoloParaPintar(const Orden& o, const std::string& opcion) {
     if (o.comando != Comando::Pinta) throw ErrorUso(opcion + " applies to render only");
 }
 
-void LeeOpcion(Orden& o, Lector& l, const std::string& arg) {
+void SoloParaHoja(const Orden& o, const std::string& opcion) {
+    if (o.comando != Comando::Hoja) throw ErrorUso(opcion + " applies to sheet only");
+}
+
+void ParaDibujos(const Orden& o, const std::string& opcion) {
+    if (o.comando != Comando::Pinta && o.comando != Comando::Hoja)
+        throw ErrorUso(opcion + " applies to render and sheet only");
+}
+
+// What the checks at the end need to know of the options seen.
+struct Vistas {
+    std::string alambre;           // the first option of the wire style only
+    std::string sombreado;         // the first option of the shaded style only
+    std::vector<std::string> logs; // the NAMEs of --log
+};
+
+// A sheet axis NAME is a value option's name without its dashes.
+std::string_view SinGuiones(std::string_view n) {
+    while (n.starts_with('-'))
+        n.remove_prefix(1);
+    return n;
+}
+
+const OpcionValor* OpcionDeNombre(const std::string& nombre) {
+    for (const OpcionValor& ov : OpcionesValor)
+        if (SinGuiones(ov.nombre) == nombre) return &ov;
+    return nullptr;
+}
+
+std::string NombresEje() {
+    std::string t;
+    for (const OpcionValor& ov : OpcionesValor)
+        t += (t.empty() ? "" : " ") + std::string(SinGuiones(ov.nombre));
+    return t;
+}
+
+Campo CampoDeNombre(const std::string& opcion, const std::string& nombre) {
+    const OpcionValor* ov = OpcionDeNombre(nombre);
+    if (!ov) throw ErrorUso(opcion + " NAME is one of " + NombresEje() + ", not '" + nombre + "'");
+    return ov->campo;
+}
+
+int Entero(const std::string& opcion, const std::string& t, int minimo, int maximo,
+           const std::string& que) {
+    int n = 0;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), n);
+    if (r.ec != std::errc() || r.ptr != t.data() + t.size() || n < minimo || n > maximo)
+        throw ErrorUso(opcion + " needs a whole number of " + que + " from " +
+                       std::to_string(minimo) + " to " + std::to_string(maximo) + ", not '" + t +
+                       "'");
+    return n;
+}
+
+EjeOrden LeeEje(Lector& l, const std::string& arg) {
+    const std::string uso = arg + " needs NAME FROM TO N";
+    EjeOrden e{};
+    if (!l.Quedan()) throw ErrorUso(uso);
+    e.nombre = l.Siguiente();
+    e.campo = CampoDeNombre(arg, e.nombre);
+    for (double* v : {&e.desde, &e.hasta}) {
+        if (!l.Quedan()) throw ErrorUso(uso);
+        const std::string& t = l.Siguiente();
+        const auto n = Numero(t);
+        if (!n) throw ErrorUso(arg + " needs a number for FROM and TO, not '" + t + "'");
+        *v = *n;
+    }
+    if (!l.Quedan()) throw ErrorUso(uso);
+    e.n = Entero(arg, l.Siguiente(), 1, EjeMaximo, "values");
+    return e;
+}
+
+// A Qt colour name ("ivory", "steelblue") or #rrggbb, as 0xRRGGBB.
+std::uint32_t LeeColor(const std::string& opcion, const std::string& t) {
+    const QString nombre = QString::fromStdString(t);
+    const bool hex = nombre.size() == 7 && nombre.startsWith(QLatin1Char('#')) &&
+                     QColor::isValidColorName(nombre);
+    if (!hex && !QColor::colorNames().contains(nombre, Qt::CaseInsensitive))
+        throw ErrorUso(opcion + " needs a colour name or #rrggbb, not '" + t + "'");
+    return QColor::fromString(nombre).rgb() & 0xFFFFFF;
+}
+
+void LeeOpcion(Orden& o, Lector& l, const std::string& arg, Vistas& vistas) {
     for (const auto& ov : OpcionesValor) {
         if (arg == ov.nombre) {
             const std::string& t = l.Valor(arg);
@@ -125,6 +211,7 @@ void LeeOpcion(Orden& o, Lector& l, const std::string& arg) {
         o.orientacion = g;
     } else if (arg == "--mode") {
         SoloParaPintar(o, arg);
+        if (vistas.alambre.empty()) vistas.alambre = arg;
         const std::string& t = l.Valor(arg);
         const auto m = std::find_if(std::begin(Modos), std::end(Modos),
                                     [&](const NombreModo& nm) { return t == nm.nombre; });
@@ -134,27 +221,51 @@ void LeeOpcion(Orden& o, Lector& l, const std::string& arg) {
         o.dibujo.modo = m->modo;
     } else if (arg == "--spiral") {
         SoloParaPintar(o, arg);
+        if (vistas.alambre.empty()) vistas.alambre = arg;
         o.dibujo.espiral = true;
     } else if (arg == "--axis") {
         SoloParaPintar(o, arg);
+        if (vistas.alambre.empty()) vistas.alambre = arg;
         o.dibujo.eje = true;
     } else if (arg == "--size") {
         SoloParaPintar(o, arg);
+        o.lado = Entero(arg, l.Valor(arg), LadoMinimo, LadoMaximo, "pixels");
+    } else if (arg == "--style") {
+        ParaDibujos(o, arg);
         const std::string& t = l.Valor(arg);
-        int lado = 0;
-        const auto r = std::from_chars(t.data(), t.data() + t.size(), lado);
-        if (r.ec != std::errc() || r.ptr != t.data() + t.size() || lado < LadoMinimo ||
-            lado > LadoMaximo)
-            throw ErrorUso("--size needs a whole number of pixels from " +
-                           std::to_string(LadoMinimo) + " to " + std::to_string(LadoMaximo) +
-                           ", not '" + t + "'");
-        o.lado = lado;
+        if (t == "wire")
+            o.estilo = Estilo::Alambre;
+        else if (t == "shaded")
+            o.estilo = Estilo::Sombreado;
+        else
+            throw ErrorUso("--style is wire or shaded, not '" + t + "'");
+    } else if (arg == "--color" || arg == "--background") {
+        ParaDibujos(o, arg);
+        (arg == "--color" ? o.sombreado.color : o.sombreado.fondo) = LeeColor(arg, l.Valor(arg));
+        if (vistas.sombreado.empty()) vistas.sombreado = arg;
+    } else if (arg == "--across" || arg == "--down") {
+        SoloParaHoja(o, arg);
+        (arg == "--across" ? o.columnas : o.filas) = LeeEje(l, arg);
+    } else if (arg == "--log") {
+        SoloParaHoja(o, arg);
+        const std::string& t = l.Valor(arg);
+        CampoDeNombre(arg, t);
+        vistas.logs.push_back(t);
+    } else if (arg == "--cell") {
+        SoloParaHoja(o, arg);
+        o.celda = Entero(arg, l.Valor(arg), CeldaMinima, CeldaMaxima, "pixels");
     } else {
         throw ErrorUso("unknown option " + arg);
     }
 }
 
 } // namespace
+
+std::string NombreDeCampo(Campo c) {
+    for (const OpcionValor& ov : OpcionesValor)
+        if (ov.campo == c) return std::string(SinGuiones(ov.nombre));
+    return {};
+}
 
 Orden LeeOrden(const std::vector<std::string>& args) {
     Orden o;
@@ -168,7 +279,7 @@ Orden LeeOrden(const std::vector<std::string>& args) {
         o.version = true;
         return o;
     }
-    for (Comando c : {Comando::Pinta, Comando::Exporta, Comando::Guarda})
+    for (Comando c : {Comando::Pinta, Comando::Exporta, Comando::Guarda, Comando::Hoja})
         if (primero == NombreComando(c)) o.comando = c;
     if (!o.comando) throw ErrorUso("unknown command " + primero);
 
@@ -180,12 +291,13 @@ Orden LeeOrden(const std::vector<std::string>& args) {
     }
 
     Lector l(args, 1);
+    Vistas vistas;
     while (l.Quedan()) {
         const std::string& arg = l.Siguiente();
         // The parameter file is the one argument that is neither an option nor
         // an option's value.
         if (arg.size() > 1 && arg[0] == '-') {
-            LeeOpcion(o, l, arg);
+            LeeOpcion(o, l, arg, vistas);
         } else if (arg.empty()) {
             throw ErrorUso("an empty parameter file name");
         } else if (o.entrada.empty()) {
@@ -196,13 +308,32 @@ Orden LeeOrden(const std::vector<std::string>& args) {
     }
 
     if (o.salida.empty()) throw ErrorUso("no output file: give it with -o");
-    if (o.comando == Comando::Pinta) {
+    if (o.comando == Comando::Pinta || o.comando == Comando::Hoja) {
         if (TerminaEn(o.salida, ".png"))
             o.formato = Formato::Png;
         else if (TerminaEn(o.salida, ".svg"))
             o.formato = Formato::Svg;
         else
-            throw ErrorUso("render writes a .png or a .svg file, not " + o.salida);
+            throw ErrorUso(std::string(NombreComando(*o.comando)) +
+                           " writes a .png or a .svg file, not " + o.salida);
+        if (o.estilo == Estilo::Sombreado && !vistas.alambre.empty())
+            throw ErrorUso(vistas.alambre + " applies to the wire style only");
+        if (o.estilo == Estilo::Alambre && !vistas.sombreado.empty())
+            throw ErrorUso(vistas.sombreado + " applies to the shaded style only");
+    }
+    if (o.comando == Comando::Hoja) {
+        if (!o.columnas || !o.filas) throw ErrorUso("sheet needs both --across and --down");
+        if (o.columnas->campo == o.filas->campo)
+            throw ErrorUso("--across and --down name the same value, " + o.filas->nombre);
+        for (const std::string& nombre : vistas.logs) {
+            EjeOrden* e = CampoDeNombre("--log", nombre) == o.columnas->campo ? &*o.columnas
+                          : CampoDeNombre("--log", nombre) == o.filas->campo  ? &*o.filas
+                                                                              : nullptr;
+            if (!e) throw ErrorUso("--log " + nombre + " names neither --across nor --down");
+            if (!(e->desde > 0 && e->hasta > 0))
+                throw ErrorUso("--log " + nombre + " needs FROM and TO above 0");
+            e->logaritmico = true;
+        }
     }
     return o;
 }
@@ -212,6 +343,9 @@ std::string Uso(std::optional<Comando> comando) {
         "conchwright-cli render [FILE.vel] -o OUT.png|OUT.svg [options]\n";
     const std::string lineaExporta = "conchwright-cli export [FILE.vel] -o OUT.3ds [options]\n";
     const std::string lineaGuarda = "conchwright-cli save [FILE.vel] -o OUT.vel [options]\n";
+    const std::string lineaHoja =
+        "conchwright-cli sheet [FILE.vel] --across NAME FROM TO N --down NAME FROM TO N\n"
+        "         [--log NAME]... -o OUT.png|OUT.svg [options]\n";
     std::string valores =
         "Without FILE the shell starts from the start-up values. These options set\n"
         "values after the file, and are checked as File > Load checks a file:\n";
@@ -224,36 +358,65 @@ std::string Uso(std::optional<Comando> comando) {
                "Revolutions x rings per revolution may not exceed " + std::to_string(MaxAnillo) +
                " rings.\n";
     const std::string pinta =
-        "Drawing options (render only):\n"
+        "Drawing options (render only, wire style):\n"
         "  --mode MODE          none, vertexs, rings, cuads or triangles (default cuads)\n"
         "  --spiral             the spiral through the ring centres, in red\n"
         "  --axis               the coiling axis\n" +
         LineaOpcion("--size PIXELS", "side of the square picture, " + std::to_string(LadoMinimo) +
                                          ".." + std::to_string(LadoMaximo) + " (default " +
                                          std::to_string(LadoPixeles) + ")");
+    const std::string estilo =
+        "Style (render and sheet):\n"
+        "  --style STYLE        wire (the window's picture, the default) or shaded (lit,\n"
+        "                       opaque triangles of the exported surface)\n"
+        "  --color COLOUR       shaded: the shell's colour, a Qt colour name or #rrggbb\n"
+        "                       (default ivory)\n"
+        "  --background COLOUR  shaded: the background (default black)\n";
+    const std::string hoja =
+        "Sheet options:\n"
+        "  --across NAME FROM TO N  the value across the columns, N values from FROM to TO\n"
+        "  --down NAME FROM TO N    the value down the rows; N is 1.." +
+        std::to_string(EjeMaximo) +
+        "\n"
+        "                       NAME is one of " +
+        NombresEje() +
+        "\n"
+        "  --log NAME           step NAME's values geometrically (W is the usual one)\n" +
+        LineaOpcion("--cell PIXELS", "side of each cell, " + std::to_string(CeldaMinima) + ".." +
+                                         std::to_string(CeldaMaxima) + " (default " +
+                                         std::to_string(CeldaInicial) + ")") +
+        "Each cell is one shell, checked as a loaded file is; the other values come\n"
+        "from FILE or the start-up values and the value options.\n";
     const std::string fin =
         "  --help               this text\n"
         "Exit status: 0 done, 1 bad input or failed write, 2 bad command line.\n";
 
     if (!comando) {
         return "Usage: " + lineaPinta + "       " + lineaExporta + "       " + lineaGuarda +
+               "       " + lineaHoja +
                "       conchwright-cli COMMAND --help\n"
                "       conchwright-cli --version\n"
                "render draws the shell as the window does, export writes the .3ds file of\n"
-               "File > Export, save the parameter file of File > Save.\n" +
-               valores + pinta + fin;
+               "File > Export, save the parameter file of File > Save, sheet a grid of\n"
+               "shells over two values.\n" +
+               valores + pinta + estilo + hoja + fin;
     }
     switch (*comando) {
     case Comando::Pinta:
         return "Usage: " + lineaPinta +
                "Draws the shell as the window's drawing surface does, into a PNG or an SVG.\n" +
-               valores + pinta + fin;
+               valores + pinta + estilo + fin;
     case Comando::Exporta:
         return "Usage: " + lineaExporta + "Writes the mesh as File > Export does.\n" + valores +
                fin;
     case Comando::Guarda:
         return "Usage: " + lineaGuarda + "Writes the parameter file as File > Save does.\n" +
                valores + fin;
+    case Comando::Hoja:
+        return "Usage: " + lineaHoja +
+               "Draws a morphospace sheet: one shell a cell, each fitted into its own\n"
+               "square, with the values as labels, into a PNG or an SVG.\n" +
+               valores + estilo + hoja + fin;
     }
     return {};
 }

@@ -6,6 +6,8 @@
 #pragma once
 
 #include "dibuja.h"
+#include "hoja.h"
+#include "sombreado.h"
 #include "superficie_imagen.h"
 
 #include <array>
@@ -14,7 +16,9 @@
 #include <string>
 #include <vector>
 
-enum class Comando { Pinta, Exporta, Guarda }; // render, export, save
+enum class Comando { Pinta, Exporta, Guarda, Hoja }; // render, export, save, sheet
+
+enum class Estilo { Alambre, Sombreado }; // wire, shaded
 
 enum class Formato { Png, Svg };
 
@@ -34,6 +38,15 @@ struct Orientacion {
     std::string texto;            // "--orientation 30 400 0"
 };
 
+// One axis of a sheet: --across or --down NAME FROM TO N.
+struct EjeOrden {
+    Campo campo;
+    std::string nombre; // NAME as typed: "W", "revolutions"
+    double desde, hasta;
+    int n;
+    bool logaritmico = false; // named by --log
+};
+
 struct Orden {
     bool version = false;
     bool ayuda = false;             // --help: the usage of `comando`, or the general one
@@ -42,9 +55,13 @@ struct Orden {
     std::string salida;             // -o
     std::vector<Ajuste> ajustes;    // in command-line order, so the last one wins
     std::optional<Orientacion> orientacion;
-    OpcionesDibujo dibujo;          // render only
-    int lado = LadoPixeles;         // render only: pixels of the square
-    Formato formato = Formato::Png; // render only: from the extension of salida
+    OpcionesDibujo dibujo;                   // render only
+    int lado = LadoPixeles;                  // render only: pixels of the square
+    Formato formato = Formato::Png;          // render and sheet: from the extension of salida
+    Estilo estilo = Estilo::Alambre;         // render and sheet
+    OpcionesSombreado sombreado;             // the shaded style's colours
+    std::optional<EjeOrden> columnas, filas; // sheet only: --across, --down
+    int celda = CeldaInicial;                // sheet only: pixels of a cell's side
 };
 
 inline constexpr int LadoMinimo = 16, LadoMaximo = 4096;
@@ -60,6 +77,10 @@ class ErrorUso : public std::runtime_error {
 // Values are read strictly (the whole argument must be a decimal number) but
 // not range-checked: that is the model's business. Throws ErrorUso.
 Orden LeeOrden(const std::vector<std::string>& args);
+
+// The name of a field as a sheet axis takes it: its value option without the
+// dashes ("W", "revolutions", "rings").
+std::string NombreDeCampo(Campo c);
 
 // The usage of one command, or of the program when comando is empty.
 std::string Uso(std::optional<Comando> comando = std::nullopt);

@@ -10,8 +10,11 @@
 #include "escribe_seguro.h"
 #include "exporta.h"
 #include "genera.h"
+#include "malla.h"
 #include "numeros.h"
+#include "pinta_hoja.h"
 #include "regenera.h"
+#include "sombreado.h"
 #include "superficie_imagen.h"
 #include "texto.h"
 
@@ -63,18 +66,79 @@ void CompruebaAngulos(const Orientacion& g) {
     }
 }
 
-QByteArray Png(const Modelo& m, const OpcionesDibujo& opciones, int lado) {
-    SuperficieImagen superficie(lado);
-    Dibuja(m, superficie, opciones);
-    return CodificaPng(superficie.Imagen());
+// The shell of m in the style o asks for, on a lado x lado square of the
+// painter. The shaded style builds the export's surface mesh into `malla`.
+void PintaEstilo(QPainter& pintor, Modelo& m, const Orden& o, int lado, MallaTriangulos& malla) {
+    if (o.estilo == Estilo::Sombreado) {
+        ConstruyeMalla(m, OpcionesMalla{}, malla);
+        PintaSombreado(pintor, m, malla, o.sombreado, lado / LadoTwips, lado);
+        return;
+    }
+    SuperficiePintor superficie(pintor, lado / LadoTwips, lado);
+    Dibuja(m, superficie, o.dibujo);
+    superficie.Termina();
 }
 
-QByteArray Svg(const Modelo& m, const OpcionesDibujo& opciones, int lado) {
-    return CodificaSvg(QSize(lado, lado), [&](QPainter& pintor) {
-        SuperficiePintor superficie(pintor, lado / LadoTwips, lado);
-        Dibuja(m, superficie, opciones);
-        superficie.Termina();
-    });
+// A picture of ancho x alto pixels in o's format.
+QByteArray Codifica(const Orden& o, QSize lado, const std::function<void(QPainter&)>& pinta) {
+    if (o.formato == Formato::Svg) return CodificaSvg(lado, pinta);
+    QImage imagen(lado, QImage::Format_RGB32);
+    imagen.fill(Qt::black);
+    {
+        QPainter pintor(&imagen);
+        pinta(pintor);
+    }
+    return CodificaPng(imagen);
+}
+
+// "W 31.62278, T 4": the two values of a cell, as the value options type them.
+std::string NombreCelda(const Orden& o, double x, double y) {
+    return o.columnas->nombre + " " + TextoDeNumero(EnSencillo(x)) + ", " + o.filas->nombre + " " +
+           TextoDeNumero(EnSencillo(y));
+}
+
+// The command with the cell's two values set last, as if typed after the rest.
+Orden OrdenDeCelda(const Orden& o, double x, double y) {
+    Orden c = o;
+    const std::string nombre = "cell " + NombreCelda(o, x, y);
+    c.ajustes.push_back({o.columnas->campo, x, nombre});
+    c.ajustes.push_back({o.filas->campo, y, nombre});
+    return c;
+}
+
+// PreparaModelo for one cell; a failure names the cell's values.
+void PreparaCelda(const Orden& o, double x, double y, Modelo& m) {
+    const Orden c = OrdenDeCelda(o, x, y);
+    try {
+        PreparaModelo(c, m);
+    } catch (const ErrorEntrada& e) {
+        const std::string nombre = c.ajustes.back().texto;
+        std::string mensaje = e.what();
+        if (mensaje.starts_with(nombre + ": ")) throw;
+        if (mensaje.starts_with("error: ")) mensaje.erase(0, 7);
+        throw ErrorEntrada(nombre + ": " + mensaje);
+    }
+}
+
+// "D 0.001   S 1   revolutions 1   resolution 15   rings 18   orientation 0 0 0":
+// what every cell shares.
+std::string TituloHoja(const Orden& o, const Modelo& m) {
+    const float valores[] = {m.D, m.W, m.T, m.S, m.Revoluciones, m.Resolucion, m.AnillosPorVuelta};
+    std::string t;
+    for (std::size_t k = 0; k < std::size(valores); ++k) {
+        const Campo campo = Campo(k);
+        if (campo == o.columnas->campo || campo == o.filas->campo) continue;
+        t += (t.empty() ? "" : "   ") + NombreDeCampo(campo) + " " + TextoDeNumero(valores[k]);
+    }
+    return t + "   orientation " + TextoDeNumero(m.GiroX) + " " + TextoDeNumero(m.GiroY) + " " +
+           TextoDeNumero(m.GiroZ);
+}
+
+EjeHoja EjeDeHoja(const EjeOrden& e, const std::vector<double>& valores) {
+    EjeHoja h{e.nombre + (e.logaritmico ? " (log)" : ""), {}};
+    for (double v : valores)
+        h.valores.push_back(TextoValor(v));
+    return h;
 }
 
 } // namespace
@@ -128,9 +192,46 @@ void PreparaModelo(const Orden& o, Modelo& m) {
     }
 }
 
-QByteArray PintaConcha(Modelo& m, const OpcionesDibujo& opciones, int lado, Formato formato) {
+QByteArray PintaConcha(Modelo& m, const Orden& o) {
     RegeneraConcha(m);
-    return formato == Formato::Svg ? Svg(m, opciones, lado) : Png(m, opciones, lado);
+    if (o.estilo == Estilo::Alambre && o.formato == Formato::Png) {
+        // The window's own surface, so that the pixels are the window's.
+        SuperficieImagen superficie(o.lado);
+        Dibuja(m, superficie, o.dibujo);
+        return CodificaPng(superficie.Imagen());
+    }
+    MallaTriangulos malla;
+    return Codifica(o, QSize(o.lado, o.lado),
+                    [&](QPainter& pintor) { PintaEstilo(pintor, m, o, o.lado, malla); });
+}
+
+QByteArray PintaHojaDeOrden(const Orden& o, Modelo& m) {
+    const EjeOrden& ex = *o.columnas;
+    const EjeOrden& ey = *o.filas;
+    const std::vector<double> xs = ValoresEje(ex.desde, ex.hasta, ex.n, ex.logaritmico);
+    const std::vector<double> ys = ValoresEje(ey.desde, ey.hasta, ey.n, ey.logaritmico);
+    // Every cell checked before any is drawn: a bad one stops the sheet at once.
+    for (double y : ys)
+        for (double x : xs)
+            PreparaCelda(o, x, y, m);
+    PreparaModelo(o, m);
+    const DisposicionHoja hoja =
+        DisponHoja(EjeDeHoja(ex, xs), EjeDeHoja(ey, ys), TituloHoja(o, m), o.celda);
+
+    // A small margin inside each cell keeps the shell off its border.
+    const int margen = std::max(2, o.celda / 40);
+    const int lado = o.celda - 2 * margen;
+    MallaTriangulos malla;
+    const QColor fondo = o.estilo == Estilo::Sombreado ? QColor::fromRgb(QRgb(o.sombreado.fondo))
+                                                       : QColor(Qt::black);
+    return Codifica(o, QSize(hoja.ancho, hoja.alto), [&](QPainter& pintor) {
+        PintaHoja(pintor, hoja, fondo, [&](int k, QPainter& p) {
+            PreparaCelda(o, xs[std::size_t(k) % xs.size()], ys[std::size_t(k) / xs.size()], m);
+            RegeneraConcha(m);
+            p.translate(margen, margen);
+            PintaEstilo(p, m, o, lado, malla);
+        });
+    });
 }
 
 int EjecutaOrden(const Orden& o, std::ostream& err) {
@@ -140,7 +241,12 @@ int EjecutaOrden(const Orden& o, std::ostream& err) {
         try {
             switch (*o.comando) {
             case Comando::Pinta: {
-                const QByteArray bytes = PintaConcha(*m, o.dibujo, o.lado, o.formato);
+                const QByteArray bytes = PintaConcha(*m, o);
+                EscribeSeguro(o.salida, std::string_view(bytes.constData(), bytes.size()));
+                break;
+            }
+            case Comando::Hoja: {
+                const QByteArray bytes = PintaHojaDeOrden(o, *m);
                 EscribeSeguro(o.salida, std::string_view(bytes.constData(), bytes.size()));
                 break;
             }

@@ -30,10 +30,18 @@ Parametros ParametrosDeOrden(const Orden& o);
 // Generates nothing. Throws ErrorEntrada.
 void PreparaModelo(const Orden& o, Modelo& m);
 
-// RegeneraConcha, then Dibuja on a lado x lado picture,
-// encoded as PNG or SVG. Preconditions: PreparaModelo ran on m; a
-// QGuiApplication exists. Throws ErrorConcha, or ErrorDibujo if encoding fails.
-QByteArray PintaConcha(Modelo& m, const OpcionesDibujo& opciones, int lado, Formato formato);
+// RegeneraConcha, then the o.lado x o.lado picture in o.estilo (Dibuja with
+// o.dibujo, or PintaSombreado of the export's surface mesh), encoded as
+// o.formato. Preconditions: PreparaModelo(o, m) ran; a QGuiApplication
+// exists. Throws ErrorConcha, or ErrorDibujo if encoding fails.
+QByteArray PintaConcha(Modelo& m, const Orden& o);
+
+// The morphospace sheet of o (a sheet command): every cell's model checked
+// first as PreparaModelo checks one, then each regenerated in m and drawn in
+// its cell, with the labels. Throws ErrorEntrada naming the first bad cell's
+// two values ("cell W 10, T 11: ..."), ErrorConcha, ErrorDibujo.
+// Precondition: a QGuiApplication exists.
+QByteArray PintaHojaDeOrden(const Orden& o, Modelo& m);
 
 // Runs o (a command, not --help or --version) and writes o.salida only when
 // everything before succeeded, through a temporary file, so a failure leaves
