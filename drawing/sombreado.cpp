@@ -82,9 +82,10 @@ void PintaSombreado(QPainter& pintor, const Modelo& m, const MallaTriangulos& ma
         const double largo = std::sqrt(nx * nx + ny * ny + nz * nz);
         if (!(largo > 0)) continue; // a triangle of no area shows nothing
         const QColor tono = Tono(o.color, Luz(nx / largo, ny / largo, nz / largo));
-        // The outline in the fill's colour closes the hairline gaps that
-        // antialiasing leaves between neighbours.
-        pintor.setPen(QPen(tono, 0.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        // A one-pixel outline in the fill's colour closes the hairline gaps
+        // that antialiasing leaves between neighbours; a cosmetic pen draws
+        // it at a third of the cost of a wide one.
+        pintor.setPen(QPen(tono, 0));
         pintor.setBrush(tono);
         pintor.drawPolygon(p, 3);
     }

@@ -138,4 +138,127 @@ TEST(Uso, EachCommandsHelpNamesItsOwnOptions) {
     EXPECT_NE(Uso(Comando::Guarda).find("--rings"), std::string::npos);
 }
 
+TEST(LeeOrden, ShadedStyleAndItsColours) {
+    const Orden o = LeeOrden({"render", "--style", "shaded", "--color", "SteelBlue", "--background",
+                              "#fFeE01", "-o", "a.svg"});
+    EXPECT_EQ(o.estilo, Estilo::Sombreado);
+    EXPECT_EQ(o.sombreado.color, 0x4682B4u); // steelblue in the SVG colour table
+    EXPECT_EQ(o.sombreado.fondo, 0xFFEE01u);
+    const Orden d = LeeOrden({"render", "--style", "shaded", "-o", "a.png"});
+    EXPECT_EQ(d.sombreado.color, 0xFFFFF0u) << "ivory";
+    EXPECT_EQ(d.sombreado.fondo, 0x000000u) << "black";
+    EXPECT_EQ(LeeOrden({"render", "-o", "a.png"}).estilo, Estilo::Alambre);
+    EXPECT_EQ(LeeOrden({"render", "--style", "wire", "--mode", "rings", "-o", "a.png"}).estilo,
+              Estilo::Alambre);
+}
+
+TEST(LeeOrden, SheetAxesLogAndCell) {
+    const Orden o = LeeOrden({"sheet", "shell.vel", "--across",    "W",     "1",      "1000",
+                              "4",     "--down",    "revolutions", "1",     "3",      "3",
+                              "--log", "W",         "-T",          "2",     "--cell", "120",
+                              "-o",    "sheet.SVG", "--style",     "shaded"});
+    EXPECT_EQ(o.comando, Comando::Hoja);
+    EXPECT_EQ(o.entrada, "shell.vel");
+    ASSERT_TRUE(o.columnas && o.filas);
+    EXPECT_EQ(o.columnas->campo, Campo::W);
+    EXPECT_EQ(o.columnas->nombre, "W");
+    EXPECT_EQ(o.columnas->desde, 1);
+    EXPECT_EQ(o.columnas->hasta, 1000);
+    EXPECT_EQ(o.columnas->n, 4);
+    EXPECT_TRUE(o.columnas->logaritmico);
+    EXPECT_EQ(o.filas->campo, Campo::Revoluciones);
+    EXPECT_FALSE(o.filas->logaritmico);
+    EXPECT_EQ(o.celda, 120);
+    EXPECT_EQ(o.formato, Formato::Svg);
+    EXPECT_EQ(o.estilo, Estilo::Sombreado);
+    ASSERT_EQ(o.ajustes.size(), 1u);
+
+    const Orden d = LeeOrden({"sheet", "--down", "rings", "8", "36", "2", "--across", "D", "0", "1",
+                              "1", "-o", "s.png"});
+    EXPECT_EQ(d.celda, 200);
+    EXPECT_EQ(d.filas->campo, Campo::Anillos);
+    EXPECT_EQ(d.columnas->campo, Campo::D);
+    for (const char* nombre : {"D", "W", "T", "S", "revolutions", "resolution", "rings"})
+        EXPECT_NO_THROW(
+            LeeOrden({"sheet", "--across", nombre, "1", "2", "2", "--down",
+                      std::string(nombre) == "T" ? "S" : "T", "0", "1", "2", "-o", "s.png"}))
+            << nombre;
+}
+
+TEST(LeeOrden, BadShadedAndSheetCommandLines) {
+    const Args hoja = {"sheet", "--across", "W", "1", "10", "2", "--down", "T", "0", "4", "3"};
+    auto con = [&](std::initializer_list<const char*> mas) {
+        Args a = hoja;
+        a.insert(a.end(), mas.begin(), mas.end());
+        return a;
+    };
+    const struct {
+        const char* nombre;
+        Args args;
+        const char* dice;
+    } casos[] = {
+        {"unknown style", {"render", "--style", "solid", "-o", "a.png"}, "solid"},
+        {"mode with shaded",
+         {"render", "--style", "shaded", "--mode", "rings", "-o", "a.png"},
+         "--mode"},
+        {"shaded after the spiral",
+         {"render", "--spiral", "-o", "a.png", "--style", "shaded"},
+         "--spiral"},
+        {"axis with shaded", {"render", "--axis", "--style", "shaded", "-o", "a.png"}, "--axis"},
+        {"colour with wire", {"render", "--color", "red", "-o", "a.png"}, "--color"},
+        {"background with wire", {"render", "--background", "red", "-o", "a.png"}, "--background"},
+        {"not a colour",
+         {"render", "--style", "shaded", "--color", "reddish", "-o", "a.png"},
+         "reddish"},
+        {"short hex colour",
+         {"render", "--style", "shaded", "--color", "#fff", "-o", "a.png"},
+         "#fff"},
+        {"style on export", {"export", "--style", "shaded", "-o", "a.3ds"}, "--style"},
+        {"sheet without down", {"sheet", "--across", "W", "1", "10", "2", "-o", "a.png"}, "--down"},
+        {"sheet without axes", {"sheet", "-o", "a.png"}, "--across"},
+        {"unknown axis name", {"sheet", "--across", "X", "1", "2", "2", "-o", "a.png"}, "'X'"},
+        {"option name as axis",
+         {"sheet", "--across", "--rings", "8", "9", "2", "-o", "a.png"},
+         "--rings"},
+        {"axis short of values", {"sheet", "--across", "W", "1", "2"}, "NAME FROM TO N"},
+        {"axis value not a number", {"sheet", "--across", "W", "one", "2", "2"}, "one"},
+        {"thirteen values", con({"-o", "a.png", "--across", "W", "1", "2", "13"}), "13"},
+        {"no value", con({"-o", "a.png", "--down", "T", "0", "1", "0"}), "from 1 to 12"},
+        {"count not whole", con({"-o", "a.png", "--down", "T", "0", "1", "2.5"}), "2.5"},
+        {"same value both ways",
+         {"sheet", "--across", "T", "0", "1", "2", "--down", "T", "1", "4", "2", "-o", "a.png"},
+         "same"},
+        {"log of neither axis", con({"-o", "a.png", "--log", "D"}), "--log D"},
+        {"log of an unknown name", con({"-o", "a.png", "--log", "Q"}), "'Q'"},
+        {"log from zero", con({"-o", "a.png", "--log", "T"}), "above 0"},
+        {"cell too small", con({"-o", "a.png", "--cell", "47"}), "48"},
+        {"cell too large", con({"-o", "a.png", "--cell", "401"}), "400"},
+        {"sheet to a 3ds", con({"-o", "a.3ds"}), "a.3ds"},
+        {"size on a sheet", con({"-o", "a.png", "--size", "300"}), "render only"},
+        {"mode on a sheet", con({"-o", "a.png", "--mode", "rings"}), "render only"},
+        {"axes on render", {"render", "--across", "W", "1", "2", "2", "-o", "a.png"}, "sheet only"},
+        {"cell on render", {"render", "--cell", "100", "-o", "a.png"}, "sheet only"},
+    };
+    for (const auto& c : casos) {
+        try {
+            LeeOrden(c.args);
+            ADD_FAILURE() << c.nombre << ": accepted";
+        } catch (const ErrorUso& e) {
+            EXPECT_NE(std::string(e.what()).find(c.dice), std::string::npos)
+                << c.nombre << ": " << e.what();
+        }
+    }
+}
+
+TEST(Uso, SheetAndStyleHelp) {
+    EXPECT_NE(Uso().find("conchwright-cli sheet"), std::string::npos);
+    EXPECT_NE(Uso(Comando::Hoja).find("--across"), std::string::npos);
+    EXPECT_NE(Uso(Comando::Hoja).find("D W T S revolutions resolution rings"), std::string::npos);
+    EXPECT_NE(Uso(Comando::Hoja).find("--style"), std::string::npos);
+    EXPECT_EQ(Uso(Comando::Hoja).find("--size"), std::string::npos);
+    EXPECT_NE(Uso(Comando::Pinta).find("--background"), std::string::npos);
+    EXPECT_EQ(Uso(Comando::Pinta).find("--across"), std::string::npos);
+    EXPECT_EQ(Uso(Comando::Exporta).find("--style"), std::string::npos);
+}
+
 } // namespace

@@ -1,0 +1,236 @@
+// ---------------------------------------------------------------------------
+// conchwright-cli's shaded renders and morphospace sheets, run as a user runs
+// them: the files they write, and the cells they refuse.
+// ---------------------------------------------------------------------------
+#include "hoja.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct Salida {
+    int codigo = -1;
+    std::string error;
+};
+
+class Dibujos : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char nombre[] = "test_cli";
+        static char* argv[] = {nombre, nullptr};
+        if (!QGuiApplication::instance()) app_ = new QGuiApplication(argc, argv);
+    }
+    static void TearDownTestSuite() {
+        delete app_;
+        app_ = nullptr;
+    }
+    Salida Ejecuta(const QStringList& args) {
+        QProcess p;
+        p.start(QStringLiteral(PROGRAMA_CLI), args);
+        if (!p.waitForFinished(300000)) {
+            ADD_FAILURE() << "conchwright-cli did not finish";
+            p.kill();
+            p.waitForFinished();
+        }
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                p.readAllStandardError().toStdString()};
+    }
+    QString Ruta(const char* nombre) const { return carpeta_.filePath(nombre); }
+    QTemporaryDir carpeta_;
+
+  private:
+    static QGuiApplication* app_;
+};
+QGuiApplication* Dibujos::app_ = nullptr;
+
+bool Dentro(const Caja& c, int x, int y) {
+    return x >= c.x && x < c.x + c.ancho && y >= c.y && y < c.y + c.alto;
+}
+
+TEST_F(Dibujos, ASheetHasACellForEveryPairAndItsLabelsOutsideThem) {
+    const struct {
+        const char* nombre;
+        QStringList args;
+        int nx, ny, celda;
+        QRgb fondo;
+    } casos[] = {
+        {"W log across, T down, wire",
+         {"--across", "W", "1", "1000", "4", "--log", "W", "--down", "T", "0", "4", "3", "--cell",
+          "100"},
+         4,
+         3,
+         100,
+         qRgb(0, 0, 0)},
+        {"one row of revolutions, shaded on white",
+         {"--down",
+          "D",
+          "0.2",
+          "0.2",
+          "1",
+          "--across",
+          "revolutions",
+          "1",
+          "3",
+          "3",
+          "--style",
+          "shaded",
+          "--background",
+          "white",
+          "--cell",
+          "64",
+          "--orientation",
+          "60",
+          "0",
+          "0"},
+         3,
+         1,
+         64,
+         qRgb(255, 255, 255)},
+        {"a column of rings, default cell",
+         {"--across", "S", "1", "1", "1", "--down", "rings", "6", "30", "2"},
+         1,
+         2,
+         200,
+         qRgb(0, 0, 0)},
+    };
+    for (const auto& c : casos) {
+        const Salida s = Ejecuta(QStringList{"sheet", "-o", Ruta("hoja.png")} + c.args);
+        ASSERT_EQ(s.codigo, 0) << c.nombre << ": " << s.error;
+        QImage img(Ruta("hoja.png"), "PNG");
+        ASSERT_FALSE(img.isNull()) << c.nombre;
+        img = img.convertToFormat(QImage::Format_RGB32);
+
+        // The boxes depend on the counts and the cell alone, not on the texts.
+        EjeHoja x{"x", std::vector<std::string>(std::size_t(c.nx), "v")};
+        EjeHoja y{"y", std::vector<std::string>(std::size_t(c.ny), "v")};
+        const DisposicionHoja h = DisponHoja(x, y, "t", c.celda);
+        ASSERT_EQ(img.width(), h.ancho) << c.nombre;
+        ASSERT_EQ(img.height(), h.alto) << c.nombre;
+
+        // Every cell holds a shell: many pixels inside its border.
+        for (std::size_t k = 0; k < h.celdas.size(); ++k) {
+            const Caja& z = h.celdas[k];
+            int dibujados = 0;
+            for (int py = int(z.y) + 2; py < int(z.y + z.alto) - 2; ++py)
+                for (int px = int(z.x) + 2; px < int(z.x + z.ancho) - 2; ++px)
+                    dibujados += img.pixel(px, py) != c.fondo;
+            EXPECT_GT(dibujados, c.celda * c.celda / 20) << c.nombre << ", cell " << k;
+        }
+        // Outside the cells only the labels draw, each inside its own box.
+        std::vector<int> tinta(h.rotulos.size(), 0);
+        int sueltos = 0;
+        for (int py = 0; py < img.height(); ++py)
+            for (int px = 0; px < img.width(); ++px) {
+                if (img.pixel(px, py) == c.fondo) continue;
+                bool enCelda = false;
+                for (const Caja& z : h.celdas)
+                    enCelda = enCelda || Dentro(z, px, py);
+                if (enCelda) continue;
+                bool enRotulo = false;
+                for (std::size_t r = 0; r < h.rotulos.size(); ++r)
+                    if (Dentro(h.rotulos[r].caja, px, py)) {
+                        ++tinta[r];
+                        enRotulo = true;
+                    }
+                sueltos += !enRotulo;
+            }
+        EXPECT_EQ(sueltos, 0) << c.nombre << ": ink outside every cell and label";
+        for (std::size_t r = 0; r < tinta.size(); ++r)
+            EXPECT_GT(tinta[r], 5) << c.nombre << ": label " << r << " is empty";
+    }
+}
+
+TEST_F(Dibujos, ASheetAsSvgHoldsItsLabelsAsText) {
+    const Salida s = Ejecuta({"sheet", "--across", "W", "1", "1000", "4", "--log", "W", "--down",
+                              "T", "0", "4", "2", "-o", Ruta("hoja.svg")});
+    ASSERT_EQ(s.codigo, 0) << s.error;
+    QFile f(Ruta("hoja.svg"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&f);
+    QStringList textos;
+    QString familia;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"text") {
+            familia = xml.attributes().value("font-family").toString();
+            textos << xml.readElementText().trimmed();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    for (const char* t : {"W (log)", "T", "1", "10", "100", "1000", "0", "4"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
+    EXPECT_TRUE(familia.contains(QLatin1String("DejaVu Sans"))) << familia.toStdString();
+}
+
+TEST_F(Dibujos, ABadCellStopsTheSheetAndNamesItsValues) {
+    QFile antes(Ruta("hoja.png"));
+    ASSERT_TRUE(antes.open(QIODevice::WriteOnly));
+    antes.write("earlier");
+    antes.close();
+    const struct {
+        const char* nombre;
+        QStringList args;
+        const char* dice;
+    } casos[] = {
+        {"too many rings in the last cell",
+         {"--across", "revolutions", "1", "10", "4", "--down", "rings", "100", "200", "2"},
+         "cell revolutions 10, rings 200: 10 revolutions × 200 rings per revolution = 2000 "
+         "rings, more than the limit of 1500\n"},
+        {"a value outside its range",
+         {"--across", "T", "0", "12", "4", "--down", "W", "1", "3", "2"},
+         "cell T 12, W 1: 12 is outside T's range 0..10\n"},
+        {"a log step outside the range",
+         {"--across", "W", "100", "100000", "4", "--log", "W", "--down", "T", "0", "1", "1"},
+         "cell W 100000, T 0: 100000 is outside W's range 1..10000\n"},
+    };
+    for (const auto& c : casos) {
+        const Salida s = Ejecuta(QStringList{"sheet", "-o", Ruta("hoja.png")} + c.args);
+        EXPECT_EQ(s.codigo, 1) << c.nombre;
+        EXPECT_EQ(s.error, c.dice) << c.nombre;
+        QFile f(Ruta("hoja.png"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("earlier")) << c.nombre << ": no file written";
+    }
+}
+
+TEST_F(Dibujos, ShadedRendersInBothFormats) {
+    const Salida png = Ejecuta({"render", "--style", "shaded", "--orientation", "30", "0", "0",
+                                "--size", "200", "-o", Ruta("a.png")});
+    ASSERT_EQ(png.codigo, 0) << png.error;
+    const QImage img(Ruta("a.png"), "PNG");
+    ASSERT_EQ(img.size(), QSize(200, 200));
+    EXPECT_EQ(img.pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_NE(img.pixel(100, 60), qRgb(0, 0, 0)) << "the top of the ring";
+
+    const Salida svg =
+        Ejecuta({"render", "--style", "shaded", "--color", "#ff8000", "-o", Ruta("a.svg")});
+    ASSERT_EQ(svg.codigo, 0) << svg.error;
+    QFile f(Ruta("a.svg"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&f);
+    int poligonos = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"path") ++poligonos;
+    }
+    EXPECT_FALSE(xml.hasError());
+    // One path a triangle of the start-up shell's surface: at least the two
+    // of each of the 18 x 15 quadrilaterals between its rings.
+    EXPECT_GE(poligonos, 2 * 18 * 15);
+    EXPECT_LE(poligonos, 2 * 18 * 16);
+
+    const Salida uso = Ejecuta({"render", "--style", "shaded", "--axis", "-o", Ruta("b.png")});
+    EXPECT_EQ(uso.codigo, 2);
+    EXPECT_FALSE(QFile::exists(Ruta("b.png")));
+}
+
+} // namespace
