@@ -1,15 +1,31 @@
 // ---------------------------------------------------------------------------
 // Speed of the model pipeline on the default shell and on the largest mesh
-// (1501 rings of 41 points).
+// (1501 rings of 41 points), against two floors measured in the same run:
+// writing the six grids once, and the same arithmetic without any check.
 // ---------------------------------------------------------------------------
 #include "ajusta.h"
 #include "concha_mayor.h"
 #include "genera.h"
 #include "gira.h"
+#include "numeros.h"
 #include "regenera.h"
+#include "suelo.h"
 
-#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
 namespace {
+
+void BM_RegeneraConcha(benchmark::State& st) {
+    auto m = ConchaDePrueba(st.range(0));
+    for (auto _ : st) {
+        RegeneraConcha(*m);
+        benchmark::DoNotOptimize(m->Escala);
+    }
+}
+BENCHMARK(BM_RegeneraConcha)->Arg(0)->Arg(1);
 
 void BM_GeneraConcha(benchmark::State& st) {
     auto m = ConchaDePrueba(st.range(0));
@@ -18,7 +34,7 @@ void BM_GeneraConcha(benchmark::State& st) {
         benchmark::DoNotOptimize(m->MallaX(0, 0));
     }
 }
-BENCHMARK(BM_GeneraConcha)->Arg(0)->Arg(1);
+BENCHMARK(BM_GeneraConcha)->Arg(1);
 
 void BM_GiraConcha(benchmark::State& st) {
     auto m = ConchaDePrueba(st.range(0));
@@ -28,18 +44,150 @@ void BM_GiraConcha(benchmark::State& st) {
         benchmark::DoNotOptimize(m->VistaX(0, 0));
     }
 }
-BENCHMARK(BM_GiraConcha)->Arg(0)->Arg(1);
+BENCHMARK(BM_GiraConcha)->Arg(1);
 
 void BM_AjustaVista(benchmark::State& st) {
     auto m = ConchaDePrueba(st.range(0));
-    RegeneraConcha(*m);
+    GeneraConcha(*m);
+    GiraConcha(*m);
     for (auto _ : st) {
         AjustaVista(*m);
         benchmark::DoNotOptimize(m->Escala);
     }
 }
-BENCHMARK(BM_AjustaVista)->Arg(0)->Arg(1);
+BENCHMARK(BM_AjustaVista)->Arg(1);
+
+// ---- Floors -----------------------------------------------------------------
+
+constexpr int N = Malla::Anillos * Malla::Puntos;
+
+// Six grids of the same size, in plain arrays.
+struct Rejillas {
+    std::vector<double> X, Y, Z, vX, vY, vZ;
+    Rejillas() : X(N), Y(N), Z(N), vX(N), vY(N), vZ(N) {}
+};
+
+void BM_SueloEscritura(benchmark::State& st) {
+    Rejillas g;
+    double v = 0;
+    for (auto _ : st) {
+        v += 1;
+        for (auto* r : {&g.X, &g.Y, &g.Z, &g.vX, &g.vY, &g.vZ})
+            std::fill(r->begin(), r->end(), v);
+        benchmark::DoNotOptimize(g.vZ.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_SueloEscritura);
+
+// The pipeline's arithmetic in the same order, with the same roundings and
+// libm calls, on plain arrays: no index checks, no finiteness checks. Returns
+// the fitted scale so that the result can be compared with the model's.
+struct Caja {
+    double mnX, mxX, mnY, mxY;
+};
+
+void GiraSuelo(const Giro& q, const double* __restrict X, const double* __restrict Y,
+               const double* __restrict Z, double* __restrict vX, double* __restrict vY,
+               double* __restrict vZ, int n) {
+    for (int j = 0; j < n; ++j) {
+        const double x1 = X[j] * q.cZ + Y[j] * q.sZ;
+        const double y1 = -X[j] * q.sZ + Y[j] * q.cZ;
+        const double x2 = x1 * q.cY + Z[j] * q.sY;
+        const double z2 = -x1 * q.sY + Z[j] * q.cY;
+        vX[j] = x2;
+        vY[j] = y1 * q.cX + z2 * q.sX;
+        vZ[j] = -y1 * q.sX + z2 * q.cX;
+    }
+}
+
+float CalculoSinComprobar(const Modelo& p, Rejillas& g) {
+    const int R = int(std::floor(p.TotalAnillos)) + 1, P = int(std::floor(p.Resolucion)) + 1;
+    const float pasoTheta = float(360.0 / double(p.Resolucion));
+    const double k = std::pow(double(p.W), 1.0 / double(p.AnillosPorVuelta));
+    double cT[Malla::Puntos], sT[Malla::Puntos];
+    float theta = 0;
+    for (int j = 0; j < P; ++j) {
+        theta = float(double(theta) + double(pasoTheta));
+        cT[j] = std::cos(double(theta) * FactorGiro);
+        sT[j] = std::sin(double(theta) * FactorGiro);
+    }
+    const double S = p.S, T = p.T, D = p.D, paso = p.PasoAngular;
+    double r = 0.25;
+    float phi = 0;
+    for (int i = 0; i < R; ++i) {
+        r = r * k;
+        const double h = r * T;
+        const float a = float(std::fabs(double(phi) * FactorHueco));
+        const double c = double(0.001f) * std::exp(D * double(a)) + r;
+        phi = float(double(phi) - paso);
+        const double cp = std::cos(double(phi) * FactorGiro),
+                     sp = std::sin(double(phi) * FactorGiro);
+        double* __restrict X = &g.X[i * Malla::Puntos], * __restrict Y = &g.Y[i * Malla::Puntos], * __restrict Z = &g.Z[i * Malla::Puntos];
+        for (int j = 0; j < P; ++j) {
+            const double rho = cT[j] * r + c;
+            X[j] = cp * rho;
+            Y[j] = (sT[j] * r) * S + h;
+            Z[j] = -(sp * rho);
+        }
+    }
+    const Giro q = GiroDe(p);
+    for (int i = 0; i < R; ++i) {
+        const int b = i * Malla::Puntos;
+        GiraSuelo(q, &g.X[b], &g.Y[b], &g.Z[b], &g.vX[b], &g.vY[b], &g.vZ[b], P);
+    }
+    // Two lanes of bounds, as CalculaLimites keeps them.
+    using Par = double __attribute__((vector_size(16)));
+    double mn[3], mx[3];
+    const std::vector<double>* v[3] = {&g.vX, &g.vY, &g.vZ};
+    for (int e = 0; e < 3; ++e) {
+        Par a = {InicioCaja, InicioCaja}, b = {-InicioCaja, -InicioCaja};
+        for (int i = 0; i < R; ++i) {
+            const double* w = &(*v[e])[i * Malla::Puntos];
+            int j = 0;
+            for (; j + 1 < P; j += 2) {
+                Par q;
+                std::memcpy(&q, w + j, sizeof q);
+                a = q < a ? q : a;
+                b = q > b ? q : b;
+            }
+            if (j < P) {
+                const Par q = {w[j], w[j]};
+                a = q < a ? q : a;
+                b = q > b ? q : b;
+            }
+        }
+        mn[e] = std::min(a[0], a[1]);
+        mx[e] = std::max(b[0], b[1]);
+    }
+    const double eX = mx[0] - mn[0], eY = mx[1] - mn[1];
+    return float(5500 / std::max(eX, eY));
+}
+
+void BM_SueloCalculo(benchmark::State& st) {
+    auto m = ConchaDePrueba(true);
+    RegeneraConcha(*m);
+    Rejillas g;
+    bool igual = CalculoSinComprobar(*m, g) == m->Escala;
+    for (int i = 0; i < Malla::Anillos; ++i)
+        for (int j = 0; j < Malla::Puntos; ++j) {
+            const int k = i * Malla::Puntos + j;
+            igual &= g.X[k] == m->MallaX(i, j) && g.Y[k] == m->MallaY(i, j) &&
+                     g.Z[k] == m->MallaZ(i, j) && g.vX[k] == m->VistaX(i, j) &&
+                     g.vY[k] == m->VistaY(i, j) && g.vZ[k] == m->VistaZ(i, j);
+        }
+    if (!igual) st.SkipWithError("the floor does not compute what the model does");
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(CalculoSinComprobar(*m, g));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_SueloCalculo);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return CorreConSuelos(argc, argv,
+                          {{"BM_RegeneraConcha/1", "BM_SueloCalculo", 1.5},
+                           {"BM_RegeneraConcha/1", "BM_SueloEscritura", 4.0}});
+}

@@ -5,7 +5,9 @@
 #include "genera.h"
 
 #include "numeros.h"
+#include "recorrido.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -14,51 +16,100 @@ void CalculaAnillos(Modelo& m) {
     m.AnillosPorVuelta = Sencillo(double(m.TotalAnillos) / double(m.Revoluciones));
 }
 
+namespace {
+
+using Columna = std::array<double, Malla::Puntos>;
+
+// What a ring's points share: its radius, height, centre distance and angle.
+struct Anillo {
+    double r, h, c, cosPhi, sinPhi;
+};
+
+// Ring i's points 0..n-1 of the model grids, each value checked as it is
+// formed and stored at once: the first bad value fails with every earlier one
+// in place.
+void AnilloComprobado(Modelo& m, int i, int n, const Anillo& a, const Columna& cosTheta,
+                      const Columna& sinTheta) {
+    const double S = m.S;
+    for (int j = 0; j < n; ++j) {
+        const double rho = Doble(cosTheta[j] * a.r + a.c);
+        const double y = Doble((sinTheta[j] * a.r) * S + a.h);
+        m.MallaX(i, j) = Doble(a.cosPhi * rho);
+        m.MallaY(i, j) = y;
+        m.MallaZ(i, j) = Doble(-(a.sinPhi * rho));
+    }
+}
+
+// The same values in a plain loop the compiler vectorises, stored at once
+// when they are sure to be finite: the cosines and sines are at most 1, so
+// every value is bounded by |r| + |c|, |r S| + |h|. Otherwise the ring goes
+// through AnilloComprobado.
+void GeneraAnillo(Modelo& m, int i, int n, const Anillo& a, const Columna& cosTheta,
+                  const Columna& sinTheta) {
+    const double S = m.S;
+    constexpr double cota = 0x1p1000; // far from overflow after two sums
+    const bool acotado = std::fabs(a.r) <= cota && std::fabs(a.c) <= cota &&
+                         std::fabs(a.h) <= cota && std::fabs(a.r) * std::fabs(S) <= cota;
+    if (!acotado) [[unlikely]]
+        return AnilloComprobado(m, i, n, a, cosTheta, sinTheta);
+    double *X = m.MallaX.Anillo(i), *Y = m.MallaY.Anillo(i), *Z = m.MallaZ.Anillo(i);
+    for (int j = 0; j < n; ++j) {
+        const double rho = cosTheta[j] * a.r + a.c;
+        X[j] = a.cosPhi * rho;
+        Y[j] = (sinTheta[j] * a.r) * S + a.h;
+        Z[j] = -(a.sinPhi * rho);
+    }
+}
+
+} // namespace
+
 void GeneraConcha(Modelo& m) {
     const float pasoTheta = Sencillo(360.0 / double(m.Resolucion));
     CalculaAnillos(m);
     const double k = Doble(std::pow(double(m.W), Doble(1.0 / double(m.AnillosPorVuelta))));
     constexpr float huecoInicial = 0.001f; // the gap constant is a single on purpose
 
+    // Counted once: the loops below check the grid per ring, not per point.
+    const int anillos = AnillosVisitados(m.TotalAnillos);
+    const int puntos = PuntosVisitados(m.Resolucion);
+    const int puntosEnMalla = std::min(puntos, Malla::Puntos);
+
     // The point angles are the same running single sum on every ring, so their
     // cosines and sines are formed once. Entries past point 40 are never needed:
     // the store of point 41 fails first.
-    std::array<double, Malla::Puntos> cosTheta{}, sinTheta{};
+    Columna cosTheta{}, sinTheta{};
     {
         float theta = 0;
-        int j = 0;
-        do {
+        for (int j = 0; j < puntosEnMalla; ++j) {
             theta = Sencillo(double(theta) + double(pasoTheta));
             const double thetaR = double(theta) * FactorGiro;
             cosTheta[j] = std::cos(thetaR);
             sinTheta[j] = std::sin(thetaR);
-            ++j;
-        } while (j <= MaxPunto && float(j) <= m.Resolucion);
+        }
     }
 
+    const double D = m.D, T = m.T, paso = m.PasoAngular;
     double r = 0.25;
     float phi = 0;
-    for (int i = 0; i <= m.TotalAnillos; ++i) {
+    for (int i = 0; i < anillos; ++i) {
         r = Doble(r * k);
-        const double h = Doble(r * double(m.T));
+        const double h = Doble(r * T);
         // phi still holds the previous ring's angle: the gap uses i steps,
         // the placement i + 1.
         const float a = Sencillo(std::fabs(double(phi) * FactorHueco));
-        const double c = Doble(double(huecoInicial) * std::exp(double(m.D) * double(a)) + r);
-        phi = Sencillo(double(phi) - double(m.PasoAngular));
+        const double c = Doble(double(huecoInicial) * std::exp(D * double(a)) + r);
+        phi = Sencillo(double(phi) - paso);
         const double phiR = double(phi) * FactorGiro;
-        const double cosPhi = std::cos(phiR), sinPhi = std::sin(phiR);
-
-        int j = 0;
-        do {
-            if (j > MaxPunto) [[unlikely]]
-                throw ErrorIndice("subscript out of range");
-            const double rho = Doble(cosTheta[j] * r + c);
-            const double y = Doble((sinTheta[j] * r) * double(m.S) + h);
-            m.MallaX(i, j) = Doble(cosPhi * rho);
-            m.MallaY(i, j) = y;
-            m.MallaZ(i, j) = Doble(-(sinPhi * rho));
-            ++j;
-        } while (float(j) <= m.Resolucion);
+        const Anillo anillo{r, h, c, std::cos(phiR), std::sin(phiR)};
+        if (i > MaxAnillo) [[unlikely]] {
+            // The ring beyond the grid forms its first point before its store fails.
+            const double rho = Doble(cosTheta[0] * r + c);
+            Doble((sinTheta[0] * r) * double(m.S) + h);
+            Doble(anillo.cosPhi * rho);
+            throw ErrorIndice("subscript out of range");
+        }
+        GeneraAnillo(m, i, puntosEnMalla, anillo, cosTheta, sinTheta);
+        if (puntos > Malla::Puntos) [[unlikely]]
+            throw ErrorIndice("subscript out of range");
     }
 }

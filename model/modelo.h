@@ -26,6 +26,10 @@ class Malla {
 
     double& operator()(int anillo, int punto) { return datos_[Indice(anillo, punto)]; }
     double operator()(int anillo, int punto) const { return datos_[Indice(anillo, punto)]; }
+    // A ring's 41 points, contiguous. Checks the ring only: for loops that
+    // have checked their point range once, before the ring.
+    double* Anillo(int anillo) { return datos_.data() + Indice(anillo, 0); }
+    const double* Anillo(int anillo) const { return datos_.data() + Indice(anillo, 0); }
 
   private:
     static std::size_t Indice(int anillo, int punto) {

@@ -6,8 +6,10 @@
 
 #include "errores.h"
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 // Orientation and ring placement. 6.283184 is the program's full turn, not 2 pi.
@@ -48,4 +50,22 @@ inline float Sencillo(double x) {
 // Relies on the default rounding mode, which nothing in the program changes.
 inline double Redondea(double x) {
     return std::nearbyint(x);
+}
+
+// Bit 63 set when x is an infinity or a NaN (an all-ones exponent carries into
+// the sign bit). ORed over a loop, it checks a whole ring in integer steps that
+// the compiler vectorises, where a test and branch per value would not be.
+inline std::uint64_t MarcaNoFinito(double x) {
+    constexpr std::uint64_t exponente = 0x7FF0000000000000;
+    return (std::bit_cast<std::uint64_t>(x) & exponente) + (std::uint64_t(1) << 52);
+}
+// The same for a magnitude of 2^1020 and more, or not finite: a few sums and
+// products with factors of at most 1 stay finite from anything below it.
+inline std::uint64_t MarcaGrande(double x) {
+    constexpr std::uint64_t exponente = 0x7FF0000000000000;
+    return (std::bit_cast<std::uint64_t>(x) & exponente) + (std::uint64_t(5) << 52);
+}
+// No value ORed into `marcas` was marked.
+inline bool SinMarca(std::uint64_t marcas) {
+    return (marcas >> 63) == 0;
 }

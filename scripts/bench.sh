@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds Release and runs every benchmark program. Each one measures its floors
+# in the same run (31 repetitions, randomly interleaved) and prints the ratios;
+# arguments are handed to every program (e.g. --benchmark_repetitions=11).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+export QT_QPA_PLATFORM=offscreen
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DCONCHA_TESTS=OFF >/dev/null
+cmake --build build-bench -j"$(nproc)" >/dev/null
+
+estado=0
+for programa in build-bench/bench/bench_*; do
+    [ -x "$programa" ] || continue
+    echo "== $(basename "$programa")"
+    "$programa" "$@" || estado=1
+done
+exit $estado
