@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -105,7 +108,8 @@ double Distancia(const std::array<float, 3>& a, const std::array<float, 3>& b) {
 // Whether a ring's points (and its inner ring's, for a wall) stay apart once
 // placed in float: neighbours at least 2^-18 of the largest coordinate apart,
 // far above the rounding, so that no triangle on the ring folds flat.
-bool Distingue(const Modelo& m, const Colocacion& col, int i, int Q, double grosor) {
+bool Distingue(const Modelo& m, const Colocacion& col, int i, int Q, double grosor,
+               double pasoMinimo) {
     const P3 c = Centro(m, i, Q);
     std::array<std::array<float, 3>, 2 * (MaxPunto + 1)> p;
     const int capas = grosor > 0 ? 2 : 1;
@@ -118,7 +122,7 @@ bool Distingue(const Modelo& m, const Colocacion& col, int i, int Q, double gros
     for (int k = 0; k < capas * Q; ++k)
         for (const float v : p[k])
             mayor = std::max(mayor, double(std::fabs(v)));
-    const double umbral = mayor * 0x1p-18;
+    const double umbral = std::max(mayor * 0x1p-18, 64 * pasoMinimo);
     for (int j = 0; j < Q; ++j) {
         const int jn = (j + 1) % Q;
         if (!(Distancia(p[j], p[jn]) >= umbral)) return false;
@@ -131,10 +135,10 @@ bool Distingue(const Modelo& m, const Colocacion& col, int i, int Q, double gros
 
 // The longest run of distinct rings in a..b (the first of equals).
 std::pair<int, int> Distintos(const Modelo& m, const Colocacion& col, int a, int b, int Q,
-                              double grosor) {
+                              double grosor, double pasoMinimo) {
     int mejorA = 0, mejorB = -1, inicio = -1;
     for (int i = a; i <= b + 1; ++i) {
-        const bool bien = i <= b && Distingue(m, col, i, Q, grosor);
+        const bool bien = i <= b && Distingue(m, col, i, Q, grosor, pasoMinimo);
         if (bien && inicio < 0) inicio = i;
         if (!bien && inicio >= 0) {
             if (i - 1 - inicio > mejorB - mejorA) mejorA = inicio, mejorB = i - 1;
@@ -230,6 +234,57 @@ void Normales(const std::vector<P3>& p, const std::vector<std::uint32_t>& ind,
     }
 }
 
+// Whorls that touch (a tube reaching the coiling axis) can round distinct
+// vertices onto one point of the output, and a reader that joins by position
+// would then see four faces on an edge or a face of no area. Each later one
+// is moved along its normal's largest component until it stands alone: a
+// float step at a time, or, for an output of fixed decimals, four of its
+// steps at a time until no earlier vertex lies within four steps.
+void Separa(MallaTriangulos& malla, double paso) {
+    std::set<std::array<float, 3>> vistos;
+    const double celda = 4 * paso;
+    const auto Celda = [celda](const float* p) {
+        return std::array<long long, 3>{(long long)std::floor(p[0] / celda),
+                                        (long long)std::floor(p[1] / celda),
+                                        (long long)std::floor(p[2] / celda)};
+    };
+    std::map<std::array<long long, 3>, std::vector<std::uint32_t>> ocupadas;
+    const auto Libre = [&](const float* p) {
+        const auto c = Celda(p);
+        for (long long dx = -1; dx <= 1; ++dx)
+            for (long long dy = -1; dy <= 1; ++dy)
+                for (long long dz = -1; dz <= 1; ++dz) {
+                    const auto it = ocupadas.find({c[0] + dx, c[1] + dy, c[2] + dz});
+                    if (it == ocupadas.end()) continue;
+                    for (const std::uint32_t w : it->second) {
+                        const float* q = &malla.Posiciones[3 * std::size_t(w)];
+                        if (std::fabs(double(p[0]) - q[0]) < celda &&
+                            std::fabs(double(p[1]) - q[1]) < celda &&
+                            std::fabs(double(p[2]) - q[2]) < celda)
+                            return false;
+                    }
+                }
+        return true;
+    };
+    for (std::size_t v = 0; v < malla.Vertices(); ++v) {
+        float* p = &malla.Posiciones[3 * v];
+        const float* n = &malla.Normales[3 * v];
+        int e = 0;
+        for (int k = 1; k < 3; ++k)
+            if (std::fabs(n[k]) > std::fabs(n[e])) e = k;
+        const float hacia = n[e] < 0 ? -std::numeric_limits<float>::infinity()
+                                     : std::numeric_limits<float>::infinity();
+        if (paso > 0) {
+            while (!Libre(p))
+                p[e] = Sencillo(double(p[e]) + (n[e] < 0 ? -celda : celda));
+            ocupadas[Celda(p)].push_back(std::uint32_t(v));
+        } else {
+            while (!vistos.insert({p[0], p[1], p[2]}).second)
+                p[e] = std::nextafter(p[e], hacia);
+        }
+    }
+}
+
 bool AreaNula(const MallaTriangulos& malla, std::size_t t) {
     const auto v = [&](int k) {
         const std::size_t i = 3 * std::size_t(malla.Indices[3 * t + k]);
@@ -311,7 +366,7 @@ void ConstruyeMalla(Modelo& m, const OpcionesMalla& o, MallaTriangulos& salida) 
         // kept on the rounding of the placement: settle both together.
         for (int vuelta = 0; vuelta < 4; ++vuelta) {
             col = ColocacionDe(m, o, a, b, Q);
-            const auto [na, nb] = Distintos(m, col, a, b, Q, grosor);
+            const auto [na, nb] = Distintos(m, col, a, b, Q, grosor, o.PasoMinimo);
             if (nb - na < 1)
                 throw ErrorMalla("too few rings are large enough to tell apart for a solid or "
                                  "a wall");
@@ -364,6 +419,7 @@ void ConstruyeMalla(Modelo& m, const OpcionesMalla& o, MallaTriangulos& salida) 
         throw ErrorMalla("the shell encloses no volume to print");
     if (v < 0) Invierte(salida.Indices);
 
+    Normales(p, salida.Indices, col, unidos, salida.Normales);
     salida.Posiciones.resize(3 * p.size());
     for (std::size_t k = 0; k < p.size(); ++k) {
         const auto f = col.Pon(p[k]);
@@ -371,11 +427,12 @@ void ConstruyeMalla(Modelo& m, const OpcionesMalla& o, MallaTriangulos& salida) 
     }
     salida.PrimerAnillo = a;
     salida.UltimoAnillo = b;
-    if (cerrado)
+    if (cerrado) {
+        Separa(salida, o.PasoMinimo);
         for (std::size_t t = 0; t < salida.Triangulos(); ++t)
             if (AreaNula(salida, t))
                 throw ErrorMalla("the shell has faces too small to tell apart at float precision");
-    Normales(p, salida.Indices, col, unidos, salida.Normales);
+    }
 }
 
 std::array<float, 3> NormalCara(const MallaTriangulos& malla, std::size_t t) {

@@ -27,6 +27,7 @@ struct OpcionesMalla {
     double Grosor = 0.1;          // Pared only: the fraction of each ring's radius, 0 < Grosor < 1
     EjeArriba Eje = EjeArriba::Y; // Z: model (x, y, z) becomes (x, -z, y), a rotation
     double Tamano = 0;            // 0: the 3D Studio numbers; > 0: see ConstruyeMalla
+    double PasoMinimo = 0;        // the coarsest step the output writes (a fixed count of decimals)
 };
 
 // Filled by ConstruyeMalla; the caller owns it and may reuse it (the vectors
@@ -61,7 +62,7 @@ struct MallaTriangulos {
 // Solido and Pared need a whole Resolucion of at least 3 (point Q then falls
 // on point 0 and is welded to it) and at least two rings, else ErrorMalla.
 // Rings too small to tell apart at float precision (their neighbouring points
-// closer than 2^-18 of their largest coordinate) are left out at the start
+// closer than 2^-18 of their largest coordinate, or than 64 PasoMinimo) are left out at the start
 // and at the end: the longest run of distinct rings is kept, and fewer than
 // two gives ErrorMalla. Vertices: the kept rings' Q points each, ring-major;
 // Solido adds the centres of the first and the last ring (their caps); Pared
@@ -69,7 +70,10 @@ struct MallaTriangulos {
 // by 1 - Grosor, joined to the outer one by an annulus at each end.
 // The result is closed and 2-manifold (each edge in exactly two triangles,
 // once each way), wound outward, with a positive volume and no triangle of
-// zero area; a shell that encloses no volume gives ErrorMalla.
+// zero area; a shell that encloses no volume gives ErrorMalla. No two
+// vertices share a float position (nor, with PasoMinimo, lie within four
+// steps of each other): where touching whorls round two onto one point, the
+// later is moved along its normal, a float step or four steps at a time.
 // A ring's centre is the mean of its Q points, which is where GeneraConcha
 // put it, as the angles make a whole turn.
 //

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 
 namespace {
@@ -243,6 +244,33 @@ TEST(ConstruyeMalla, SizeGivesTheLargestExtentOnTheGroundCentred) {
                 }
             }
         }
+}
+
+// A tube that reaches the coiling axis (no gap growth, no climb) touches
+// itself there; placed on the ground, those points round together. They are
+// kept apart: every position distinct, and the mesh joined by position is
+// still closed.
+TEST(ConstruyeMalla, TouchingWhorlsKeepTheirVerticesApart) {
+    const Concha nautilo{"nautilus", 0, 3, 0, 1.2f, 3, 20, 10};
+    auto m = Regenerada(nautilo);
+    for (const TipoMalla tipo : {TipoMalla::Solido, TipoMalla::Pared}) {
+        MallaTriangulos malla;
+        ConstruyeMalla(*m, {tipo, 0.1, EjeArriba::Z, 60}, malla);
+        std::map<std::array<float, 3>, std::uint32_t> unicos;
+        std::vector<float> pos;
+        std::vector<std::uint32_t> ind;
+        for (const std::uint32_t i : malla.Indices) {
+            const std::array<float, 3> p{malla.Posiciones[3 * i], malla.Posiciones[3 * i + 1],
+                                         malla.Posiciones[3 * i + 2]};
+            const auto [it, nuevo] = unicos.try_emplace(p, std::uint32_t(unicos.size()));
+            if (nuevo) pos.insert(pos.end(), p.begin(), p.end());
+            ind.push_back(it->second);
+        }
+        EXPECT_EQ(unicos.size(), malla.Vertices()) << NombreTipo(tipo);
+        const Revision r = Revisa(pos, ind);
+        EXPECT_TRUE(r.Cerrada()) << NombreTipo(tipo) << ": " << r.Texto();
+        EXPECT_EQ(r.nulas, 0u) << NombreTipo(tipo) << ": " << r.Texto();
+    }
 }
 
 TEST(ConstruyeMalla, RefusesWhatCannotClose) {

@@ -1,0 +1,44 @@
+// ---------------------------------------------------------------------------
+// EscribeObj: Wavefront OBJ, geometric vertices and faces only.
+// ---------------------------------------------------------------------------
+#include "binario.h"
+#include "mallas.h"
+
+#include <charconv>
+
+namespace {
+// The shortest decimal that reads back as the same float, "." always.
+void PonNumero(std::string& b, float v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    b.append(buf, r.ptr);
+}
+void PonEntero(std::string& b, std::uint64_t v) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    b.append(buf, r.ptr);
+}
+} // namespace
+
+void EscribeObj(std::ostream& out, const MallaTriangulos& malla) {
+    std::string b;
+    b.reserve(40 * malla.Vertices() + 24 * malla.Triangulos() + 64);
+    b += "# Conchwright shell\n";
+    for (std::size_t v = 0; v < malla.Vertices(); ++v) {
+        b += 'v';
+        for (int e = 0; e < 3; ++e) {
+            b += ' ';
+            PonNumero(b, malla.Posiciones[3 * v + e]);
+        }
+        b += '\n';
+    }
+    for (std::size_t t = 0; t < malla.Triangulos(); ++t) {
+        b += 'f';
+        for (int k = 0; k < 3; ++k) {
+            b += ' ';
+            PonEntero(b, std::uint64_t(malla.Indices[3 * t + k]) + 1);
+        }
+        b += '\n';
+    }
+    Vuelca(out, b);
+}

@@ -1,0 +1,120 @@
+// ---------------------------------------------------------------------------
+// ExportaFormato: the mesh built for a format and written safely, and the
+// 3D Studio writer for a mesh that is not the plain surface.
+// ---------------------------------------------------------------------------
+#include "binario.h"
+#include "escribe_seguro.h"
+#include "exporta.h"
+#include "mallas.h"
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+
+std::optional<Formato> FormatoDe(std::string_view ruta) {
+    static constexpr struct {
+        std::string_view ext;
+        Formato f;
+    } Tabla[] = {{".3ds", Formato::Tds}, {".stl", Formato::Stl}, {".obj", Formato::Obj},
+                 {".ply", Formato::Ply}, {".glb", Formato::Glb}, {".3mf", Formato::Tmf}};
+    if (ruta.size() < 4) return std::nullopt;
+    std::string fin(ruta.substr(ruta.size() - 4));
+    std::transform(fin.begin(), fin.end(), fin.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    for (const auto& t : Tabla)
+        if (fin == t.ext) return t.f;
+    return std::nullopt;
+}
+
+EjeArriba EjeDe(Formato f) {
+    return f == Formato::Stl || f == Formato::Ply || f == Formato::Tmf ? EjeArriba::Z
+                                                                       : EjeArriba::Y;
+}
+
+void EscribeTds(std::ostream& out, const MallaTriangulos& malla) {
+    const std::size_t V = malla.Vertices(), F = malla.Triangulos();
+    if (V > std::size_t(MaxVertices3ds))
+        throw ErrorArchivo("the mesh has " + std::to_string(V) +
+                           " vertices, more than the 32767 a 3D Studio file can hold");
+    if (F > std::size_t(MaxCaras3ds))
+        throw ErrorArchivo("the mesh has " + std::to_string(F) +
+                           " faces, more than the 32767 a 3D Studio file can hold");
+    // The vertex list and face list chunks; the enclosing four as ExportaMalla
+    // writes them, their lengths patched below.
+    std::string b;
+    const std::uint32_t largoV = 8 + 12 * std::uint32_t(V), largoF = 8 + 8 * std::uint32_t(F);
+    PonU16(b, 0x4110);
+    PonU32(b, largoV);
+    PonU16(b, std::uint16_t(V));
+    for (std::size_t v = 0; v < V; ++v) {
+        const float* p = &malla.Posiciones[3 * v];
+        PonF32(b, p[0]);
+        PonF32(b, -p[2]);
+        PonF32(b, -p[1]);
+    }
+    PonU16(b, 0x4120);
+    PonU32(b, largoF);
+    PonU16(b, std::uint16_t(F));
+    for (std::size_t t = 0; t < F; ++t) {
+        // (x, -z, -y) is a mirror, so each face is turned to stay outward.
+        const std::uint32_t* i = &malla.Indices[3 * t];
+        PonU16(b, std::uint16_t(i[0]));
+        PonU16(b, std::uint16_t(i[2]));
+        PonU16(b, std::uint16_t(i[1]));
+        PonU16(b, 7); // the three edges visible
+    }
+    std::ostringstream cabeza(std::ios::binary);
+    const std::int32_t a = EscribeBloquePrincipal(cabeza), e = EscribeBloqueEditor(cabeza),
+                       o = EscribeBloqueObjeto(cabeza, "VELL"), m = EscribeBloqueMalla(cabeza);
+    std::string datos = std::move(cabeza).str();
+    const std::uint32_t resto = std::uint32_t(b.size());
+    const auto parchea = [&datos](std::size_t donde, std::uint32_t valor) {
+        for (std::size_t k = 0; k < 4; ++k)
+            datos[donde + k] = char((valor >> (8 * k)) & 0xFF);
+    };
+    parchea(2, std::uint32_t(a + e + o + m) + resto);
+    parchea(std::size_t(a) + 2, std::uint32_t(e + o + m) + resto);
+    parchea(std::size_t(a + e) + 2, std::uint32_t(o + m) + resto);
+    parchea(std::size_t(a + e + o) + 2, std::uint32_t(m) + resto);
+    Vuelca(out, datos + b);
+}
+
+void ExportaFormato(Modelo& m, const std::string& ruta, Formato f, const OpcionesExporta& o) {
+    if (f == Formato::Tds && o.Tipo == TipoMalla::Superficie && !(o.Tamano > 0)) {
+        ExportaMalla(m, ruta);
+        return;
+    }
+    OpcionesMalla om;
+    om.Tipo = o.Tipo;
+    om.Grosor = o.Grosor;
+    om.Eje = EjeDe(f);
+    // glTF counts in metres.
+    om.Tamano = f == Formato::Glb ? o.Tamano / 1000 : o.Tamano;
+    // lib3mf writes six decimals, so rings finer than that would fold flat.
+    if (f == Formato::Tmf) om.PasoMinimo = 1e-6;
+    MallaTriangulos malla;
+    ConstruyeMalla(m, om, malla);
+
+    std::ostringstream out(std::ios::binary);
+    switch (f) {
+    case Formato::Tds:
+        EscribeTds(out, malla);
+        break;
+    case Formato::Stl:
+        EscribeStl(out, malla);
+        break;
+    case Formato::Obj:
+        EscribeObj(out, malla);
+        break;
+    case Formato::Ply:
+        EscribePly(out, malla);
+        break;
+    case Formato::Glb:
+        EscribeGlb(out, malla);
+        break;
+    case Formato::Tmf:
+        Escribe3mf(out, malla);
+        break;
+    }
+    EscribeSeguro(ruta, std::move(out).str());
+}

@@ -1,0 +1,467 @@
+// ---------------------------------------------------------------------------
+// The mesh formats read back by readers of their own: assimp for STL, OBJ,
+// PLY and glTF, libzip and QXmlStreamReader for 3MF, lib3ds for 3D Studio.
+// Counts, positions against the 3D Studio file, closedness, winding, volume,
+// the size box, the examples as printable solids, refusals and safe writes.
+// ---------------------------------------------------------------------------
+#include "../mesh/topologia.h"
+#include "ayuda_archivos.h"
+#include "exporta.h"
+#include "mallas.h"
+#include "parametros.h"
+#include "regenera.h"
+
+#include <QByteArray>
+#include <QXmlStreamReader>
+#include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+#include <gtest/gtest.h>
+#include <lib3ds/file.h>
+#include <lib3ds/mesh.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace {
+
+using Pos = std::array<float, 3>;
+
+// A mesh as a reader saw it, with equal positions made one vertex.
+struct Leida {
+    std::vector<float> pos;
+    std::vector<std::uint32_t> ind;
+    std::vector<Pos> normalesCara; // STL only: the facet normals as read
+    std::string error;
+};
+
+struct Uniendo {
+    Leida& l;
+    std::map<Pos, std::uint32_t> vistos;
+    void Esquina(Pos p) {
+        const auto [it, nuevo] = vistos.try_emplace(p, std::uint32_t(vistos.size()));
+        if (nuevo) l.pos.insert(l.pos.end(), p.begin(), p.end());
+        l.ind.push_back(it->second);
+    }
+};
+
+Leida LeeConAssimp(const std::string& ruta, bool stl) {
+    Leida l;
+    Assimp::Importer imp;
+    const aiScene* s = imp.ReadFile(ruta, aiProcess_ValidateDataStructure);
+    if (!s) {
+        l.error = imp.GetErrorString();
+        return l;
+    }
+    Uniendo u{l, {}};
+    for (unsigned k = 0; k < s->mNumMeshes; ++k) {
+        const aiMesh* m = s->mMeshes[k];
+        for (unsigned f = 0; f < m->mNumFaces; ++f) {
+            const aiFace& c = m->mFaces[f];
+            if (c.mNumIndices != 3) {
+                l.error = "a face of " + std::to_string(c.mNumIndices) + " corners";
+                return l;
+            }
+            for (unsigned e = 0; e < 3; ++e) {
+                const aiVector3D& v = m->mVertices[c.mIndices[e]];
+                u.Esquina({v.x, v.y, v.z});
+            }
+            if (stl && m->HasNormals()) {
+                const aiVector3D& n = m->mNormals[c.mIndices[0]];
+                l.normalesCara.push_back({n.x, n.y, n.z});
+            }
+        }
+    }
+    return l;
+}
+
+std::string EntradaZip(zip_t* z, const char* nombre) {
+    zip_stat_t st;
+    if (zip_stat(z, nombre, 0, &st) != 0) return {};
+    std::string b(st.size, '\0');
+    zip_file_t* f = zip_fopen(z, nombre, 0);
+    if (!f) return {};
+    const zip_int64_t n = zip_fread(f, b.data(), st.size);
+    zip_fclose(f);
+    if (n != zip_int64_t(st.size)) return {};
+    return b;
+}
+
+// The package's parts, then its model: vertices, triangles, the unit, the
+// object's name and the build.
+Leida Lee3mf(const std::string& ruta, std::string& unidad, std::string& nombre, int& items) {
+    Leida l;
+    int e = 0;
+    std::unique_ptr<zip_t, int (*)(zip_t*)> z(zip_open(ruta.c_str(), ZIP_RDONLY, &e), zip_close);
+    if (!z) {
+        l.error = "not a zip package";
+        return l;
+    }
+    const std::string tipos = EntradaZip(z.get(), "[Content_Types].xml");
+    const std::string rels = EntradaZip(z.get(), "_rels/.rels");
+    if (tipos.find("application/vnd.ms-package.3dmanufacturing-3dmodel+xml") == std::string::npos)
+        l.error = "no 3D model content type";
+    if (rels.find("/3D/3dmodel.model") == std::string::npos ||
+        rels.find("http://schemas.microsoft.com/3dmanufacturing/2013/01/3dmodel") ==
+            std::string::npos)
+        l.error = "no relationship to the 3D model";
+    const std::string modelo = EntradaZip(z.get(), "3D/3dmodel.model");
+    QXmlStreamReader x(QByteArray(modelo.data(), qsizetype(modelo.size())));
+    // 3MF is indexed, and slicers take its indices as they are.
+    items = 0;
+    while (!x.atEnd()) {
+        if (x.readNext() != QXmlStreamReader::StartElement) continue;
+        const auto a = x.attributes();
+        const auto n = x.name();
+        if (n == QLatin1String("model")) unidad = a.value("unit").toString().toStdString();
+        if (n == QLatin1String("object")) nombre = a.value("name").toString().toStdString();
+        if (n == QLatin1String("item")) ++items;
+        if (n == QLatin1String("vertex"))
+            for (const char* e : {"x", "y", "z"})
+                l.pos.push_back(a.value(QLatin1String(e)).toFloat());
+        if (n == QLatin1String("triangle"))
+            for (const char* v : {"v1", "v2", "v3"})
+                l.ind.push_back(a.value(QLatin1String(v)).toUInt());
+    }
+    if (x.hasError()) l.error = x.errorString().toStdString();
+    for (const std::uint32_t i : l.ind)
+        if (3 * std::size_t(i) >= l.pos.size()) l.error = "a triangle names no vertex";
+    return l;
+}
+
+// The 3D Studio file's vertices as lib3ds reads them, unmapped from its
+// (x, -z, -y) to the model's axes and then to the format's; the faces over
+// the file's own positions.
+std::vector<Pos> Posiciones3ds(const std::string& ruta, EjeArriba eje, Leida* caras = nullptr) {
+    std::unique_ptr<Lib3dsFile, void (*)(Lib3dsFile*)> f(lib3ds_file_load(ruta.c_str()),
+                                                         lib3ds_file_free);
+    std::vector<Pos> v;
+    if (!f || !f->meshes) return v;
+    const Lib3dsMesh* m = f->meshes;
+    for (unsigned k = 0; k < m->points; ++k) {
+        const float* p = m->pointL[k].pos;
+        const Pos modelo{p[0], -p[2], -p[1]};
+        v.push_back(eje == EjeArriba::Y ? modelo : Pos{modelo[0], -modelo[2], modelo[1]});
+    }
+    if (caras) {
+        Uniendo u{*caras, {}};
+        for (unsigned k = 0; k < m->faces; ++k)
+            for (int e = 0; e < 3; ++e)
+                u.Esquina({m->pointL[m->faceL[k].points[e]].pos[0],
+                           m->pointL[m->faceL[k].points[e]].pos[1],
+                           m->pointL[m->faceL[k].points[e]].pos[2]});
+    }
+    return v;
+}
+
+// Each of b near one of a and each of a near one of b, within rel times the
+// magnitude plus abs.
+bool CasiIguales(const std::set<Pos>& a, const std::set<Pos>& b, double rel = 1e-6,
+                 double abs = 0) {
+    const auto cubre = [&](const std::set<Pos>& x, const std::set<Pos>& y) {
+        std::vector<Pos> ys(y.begin(), y.end()); // sorted by x first
+        for (const Pos& p : x) {
+            const double tol = [&] {
+                double m = 0;
+                for (const float c : p)
+                    m = std::max(m, double(std::fabs(c)));
+                return rel * m + abs;
+            }();
+            const Pos desde{float(p[0] - tol - 1e-30), -1e38f, -1e38f};
+            bool hallado = false;
+            for (auto it = std::lower_bound(ys.begin(), ys.end(), desde);
+                 it != ys.end() && (*it)[0] <= p[0] + tol && !hallado; ++it)
+                hallado = std::fabs((*it)[1] - p[1]) <= tol && std::fabs((*it)[2] - p[2]) <= tol;
+            if (!hallado) return false;
+        }
+        return true;
+    };
+    return cubre(a, b) && cubre(b, a);
+}
+
+// The grids at the 3D Studio scale (50 over the largest turned extent plus
+// 0.01), mapped to the format's axes.
+std::vector<Pos> PosicionesEscaladas(const Modelo& m, EjeArriba eje) {
+    double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+    const int R = int(m.TotalAnillos), P = int(m.Resolucion) + 1;
+    for (int i = 0; i <= R; ++i)
+        for (int j = 0; j < P; ++j) {
+            const double v[3] = {m.VistaX(i, j), m.VistaY(i, j), m.VistaZ(i, j)};
+            for (int k = 0; k < 3; ++k)
+                lo[k] = std::min(lo[k], v[k]), hi[k] = std::max(hi[k], v[k]);
+        }
+    const float s = float(50 / (std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]}) + 0.01));
+    std::vector<Pos> r;
+    for (int i = 0; i <= R; ++i)
+        for (int j = 0; j < P; ++j) {
+            const float x = float(s * m.MallaX(i, j)), y = float(s * m.MallaY(i, j)),
+                        z = float(s * m.MallaZ(i, j));
+            r.push_back(eje == EjeArriba::Y ? Pos{x, y, z} : Pos{x, -z, y});
+        }
+    return r;
+}
+
+struct Concha {
+    const char* nombre;
+    float D, W, T, S, Revoluciones, Resolucion, PasoAngular;
+};
+const Concha Conchas[] = {
+    {"torus", 0.001f, 1, 0, 1, 1, 15, 20},
+    {"whelk", 0, 3, 3, 1.5f, 6, 16, 12},
+    {"collapsing", 0.1f, 1e4f, 1, 1, 8, 12, 20},
+    {"largest", 0.001f, 3, 2, 1, 10, 40, float(360.0 / 150)},
+};
+
+std::unique_ptr<Modelo> Regenerada(const Concha& c) {
+    auto m = std::make_unique<Modelo>();
+    ValoresIniciales(*m);
+    PonParametros(*m, {c.D, c.W, c.T, c.S, c.Revoluciones, c.Resolucion, c.PasoAngular});
+    m->GiroX = 30, m->GiroY = 15;
+    RegeneraConcha(*m);
+    return m;
+}
+
+struct FormatoCaso {
+    const char* ext;
+    Formato f;
+    EjeArriba eje;
+};
+const FormatoCaso Formatos[] = {{"stl", Formato::Stl, EjeArriba::Z},
+                                {"obj", Formato::Obj, EjeArriba::Y},
+                                {"ply", Formato::Ply, EjeArriba::Z},
+                                {"glb", Formato::Glb, EjeArriba::Y},
+                                {"3mf", Formato::Tmf, EjeArriba::Z}};
+
+Leida Lee(const FormatoCaso& f, const std::string& ruta) {
+    if (f.f != Formato::Tmf) return LeeConAssimp(ruta, f.f == Formato::Stl);
+    std::string unidad, nombre;
+    int items = 0;
+    Leida l = Lee3mf(ruta, unidad, nombre, items);
+    EXPECT_EQ(unidad, "millimeter");
+    EXPECT_EQ(nombre, "Shell");
+    EXPECT_EQ(items, 1);
+    return l;
+}
+
+struct Caso {
+    const Concha* concha;
+    const FormatoCaso* formato;
+    TipoMalla tipo;
+};
+
+const char* NombreTipo(TipoMalla t) {
+    return t == TipoMalla::Superficie ? "surface" : t == TipoMalla::Solido ? "solid" : "wall";
+}
+
+class Lectura : public testing::TestWithParam<Caso> {};
+
+TEST_P(Lectura, ReadsBackWhole) {
+    const Caso c = GetParam();
+    auto m = Regenerada(*c.concha);
+    CarpetaTemporal carpeta;
+    const std::string ruta = carpeta.Ruta(std::string("shell.") + c.formato->ext);
+    const bool medida = std::string(c.concha->nombre) == "collapsing"; // its apex shows only so
+    ExportaFormato(*m, ruta, c.formato->f, {c.tipo, 0.1, medida ? 60.0 : 0.0});
+    const Leida l = Lee(*c.formato, ruta);
+    ASSERT_EQ(l.error, "");
+
+    const long R = long(m->TotalAnillos), P = long(m->Resolucion) + 1, Q = P - 1;
+    if (c.tipo == TipoMalla::Superficie) {
+        EXPECT_EQ(l.ind.size() / 3, std::size_t(2 * R * P));
+        if (!medida) {
+            // Every position is one of the 3D Studio file's, mapped; all of
+            // them appear. Past its 32767 vertices, the grids scaled as it would.
+            std::vector<Pos> v;
+            if ((R + 1) * P <= MaxVertices3ds) {
+                const std::string tds = carpeta.Ruta("shell.3ds");
+                ExportaMalla(*m, tds);
+                v = Posiciones3ds(tds, c.formato->eje);
+            } else {
+                v = PosicionesEscaladas(*m, c.formato->eje);
+            }
+            ASSERT_EQ(v.size(), std::size_t(R + 1) * P);
+            std::set<Pos> esperadas(v.begin(), v.end()), leidas;
+            for (std::size_t k = 0; k < l.pos.size(); k += 3)
+                leidas.insert({l.pos[k], l.pos[k + 1], l.pos[k + 2]});
+            if (c.formato->f == Formato::Obj) {
+                // assimp reads decimals to within a few ulps only (its own fast atof).
+                EXPECT_TRUE(CasiIguales(leidas, esperadas));
+            } else if (c.formato->f == Formato::Tmf) {
+                // lib3mf writes six decimals, cut rather than rounded.
+                EXPECT_TRUE(CasiIguales(leidas, esperadas, 1e-7, 1.1e-6));
+            } else {
+                EXPECT_TRUE(leidas == esperadas);
+            }
+        }
+    } else {
+        const Revision r = Revisa(l.pos, l.ind);
+        EXPECT_TRUE(r.Cerrada()) << r.Texto();
+        EXPECT_EQ(r.nulas, 0u) << r.Texto();
+        EXPECT_GT(r.volumen, 0) << r.Texto();
+        const std::size_t capas = c.tipo == TipoMalla::Pared ? 2 : 1;
+        // Rings may be left out (the apex of a sized shell, or below 3MF's
+        // decimals), so the ring count K is read off: V = capas K Q (+ 2).
+        const std::size_t V = l.pos.size() / 3, K = (V - (capas == 1 ? 2 : 0)) / (capas * Q);
+        EXPECT_EQ(V, capas * K * Q + (capas == 1 ? 2 : 0));
+        EXPECT_EQ(l.ind.size() / 3, 2 * capas * K * Q);
+        if (!medida && c.formato->f != Formato::Tmf) {
+            EXPECT_EQ(K, std::size_t(R + 1));
+        }
+    }
+    // An STL facet's normal is the right-hand normal of its corners.
+    for (std::size_t t = 0; t < l.normalesCara.size(); ++t) {
+        const auto P3 = [&](int k) {
+            const std::size_t v = 3 * l.ind[3 * t + k];
+            return std::array<double, 3>{l.pos[v], l.pos[v + 1], l.pos[v + 2]};
+        };
+        const auto a = P3(0), b = P3(1), d = P3(2);
+        const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]},
+                     w[3] = {d[0] - a[0], d[1] - a[1], d[2] - a[2]};
+        const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2],
+                             u[0] * w[1] - u[1] * w[0]};
+        const double ln = std::hypot(n[0], n[1], n[2]);
+        if (ln < 1e-9) continue;
+        const auto& f = l.normalesCara[t];
+        ASSERT_GT((n[0] * f[0] + n[1] * f[1] + n[2] * f[2]) / ln, 0.99) << "facet " << t;
+    }
+}
+
+std::vector<Caso> Casos() {
+    std::vector<Caso> v;
+    for (const Concha& c : Conchas)
+        for (const FormatoCaso& f : Formatos)
+            for (const TipoMalla t : {TipoMalla::Superficie, TipoMalla::Solido, TipoMalla::Pared})
+                v.push_back({&c, &f, t});
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formatos, Lectura, testing::ValuesIn(Casos()),
+                         [](const testing::TestParamInfo<Caso>& i) {
+                             return std::string(i.param.concha->nombre) + "_" +
+                                    i.param.formato->ext + "_" + NombreTipo(i.param.tipo);
+                         });
+
+// --size: the largest extent, the lowest point on the ground, the box centred
+// on the vertical axis; a .glb in metres.
+TEST(ExportaFormato, SizePutsTheShellOnTheGround) {
+    auto m = Regenerada(Conchas[1]);
+    CarpetaTemporal carpeta;
+    for (const FormatoCaso& f : Formatos) {
+        const std::string ruta = carpeta.Ruta(std::string("sized.") + f.ext);
+        ExportaFormato(*m, ruta, f.f, {TipoMalla::Pared, 0.2, 80});
+        const Leida l = Lee(f, ruta);
+        ASSERT_EQ(l.error, "") << f.ext;
+        const double unidad = f.f == Formato::Glb ? 0.001 : 1;
+        double lo[3] = {1e30, 1e30, 1e30}, hi[3] = {-1e30, -1e30, -1e30};
+        for (std::size_t k = 0; k < l.pos.size(); ++k)
+            lo[k % 3] = std::min(lo[k % 3], double(l.pos[k])),
+                   hi[k % 3] = std::max(hi[k % 3], double(l.pos[k]));
+        const int arriba = f.eje == EjeArriba::Y ? 1 : 2;
+        EXPECT_EQ(lo[arriba], 0) << f.ext;
+        EXPECT_NEAR(std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]}), 80 * unidad,
+                    1e-4 * unidad)
+            << f.ext;
+        for (int k = 0; k < 3; ++k) {
+            if (k != arriba) {
+                EXPECT_NEAR(lo[k] + hi[k], 0, 1e-4 * unidad) << f.ext << " axis " << k;
+            }
+        }
+    }
+}
+
+// A plain .3ds is the same bytes as before; a solid one is closed in lib3ds.
+TEST(ExportaFormato, ThreeDStudioSurfaceUnchangedAndSolidClosed) {
+    auto m = Regenerada(Conchas[0]);
+    CarpetaTemporal carpeta;
+    ExportaMalla(*m, carpeta.Ruta("old.3ds"));
+    ExportaFormato(*m, carpeta.Ruta("new.3ds"), Formato::Tds, {});
+    EXPECT_EQ(LeeArchivo(carpeta.Ruta("new.3ds")), LeeArchivo(carpeta.Ruta("old.3ds")));
+    for (const TipoMalla t : {TipoMalla::Solido, TipoMalla::Pared}) {
+        const std::string ruta = carpeta.Ruta(std::string(NombreTipo(t)) + ".3ds");
+        ExportaFormato(*m, ruta, Formato::Tds, {t, 0.1, 0});
+        Leida l;
+        const std::vector<Pos> v = Posiciones3ds(ruta, EjeArriba::Y, &l);
+        ASSERT_FALSE(v.empty());
+        const Revision r = Revisa(l.pos, l.ind);
+        EXPECT_TRUE(r.Cerrada()) << r.Texto();
+        EXPECT_GT(r.volumen, 0) << r.Texto();
+    }
+    // The largest shell goes past 32767 vertices: refused, nothing written.
+    auto mayor = Regenerada(Conchas[3]);
+    const auto e = Falla([&] {
+        ExportaFormato(*mayor, carpeta.Ruta("big.3ds"), Formato::Tds, {TipoMalla::Solido, 0.1, 0});
+    });
+    EXPECT_NE(std::string(e.what()).find("32767"), std::string::npos) << e.what();
+    EXPECT_FALSE(std::filesystem::exists(carpeta.Ruta("big.3ds")));
+}
+
+TEST(FormatoDe, KnowsTheSixExtensionsOnly) {
+    const std::pair<const char*, std::optional<Formato>> casos[] = {
+        {"a.3ds", Formato::Tds},  {"a.stl", Formato::Stl},     {"b/a.OBJ", Formato::Obj},
+        {"a.Ply", Formato::Ply},  {"a.glb", Formato::Glb},     {"a.3mf", Formato::Tmf},
+        {"a.gltf", std::nullopt}, {"a.stl.bak", std::nullopt}, {"stl", std::nullopt},
+        {"a", std::nullopt},      {"a.", std::nullopt},        {".3mf/a", std::nullopt},
+    };
+    for (const auto& [ruta, f] : casos)
+        EXPECT_EQ(FormatoDe(ruta), f) << ruta;
+}
+
+// A refused mesh or a failed write leaves no file, and an earlier one intact.
+TEST(ExportaFormato, FailuresKeepTheEarlierFile) {
+    CarpetaTemporal carpeta;
+    Concha fraccion = Conchas[0];
+    fraccion.Resolucion = 15.5f;
+    auto m = Regenerada(fraccion);
+    auto grande = Regenerada(Conchas[3]);
+    for (const FormatoCaso& f : Formatos) {
+        const std::string ruta = carpeta.Ruta(std::string("keep.") + f.ext);
+        EscribeArchivo(ruta, "earlier");
+        EXPECT_THROW(ExportaFormato(*m, ruta, f.f, {TipoMalla::Solido, 0.1, 0}), ErrorMalla);
+        EXPECT_THROW(ExportaFormato(*m, ruta, f.f, {TipoMalla::Pared, 1.0, 0}), ErrorMalla);
+        {
+            LimiteTamano limite(4096);
+            Falla([&] { ExportaFormato(*grande, ruta, f.f, {TipoMalla::Solido, 0.1, 0}); });
+        }
+        EXPECT_EQ(LeeArchivo(ruta), "earlier") << f.ext;
+        EXPECT_EQ(carpeta.Nombres().size(), 1u) << f.ext;
+        std::filesystem::remove(ruta);
+    }
+}
+
+// Every example prints: a solid STL and a walled 3MF, each closed and
+// 2-manifold with a positive volume.
+TEST(ExportaFormato, EveryExamplePrints) {
+    CarpetaTemporal carpeta;
+    int vistos = 0;
+    for (const auto& e : std::filesystem::directory_iterator(CONCHA_EJEMPLOS)) {
+        if (e.path().extension() != ".vel") continue;
+        ++vistos;
+        auto m = std::make_unique<Modelo>();
+        ValoresIniciales(*m);
+        PonParametros(*m, CargaParametros(e.path().string()));
+        RegeneraConcha(*m);
+        const std::string nombre = e.path().stem().string();
+        const std::pair<const FormatoCaso*, OpcionesExporta> salidas[] = {
+            {&Formatos[0], {TipoMalla::Solido, 0.1, 60}},
+            {&Formatos[4], {TipoMalla::Pared, 0.1, 60}}};
+        for (const auto& [f, o] : salidas) {
+            const std::string ruta = carpeta.Ruta(nombre + "." + f->ext);
+            ExportaFormato(*m, ruta, f->f, o);
+            const Leida l = Lee(*f, ruta);
+            ASSERT_EQ(l.error, "") << ruta;
+            const Revision r = Revisa(l.pos, l.ind);
+            EXPECT_TRUE(r.Cerrada()) << ruta << ": " << r.Texto();
+            EXPECT_EQ(r.nulas, 0u) << ruta << ": " << r.Texto();
+            EXPECT_GT(r.volumen, 0) << ruta << ": " << r.Texto();
+        }
+    }
+    EXPECT_GT(vistos, 0) << "no example found in " << CONCHA_EJEMPLOS;
+}
+
+} // namespace
