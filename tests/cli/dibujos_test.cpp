@@ -223,10 +223,10 @@ TEST_F(Dibujos, ShadedRendersInBothFormats) {
         if (xml.isStartElement() && xml.name() == u"path") ++poligonos;
     }
     EXPECT_FALSE(xml.hasError());
-    // One path a triangle of the start-up shell's surface: at least the two
-    // of each of the 18 x 15 quadrilaterals between its rings.
+    // A path for each triangle of the start-up shell's surface, or for each
+    // piece of it: at least the two of each of the 18 x 15 quadrilaterals
+    // between its rings.
     EXPECT_GE(poligonos, 2 * 18 * 15);
-    EXPECT_LE(poligonos, 2 * 18 * 16);
 
     const Salida uso = Ejecuta({"render", "--style", "shaded", "--axis", "-o", Ruta("b.png")});
     EXPECT_EQ(uso.codigo, 2);

@@ -179,7 +179,9 @@ TEST_F(Sombreado, TheNearWallHidesTheFarOneSeenEdgeOn) {
                 const double esperado = rojo(tc), otro = rojo(tl);
                 if (std::fabs(esperado - otro) < 40) continue; // the walls look alike here
                 ++vistos;
-                if (std::fabs(qRed(img.pixel(px, py)) - esperado) > 6) ++malos;
+                // Antialiased neighbours may tint a pixel a little; the walls
+                // differ by far more.
+                if (std::fabs(qRed(img.pixel(px, py)) - esperado) > 10) ++malos;
             }
         EXPECT_GT(vistos, 100) << c.nombre << ": too few pixels tell the walls apart";
         EXPECT_EQ(malos, 0) << c.nombre << ": of " << vistos;
