@@ -110,6 +110,17 @@ render turn-0-0-0 --size 160
 render turn-60-0-0 --orientation 60 0 0 --size 160
 render turn-60-40-0 --orientation 60 40 0 --size 160
 
+# Shaded pictures: the exported surface, lit.
+render shaded-snail examples/snail.vel --orientation 330 0 0 --style shaded
+render shaded-whelk examples/whelk.vel --style shaded --color wheat --background '#202830'
+
+# The morphospace sheet of the help page: W (log) across, T down, the other
+# values those of the pictures above.
+"$cli" sheet --across W 1 1000 4 --log W --down T 0 4 5 -D 0 -S 1 --revolutions 3 \
+  --resolution 16 --rings 24 --orientation 330 0 0 --cell 150 --style shaded \
+  -o "$out/sheet-W-T.png"
+made+=("sheet-W-T.png")
+
 if [ "$check" = 1 ]; then
   stale=0
   for f in "${made[@]}"; do
