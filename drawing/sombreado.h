@@ -42,7 +42,9 @@ double Luz(double nx, double ny, double nz);
 // Escala * VistaY + DesplY) twips, times `escala` painter units per twip.
 // Each triangle takes o.color times Luz of its view-space normal (right hand,
 // first to second to third corner: outward on that mesh); nearer triangles,
-// by the mean depth of their corners, are painted over farther ones.
+// by the mean depth of their corners, are painted over farther ones, a
+// triangle that reaches far in depth first cut into shallower pieces of its
+// own plane and colour.
 // Antialiased. Preconditions: RegeneraConcha and then ConstruyeMalla ran on m.
 // Throws ErrorDibujo for a mesh of another shape.
 void PintaSombreado(QPainter& pintor, const Modelo& m, const MallaTriangulos& malla,
