@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -227,6 +228,25 @@ void LeeOpcion(Orden& o, Lector& l, const std::string& arg, Vistas& vistas) {
         SoloParaPintar(o, arg);
         if (vistas.alambre.empty()) vistas.alambre = arg;
         o.dibujo.eje = true;
+    } else if (arg == "--size" && o.comando == Comando::Exporta) {
+        const std::string& t = l.Valor(arg);
+        const auto n = Numero(t);
+        if (!n || !(*n > 0) || !std::isfinite(*n))
+            throw ErrorUso("--size needs millimetres above 0, not '" + t + "'");
+        o.exporta.Tamano = *n;
+    } else if (arg == "--solid" || arg == "--wall") {
+        if (o.comando != Comando::Exporta) throw ErrorUso(arg + " applies to export only");
+        if (o.exporta.Tipo != TipoMalla::Superficie)
+            throw ErrorUso("--solid and --wall exclude each other");
+        o.exporta.Tipo = TipoMalla::Solido;
+        if (arg == "--wall") {
+            const std::string& t = l.Valor(arg);
+            const auto n = Numero(t);
+            if (!n || !(*n > 0 && *n < 1))
+                throw ErrorUso("--wall needs a fraction above 0 and below 1, not '" + t + "'");
+            o.exporta.Tipo = TipoMalla::Pared;
+            o.exporta.Grosor = *n;
+        }
     } else if (arg == "--size") {
         SoloParaPintar(o, arg);
         o.lado = Entero(arg, l.Valor(arg), LadoMinimo, LadoMaximo, "pixels");
@@ -321,6 +341,16 @@ Orden LeeOrden(const std::vector<std::string>& args) {
         if (o.estilo == Estilo::Alambre && !vistas.sombreado.empty())
             throw ErrorUso(vistas.sombreado + " applies to the shaded style only");
     }
+    if (o.comando == Comando::Exporta) {
+        // A name without an extension still gets a .3ds file, as it always did.
+        const auto f = FormatoDe(o.salida);
+        const std::size_t barra = o.salida.find_last_of('/');
+        const std::string nombre = o.salida.substr(barra == std::string::npos ? 0 : barra + 1);
+        if (!f && nombre.find('.', 1) != std::string::npos)
+            throw ErrorUso("export writes a .3ds, .stl, .obj, .ply, .glb or .3mf file, not " +
+                           o.salida);
+        o.malla = f.value_or(FormatoMalla::Tds);
+    }
     if (o.comando == Comando::Hoja) {
         if (!o.columnas || !o.filas) throw ErrorUso("sheet needs both --across and --down");
         if (o.columnas->campo == o.filas->campo)
@@ -341,7 +371,9 @@ Orden LeeOrden(const std::vector<std::string>& args) {
 std::string Uso(std::optional<Comando> comando) {
     const std::string lineaPinta =
         "conchwright-cli render [FILE.vel] -o OUT.png|OUT.svg [options]\n";
-    const std::string lineaExporta = "conchwright-cli export [FILE.vel] -o OUT.3ds [options]\n";
+    const std::string lineaExporta =
+        "conchwright-cli export [FILE.vel] -o OUT.EXT [--solid | --wall F] [--size MM]\n"
+        "         [options]\n";
     const std::string lineaGuarda = "conchwright-cli save [FILE.vel] -o OUT.vel [options]\n";
     const std::string lineaHoja =
         "conchwright-cli sheet [FILE.vel] --across NAME FROM TO N --down NAME FROM TO N\n"
@@ -387,6 +419,20 @@ std::string Uso(std::optional<Comando> comando) {
                                          std::to_string(CeldaInicial) + ")") +
         "Each cell is one shell, checked as a loaded file is; the other values come\n"
         "from FILE or the start-up values and the value options.\n";
+    const std::string exporta =
+        "The extension of OUT chooses the format: .3ds (3D Studio, as File > Export\n"
+        "writes it, at most 32767 vertices), .stl (binary STL), .obj (Wavefront OBJ),\n"
+        ".ply (binary PLY), .glb (glTF binary) or .3mf (3MF, millimetres). STL, PLY\n"
+        "and 3MF stand the coiling axis upright on z; the others keep it on y.\n"
+        "Export options:\n"
+        "  --solid              the volume the tube sweeps, closed, to print\n"
+        "  --wall F             a hollow shell whose wall is F of each ring's radius,\n"
+        "                       0 < F < 1 (0.1 is a good start), closed, to print\n"
+        "  --size MM            scale the largest extent to MM millimetres (a .glb in\n"
+        "                       metres), stand the shell on the ground, centred\n"
+        "--solid and --wall need a whole-number resolution, so that each ring closes.\n"
+        "Rings too small to tell apart are left out and the first one kept is capped.\n"
+        "Whorls that overlap make a mesh that passes through itself; slicers unite it.\n";
     const std::string fin =
         "  --help               this text\n"
         "Exit status: 0 done, 1 bad input or failed write, 2 bad command line.\n";
@@ -396,9 +442,10 @@ std::string Uso(std::optional<Comando> comando) {
                "       " + lineaHoja +
                "       conchwright-cli COMMAND --help\n"
                "       conchwright-cli --version\n"
-               "render draws the shell as the window does, export writes the .3ds file of\n"
-               "File > Export, save the parameter file of File > Save, sheet a grid of\n"
-               "shells over two values.\n" +
+               "render draws the shell as the window does, export writes the mesh as File >\n"
+               "Export does (.3ds, .stl, .obj, .ply, .glb, .3mf; solid or walled to print),\n"
+               "save the parameter file of File > Save, sheet a grid of shells over two\n"
+               "values.\n" +
                valores + pinta + estilo + hoja + fin;
     }
     switch (*comando) {
@@ -407,8 +454,8 @@ std::string Uso(std::optional<Comando> comando) {
                "Draws the shell as the window's drawing surface does, into a PNG or an SVG.\n" +
                valores + pinta + estilo + fin;
     case Comando::Exporta:
-        return "Usage: " + lineaExporta + "Writes the mesh as File > Export does.\n" + valores +
-               fin;
+        return "Usage: " + lineaExporta + "Writes the mesh as File > Export does.\n" + exporta +
+               valores + fin;
     case Comando::Guarda:
         return "Usage: " + lineaGuarda + "Writes the parameter file as File > Save does.\n" +
                valores + fin;

@@ -7,6 +7,7 @@
 
 #include "dibuja.h"
 #include "hoja.h"
+#include "mallas.h"
 #include "sombreado.h"
 #include "superficie_imagen.h"
 
@@ -62,6 +63,8 @@ struct Orden {
     OpcionesSombreado sombreado;             // the shaded style's colours
     std::optional<EjeOrden> columnas, filas; // sheet only: --across, --down
     int celda = CeldaInicial;                // sheet only: pixels of a cell's side
+    FormatoMalla malla = FormatoMalla::Tds;  // export only: from the extension of salida
+    OpcionesExporta exporta;                 // export only: --solid, --wall, --size
 };
 
 inline constexpr int LadoMinimo = 16, LadoMaximo = 4096;

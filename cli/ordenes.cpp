@@ -11,6 +11,7 @@
 #include "exporta.h"
 #include "genera.h"
 #include "malla.h"
+#include "mallas.h"
 #include "numeros.h"
 #include "pinta_hoja.h"
 #include "regenera.h"
@@ -252,7 +253,7 @@ int EjecutaOrden(const Orden& o, std::ostream& err) {
             }
             case Comando::Exporta:
                 RegeneraConcha(*m);
-                ExportaMalla(*m, o.salida);
+                ExportaFormato(*m, o.salida, o.malla, o.exporta);
                 break;
             case Comando::Guarda:
                 GuardaParametros(o.salida, ParametrosDe(*m));

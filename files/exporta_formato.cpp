@@ -11,12 +11,13 @@
 #include <cctype>
 #include <sstream>
 
-std::optional<Formato> FormatoDe(std::string_view ruta) {
+std::optional<FormatoMalla> FormatoDe(std::string_view ruta) {
     static constexpr struct {
         std::string_view ext;
-        Formato f;
-    } Tabla[] = {{".3ds", Formato::Tds}, {".stl", Formato::Stl}, {".obj", Formato::Obj},
-                 {".ply", Formato::Ply}, {".glb", Formato::Glb}, {".3mf", Formato::Tmf}};
+        FormatoMalla f;
+    } Tabla[] = {{".3ds", FormatoMalla::Tds}, {".stl", FormatoMalla::Stl},
+                 {".obj", FormatoMalla::Obj}, {".ply", FormatoMalla::Ply},
+                 {".glb", FormatoMalla::Glb}, {".3mf", FormatoMalla::Tmf}};
     if (ruta.size() < 4) return std::nullopt;
     std::string fin(ruta.substr(ruta.size() - 4));
     std::transform(fin.begin(), fin.end(), fin.begin(),
@@ -26,9 +27,10 @@ std::optional<Formato> FormatoDe(std::string_view ruta) {
     return std::nullopt;
 }
 
-EjeArriba EjeDe(Formato f) {
-    return f == Formato::Stl || f == Formato::Ply || f == Formato::Tmf ? EjeArriba::Z
-                                                                       : EjeArriba::Y;
+EjeArriba EjeDe(FormatoMalla f) {
+    return f == FormatoMalla::Stl || f == FormatoMalla::Ply || f == FormatoMalla::Tmf
+               ? EjeArriba::Z
+               : EjeArriba::Y;
 }
 
 void EscribeTds(std::ostream& out, const MallaTriangulos& malla) {
@@ -79,8 +81,8 @@ void EscribeTds(std::ostream& out, const MallaTriangulos& malla) {
     Vuelca(out, datos + b);
 }
 
-void ExportaFormato(Modelo& m, const std::string& ruta, Formato f, const OpcionesExporta& o) {
-    if (f == Formato::Tds && o.Tipo == TipoMalla::Superficie && !(o.Tamano > 0)) {
+void ExportaFormato(Modelo& m, const std::string& ruta, FormatoMalla f, const OpcionesExporta& o) {
+    if (f == FormatoMalla::Tds && o.Tipo == TipoMalla::Superficie && !(o.Tamano > 0)) {
         ExportaMalla(m, ruta);
         return;
     }
@@ -89,30 +91,30 @@ void ExportaFormato(Modelo& m, const std::string& ruta, Formato f, const Opcione
     om.Grosor = o.Grosor;
     om.Eje = EjeDe(f);
     // glTF counts in metres.
-    om.Tamano = f == Formato::Glb ? o.Tamano / 1000 : o.Tamano;
+    om.Tamano = f == FormatoMalla::Glb ? o.Tamano / 1000 : o.Tamano;
     // lib3mf writes six decimals, so rings finer than that would fold flat.
-    if (f == Formato::Tmf) om.PasoMinimo = 1e-6;
+    if (f == FormatoMalla::Tmf) om.PasoMinimo = 1e-6;
     MallaTriangulos malla;
     ConstruyeMalla(m, om, malla);
 
     std::ostringstream out(std::ios::binary);
     switch (f) {
-    case Formato::Tds:
+    case FormatoMalla::Tds:
         EscribeTds(out, malla);
         break;
-    case Formato::Stl:
+    case FormatoMalla::Stl:
         EscribeStl(out, malla);
         break;
-    case Formato::Obj:
+    case FormatoMalla::Obj:
         EscribeObj(out, malla);
         break;
-    case Formato::Ply:
+    case FormatoMalla::Ply:
         EscribePly(out, malla);
         break;
-    case Formato::Glb:
+    case FormatoMalla::Glb:
         EscribeGlb(out, malla);
         break;
-    case Formato::Tmf:
+    case FormatoMalla::Tmf:
         Escribe3mf(out, malla);
         break;
     }

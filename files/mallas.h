@@ -13,14 +13,14 @@
 #include <string>
 #include <string_view>
 
-enum class Formato { Tds, Stl, Obj, Ply, Glb, Tmf };
+enum class FormatoMalla { Tds, Stl, Obj, Ply, Glb, Tmf };
 
 // .3ds, .stl, .obj, .ply, .glb or .3mf at the end of ruta, in any case;
 // nothing for any other name.
-std::optional<Formato> FormatoDe(std::string_view ruta);
+std::optional<FormatoMalla> FormatoDe(std::string_view ruta);
 
 // Z for STL, PLY and 3MF, Y for the others.
-EjeArriba EjeDe(Formato f);
+EjeArriba EjeDe(FormatoMalla f);
 
 // Each writer needs a mesh of whole triangles whose indices name its
 // vertices, and throws ErrorArchivo when the stream fails or the format
@@ -52,4 +52,4 @@ struct OpcionesExporta {
 // size is ExportaMalla itself, byte for byte. Throws ErrorArchivo, or
 // ErrorConcha (ErrorMalla among them) for a mesh that cannot be built; no
 // file is then left behind and an earlier file at ruta is intact.
-void ExportaFormato(Modelo& m, const std::string& ruta, Formato f, const OpcionesExporta& o);
+void ExportaFormato(Modelo& m, const std::string& ruta, FormatoMalla f, const OpcionesExporta& o);

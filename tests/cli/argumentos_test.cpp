@@ -83,6 +83,41 @@ TEST(LeeOrden, ExportAndSaveTakeAnyOutputName) {
     EXPECT_EQ(LeeOrden({"save", "-o", "shell.txt"}).salida, "shell.txt");
 }
 
+TEST(LeeOrden, ExportTakesItsFormatFromTheExtension) {
+    const struct {
+        Args args;
+        FormatoMalla formato;
+        TipoMalla tipo;
+        double grosor, tamano;
+    } casos[] = {
+        {{"export", "-o", "a.STL", "--solid"}, FormatoMalla::Stl, TipoMalla::Solido, 0.1, 0},
+        {{"export", "--wall", "0.25", "-o", "d/a.3mf", "--size", "60"},
+         FormatoMalla::Tmf,
+         TipoMalla::Pared,
+         0.25,
+         60},
+        {{"export", "-o", "a.glb", "--size", "0.5"},
+         FormatoMalla::Glb,
+         TipoMalla::Superficie,
+         0.1,
+         0.5},
+        {{"export", "-o", "a.obj"}, FormatoMalla::Obj, TipoMalla::Superficie, 0.1, 0},
+        {{"export", "-o", "a.ply"}, FormatoMalla::Ply, TipoMalla::Superficie, 0.1, 0},
+        {{"export", "-o", "a.3ds", "--solid"}, FormatoMalla::Tds, TipoMalla::Solido, 0.1, 0},
+        // A name without an extension is a .3ds file, as before.
+        {{"export", "-o", "v1.0/mesh"}, FormatoMalla::Tds, TipoMalla::Superficie, 0.1, 0},
+    };
+    for (const auto& c : casos) {
+        const Orden o = LeeOrden(c.args);
+        EXPECT_EQ(o.malla, c.formato) << o.salida;
+        EXPECT_EQ(o.exporta.Tipo, c.tipo) << o.salida;
+        EXPECT_EQ(o.exporta.Grosor, c.grosor) << o.salida;
+        EXPECT_EQ(o.exporta.Tamano, c.tamano) << o.salida;
+    }
+    // --size is pixels for render.
+    EXPECT_EQ(LeeOrden({"render", "-o", "a.png", "--size", "500"}).lado, 500);
+}
+
 TEST(LeeOrden, HelpAndVersion) {
     EXPECT_TRUE(LeeOrden({"--help"}).ayuda);
     EXPECT_FALSE(LeeOrden({"--help"}).comando);
@@ -120,6 +155,15 @@ TEST(LeeOrden, BadCommandLines) {
         {"drawing option on save", {"save", "-o", "a.vel", "--size", "400"}},
         {"two parameter files", {"save", "a.vel", "b.vel", "-o", "c.vel"}},
         {"empty parameter file name", {"save", "", "-o", "c.vel"}},
+        {"export to an unknown extension", {"export", "-o", "a.gltf"}},
+        {"solid on render", {"render", "-o", "a.png", "--solid"}},
+        {"wall on save", {"save", "-o", "a.vel", "--wall", "0.1"}},
+        {"wall without a value", {"export", "-o", "a.stl", "--wall"}},
+        {"wall below 0", {"export", "-o", "a.stl", "--wall", "-0.1"}},
+        {"wall of 1", {"export", "-o", "a.stl", "--wall", "1"}},
+        {"solid and wall", {"export", "-o", "a.stl", "--solid", "--wall", "0.1"}},
+        {"export size zero", {"export", "-o", "a.stl", "--size", "0"}},
+        {"export size not a number", {"export", "-o", "a.stl", "--size", "big"}},
     };
     for (const auto& c : casos) {
         try {

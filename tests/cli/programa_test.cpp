@@ -4,6 +4,7 @@
 // ---------------------------------------------------------------------------
 #include "dibuja.h"
 #include "exporta.h"
+#include "mallas.h"
 #include "parametros.h"
 #include "regenera.h"
 #include "superficie_imagen.h"
@@ -271,6 +272,50 @@ TEST_F(Programa, ExportWritesTheWindowsFile) {
     EXPECT_EQ(u32(37 + 12 * 304 + 2), 4616u);
 }
 
+// Each format by its extension, solid, walled and sized, is the file the
+// library writes for the same shell; a binary STL holds its facet count.
+TEST_F(Programa, ExportForPrintingWritesEachFormat) {
+    const struct {
+        const char* nombre;
+        QStringList opciones;
+        OpcionesExporta exporta;
+    } casos[] = {
+        {"solid", {"--solid"}, {TipoMalla::Solido, 0.1, 0}},
+        {"wall sized", {"--wall", "0.25", "--size", "60"}, {TipoMalla::Pared, 0.25, 60}},
+        {"surface sized", {"--size", "42.5"}, {TipoMalla::Superficie, 0.1, 42.5}},
+    };
+    Escribe(Ruta("shell.vel"), Archivo);
+    for (const char* ext : {"3ds", "stl", "obj", "ply", "glb", "3mf"}) {
+        for (const auto& c : casos) {
+            const QString salida = Ruta((std::string("out.") + ext).c_str());
+            const Salida s =
+                Ejecuta(QStringList{"export", Ruta("shell.vel"), "-o", salida} + c.opciones);
+            ASSERT_EQ(s.codigo, 0) << ext << " " << c.nombre << ": " << s.error;
+            const std::string otra = Ruta("lib.bin").toStdString();
+            auto concha = std::make_unique<Modelo>();
+            ValoresIniciales(*concha);
+            PonParametros(*concha, CargaParametros(Ruta("shell.vel").toStdString()));
+            RegeneraConcha(*concha);
+            ExportaFormato(*concha, otra, *FormatoDe(salida.toStdString()), c.exporta);
+            const QByteArray bytes = Lee(salida);
+            if (std::string(ext) == "3mf") {
+                // lib3mf stamps each package with fresh UUIDs, so its bytes
+                // differ from run to run; the 3MF tests read its contents.
+                EXPECT_TRUE(bytes.startsWith("PK")) << c.nombre;
+            } else {
+                EXPECT_EQ(bytes, Lee(QString::fromStdString(otra))) << ext << " " << c.nombre;
+            }
+            if (std::string(ext) == "stl") {
+                ASSERT_GE(bytes.size(), 84);
+                std::uint32_t n = 0;
+                std::memcpy(&n, bytes.constData() + 80, 4);
+                EXPECT_GT(n, 0u);
+                EXPECT_EQ(qsizetype(84 + 50 * std::size_t(n)), bytes.size()) << c.nombre;
+            }
+        }
+    }
+}
+
 TEST_F(Programa, SaveWritesTheWindowsFile) {
     Escribe(Ruta("hand.vel"), " .5 \n2\n  1E0\n1.2\r\n3\r\n20\r\n20\r\nan eighth line\r\n");
     const struct {
@@ -342,6 +387,15 @@ TEST_F(Programa, BadInputIsRefusedAndWritesNothing) {
          {"10", "360", "3600", "1500"}},
         {"an unknown option", {"render", "--colour", "red"}, "out.png", 2, {"--colour", "Usage"}},
         {"a value that is no number", {"save", "-D", "abc"}, "out.vel", 2, {"abc", "Usage"}},
+        {"an unknown extension", {"export"}, "out.txt", 2, {"out.txt", ".stl", ".3mf"}},
+        {"a wall of 1", {"export", "--wall", "1"}, "out.stl", 2, {"--wall", "'1'"}},
+        {"a wall of 0", {"export", "--wall", "0"}, "out.3mf", 2, {"--wall", "'0'"}},
+        {"solid and wall", {"export", "--solid", "--wall", "0.1"}, "out.stl", 2, {"--solid"}},
+        {"a solid of a fractional resolution",
+         {"export", "--solid", "--resolution", "15.5"},
+         "out.stl",
+         1,
+         {"whole-number"}},
     };
     for (const auto& c : casos) {
         for (const bool existe : {false, true}) {

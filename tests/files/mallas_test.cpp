@@ -229,17 +229,17 @@ std::unique_ptr<Modelo> Regenerada(const Concha& c) {
 
 struct FormatoCaso {
     const char* ext;
-    Formato f;
+    FormatoMalla f;
     EjeArriba eje;
 };
-const FormatoCaso Formatos[] = {{"stl", Formato::Stl, EjeArriba::Z},
-                                {"obj", Formato::Obj, EjeArriba::Y},
-                                {"ply", Formato::Ply, EjeArriba::Z},
-                                {"glb", Formato::Glb, EjeArriba::Y},
-                                {"3mf", Formato::Tmf, EjeArriba::Z}};
+const FormatoCaso Formatos[] = {{"stl", FormatoMalla::Stl, EjeArriba::Z},
+                                {"obj", FormatoMalla::Obj, EjeArriba::Y},
+                                {"ply", FormatoMalla::Ply, EjeArriba::Z},
+                                {"glb", FormatoMalla::Glb, EjeArriba::Y},
+                                {"3mf", FormatoMalla::Tmf, EjeArriba::Z}};
 
 Leida Lee(const FormatoCaso& f, const std::string& ruta) {
-    if (f.f != Formato::Tmf) return LeeConAssimp(ruta, f.f == Formato::Stl);
+    if (f.f != FormatoMalla::Tmf) return LeeConAssimp(ruta, f.f == FormatoMalla::Stl);
     std::string unidad, nombre;
     int items = 0;
     Leida l = Lee3mf(ruta, unidad, nombre, items);
@@ -289,10 +289,10 @@ TEST_P(Lectura, ReadsBackWhole) {
             std::set<Pos> esperadas(v.begin(), v.end()), leidas;
             for (std::size_t k = 0; k < l.pos.size(); k += 3)
                 leidas.insert({l.pos[k], l.pos[k + 1], l.pos[k + 2]});
-            if (c.formato->f == Formato::Obj) {
+            if (c.formato->f == FormatoMalla::Obj) {
                 // assimp reads decimals to within a few ulps only (its own fast atof).
                 EXPECT_TRUE(CasiIguales(leidas, esperadas));
-            } else if (c.formato->f == Formato::Tmf) {
+            } else if (c.formato->f == FormatoMalla::Tmf) {
                 // lib3mf writes six decimals, cut rather than rounded.
                 EXPECT_TRUE(CasiIguales(leidas, esperadas, 1e-7, 1.1e-6));
             } else {
@@ -310,7 +310,7 @@ TEST_P(Lectura, ReadsBackWhole) {
         const std::size_t V = l.pos.size() / 3, K = (V - (capas == 1 ? 2 : 0)) / (capas * Q);
         EXPECT_EQ(V, capas * K * Q + (capas == 1 ? 2 : 0));
         EXPECT_EQ(l.ind.size() / 3, 2 * capas * K * Q);
-        if (!medida && c.formato->f != Formato::Tmf) {
+        if (!medida && c.formato->f != FormatoMalla::Tmf) {
             EXPECT_EQ(K, std::size_t(R + 1));
         }
     }
@@ -357,7 +357,7 @@ TEST(ExportaFormato, SizePutsTheShellOnTheGround) {
         ExportaFormato(*m, ruta, f.f, {TipoMalla::Pared, 0.2, 80});
         const Leida l = Lee(f, ruta);
         ASSERT_EQ(l.error, "") << f.ext;
-        const double unidad = f.f == Formato::Glb ? 0.001 : 1;
+        const double unidad = f.f == FormatoMalla::Glb ? 0.001 : 1;
         double lo[3] = {1e30, 1e30, 1e30}, hi[3] = {-1e30, -1e30, -1e30};
         for (std::size_t k = 0; k < l.pos.size(); ++k)
             lo[k % 3] = std::min(lo[k % 3], double(l.pos[k])),
@@ -380,11 +380,11 @@ TEST(ExportaFormato, ThreeDStudioSurfaceUnchangedAndSolidClosed) {
     auto m = Regenerada(Conchas[0]);
     CarpetaTemporal carpeta;
     ExportaMalla(*m, carpeta.Ruta("old.3ds"));
-    ExportaFormato(*m, carpeta.Ruta("new.3ds"), Formato::Tds, {});
+    ExportaFormato(*m, carpeta.Ruta("new.3ds"), FormatoMalla::Tds, {});
     EXPECT_EQ(LeeArchivo(carpeta.Ruta("new.3ds")), LeeArchivo(carpeta.Ruta("old.3ds")));
     for (const TipoMalla t : {TipoMalla::Solido, TipoMalla::Pared}) {
         const std::string ruta = carpeta.Ruta(std::string(NombreTipo(t)) + ".3ds");
-        ExportaFormato(*m, ruta, Formato::Tds, {t, 0.1, 0});
+        ExportaFormato(*m, ruta, FormatoMalla::Tds, {t, 0.1, 0});
         Leida l;
         const std::vector<Pos> v = Posiciones3ds(ruta, EjeArriba::Y, &l);
         ASSERT_FALSE(v.empty());
@@ -395,18 +395,19 @@ TEST(ExportaFormato, ThreeDStudioSurfaceUnchangedAndSolidClosed) {
     // The largest shell goes past 32767 vertices: refused, nothing written.
     auto mayor = Regenerada(Conchas[3]);
     const auto e = Falla([&] {
-        ExportaFormato(*mayor, carpeta.Ruta("big.3ds"), Formato::Tds, {TipoMalla::Solido, 0.1, 0});
+        ExportaFormato(*mayor, carpeta.Ruta("big.3ds"), FormatoMalla::Tds,
+                       {TipoMalla::Solido, 0.1, 0});
     });
     EXPECT_NE(std::string(e.what()).find("32767"), std::string::npos) << e.what();
     EXPECT_FALSE(std::filesystem::exists(carpeta.Ruta("big.3ds")));
 }
 
 TEST(FormatoDe, KnowsTheSixExtensionsOnly) {
-    const std::pair<const char*, std::optional<Formato>> casos[] = {
-        {"a.3ds", Formato::Tds},  {"a.stl", Formato::Stl},     {"b/a.OBJ", Formato::Obj},
-        {"a.Ply", Formato::Ply},  {"a.glb", Formato::Glb},     {"a.3mf", Formato::Tmf},
-        {"a.gltf", std::nullopt}, {"a.stl.bak", std::nullopt}, {"stl", std::nullopt},
-        {"a", std::nullopt},      {"a.", std::nullopt},        {".3mf/a", std::nullopt},
+    const std::pair<const char*, std::optional<FormatoMalla>> casos[] = {
+        {"a.3ds", FormatoMalla::Tds}, {"a.stl", FormatoMalla::Stl}, {"b/a.OBJ", FormatoMalla::Obj},
+        {"a.Ply", FormatoMalla::Ply}, {"a.glb", FormatoMalla::Glb}, {"a.3mf", FormatoMalla::Tmf},
+        {"a.gltf", std::nullopt},     {"a.stl.bak", std::nullopt},  {"stl", std::nullopt},
+        {"a", std::nullopt},          {"a.", std::nullopt},         {".3mf/a", std::nullopt},
     };
     for (const auto& [ruta, f] : casos)
         EXPECT_EQ(FormatoDe(ruta), f) << ruta;

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
                     RegeneraConcha(*m);
                     const std::string ruta = std::string(argv[1]) + "/" + c.nombre + "-" +
                                              t.nombre + (tamano > 0 ? "-60mm" : "") + ".glb";
-                    ExportaFormato(*m, ruta, Formato::Glb, {t.tipo, 0.1, tamano});
+                    ExportaFormato(*m, ruta, FormatoMalla::Glb, {t.tipo, 0.1, tamano});
                 }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "muestras_glb: %s\n", e.what());
