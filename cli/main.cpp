@@ -5,6 +5,7 @@
 #include "argumentos.h"
 #include "escribe_seguro.h"
 #include "ordenes.h"
+#include "texto.h"
 
 #include <QGuiApplication>
 
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
     try {
         orden = LeeOrden(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const ErrorUso& e) {
-        std::cerr << "conchwright-cli: " << e.what() << "\n\n" << Uso();
+        std::cerr << "conchwright-cli: " << TextoVisible(e.what()) << "\n\n" << Uso();
         return 2;
     }
     if (orden.version) {

@@ -268,7 +268,8 @@ int EjecutaOrden(const Orden& o, std::ostream& err) {
         }
         return 0;
     } catch (const ErrorEntrada& e) {
-        err << e.what() << '\n';
+        // A name or a value as typed may hold bytes a terminal would act on.
+        err << TextoVisible(e.what()) << '\n';
         return 1;
     }
 }

@@ -40,14 +40,10 @@ std::array<float, Lineas> Valores(const Parametros& p) {
     return v;
 }
 
-// The text of a line for a message: short, and without control characters.
+// The text of a line for a message: short, and with no byte that a terminal
+// could take for a control sequence.
 std::string Muestra(std::string_view t) {
-    constexpr std::size_t Largo = 24;
-    std::string s;
-    for (const char c : t.substr(0, Largo))
-        s += (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) ? c : '?';
-    if (t.size() > Largo) s += "...";
-    return "\"" + s + "\"";
+    return "\"" + TextoVisible(t, 40) + "\"";
 }
 
 // Reads up to and including the next LF. False when nothing was left to read.
@@ -58,14 +54,20 @@ bool LeeLinea(std::istream& in, std::string& linea, int n) {
         const auto c = in.get();
         if (c == std::char_traits<char>::eof()) {
             if (in.bad()) throw ErrorArchivo("cannot read the file");
-            return algo;
+            if (!algo) return false;
+            break;
         }
         algo = true;
-        if (c == '\n') return true;
-        if (linea.size() == LargoMaximoLinea)
+        if (c == '\n') break;
+        // One character past the limit may yet be the CR of a CR LF.
+        if (linea.size() > LargoMaximoLinea)
             throw ErrorArchivo(Linea(n) + "too long to hold one number", n);
         linea += static_cast<char>(c);
     }
+    // The limit counts the line's characters, not its end.
+    if (linea.size() - (!linea.empty() && linea.back() == '\r') > LargoMaximoLinea)
+        throw ErrorArchivo(Linea(n) + "too long to hold one number", n);
+    return true;
 }
 
 std::string Falta(int n) {

@@ -74,3 +74,57 @@ double LeeNumero(std::string_view t) {
     }
     return negativo ? -valor : valor;
 }
+
+namespace {
+
+// The length of the printable UTF-8 character at the start of t, or 0.
+std::size_t CaracterVisible(std::string_view t) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(t[k]); };
+    const unsigned c = b(0);
+    if (c >= 0x20 && c < 0x7F) return 1;
+    std::size_t n = 0;
+    unsigned bajo = 0x80, alto = 0xBF; // the allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+        if (c == 0xC2) bajo = 0xA0; // U+0080..U+009F are the C1 controls
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0) bajo = 0xA0; // overlong
+        if (c == 0xED) alto = 0x9F; // surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0) bajo = 0x90; // overlong
+        if (c == 0xF4) alto = 0x8F; // beyond U+10FFFF
+    } else {
+        return 0;
+    }
+    if (t.size() < n || b(1) < bajo || b(1) > alto) return 0;
+    for (std::size_t k = 2; k < n; ++k)
+        if (b(k) < 0x80 || b(k) > 0xBF) return 0;
+    return n;
+}
+
+} // namespace
+
+std::string TextoVisible(std::string_view texto, std::size_t maximo) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string s;
+    std::size_t mostrados = 0;
+    while (!texto.empty()) {
+        const std::size_t n = CaracterVisible(texto);
+        const std::size_t ancho = n ? 1 : 4;
+        if (mostrados + ancho > maximo) return s + "...";
+        mostrados += ancho;
+        if (n) {
+            s.append(texto.substr(0, n));
+            texto.remove_prefix(n);
+        } else {
+            const auto c = static_cast<unsigned char>(texto.front());
+            s += "\\x";
+            s += Hex[c >> 4];
+            s += Hex[c & 15];
+            texto.remove_prefix(1);
+        }
+    }
+    return s;
+}

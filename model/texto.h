@@ -5,6 +5,7 @@
 // ---------------------------------------------------------------------------
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,3 +23,11 @@ double LeeNumero(std::string_view texto);
 // The length of the longest decimal number at the start of texto, as above
 // (no blanks skipped); 0 if there is none.
 std::size_t LargoNumero(std::string_view texto);
+
+// Bytes from outside (a file, an argument) made safe to show in a message:
+// printable UTF-8 as it is; every other byte, C0 controls, DEL, the C1
+// controls and any byte of an invalid, overlong or surrogate sequence, as
+// \xNN (upper-case hex). At most maximo characters are shown, an escape
+// counting as four, and "..." marks a text cut short; neither an escape nor a
+// character is ever split.
+std::string TextoVisible(std::string_view texto, std::size_t maximo = std::string_view::npos);

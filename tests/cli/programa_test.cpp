@@ -526,4 +526,29 @@ TEST_F(Programa, AReaderThatLeavesThePipeIsAnErrorLikeAnyOther) {
               fifo.toStdString() + ": cannot write the file: " + std::strerror(EPIPE) + "\n");
 }
 
+// Nothing from a file or an argument reaches the terminal as a control byte.
+TEST_F(Programa, MessagesShowOddBytesEscaped) {
+    Escribe(Ruta("odd.vel"),
+            QByteArray("1\x1b[2J\0\x80\xff\r\n1\r\n0\r\n1\r\n1\r\n15\r\n20\r\n", 28));
+    const std::string carpeta = carpeta_.path().toStdString();
+    const struct {
+        const char* nombre;
+        QStringList args;
+        std::string error;
+    } casos[] = {
+        {"a file with ESC, NUL and invalid UTF-8",
+         {"save", Ruta("odd.vel"), "-o", Ruta("out.vel")},
+         carpeta + "/odd.vel: line 1: unexpected text after the number: "
+                   "\"\\x1B[2J\\x00\\x80\\xFF\"\n"},
+        {"a file name with ESC",
+         {"save", QString::fromLatin1(carpeta + "/\x1b]0;x\x07.vel"), "-o", Ruta("out.vel")},
+         carpeta + "/\\x1B]0;x\\x07.vel: cannot open the file: " + std::strerror(ENOENT) + "\n"},
+    };
+    for (const auto& c : casos) {
+        const Salida s = Ejecuta(c.args);
+        EXPECT_EQ(s.codigo, 1) << c.nombre;
+        EXPECT_EQ(s.error, c.error) << c.nombre;
+    }
+}
+
 } // namespace

@@ -195,6 +195,68 @@ TEST(ArchivoParametros, RefusesAFileAndNamesTheLine) {
     }
 }
 
+// A crafted file must not reach the terminal of whoever reads the message.
+TEST(ArchivoParametros, MessagesShowOddBytesEscapedAndQuoteShortly) {
+    const std::string resto = "1\r\n0\r\n1\r\n1\r\n15\r\n20\r\n";
+    const struct {
+        const char* nombre;
+        std::string texto;
+        int linea;
+        std::string mensaje;
+    } casos[] = {
+        {"ESC after the number", "1\x1b[2J\x1b]0;owned\x07\r\n" + resto, 1,
+         "line 1: unexpected text after the number: \"\\x1B[2J\\x1B]0;owned\\x07\""},
+        {"NUL", std::string("\0\0\r\n", 4) + resto, 1, "line 1: no number in \"\\x00\\x00\""},
+        {"invalid UTF-8 and a C1 control",
+         "\x80\xff\xc2\x9b"
+         "31m\r\n" +
+             resto,
+         1, "line 1: no number in \"\\x80\\xFF\\xC2\\x9B31m\""},
+        {"valid UTF-8 stays", "1\xc3\xa9\r\n" + resto, 1,
+         "line 1: unexpected text after the number: \"\xc3\xa9\""},
+        {"a long text cut at forty", "x" + std::string(100, 'y') + "\r\n" + resto, 1,
+         "line 1: no number in \"x" + std::string(39, 'y') + "...\""},
+        {"escapes count in the forty", std::string(20, '\x1b') + "\r\n" + resto, 1,
+         "line 1: no number in \"\\x1B\\x1B\\x1B\\x1B\\x1B\\x1B\\x1B\\x1B\\x1B\\x1B...\""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const ErrorArchivo e = Falla([&] { Lee(c.texto); });
+        EXPECT_EQ(e.linea, c.linea);
+        EXPECT_EQ(e.what(), c.mensaje);
+    }
+}
+
+// 4096 characters on a line, whichever end it has; the end itself is not counted.
+TEST(ArchivoParametros, TheLineLimitCountsTheCharactersNotTheLineEnd) {
+    const auto linea = [](std::size_t largo) { return std::string(largo - 1, ' ') + "1"; };
+    const std::string resto = "1\r\n0\r\n1\r\n1\r\n15\r\n20\r\n";
+    const std::string seis = "0.001\r\n" + resto.substr(0, 16);
+    const struct {
+        const char* nombre;
+        std::string texto;
+        bool aceptado;
+    } casos[] = {
+        {"4096 and LF", linea(4096) + "\n" + resto, true},
+        {"4096 and CR LF", linea(4096) + "\r\n" + resto, true},
+        {"4096 and CR at the end of the file", seis + linea(4096) + "\r", true},
+        {"4096 at the end of the file", seis + linea(4096), true},
+        {"4097 and LF", linea(4097) + "\n" + resto, false},
+        {"4097 and CR LF", linea(4097) + "\r\n" + resto, false},
+        {"4097 at the end of the file", seis + linea(4097), false},
+        {"4096 and two CRs", linea(4096) + "\r\r\n" + resto, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.aceptado) {
+            EXPECT_NO_THROW(Lee(c.texto));
+        } else {
+            const ErrorArchivo e = Falla([&] { Lee(c.texto); });
+            EXPECT_NE(std::string(e.what()).find("too long"), std::string::npos) << e.what();
+        }
+    }
+}
+
 struct Comprobacion {
     const char* nombre;
     Parametros p;

@@ -7,6 +7,7 @@
 
 #include <clocale>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -45,3 +46,54 @@ TEST(LeeNumero, IgnoresTheLocale) {
 }
 
 } // namespace
+
+TEST(TextoVisible, EscapesEveryByteThatIsNotPrintableUtf8) {
+    using namespace std::string_literals;
+    const struct {
+        const char* nombre;
+        std::string texto, visible;
+    } casos[] = {
+        {"printable ASCII", "1.5 abc~", "1.5 abc~"},
+        {"escape sequence", "\x1b[2J", "\\x1B[2J"},
+        {"NUL, tab, CR, LF", "a\0\t\r\nb"s, "a\\x00\\x09\\x0D\\x0Ab"},
+        {"DEL", "\x7f", "\\x7F"},
+        {"C1 control NEL", "\xc2\x85", "\\xC2\\x85"},
+        {"C1 CSI",
+         "\xc2\x9b"
+         "31m",
+         "\\xC2\\x9B31m"},
+        {"first printable after C1", "\xc2\xa0", "\xc2\xa0"},
+        {"two- three- and four-byte letters", "\xc3\xa9\xe2\x82\xac\xf0\x9d\x84\x9e",
+         "\xc3\xa9\xe2\x82\xac\xf0\x9d\x84\x9e"},
+        {"lone continuation and 0xFF", "\x80\xff", "\\x80\\xFF"},
+        {"overlong slash", "\xc0\xaf", "\\xC0\\xAF"},
+        {"overlong three bytes", "\xe0\x80\x80", "\\xE0\\x80\\x80"},
+        {"surrogate", "\xed\xa0\x80", "\\xED\\xA0\\x80"},
+        {"beyond U+10FFFF", "\xf4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
+        {"cut short", "\xe2\x82", "\\xE2\\x82"},
+        {"lead byte then ASCII",
+         "\xe2"
+         "ab",
+         "\\xE2ab"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(TextoVisible(c.texto), c.visible) << c.nombre;
+}
+
+TEST(TextoVisible, CutsAtACharacterNeverInsideOne) {
+    const std::string a39(39, 'a'), a40(40, 'a');
+    const struct {
+        const char* nombre;
+        std::string texto, visible;
+    } casos[] = {
+        {"exactly forty", a40, a40},
+        {"forty-one", a40 + "b", a40 + "..."},
+        {"an escape that does not fit", a39 + "\x1b", a39 + "..."},
+        {"an escape that fits", std::string(36, 'a') + "\x1b", std::string(36, 'a') + "\\x1B"},
+        {"a letter counts as one", a39 + "\xc3\xa9", a39 + "\xc3\xa9"},
+        {"ten escapes fill it", std::string(11, '\x01'),
+         "\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01..."},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(TextoVisible(c.texto, 40), c.visible) << c.nombre;
+}
