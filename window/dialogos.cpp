@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -31,6 +32,33 @@ struct DevuelveFoco {
         if (ventana) ventana->activateWindow();
     }
 };
+
+// Keeps a box centred over the window while it is open. A window manager
+// places the window only once it is mapped, after Qt has already centred a
+// box shown at start-up over where the window was before.
+class CentraSobre : public QObject {
+  public:
+    CentraSobre(QWidget* caja, QWidget* ventana) : caja_(caja), ventana_(ventana) {
+        if (ventana_) ventana_->installEventFilter(this);
+    }
+    ~CentraSobre() override {
+        if (ventana_) ventana_->removeEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && caja_->isVisible()) {
+            const QRect marco = caja_->frameGeometry();
+            caja_->move(ventana_->frameGeometry().center() -
+                        QPoint(marco.width() / 2, marco.height() / 2));
+        }
+        return false;
+    }
+
+  private:
+    QWidget* caja_;
+    QWidget* ventana_;
+};
 } // namespace
 
 Respuesta DialogosQt::Mensaje(const QString& texto, Botones botones) {
@@ -40,6 +68,7 @@ Respuesta DialogosQt::Mensaje(const QString& texto, Botones botones) {
     // Plain text keeps the leading blanks of the texts as they are.
     caja.setTextFormat(Qt::PlainText);
     const DevuelveFoco foco{ventana_};
+    const CentraSobre centro(&caja, ventana_);
     const int boton = caja.exec();
     if (botones == Botones::Aceptar) return Respuesta::Aceptar;
     return boton == QMessageBox::Yes ? Respuesta::Si : Respuesta::No;
