@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -112,18 +113,20 @@ TEST(DialogosQt, EachFileDialogOpensInTheFolderLastChosen) {
     QTemporaryDir a, b;
     const QString vel = QStringLiteral("Vell files (*.vel)|*.vel|All files(*.*)|*.*");
     QStringList abiertas; // the folder each dialog opens in
-    // Each dialog notes its folder, then takes `ruta` or, without one, is cancelled.
+    // Each dialog notes its folder, then takes `ruta`, typed into its name
+    // box as a user would, or without one is cancelled.
     auto Dialogo = [&](TipoDialogo tipo, const QString& ruta) {
         CuandoAbra([&abiertas, ruta](QWidget* w) {
             auto* dialogo = qobject_cast<QFileDialog*>(w);
             ASSERT_TRUE(dialogo);
             abiertas << QDir(dialogo->directory()).canonicalPath();
-            if (ruta.isEmpty()) {
+            auto* nombre = dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (ruta.isEmpty() || !nombre) {
                 dialogo->reject();
-            } else {
-                dialogo->selectFile(ruta);
-                static_cast<QDialog*>(dialogo)->accept(); // QFileDialog hides it
+                return;
             }
+            nombre->setText(ruta);
+            static_cast<QDialog*>(dialogo)->accept(); // QFileDialog hides it
         });
         return d.PideArchivo(tipo, QStringLiteral("Save..."), vel);
     };
