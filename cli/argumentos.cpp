@@ -281,6 +281,12 @@ void LeeOpcion(Orden& o, Lector& l, const std::string& arg, Vistas& vistas) {
 
 } // namespace
 
+std::optional<Comando> ComandoDeNombre(const std::string& nombre) {
+    for (Comando c : {Comando::Pinta, Comando::Exporta, Comando::Guarda, Comando::Hoja})
+        if (nombre == NombreComando(c)) return c;
+    return std::nullopt;
+}
+
 std::string NombreDeCampo(Campo c) {
     for (const OpcionValor& ov : OpcionesValor)
         if (ov.campo == c) return std::string(SinGuiones(ov.nombre));
@@ -299,8 +305,7 @@ Orden LeeOrden(const std::vector<std::string>& args) {
         o.version = true;
         return o;
     }
-    for (Comando c : {Comando::Pinta, Comando::Exporta, Comando::Guarda, Comando::Hoja})
-        if (primero == NombreComando(c)) o.comando = c;
+    o.comando = ComandoDeNombre(primero);
     if (!o.comando) throw ErrorUso("unknown command " + primero);
 
     if (std::find_if(args.begin() + 1, args.end(), [](const std::string& a) {
@@ -328,6 +333,9 @@ Orden LeeOrden(const std::vector<std::string>& args) {
     }
 
     if (o.salida.empty()) throw ErrorUso("no output file: give it with -o");
+    // A parameter file holds no orientation.
+    if (o.comando == Comando::Guarda && o.orientacion)
+        throw ErrorUso("--orientation applies to render, export and sheet only");
     if (o.comando == Comando::Pinta || o.comando == Comando::Hoja) {
         if (TerminaEn(o.salida, ".png"))
             o.formato = Formato::Png;
@@ -438,10 +446,14 @@ std::string Uso(std::optional<Comando> comando) {
         "Exit status: 0 done, 1 bad input or failed write, 2 bad command line.\n";
 
     if (!comando) {
-        return "Usage: " + lineaPinta + "       " + lineaExporta + "       " + lineaGuarda +
-               "       " + lineaHoja +
-               "       conchwright-cli COMMAND --help\n"
-               "       conchwright-cli --version\n"
+        // "  or:" as GNU programs write it, which help2man reads for the manual.
+        const std::string o = "  or:  ";
+        // One line each, the details in each command's own usage.
+        return "Usage: " + lineaPinta + o +
+               "conchwright-cli export [FILE.vel] -o OUT.EXT [options]\n" + o + lineaGuarda + o +
+               "conchwright-cli sheet [FILE.vel] --across ... --down ... -o OUT [options]\n" + o +
+               "conchwright-cli COMMAND --help\n" + o +
+               "conchwright-cli --version\n"
                "render draws the shell as the window does, export writes the mesh as File >\n"
                "Export does (.3ds, .stl, .obj, .ply, .glb, .3mf; solid or walled to print),\n"
                "save the parameter file of File > Save, sheet a grid of shells over two\n"

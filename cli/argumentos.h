@@ -85,5 +85,8 @@ Orden LeeOrden(const std::vector<std::string>& args);
 // dashes ("W", "revolutions", "rings").
 std::string NombreDeCampo(Campo c);
 
+// The command of that name ("render", "export", ...), if any.
+std::optional<Comando> ComandoDeNombre(const std::string& nombre);
+
 // The usage of one command, or of the program when comando is empty.
 std::string Uso(std::optional<Comando> comando = std::nullopt);

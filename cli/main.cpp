@@ -16,7 +16,8 @@ namespace {
 // Qt's warnings about the session (no runtime folder, no screen) would break
 // the one-line reports that scripts read; only its critical messages pass.
 void SoloGraves(QtMsgType tipo, const QMessageLogContext&, const QString& texto) {
-    if (tipo == QtCriticalMsg || tipo == QtFatalMsg) std::cerr << qPrintable(texto) << '\n';
+    if (tipo == QtCriticalMsg || tipo == QtFatalMsg)
+        std::cerr << "conchwright-cli: " << qPrintable(texto) << '\n';
 }
 } // namespace
 
@@ -26,7 +27,10 @@ int main(int argc, char** argv) {
     try {
         orden = LeeOrden(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const ErrorUso& e) {
-        std::cerr << "conchwright-cli: " << TextoVisible(e.what()) << "\n\n" << Uso();
+        // One line for the problem and one to the help, as GNU programs do.
+        const std::optional<Comando> c = argc > 1 ? ComandoDeNombre(argv[1]) : std::nullopt;
+        std::cerr << "conchwright-cli: " << TextoVisible(e.what()) << "\nTry 'conchwright-cli "
+                  << (c ? argv[1] : "COMMAND") << " --help'.\n";
         return 2;
     }
     if (orden.version) {

@@ -268,8 +268,11 @@ int EjecutaOrden(const Orden& o, std::ostream& err) {
         }
         return 0;
     } catch (const ErrorEntrada& e) {
-        // A name or a value as typed may hold bytes a terminal would act on.
-        err << TextoVisible(e.what()) << '\n';
+        // A name or a value as typed may hold bytes a terminal would act on. A
+        // message with no file to name stands "error" in its place.
+        std::string mensaje = e.what();
+        if (mensaje.starts_with("error: ")) mensaje.erase(0, 7);
+        err << "conchwright-cli: " << TextoVisible(mensaje) << '\n';
         return 1;
     }
 }

@@ -183,14 +183,15 @@ TEST_F(Dibujos, ABadCellStopsTheSheetAndNamesItsValues) {
     } casos[] = {
         {"too many rings in the last cell",
          {"--across", "revolutions", "1", "10", "4", "--down", "rings", "100", "200", "2"},
-         "cell revolutions 10, rings 200: 10 revolutions × 200 rings per revolution = 2000 "
+         "conchwright-cli: cell revolutions 10, rings 200: 10 revolutions × 200 rings per "
+         "revolution = 2000 "
          "rings, more than the limit of 1500\n"},
         {"a value outside its range",
          {"--across", "T", "0", "12", "4", "--down", "W", "1", "3", "2"},
-         "cell T 12, W 1: 12 is outside T's range 0..10\n"},
+         "conchwright-cli: cell T 12, W 1: 12 is outside T's range 0..10\n"},
         {"a log step outside the range",
          {"--across", "W", "100", "100000", "4", "--log", "W", "--down", "T", "0", "1", "1"},
-         "cell W 100000, T 0: 100000 is outside W's range 1..10000\n"},
+         "conchwright-cli: cell W 100000, T 0: 100000 is outside W's range 1..10000\n"},
     };
     for (const auto& c : casos) {
         const Salida s = Ejecuta(QStringList{"sheet", "-o", Ruta("hoja.png")} + c.args);

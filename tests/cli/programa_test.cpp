@@ -18,6 +18,7 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -385,8 +386,21 @@ TEST_F(Programa, BadInputIsRefusedAndWritesNothing) {
          "out.3ds",
          1,
          {"10", "360", "3600", "1500"}},
-        {"an unknown option", {"render", "--colour", "red"}, "out.png", 2, {"--colour", "Usage"}},
-        {"a value that is no number", {"save", "-D", "abc"}, "out.vel", 2, {"abc", "Usage"}},
+        {"an unknown option",
+         {"render", "--colour", "red"},
+         "out.png",
+         2,
+         {"--colour", "\nTry 'conchwright-cli render --help'.\n"}},
+        {"a value that is no number",
+         {"save", "-D", "abc"},
+         "out.vel",
+         2,
+         {"abc", "\nTry 'conchwright-cli save --help'.\n"}},
+        {"an orientation, which a parameter file cannot hold",
+         {"save", "--orientation", "10", "0", "0"},
+         "out.vel",
+         2,
+         {"--orientation", "\nTry 'conchwright-cli save --help'.\n"}},
         {"an unknown extension", {"export"}, "out.txt", 2, {"out.txt", ".stl", ".3mf"}},
         {"a wall of 1", {"export", "--wall", "1"}, "out.stl", 2, {"--wall", "'1'"}},
         {"a wall of 0", {"export", "--wall", "0"}, "out.3mf", 2, {"--wall", "'0'"}},
@@ -407,6 +421,10 @@ TEST_F(Programa, BadInputIsRefusedAndWritesNothing) {
                 args << a.replace("@", carpeta_.path());
             const Salida s = Ejecuta(args << "-o" << salida);
             EXPECT_EQ(s.codigo, c.codigo) << c.nombre;
+            EXPECT_TRUE(s.error.starts_with("conchwright-cli: ")) << c.nombre << ": " << s.error;
+            // One line, and for a bad command line one more to the help.
+            EXPECT_EQ(std::count(s.error.begin(), s.error.end(), '\n'), c.codigo)
+                << c.nombre << ": " << s.error;
             for (const auto& d : c.dice)
                 EXPECT_NE(s.error.find(d), std::string::npos) << c.nombre << ": " << s.error;
             if (c.codigo == 1) {
@@ -473,10 +491,12 @@ TEST_F(Programa, HelpAndVersionGoToStandardOutput) {
     const Salida version = Ejecuta({"--version"});
     EXPECT_EQ(version.codigo, 0);
     EXPECT_EQ(version.salida, "conchwright-cli 1.0\n");
-    // And a command line that is not understood gets the usage on standard error.
+    // And a command line that is not understood gets its problem and the way
+    // to the help on standard error.
     const Salida nada = Ejecuta({});
     EXPECT_EQ(nada.codigo, 2);
-    EXPECT_NE(nada.error.find("Usage"), std::string::npos);
+    EXPECT_EQ(nada.error,
+              "conchwright-cli: no command given\nTry 'conchwright-cli COMMAND --help'.\n");
     EXPECT_EQ(nada.salida, "");
 }
 
@@ -490,7 +510,7 @@ TEST_F(Programa, AFileSizeLimitIsAnErrorLikeAnyOther) {
         ::setrlimit(RLIMIT_FSIZE, &limite);
     });
     EXPECT_EQ(s.codigo, 1) << s.error;
-    EXPECT_EQ(s.error, Ruta("shell.3ds").toStdString() +
+    EXPECT_EQ(s.error, "conchwright-cli: " + Ruta("shell.3ds").toStdString() +
                            ": cannot write the file: " + std::strerror(EFBIG) + "\n");
     EXPECT_EQ(Lee(Ruta("shell.3ds")), "an earlier file");
     EXPECT_EQ(QDir(carpeta_.path())
@@ -523,7 +543,8 @@ TEST_F(Programa, AReaderThatLeavesThePipeIsAnErrorLikeAnyOther) {
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 1);
     EXPECT_EQ(p.readAllStandardError().toStdString(),
-              fifo.toStdString() + ": cannot write the file: " + std::strerror(EPIPE) + "\n");
+              "conchwright-cli: " + fifo.toStdString() +
+                  ": cannot write the file: " + std::strerror(EPIPE) + "\n");
 }
 
 // Nothing from a file or an argument reaches the terminal as a control byte.
@@ -538,11 +559,13 @@ TEST_F(Programa, MessagesShowOddBytesEscaped) {
     } casos[] = {
         {"a file with ESC, NUL and invalid UTF-8",
          {"save", Ruta("odd.vel"), "-o", Ruta("out.vel")},
-         carpeta + "/odd.vel: line 1: unexpected text after the number: "
-                   "\"\\x1B[2J\\x00\\x80\\xFF\"\n"},
+         "conchwright-cli: " + carpeta +
+             "/odd.vel: line 1: unexpected text after the number: "
+             "\"\\x1B[2J\\x00\\x80\\xFF\"\n"},
         {"a file name with ESC",
          {"save", QString::fromLatin1(carpeta + "/\x1b]0;x\x07.vel"), "-o", Ruta("out.vel")},
-         carpeta + "/\\x1B]0;x\\x07.vel: cannot open the file: " + std::strerror(ENOENT) + "\n"},
+         "conchwright-cli: " + carpeta +
+             "/\\x1B]0;x\\x07.vel: cannot open the file: " + std::strerror(ENOENT) + "\n"},
     };
     for (const auto& c : casos) {
         const Salida s = Ejecuta(c.args);
