@@ -5,10 +5,16 @@
 
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QUrl>
 
 #include <stdexcept>
@@ -86,6 +92,57 @@ DialogosQt::PideArchivoYFiltro(TipoDialogo tipo, const QString& titulo, const QS
     return Pide(tipo, titulo, filtro, true);
 }
 
+std::optional<ArchivoElegido>
+DialogosQt::PideArchivoSinSufijo(TipoDialogo tipo, const QString& titulo, const QString& filtro) {
+    return Pide(tipo, titulo, filtro, false);
+}
+
+std::optional<Impresion> DialogosQt::PideImpresion(const Impresion& inicial) {
+    QDialog dialogo(ventana_);
+    dialogo.setObjectName(QStringLiteral("DialogoImpresion"));
+    dialogo.setWindowTitle(QStringLiteral("Export for printing"));
+    auto* formato = new QComboBox(&dialogo);
+    formato->setObjectName(QStringLiteral("Formato"));
+    formato->addItems({QStringLiteral("STL"), QStringLiteral("3MF")});
+    formato->setCurrentIndex(inicial.tresMf ? 1 : 0);
+    auto* solido = new QRadioButton(QStringLiteral("&Solid"), &dialogo);
+    auto* pared = new QRadioButton(QStringLiteral("&Wall"), &dialogo);
+    solido->setObjectName(QStringLiteral("Solido"));
+    pared->setObjectName(QStringLiteral("Pared"));
+    (inicial.pared ? pared : solido)->setChecked(true);
+    auto* grosor = new QDoubleSpinBox(&dialogo);
+    grosor->setObjectName(QStringLiteral("Grosor"));
+    grosor->setRange(0.01, 0.99);
+    grosor->setSingleStep(0.05);
+    grosor->setValue(inicial.grosor);
+    grosor->setEnabled(inicial.pared);
+    QObject::connect(pared, &QRadioButton::toggled, grosor, &QWidget::setEnabled);
+    auto* tamano = new QDoubleSpinBox(&dialogo);
+    tamano->setObjectName(QStringLiteral("Tamano"));
+    tamano->setRange(1, 10000);
+    tamano->setDecimals(1);
+    tamano->setSuffix(QStringLiteral(" mm"));
+    tamano->setValue(inicial.tamano);
+    auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
+    QObject::connect(botones, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
+    QObject::connect(botones, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
+
+    auto* forma = new QFormLayout(&dialogo);
+    forma->addRow(QStringLiteral("&Format:"), formato);
+    auto* tipo = new QHBoxLayout;
+    tipo->addWidget(solido);
+    tipo->addWidget(pared);
+    forma->addRow(QStringLiteral("Shell:"), tipo);
+    forma->addRow(QStringLiteral("Wall &thickness (of the radius):"), grosor);
+    forma->addRow(QStringLiteral("Si&ze (largest extent):"), tamano);
+    forma->addRow(botones);
+
+    const DevuelveFoco foco{ventana_};
+    if (dialogo.exec() != QDialog::Accepted) return std::nullopt;
+    return Impresion{formato->currentIndex() == 1, pared->isChecked(), grosor->value(),
+                     tamano->value()};
+}
+
 namespace {
 // "png" of an entry whose one pattern is "*.png"; empty for any other.
 QString ExtensionDe(const FiltroArchivo& f) {
@@ -143,6 +200,7 @@ std::optional<ArchivoElegido> DialogosQt::Pide(TipoDialogo tipo, const QString& 
         return std::nullopt;
     const QString ruta = dialogo.selectedFiles().constFirst();
     carpeta_ = QFileInfo(ruta).absolutePath();
+    if (tipos && tipos->currentIndex() < filtros.size()) elegido = tipos->currentIndex();
     return ArchivoElegido{ruta, elegido};
 }
 

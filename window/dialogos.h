@@ -15,6 +15,15 @@ enum class Botones { Aceptar, SiNo };
 enum class Respuesta { Aceptar, Si, No };
 enum class TipoDialogo { Abrir, Guardar };
 
+// What File > Export for printing asks for: STL or 3MF, a solid or a wall
+// of `grosor` of each ring's radius, and the largest extent in millimetres.
+struct Impresion {
+    bool tresMf = false;
+    bool pared = false;
+    double grosor = 0.1; // 0 < grosor < 1
+    double tamano = 60;  // millimetres, above 0
+};
+
 // A file chosen in a dialog, with the filter entry that was showing (0 the
 // first; -1 when the dialog cannot say).
 struct ArchivoElegido {
@@ -43,6 +52,18 @@ class Dialogos {
         if (!ruta) return std::nullopt;
         return ArchivoElegido{*ruta, -1};
     }
+    // As PideArchivoYFiltro, but a name typed without an extension is left
+    // as it stands (File > Export writes what was typed).
+    virtual std::optional<ArchivoElegido>
+    PideArchivoSinSufijo(TipoDialogo tipo, const QString& titulo, const QString& filtro) {
+        return PideArchivoYFiltro(tipo, titulo, filtro);
+    }
+    // The small dialog of File > Export for printing, filled with the values
+    // of `inicial`; nothing when the user cancels. By default it is cancelled.
+    virtual std::optional<Impresion> PideImpresion(const Impresion& inicial) {
+        (void)inicial;
+        return std::nullopt;
+    }
     // Hands the address to the desktop's default handler; the result is ignored.
     virtual void AbreDireccion(const QString& direccion) = 0;
 };
@@ -56,6 +77,9 @@ class DialogosQt : public Dialogos {
                                        const QString& filtro) override;
     std::optional<ArchivoElegido> PideArchivoYFiltro(TipoDialogo tipo, const QString& titulo,
                                                      const QString& filtro) override;
+    std::optional<ArchivoElegido> PideArchivoSinSufijo(TipoDialogo tipo, const QString& titulo,
+                                                       const QString& filtro) override;
+    std::optional<Impresion> PideImpresion(const Impresion& inicial) override;
     void AbreDireccion(const QString& direccion) override;
 
   private:

@@ -12,6 +12,7 @@
 #include "exporta.h"
 #include "genera.h"
 #include "lienzo.h"
+#include "mallas.h"
 #include "numeros.h"
 #include "parametros.h"
 #include "regenera.h"
@@ -65,6 +66,15 @@ std::size_t Indice(ModoMalla m) {
 
 const QString FiltroVell = QStringLiteral("Vell files (*.vel)|*.vel|All files(*.*)|*.*");
 const QString Filtro3ds = QStringLiteral(" 3D Studio file (*.3ds)|*.3ds|All files (*.*)|*.*");
+// File > Export: the 3D Studio entries first, as they always were, then one
+// entry a format, in the order of FormatosExporta.
+const QString FiltroExporta =
+    Filtro3ds + QStringLiteral("|STL file (*.stl)|*.stl|Wavefront OBJ file (*.obj)|*.obj"
+                               "|PLY file (*.ply)|*.ply|glTF binary file (*.glb)|*.glb"
+                               "|3MF file (*.3mf)|*.3mf");
+constexpr FormatoMalla FormatosExporta[] = {FormatoMalla::Tds, FormatoMalla::Tds, FormatoMalla::Stl,
+                                            FormatoMalla::Obj, FormatoMalla::Ply, FormatoMalla::Glb,
+                                            FormatoMalla::Tmf};
 const QString FiltroDibujo = QStringLiteral("PNG picture (*.png)|*.png|SVG picture (*.svg)|*.svg");
 
 int Px(int twips) {
@@ -289,6 +299,7 @@ void Form1::CreaMenus() {
     item(archivo, "CargarArchivo", "&Load", &Form1::CargarArchivoClick, Qt::CTRL | Qt::Key_O);
     item(archivo, "GuardarArchivo", "&Save", &Form1::GuardarArchivoClick, Qt::CTRL | Qt::Key_S);
     item(archivo, "Exportar", "&Export", &Form1::ExportarClick, Qt::CTRL | Qt::Key_E);
+    item(archivo, "ExportarImpresion", "Export for p&rinting…", &Form1::ExportarImpresionClick);
     item(archivo, "GuardarDibujo", "Save &picture…", &Form1::GuardarDibujoClick);
     item(archivo, "Salir", "&Exit", &Form1::SalirClick, Qt::CTRL | Qt::Key_Q);
 
@@ -578,14 +589,43 @@ void Form1::GuardarArchivoClick() {
 
 void Form1::ExportarClick() {
     try {
-        const std::string ruta =
-            RutaLocal(PideRuta(TipoDialogo::Guardar, QStringLiteral("Export..."), Filtro3ds));
-        ExportaMalla(modelo_, ruta);
-        dialogos_->Mensaje(QStringLiteral("The mesh has been succesfully exported."),
-                           Botones::Aceptar);
+        const std::optional<ArchivoElegido> elegido = dialogos_->PideArchivoSinSufijo(
+            TipoDialogo::Guardar, QStringLiteral("Export..."), FiltroExporta);
+        if (!elegido) throw ErrorArchivo("no file chosen");
+        // A known extension typed decides; else the chosen entry; else 3D Studio.
+        const std::string ruta = RutaLocal(elegido->ruta);
+        const int k = elegido->filtro;
+        const FormatoMalla f = FormatoDe(ruta).value_or(
+            k >= 0 && k < int(std::size(FormatosExporta)) ? FormatosExporta[k] : FormatoMalla::Tds);
+        ExportaFormato(modelo_, ruta, f, {});
+        MensajeExportado();
     } catch (const std::exception&) {
         MensajeArchivo();
     }
+}
+
+void Form1::ExportarImpresionClick() {
+    try {
+        const std::optional<Impresion> i = dialogos_->PideImpresion(Impresion{});
+        if (!i) throw ErrorArchivo("nothing chosen");
+        const QString ext = i->tresMf ? QStringLiteral(".3mf") : QStringLiteral(".stl");
+        const std::optional<ArchivoElegido> elegido = dialogos_->PideArchivoYFiltro(
+            TipoDialogo::Guardar, QStringLiteral("Export for printing..."),
+            i->tresMf ? QStringLiteral("3MF file (*.3mf)|*.3mf")
+                      : QStringLiteral("STL file (*.stl)|*.stl"));
+        if (!elegido) throw ErrorArchivo("no file chosen");
+        QString ruta = elegido->ruta;
+        if (!ruta.endsWith(ext, Qt::CaseInsensitive)) ruta += ext;
+        ExportaFormato(modelo_, RutaLocal(ruta), i->tresMf ? FormatoMalla::Tmf : FormatoMalla::Stl,
+                       {i->pared ? TipoMalla::Pared : TipoMalla::Solido, i->grosor, i->tamano});
+        MensajeExportado();
+    } catch (const std::exception&) {
+        MensajeArchivo();
+    }
+}
+
+void Form1::MensajeExportado() {
+    dialogos_->Mensaje(QStringLiteral("The mesh has been succesfully exported."), Botones::Aceptar);
 }
 
 void Form1::GuardarDibujoClick() {

@@ -108,6 +108,7 @@ class Form1 : public QMainWindow {
     void CargarArchivoClick();
     void GuardarArchivoClick();
     void ExportarClick();
+    void ExportarImpresionClick();
     void GuardarDibujoClick();
     void SalirClick();
     void ModoMallaClick(ModoMalla modo);
@@ -120,6 +121,7 @@ class Form1 : public QMainWindow {
     QString PideRuta(TipoDialogo tipo, const QString& titulo, const QString& filtro);
     void CargaArchivo(const QString& ruta);
     void MensajeArchivo();
+    void MensajeExportado();
 
     Modelo& modelo_;
     std::unique_ptr<Dialogos> dialogos_;

@@ -23,6 +23,10 @@ namespace {
 
 const QString FiltroVell = QStringLiteral("Vell files (*.vel)|*.vel|All files(*.*)|*.*");
 const QString Filtro3ds = QStringLiteral(" 3D Studio file (*.3ds)|*.3ds|All files (*.*)|*.*");
+// The 3D Studio entries first and default, then the other formats.
+const QString FiltroExporta =
+    Filtro3ds + "|STL file (*.stl)|*.stl|Wavefront OBJ file (*.obj)|*.obj|PLY file (*.ply)|*.ply"
+                "|glTF binary file (*.glb)|*.glb|3MF file (*.3mf)|*.3mf";
 
 class Archivos : public VentanaPrueba {
   protected:
@@ -47,7 +51,7 @@ TEST_F(Archivos, EachCommandAsksForItsDialog) {
         const QString& filtro;
     } casos[] = {{"CargarArchivo", TipoDialogo::Abrir, "Open...", FiltroVell},
                  {"GuardarArchivo", TipoDialogo::Guardar, "Save...", FiltroVell},
-                 {"Exportar", TipoDialogo::Guardar, "Export...", Filtro3ds}};
+                 {"Exportar", TipoDialogo::Guardar, "Export...", FiltroExporta}};
     for (const Caso& c : casos) {
         Item(c.item)->trigger(); // no answer queued: cancelled
         ASSERT_FALSE(dialogos->dialogos.empty());

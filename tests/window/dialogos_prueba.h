@@ -63,12 +63,22 @@ class DialogosPrueba : public Dialogos {
         }
         return elegido;
     }
+    // The printing dialog: answered from `impresiones`, cancelled when none is queued.
+    std::optional<Impresion> PideImpresion(const Impresion& inicial) override {
+        impresionesPedidas.push_back(inicial);
+        if (impresiones.empty()) return std::nullopt;
+        const std::optional<Impresion> r = impresiones.front();
+        impresiones.pop_front();
+        return r;
+    }
     void AbreDireccion(const QString& direccion) override { direcciones.push_back(direccion); }
 
     std::deque<Respuesta> respuestas;
     std::deque<std::optional<QString>> archivos;
     std::deque<int> filtros;
-    std::function<void()> alMostrar; // runs while a box is "on screen"
+    std::deque<std::optional<Impresion>> impresiones;
+    std::vector<Impresion> impresionesPedidas; // the values each printing dialog opened with
+    std::function<void()> alMostrar;           // runs while a box is "on screen"
     std::vector<CajaMostrada> cajas;
     std::vector<DialogoPedido> dialogos;
     std::vector<QString> direcciones;

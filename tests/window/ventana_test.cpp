@@ -167,7 +167,8 @@ TEST_F(Ventana, MenusHoldTheirItemsInOrder) {
     EXPECT_EQ(barra[1]->text(), QStringLiteral("&Shell"));
     EXPECT_EQ(barra[2]->text(), QStringLiteral("&Help"));
     EXPECT_EQ(textos(barra[0]->menu()),
-              (QStringList{"&New", "&Load", "&Save", "&Export", "Save &picture…", "&Exit"}));
+              (QStringList{"&New", "&Load", "&Save", "&Export", "Export for p&rinting…",
+                           "Save &picture…", "&Exit"}));
     EXPECT_EQ(textos(barra[1]->menu()), (QStringList{"&Drawing", "&Colours"}));
     EXPECT_FALSE(barra[1]->menu()->actions()[1]->isEnabled());
     EXPECT_EQ(textos(barra[1]->menu()->actions()[0]->menu()),
