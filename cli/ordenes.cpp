@@ -216,8 +216,9 @@ QByteArray PintaHojaDeOrden(const Orden& o, Modelo& m) {
         for (double x : xs)
             PreparaCelda(o, x, y, m);
     PreparaModelo(o, m);
-    const DisposicionHoja hoja =
-        DisponHoja(EjeDeHoja(ex, xs), EjeDeHoja(ey, ys), TituloHoja(o, m), o.celda);
+    const std::string titulo = TituloHoja(o, m);
+    const DisposicionHoja hoja = DisponHoja(EjeDeHoja(ex, xs), EjeDeHoja(ey, ys), titulo, o.celda,
+                                            AnchoTexto(titulo, LetraTitulo));
 
     // A small margin inside each cell keeps the shell off its border.
     const int margen = std::max(2, o.celda / 40);

@@ -3,6 +3,7 @@
 // ---------------------------------------------------------------------------
 #include "hoja.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -35,7 +36,7 @@ bool SeCortan(const Caja& a, const Caja& b) {
 namespace {
 // Pixels, whatever the cell's size: the labels keep one size.
 constexpr double Margen = 10;
-constexpr double AltoTitulo = 34; // two lines of 14 pixels
+constexpr double AltoTitulo = 22;
 constexpr double AltoNombre = 20;
 constexpr double AltoValor = 18;
 constexpr double AnchoNombre = 20;
@@ -44,43 +45,43 @@ constexpr double Hueco = 4; // between the labels and the cells
 } // namespace
 
 DisposicionHoja DisponHoja(const EjeHoja& columnas, const EjeHoja& filas, const std::string& titulo,
-                           int celda) {
+                           int celda, double anchoTitulo) {
     const int nx = int(columnas.valores.size()), ny = int(filas.valores.size());
     const double c = celda;
     const double x0 = Margen + AnchoNombre + AnchoValor + Hueco;
     const double y0 = Margen + AltoTitulo + AltoNombre + AltoValor + Hueco;
 
     DisposicionHoja h;
-    h.ancho = int(x0 + nx * c + Margen);
+    h.ancho = int(std::ceil(std::max(x0 + nx * c, Margen + anchoTitulo) + Margen));
     h.alto = int(y0 + ny * c + Margen);
     for (int f = 0; f < ny; ++f)
         for (int k = 0; k < nx; ++k)
             h.celdas.push_back({x0 + k * c, y0 + f * c, c, c});
 
+    const double arriba = Margen + AltoTitulo;
     h.rotulos.push_back({titulo,
                          {Margen, Margen, h.ancho - 2 * Margen, AltoTitulo},
                          Alineacion::Izquierda,
                          false,
-                         13,
-                         true});
+                         LetraTitulo});
     h.rotulos.push_back({columnas.nombre,
-                         {x0, Margen + AltoTitulo, nx * c, AltoNombre},
+                         {x0, arriba, nx * c, AltoNombre},
                          Alineacion::Centro,
                          false,
-                         13});
+                         LetraNombre});
     for (int k = 0; k < nx; ++k)
         h.rotulos.push_back({columnas.valores[std::size_t(k)],
-                             {x0 + k * c, Margen + AltoTitulo + AltoNombre, c, AltoValor},
+                             {x0 + k * c, arriba + AltoNombre, c, AltoValor},
                              Alineacion::Centro,
                              false,
-                             12});
+                             LetraValor});
     h.rotulos.push_back(
-        {filas.nombre, {Margen, y0, AnchoNombre, ny * c}, Alineacion::Centro, true, 13});
+        {filas.nombre, {Margen, y0, AnchoNombre, ny * c}, Alineacion::Centro, true, LetraNombre});
     for (int f = 0; f < ny; ++f)
         h.rotulos.push_back({filas.valores[std::size_t(f)],
                              {Margen + AnchoNombre, y0 + f * c, AnchoValor - Hueco, c},
                              Alineacion::Derecha,
                              false,
-                             12});
+                             LetraValor});
     return h;
 }

@@ -37,9 +37,10 @@ struct Rotulo {
     Caja caja;
     Alineacion alineacion = Alineacion::Centro;
     bool vertical = false;
-    double letra = 12;   // pixel size of the font
-    bool ajusta = false; // may break into lines at blanks
+    double letra = 12; // pixel size of the font
 };
+
+inline constexpr double LetraTitulo = 13, LetraNombre = 13, LetraValor = 12;
 
 struct EjeHoja {
     std::string nombre;               // "W (log)"
@@ -57,7 +58,9 @@ struct DisposicionHoja {
 // The sheet for `columnas` across and `filas` down: the title line at the
 // top, the across name and its value labels above the cells, the down name
 // (vertical) and its value labels to their left. No label box meets a cell.
-// Preconditions: 1..EjeMaximo values on each axis; CeldaMinima <= celda <=
-// CeldaMaxima.
+// anchoTitulo is the title's width in pixels as it will be drawn (at
+// LetraTitulo): the sheet grows wider than its cells when the title needs it,
+// so that the title is always one whole line. Preconditions: 1..EjeMaximo
+// values on each axis; CeldaMinima <= celda <= CeldaMaxima.
 DisposicionHoja DisponHoja(const EjeHoja& columnas, const EjeHoja& filas, const std::string& titulo,
-                           int celda);
+                           int celda, double anchoTitulo = 0);

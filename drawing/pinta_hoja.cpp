@@ -6,7 +6,7 @@
 #include "codifica.h"
 
 #include <QFontDatabase>
-#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace {
@@ -20,7 +20,7 @@ int Banderas(const Rotulo& r) {
     const int horizontal = r.alineacion == Alineacion::Izquierda ? Qt::AlignLeft
                            : r.alineacion == Alineacion::Derecha ? Qt::AlignRight
                                                                  : Qt::AlignHCenter;
-    return horizontal | Qt::AlignVCenter | (r.ajusta ? Qt::TextWordWrap : Qt::TextSingleLine);
+    return horizontal | Qt::AlignVCenter | Qt::TextSingleLine;
 }
 
 void PintaRotulo(QPainter& pintor, const Rotulo& r) {
@@ -48,6 +48,10 @@ QFont LetraRotulos(double pixeles) {
     letra.setPixelSize(int(pixeles));
     letra.setStyleHint(QFont::SansSerif, QFont::PreferAntialias);
     return letra;
+}
+
+double AnchoTexto(const std::string& texto, double pixeles) {
+    return QFontMetricsF(LetraRotulos(pixeles)).horizontalAdvance(QString::fromStdString(texto));
 }
 
 void PintaHoja(QPainter& pintor, const DisposicionHoja& hoja, QColor fondo,

@@ -10,6 +10,7 @@
 #include <QFont>
 
 #include <functional>
+#include <string>
 
 class QPainter;
 
@@ -19,10 +20,15 @@ class QPainter;
 // Precondition: a QGuiApplication exists.
 QFont LetraRotulos(double pixeles);
 
+// The width in pixels of `texto` drawn in LetraRotulos(pixeles), for
+// DisponHoja's anchoTitulo. Throws ErrorDibujo as LetraRotulos.
+double AnchoTexto(const std::string& texto, double pixeles);
+
 // Fills the whole sheet with `fondo`; then for every cell calls
 // pintaCelda(index, painter) with the painter moved to the cell's top-left and
 // clipped to it (the cell is celda x celda painter units); then draws the
 // borders and the labels, light on a dark `fondo`, dark on a light one.
 // Lets through what pintaCelda throws; throws ErrorDibujo as LetraRotulos.
+// Precondition: a QGuiApplication exists.
 void PintaHoja(QPainter& pintor, const DisposicionHoja& hoja, QColor fondo,
                const std::function<void(int, QPainter&)>& pintaCelda);

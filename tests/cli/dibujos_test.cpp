@@ -3,6 +3,7 @@
 // them: the files they write, and the cells they refuse.
 // ---------------------------------------------------------------------------
 #include "hoja.h"
+#include "pinta_hoja.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -59,60 +60,35 @@ bool Dentro(const Caja& c, int x, int y) {
 TEST_F(Dibujos, ASheetHasACellForEveryPairAndItsLabelsOutsideThem) {
     const struct {
         const char* nombre;
-        QStringList args;
+        const char* args; // split at the blanks
         int nx, ny, celda;
         QRgb fondo;
+        const char* titulo; // the values the cells share
     } casos[] = {
-        {"W log across, T down, wire",
-         {"--across", "W", "1", "1000", "4", "--log", "W", "--down", "T", "0", "4", "3", "--cell",
-          "100"},
-         4,
-         3,
-         100,
-         qRgb(0, 0, 0)},
+        {"W log across, T down, wire", "--across W 1 1000 4 --log W --down T 0 4 3 --cell 100", 4,
+         3, 100, qRgb(0, 0, 0),
+         "D 0.001   S 1   revolutions 1   resolution 15   rings 18   orientation 0 0 0"},
         {"one row of revolutions, shaded on white",
-         {"--down",
-          "D",
-          "0.2",
-          "0.2",
-          "1",
-          "--across",
-          "revolutions",
-          "1",
-          "3",
-          "3",
-          "--style",
-          "shaded",
-          "--background",
-          "white",
-          "--cell",
-          "64",
-          "--orientation",
-          "60",
-          "0",
-          "0"},
-         3,
-         1,
-         64,
-         qRgb(255, 255, 255)},
-        {"a column of rings, default cell",
-         {"--across", "S", "1", "1", "1", "--down", "rings", "6", "30", "2"},
-         1,
-         2,
-         200,
-         qRgb(0, 0, 0)},
+         "--down D 0.2 0.2 1 --across revolutions 1 3 3 --style shaded --background white "
+         "--cell 64 --orientation 60 0 0",
+         3, 1, 64, qRgb(255, 255, 255),
+         "W 1   T 0   S 1   resolution 15   rings 18   orientation 60 0 0"},
+        {"a column of rings, default cell", "--across S 1 1 1 --down rings 6 30 2", 1, 2, 200,
+         qRgb(0, 0, 0), "D 0.001   W 1   T 0   revolutions 1   resolution 15   orientation 0 0 0"},
     };
     for (const auto& c : casos) {
-        const Salida s = Ejecuta(QStringList{"sheet", "-o", Ruta("hoja.png")} + c.args);
+        const Salida s = Ejecuta(QStringList{"sheet", "-o", Ruta("hoja.png")} +
+                                 QString::fromUtf8(c.args).split(u' '));
         ASSERT_EQ(s.codigo, 0) << c.nombre << ": " << s.error;
         QImage img(Ruta("hoja.png"), "PNG");
         ASSERT_FALSE(img.isNull()) << c.nombre;
         img = img.convertToFormat(QImage::Format_RGB32);
 
-        // The boxes depend on the counts and the cell alone, not on the texts.
+        // The boxes depend on the counts, the cell and the title's width alone.
         EjeHoja x{"x", std::vector<std::string>(std::size_t(c.nx), "v")};
         EjeHoja y{"y", std::vector<std::string>(std::size_t(c.ny), "v")};
-        const DisposicionHoja h = DisponHoja(x, y, "t", c.celda);
+        const DisposicionHoja h =
+            DisponHoja(x, y, c.titulo, c.celda, AnchoTexto(c.titulo, LetraTitulo));
         ASSERT_EQ(img.width(), h.ancho) << c.nombre;
         ASSERT_EQ(img.height(), h.alto) << c.nombre;
 

@@ -128,4 +128,17 @@ TEST(DisponHoja, CellsInRowsAndLabelsOutsideThem) {
     }
 }
 
+TEST(DisponHoja, ANarrowSheetWidensForItsTitle) {
+    const DisposicionHoja estrecha = DisponHoja(Eje("W", 1), Eje("T", 1), "t", 48);
+    const DisposicionHoja ancha = DisponHoja(Eje("W", 1), Eje("T", 1), "t", 48, 900);
+    EXPECT_LT(estrecha.ancho, 300);
+    EXPECT_GE(ancha.ancho, 900 + 2 * ancha.rotulos[0].caja.x) << "the title and its margins";
+    EXPECT_GE(ancha.rotulos[0].caja.ancho, 900);
+    EXPECT_EQ(ancha.celdas[0].x, estrecha.celdas[0].x) << "the cells stay where they were";
+    EXPECT_EQ(ancha.alto, estrecha.alto);
+    // A wide grid is not narrowed by a short title.
+    EXPECT_EQ(DisponHoja(Eje("W", 12), Eje("T", 1), "t", 200, 10).ancho,
+              DisponHoja(Eje("W", 12), Eje("T", 1), "t", 200).ancho);
+}
+
 } // namespace
