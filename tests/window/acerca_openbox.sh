@@ -24,7 +24,9 @@ export DISPLAY=":$(head -n1 "$carpeta/pantalla")"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 XDG_RUNTIME_DIR=$carpeta HOME=$carpeta openbox >"$carpeta/openbox.log" 2>&1 &
 pidW=$!
-sleep 1 # openbox has no sign of being ready to manage windows
+# openbox sets its root properties before it is ready to manage windows, and
+# loses a window mapped in between: give it time.
+sleep 2
 
 ASAN_OPTIONS="${ASAN_OPTIONS:-}:strict_string_checks=0" XDG_RUNTIME_DIR=$carpeta \
   "$programa" >"$carpeta/programa.log" 2>&1 &
