@@ -15,8 +15,9 @@ inline void PonU16(std::string& b, std::uint16_t v) {
     b.push_back(char(v >> 8));
 }
 inline void PonU32(std::string& b, std::uint32_t v) {
-    for (int k = 0; k < 4; ++k)
-        b.push_back(char((v >> (8 * k)) & 0xFF));
+    const char c[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF),
+                       char(v >> 24)};
+    b.append(c, 4);
 }
 inline void PonF32(std::string& b, float v) {
     PonU32(b, std::bit_cast<std::uint32_t>(v));

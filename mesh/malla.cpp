@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <map>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -240,15 +240,27 @@ void Normales(const std::vector<P3>& p, const std::vector<std::uint32_t>& ind,
 // is moved along its normal's largest component until it stands alone: a
 // float step at a time, or, for an output of fixed decimals, four of its
 // steps at a time until no earlier vertex lies within four steps.
+// A hash of three numbers, for the sets of points and cells below.
+struct Mezcla {
+    template <class T> std::size_t operator()(const std::array<T, 3>& a) const {
+        std::size_t h = 0;
+        for (const T v : a)
+            h = h * 1000003u ^ std::hash<T>{}(v);
+        return h;
+    }
+};
+
 void Separa(MallaTriangulos& malla, double paso) {
-    std::set<std::array<float, 3>> vistos;
+    std::unordered_set<std::array<float, 3>, Mezcla> vistos;
+    vistos.reserve(malla.Vertices());
     const double celda = 4 * paso;
     const auto Celda = [celda](const float* p) {
         return std::array<long long, 3>{(long long)std::floor(p[0] / celda),
                                         (long long)std::floor(p[1] / celda),
                                         (long long)std::floor(p[2] / celda)};
     };
-    std::map<std::array<long long, 3>, std::vector<std::uint32_t>> ocupadas;
+    std::unordered_map<std::array<long long, 3>, std::vector<std::uint32_t>, Mezcla> ocupadas;
+    if (paso > 0) ocupadas.reserve(malla.Vertices());
     const auto Libre = [&](const float* p) {
         const auto c = Celda(p);
         for (long long dx = -1; dx <= 1; ++dx)
