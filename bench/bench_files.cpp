@@ -7,7 +7,7 @@
 #include "parametros.h"
 #include "regenera.h"
 
-#include <benchmark/benchmark.h>
+#include "suelo.h"
 
 #include <cstdio>
 #include <memory>
@@ -42,6 +42,45 @@ void BM_EscribeVerticesYCaras(benchmark::State& st) {
 }
 BENCHMARK(BM_EscribeVerticesYCaras)->Unit(benchmark::kMillisecond);
 
+// What ExportaMalla builds before its one safe write.
+void BM_ExportaEnMemoria(benchmark::State& st) {
+    auto m = MallaMayor();
+    for (auto _ : st)
+        benchmark::DoNotOptimize(BytesDeMalla(*m));
+    st.SetBytesProcessed(std::int64_t(st.iterations()) * (45 + 12 * 16384 + 8 * 32736));
+}
+BENCHMARK(BM_ExportaEnMemoria)->Unit(benchmark::kMillisecond);
+
+// The floor: the same bytes, ready, in one write to a fresh stream.
+void BM_SueloUnaEscritura(benchmark::State& st) {
+    auto m = MallaMayor();
+    const std::string bytes = BytesDeMalla(*m);
+    if (bytes.size() != 45 + 12 * 16384 + 8 * 32736) st.SkipWithError("not the largest export");
+    for (auto _ : st) {
+        std::ostringstream out(std::ios::binary);
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+        benchmark::DoNotOptimize(std::move(out).str());
+    }
+    st.SetBytesProcessed(std::int64_t(st.iterations()) * std::int64_t(bytes.size()));
+}
+BENCHMARK(BM_SueloUnaEscritura)->Unit(benchmark::kMillisecond);
+
+// A lower floor still: the one write into a stream that already has room, as
+// BytesDeMalla's has. What is left above it is the forming of the bytes.
+void BM_SueloUnaEscrituraConSitio(benchmark::State& st) {
+    auto m = MallaMayor();
+    const std::string bytes = BytesDeMalla(*m);
+    for (auto _ : st) {
+        std::string espacio;
+        espacio.reserve(bytes.size());
+        std::ostringstream out(std::move(espacio), std::ios::binary);
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+        benchmark::DoNotOptimize(std::move(out).str());
+    }
+    st.SetBytesProcessed(std::int64_t(st.iterations()) * std::int64_t(bytes.size()));
+}
+BENCHMARK(BM_SueloUnaEscrituraConSitio)->Unit(benchmark::kMillisecond);
+
 void BM_ExportaMalla(benchmark::State& st) {
     auto m = MallaMayor();
     const std::string ruta = "/tmp/bench_files_" + std::to_string(::getpid()) + ".3ds";
@@ -66,4 +105,8 @@ BENCHMARK(BM_GuardaYCargaParametros)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return CorreConSuelos(argc, argv,
+                          {{"BM_ExportaEnMemoria", "BM_SueloUnaEscritura", 2.0},
+                           {"BM_ExportaEnMemoria", "BM_SueloUnaEscrituraConSitio", 0}});
+}

@@ -13,7 +13,8 @@
 #include <vector>
 
 // A measured benchmark, the benchmark that is its floor, and the largest ratio
-// we aim for. Names as Google Benchmark prints them, arguments included.
+// we aim for (0: none, the ratio is only shown). Names as Google Benchmark
+// prints them, arguments included.
 struct Suelo {
     std::string medida, suelo;
     double meta;
@@ -54,17 +55,17 @@ inline int CorreConSuelos(int argc, char** argv, const std::vector<Suelo>& suelo
     benchmark::Shutdown();
 
     int fallos = 0;
-    std::printf("\n%-44s %12s %12s %8s %8s\n", "measure / floor (medians)", "now", "floor", "ratio",
+    std::printf("\n%-52s %12s %12s %8s %8s\n", "measure / floor (medians)", "now", "floor", "ratio",
                 "goal");
     for (const Suelo& s : suelos) {
         const auto a = reporte.medianas.find(s.medida), b = reporte.medianas.find(s.suelo);
         if (a == reporte.medianas.end() || b == reporte.medianas.end()) continue; // filtered out
         const double razon = a->second / b->second;
-        const bool bien = razon <= s.meta;
+        const bool bien = s.meta == 0 || razon <= s.meta;
         fallos += !bien;
-        std::printf("%-44s %9.3f ms %9.3f ms %7.2fx %7.2fx%s\n",
-                    (s.medida + " / " + s.suelo).c_str(), a->second * 1e3, b->second * 1e3, razon,
-                    s.meta, bien ? "" : "  MISSED");
+        const std::string meta = s.meta == 0 ? "-" : std::to_string(s.meta).substr(0, 4) + "x";
+        std::printf("%-52s %9.3f ms %9.3f ms %7.2fx %8s%s\n", (s.medida + " / " + s.suelo).c_str(),
+                    a->second * 1e3, b->second * 1e3, razon, meta.c_str(), bien ? "" : "  MISSED");
     }
     return fallos ? 1 : 0;
 }

@@ -10,6 +10,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <ostream>
 #include <sstream>
 
@@ -20,29 +21,56 @@ constexpr std::uint16_t IdPrincipal = 0x4D4D, IdEditor = 0x3D3D, IdObjeto = 0x40
 constexpr std::uint32_t Provisional = 1;  // patched by ExportaMalla
 constexpr std::uint16_t BanderasCara = 7; // the three edges visible
 
-// A chunk's bytes, little-endian, in a buffer sized once for the whole chunk.
+// A chunk's bytes, little-endian, gathered in a small buffer that goes to the
+// stream each time it fills: no buffer of the chunk's size is allocated and
+// cleared on every call, and the stream still sees few, large writes.
 class Bytes {
   public:
-    explicit Bytes(std::size_t largo) : b_(largo, '\0') {}
-    void U16(std::uint16_t v) {
-        Pon(char(v & 0xFF));
-        Pon(char(v >> 8));
+    explicit Bytes(std::ostream& out) : out_(out) {}
+    void U16(std::uint16_t v) { PonU16(Sitio(2), v); }
+    void U32(std::uint32_t v) { PonU32(Sitio(4), v); }
+    void Pon(char c) { *Sitio(1) = c; }
+    // Room for the next n bytes (at most the buffer's size), to be filled at
+    // once through the pointer: the position is kept in one place, not
+    // reloaded after every byte stored.
+    char* Sitio(std::size_t n) {
+        if (n_ + n > sizeof b_) [[unlikely]]
+            Descarga();
+        char* p = b_ + n_;
+        n_ += n;
+        return p;
     }
-    void U32(std::uint32_t v) {
-        for (int k = 0; k < 4; ++k)
-            Pon(char((v >> (8 * k)) & 0xFF));
+    // Little-endian: on such a machine a plain copy of the value, elsewhere
+    // its bytes turned round first.
+    static char* PonU16(char* p, std::uint16_t v) {
+        if constexpr (std::endian::native != std::endian::little)
+            v = std::uint16_t((v >> 8) | (v << 8));
+        std::memcpy(p, &v, 2);
+        return p + 2;
     }
-    void F32(float v) { U32(std::bit_cast<std::uint32_t>(v)); }
-    void Pon(char c) { b_[n_++] = c; }
-    std::int32_t Vuelca(std::ostream& out) const {
-        out.write(b_.data(), static_cast<std::streamsize>(n_));
-        if (!out) throw ErrorArchivo("cannot write the file");
-        return static_cast<std::int32_t>(n_);
+    static char* PonU32(char* p, std::uint32_t v) {
+        if constexpr (std::endian::native != std::endian::little)
+            v = (v >> 24) | ((v >> 8) & 0xFF00) | ((v << 8) & 0xFF0000) | (v << 24);
+        std::memcpy(p, &v, 4);
+        return p + 4;
+    }
+    static char* PonF32(char* p, float v) { return PonU32(p, std::bit_cast<std::uint32_t>(v)); }
+    // Everything given so far, to the stream; the chunk's length in bytes.
+    std::int32_t Vuelca() {
+        Descarga();
+        return static_cast<std::int32_t>(total_);
     }
 
   private:
-    std::string b_;
-    std::size_t n_ = 0;
+    void Descarga() {
+        out_.write(b_, static_cast<std::streamsize>(n_));
+        if (!out_) throw ErrorArchivo("cannot write the file");
+        total_ += n_;
+        n_ = 0;
+    }
+    std::ostream& out_;
+    char b_[16384];
+    std::size_t n_ = 0, total_ = 0;
 };
 
 // The rings and points that the mesh loops visit: rings i >= 0 while
@@ -77,10 +105,10 @@ void CompruebaCaras(const Medidas& md) {
 }
 
 std::int32_t Cabecera(std::ostream& out, std::uint16_t id) {
-    Bytes b(6);
+    Bytes b(out);
     b.U16(id);
     b.U32(Provisional);
-    return b.Vuelca(out);
+    return b.Vuelca();
 }
 
 void Parchea(std::string& datos, std::size_t donde, std::int32_t valor) {
@@ -101,13 +129,13 @@ std::int32_t EscribeBloqueMalla(std::ostream& out) {
 }
 
 std::int32_t EscribeBloqueObjeto(std::ostream& out, std::string_view nombre) {
-    Bytes b(7 + nombre.size());
+    Bytes b(out);
     b.U16(IdObjeto);
     b.U32(Provisional);
     for (const char c : nombre)
         b.Pon(c);
     b.Pon('\0');
-    return b.Vuelca(out);
+    return b.Vuelca();
 }
 
 std::int32_t EscribeVertices(std::ostream& out, Modelo& m) {
@@ -124,18 +152,23 @@ std::int32_t EscribeVertices(std::ostream& out, Modelo& m) {
     const float s = Sencillo(LadoExporta / Doble(E + 0.01));
 
     const std::uint32_t largo = 8 + 12 * std::uint32_t(md.N);
-    Bytes b(largo);
+    Bytes b(out);
     b.U16(IdVertices);
     b.U32(largo);
     b.U16(std::uint16_t(md.N));
-    for (long i = 0; i <= md.R; ++i)
+    // MedidasDe has checked the rings and points against the grids.
+    for (long i = 0; i <= md.R; ++i) {
+        const int a = int(i);
+        const double *X = m.MallaX.Anillo(a), *Y = m.MallaY.Anillo(a), *Z = m.MallaZ.Anillo(a);
+        char* p = b.Sitio(std::size_t(12 * md.P)); // room for the ring, taken once
         for (long j = 0; j < md.P; ++j) {
-            const int a = int(i), p = int(j);
-            b.F32(Sencillo(double(s) * m.MallaX(a, p)));
-            b.F32(Sencillo(-double(s) * m.MallaZ(a, p)));
-            b.F32(Sencillo(-double(s) * m.MallaY(a, p)));
+            const float x = Sencillo(double(s) * X[j]);
+            const float y = Sencillo(-double(s) * Z[j]);
+            const float z = Sencillo(-double(s) * Y[j]);
+            p = Bytes::PonF32(Bytes::PonF32(Bytes::PonF32(p, x), y), z);
         }
-    return b.Vuelca(out);
+    }
+    return b.Vuelca();
 }
 
 std::int32_t EscribeCaras(std::ostream& out, const Modelo& m) {
@@ -144,16 +177,17 @@ std::int32_t EscribeCaras(std::ostream& out, const Modelo& m) {
     const long P = md.P, Q = P - 1, R = md.R;
 
     const std::uint32_t largo = 8 + 8 * std::uint32_t(md.F);
-    Bytes b(largo);
+    Bytes b(out);
     b.U16(IdCaras);
     b.U32(largo);
     b.U16(std::uint16_t(md.F));
     const auto idx = [P](long i, long j) { return std::uint16_t(i * P + j); };
-    const auto cara = [&b](std::uint16_t a, std::uint16_t bb, std::uint16_t c) {
-        b.U16(a);
-        b.U16(bb);
-        b.U16(c);
-        b.U16(BanderasCara);
+    // Each ring's faces go into room taken once for the ring.
+    char* p = nullptr;
+    const auto sitio = [&](long caras) { p = b.Sitio(std::size_t(8 * caras)); };
+    const auto cara = [&p](std::uint16_t a, std::uint16_t bb, std::uint16_t c) {
+        p = Bytes::PonU16(Bytes::PonU16(Bytes::PonU16(p, a), bb), c);
+        p = Bytes::PonU16(p, BanderasCara);
     };
     const auto adelante = [&](long i, long j) {
         cara(idx(i, j + 1), idx(i, j), idx(i + 1, j + 1));
@@ -166,10 +200,12 @@ std::int32_t EscribeCaras(std::ostream& out, const Modelo& m) {
 
     // A single ring has no quadrilateral, hence no face.
     if (R >= 1) {
+        sitio(P);
         for (long j = 0; j < Q; ++j)
             adelante(0, j);
         cierraAdelante(0);
         for (long i = 1; i <= R - 1; ++i) {
+            sitio(2 * P);
             for (long j = 0; j < Q; ++j) {
                 adelante(i, j);
                 atras(i, j);
@@ -177,20 +213,25 @@ std::int32_t EscribeCaras(std::ostream& out, const Modelo& m) {
             cierraAdelante(i);
             cierraAtras(i);
         }
+        sitio(P);
         for (long j = 0; j < Q; ++j)
             atras(R, j);
         cierraAtras(R);
     }
-    return b.Vuelca(out);
+    return b.Vuelca();
 }
 
-void ExportaMalla(Modelo& m, const std::string& ruta) {
+std::string BytesDeMalla(Modelo& m) {
     // Every limit first, so that a refused mesh never touches the file.
     const Medidas md = MedidasDe(m);
     CompruebaVertices(md);
     CompruebaCaras(md);
 
-    std::ostringstream out(std::ios::binary);
+    // The stream starts with room for every byte, so that it never grows (and
+    // copies what it holds) while the chunks are written.
+    std::string espacio;
+    espacio.reserve(std::size_t(45 + 12 * md.N + 8 * md.F));
+    std::ostringstream out(std::move(espacio), std::ios::binary);
     const std::int32_t a = EscribeBloquePrincipal(out);
     const std::int32_t b = EscribeBloqueEditor(out);
     const std::int32_t o = EscribeBloqueObjeto(out, "VELL");
@@ -203,5 +244,9 @@ void ExportaMalla(Modelo& m, const std::string& ruta) {
     Parchea(datos, std::size_t(a) + 2, b + o + mm + v + f);
     Parchea(datos, std::size_t(a + b) + 2, o + mm + v + f);
     Parchea(datos, std::size_t(a + b + o) + 2, mm + v + f);
-    EscribeSeguro(ruta, datos);
+    return datos;
+}
+
+void ExportaMalla(Modelo& m, const std::string& ruta) {
+    EscribeSeguro(ruta, BytesDeMalla(m));
 }

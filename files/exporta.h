@@ -30,7 +30,8 @@ std::int32_t EscribeBloqueMalla(std::ostream& out);
 // Resolucion < 41, and at most MaxVertices3ds vertices or MaxCaras3ds faces:
 // else they throw ErrorArchivo before writing. A single ring (TotalAnillos
 // below 1) has no faces. ErrorAritmetico for a non-finite scale or vertex.
-// Every writer throws ErrorArchivo when the stream fails.
+// Every writer throws ErrorArchivo when the stream fails. A writer that fails
+// may have written the first part of its chunk: ExportaMalla then drops it all.
 std::int32_t EscribeVertices(std::ostream& out, Modelo& m);
 std::int32_t EscribeCaras(std::ostream& out, const Modelo& m);
 
@@ -40,3 +41,7 @@ std::int32_t EscribeCaras(std::ostream& out, const Modelo& m);
 // recomputes from the same view grids. Throws ErrorArchivo or ErrorConcha;
 // no file is then left behind and an earlier file at ruta is intact.
 void ExportaMalla(Modelo& m, const std::string& ruta);
+
+// The bytes that ExportaMalla writes, every length patched, with the same
+// checks and errors; touches no file.
+std::string BytesDeMalla(Modelo& m);
