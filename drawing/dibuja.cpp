@@ -6,8 +6,10 @@
 #include "ajusta.h"
 #include "gira.h"
 #include "numeros.h"
+#include "recorrido.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -22,30 +24,67 @@ PuntoPantalla P(const Modelo& m, int r, int i) {
             Sencillo(double(m.Escala) * m.VistaY(r, i) + double(m.DesplY))};
 }
 
-void Segmento(Superficie& s, PuntoPantalla a, PuntoPantalla b, std::int32_t color) {
-    s.Linea(a.x, a.y, b.x, b.y, color);
+// A ring's points as P gives them, each projected once. Projection stops at
+// the first point that P would refuse: `validos` points are good.
+struct AnilloPantalla {
+    std::array<PuntoPantalla, Malla::Puntos> p;
+    int validos;
+};
+
+void Proyecta(const Modelo& m, int r, int n, AnilloPantalla& a) {
+    const double e = m.Escala, dX = m.DesplX, dY = m.DesplY;
+    const double *X = m.VistaX.Anillo(r), *Y = m.VistaY.Anillo(r);
+    for (int i = 0; i < n; ++i) {
+        const double x = e * X[i] + dX, y = e * Y[i] + dY;
+        if (!(std::fabs(x) < LimiteSencillo && std::fabs(y) < LimiteSencillo)) [[unlikely]] {
+            a.validos = i;
+            return;
+        }
+        a.p[i] = {float(x), float(y)};
+    }
+    a.validos = n;
 }
 
-void DibujaPunto(const Modelo& m, Superficie& s, ModoMalla modo, int r, int i) {
-    const PuntoPantalla p = P(m, r, i);
+// Ring r's mesh, point by point in the order of the modes, the lines of the
+// ring handed over together. `antes` is ring r - 1 (unused for ring 0). A
+// point that P refuses fails there, after the lines before it are drawn.
+void DibujaAnillo(const Modelo& m, Superficie& s, ModoMalla modo, int r, int n,
+                  const AnilloPantalla& a, const AnilloPantalla& antes) {
+    std::array<Tramo, 3 * Malla::Puntos> t;
+    std::size_t k = 0;
+    const int validos = a.validos;
+    const auto linea = [&](PuntoPantalla p, PuntoPantalla q) { t[k++] = {p.x, p.y, q.x, q.y}; };
+    // The mode is the same for every point: one loop per mode.
     switch (modo) {
     case ModoMalla::Vertices:
-        s.Circulo(p.x, p.y, RadioVertice, ColorMalla);
+        for (int i = 0; i < validos; ++i)
+            s.Circulo(a.p[i].x, a.p[i].y, RadioVertice, ColorMalla);
         break;
     case ModoMalla::Anillos:
-        if (i != 0) Segmento(s, p, P(m, r, i - 1), ColorMalla);
+        for (int i = 1; i < validos; ++i)
+            linea(a.p[i], a.p[i - 1]);
         break;
     case ModoMalla::Cuadros:
     case ModoMalla::Triangulos:
-        if (i != 0) Segmento(s, p, P(m, r, i - 1), ColorMalla);
-        if (r != 0) Segmento(s, p, P(m, r - 1, i), ColorMalla);
-        // Always the diagonal from P(r - 1, i - 1), never the other one.
-        if (modo == ModoMalla::Triangulos && r != 0 && i != 0)
-            Segmento(s, p, P(m, r - 1, i - 1), ColorMalla);
+        if (r == 0) {
+            for (int i = 1; i < validos; ++i)
+                linea(a.p[i], a.p[i - 1]);
+            break;
+        }
+        if (validos > 0) linea(a.p[0], antes.p[0]);
+        for (int i = 1; i < validos; ++i) {
+            linea(a.p[i], a.p[i - 1]);
+            linea(a.p[i], antes.p[i]);
+            // Always the diagonal from P(r - 1, i - 1), never the other one.
+            if (modo == ModoMalla::Triangulos) linea(a.p[i], antes.p[i - 1]);
+        }
         break;
     case ModoMalla::SinMalla:
         break;
     }
+    if (k != 0) s.Lineas(t.data(), k, ColorMalla);
+    if (validos < n) [[unlikely]]
+        P(m, r, validos); // throws, as it refused the point
 }
 
 // Signed 16-bit twips, halves to even. Outside the 16-bit range the end point
@@ -58,14 +97,14 @@ void DibujaEje(const Modelo& m, Superficie& s) {
     // Lowest and highest point of the model mesh; both start at (0, 0).
     double yBajo = InicioCaja, yAlto = -InicioCaja;
     int rBajo = 0, pBajo = 0, rAlto = 0, pAlto = 0;
-    for (int r = 0; r <= m.TotalAnillos; ++r) {
-        int p = 0;
-        do {
-            const double y = m.MallaY(r, p);
+    const int anillos = AnillosVisitados(m.TotalAnillos), n = PuntosVisitados(m.Resolucion);
+    for (int r = 0; r < anillos; ++r) {
+        const double* Y = m.MallaY.Anillo(r);
+        for (int p = 0; p < n; ++p) {
+            const double y = Y[p];
             if (y < yBajo) yBajo = y, rBajo = r, pBajo = p;
             if (y > yAlto) yAlto = y, rAlto = r, pAlto = p;
-            ++p;
-        } while (float(p) <= m.Resolucion);
+        }
     }
     const int medio = static_cast<int>(std::floor(double(m.Resolucion) / 2));
     const double xEje = m.MallaX(0, medio);
@@ -86,24 +125,25 @@ void Dibuja(const Modelo& m, Superficie& s, const OpcionesDibujo& o) {
           m.Resolucion < MaxPunto + 1))
         throw ErrorIndice("subscript out of range");
     s.Limpia();
-    const float ultimoAnillo = m.TotalAnillos; // read once, before the loop
+    // Counted once (the check above keeps them within the grids), so the grids
+    // are read through ring pointers rather than checked at every point.
+    const int anillos = AnillosVisitados(m.TotalAnillos);
+    const int n = PuntosVisitados(m.Resolucion);
+    AnilloPantalla proyectados[2];
     double pX = 0, pY = 0;
-    for (int r = 0; r <= ultimoAnillo; ++r) {
-        int i = 0;
-        do {
-            DibujaPunto(m, s, o.modo, r, i);
-            ++i;
-        } while (float(i) <= m.Resolucion);
+    for (int r = 0; r < anillos; ++r) {
+        AnilloPantalla& a = proyectados[r % 2];
+        Proyecta(m, r, n, a);
+        DibujaAnillo(m, s, o.modo, r, n, a, proyectados[(r + 1) % 2]);
 
         if (o.espiral) {
             // The mean of the ring's points, then the scale, then the offset.
+            const double *X = m.VistaX.Anillo(r), *Y = m.VistaY.Anillo(r);
             double sumX = 0, sumY = 0;
-            int n = 0;
-            do {
-                sumX += m.VistaX(r, n);
-                sumY += m.VistaY(r, n);
-                ++n;
-            } while (float(n) <= m.Resolucion);
+            for (int i = 0; i < n; ++i) {
+                sumX += X[i];
+                sumY += Y[i];
+            }
             const double qX = Doble((sumX / n) * m.Escala + m.DesplX);
             const double qY = Doble((sumY / n) * m.Escala + m.DesplY);
             if (r != 0)

@@ -51,6 +51,16 @@ void SuperficiePintor::Linea(float x1, float y1, float x2, float y2, std::int32_
     pendientes_.emplace_back(x1 * escala_, y1 * escala_, x2 * escala_, y2 * escala_);
 }
 
+void SuperficiePintor::Lineas(const Tramo* t, std::size_t n, std::int32_t color) {
+    if (color != colorPendiente_) {
+        Termina();
+        colorPendiente_ = color;
+    }
+    for (std::size_t k = 0; k < n; ++k)
+        pendientes_.emplace_back(t[k].x1 * escala_, t[k].y1 * escala_, t[k].x2 * escala_,
+                                 t[k].y2 * escala_);
+}
+
 void SuperficiePintor::Circulo(float x, float y, float radio, std::int32_t color) {
     Termina();
     pintor_.setPen(QPen(ColorDe(color), 1.0));
@@ -82,6 +92,10 @@ void SuperficieImagen::Limpia() {
 
 void SuperficieImagen::Linea(float x1, float y1, float x2, float y2, std::int32_t color) {
     superficie_.Linea(x1, y1, x2, y2, color);
+}
+
+void SuperficieImagen::Lineas(const Tramo* t, std::size_t n, std::int32_t color) {
+    superficie_.Lineas(t, n, color);
 }
 
 void SuperficieImagen::Circulo(float x, float y, float radio, std::int32_t color) {

@@ -36,6 +36,7 @@ class SuperficiePintor : public Superficie {
     ~SuperficiePintor() override;
     void Limpia() override;
     void Linea(float x1, float y1, float x2, float y2, std::int32_t color) override;
+    void Lineas(const Tramo* t, std::size_t n, std::int32_t color) override;
     void Circulo(float x, float y, float radio, std::int32_t color) override;
     void Termina();
 
@@ -57,6 +58,7 @@ class SuperficieImagen : public Superficie {
     ~SuperficieImagen() override;
     void Limpia() override;
     void Linea(float x1, float y1, float x2, float y2, std::int32_t color) override;
+    void Lineas(const Tramo* t, std::size_t n, std::int32_t color) override;
     void Circulo(float x, float y, float radio, std::int32_t color) override;
     // The picture, with every pending line drawn.
     const QImage& Imagen();

@@ -275,4 +275,18 @@ TEST(Dibuja, CountsAtTheGridsEdgeAreDrawn) {
     EXPECT_EQ(g.Cuenta(Trazo::Linea, ColorEje), 1);
 }
 
+// A point that cannot be a single fails where it is met: every line before it
+// is drawn, none after. Squares: ring 0 has 15 lines, ring 1 31, and ring 2's
+// points 0..4 have 1 + 4 x 2 = 9.
+TEST(Dibuja, AFailingPointStopsTheDrawingThere) {
+    auto m = Concha();
+    m->VistaX(2, 5) = 1e300;
+    Grabadora g;
+    EXPECT_THROW(Dibuja(*m, g, {ModoMalla::Cuadros}), ErrorAritmetico);
+    EXPECT_EQ(g.Cuenta(Trazo::Linea, ColorMalla), 15 + 31 + 9);
+    const Trazo& ultimo = g.trazos.back();
+    EXPECT_EQ((PuntoF{ultimo.x1, ultimo.y1}), P(*m, 2, 4));
+    EXPECT_EQ((PuntoF{ultimo.x2, ultimo.y2}), P(*m, 1, 4));
+}
+
 } // namespace

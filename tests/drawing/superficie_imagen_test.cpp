@@ -106,4 +106,24 @@ TEST_F(SuperficieImagenTest, DefaultShellStaysInsideItsSquare) {
     }
 }
 
+// Lines handed over together paint what the same lines one by one paint,
+// colours interleaved included (each batch is drawn before the next colour).
+TEST_F(SuperficieImagenTest, LinesTogetherPaintAsLinesOneByOne) {
+    const Tramo verdes[] = {{100, 100, 4000, 300}, {300, 5000, 4500, 200}, {2000, 0, 2000, 5600}};
+    const Tramo rojas[] = {{0, 2500, 5600, 2600}};
+    SuperficieImagen una, juntas;
+    for (Superficie* s : {static_cast<Superficie*>(&una), static_cast<Superficie*>(&juntas)})
+        s->Limpia();
+    for (const Tramo& t : verdes)
+        una.Linea(t.x1, t.y1, t.x2, t.y2, ColorMalla);
+    una.Linea(rojas[0].x1, rojas[0].y1, rojas[0].x2, rojas[0].y2, ColorEspiral);
+    una.Linea(verdes[0].x1, verdes[0].y1, verdes[0].x2, verdes[0].y2, ColorMalla);
+    juntas.Lineas(verdes, 3, ColorMalla);
+    juntas.Lineas(rojas, 1, ColorEspiral);
+    juntas.Lineas(verdes, 1, ColorMalla);
+    const QImage a = una.Imagen(), b = juntas.Imagen();
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.pixel(int(2000 / 15.0), 100), Verde); // the vertical green line is drawn
+}
+
 } // namespace
