@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Conchwright twice (a normal build with every
 # test, and an AddressSanitizer + UndefinedBehaviorSanitizer build of the
-# tests) and runs the whole test suite in both.
+# tests) and runs the whole test suite in both; then fuzzes each target for
+# 30 s, where a finding fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,3 +23,6 @@ ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1" \
 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+echo "== Fuzzing, 30 s a target"
+scripts/fuzz.sh 30
