@@ -80,7 +80,12 @@ QColor Tono(std::uint32_t rgb, double luz) {
 
 void PintaSombreado(QPainter& pintor, const Modelo& m, const MallaTriangulos& malla,
                     const OpcionesSombreado& o, double escala, double lado) {
-    const std::uint32_t puntos = std::uint32_t(std::floor(m.Resolucion)) + 1;
+    // Counted as ConstruyeMalla counts them, and only within the grids: a
+    // float beyond an integer's range does not convert.
+    if (!(m.TotalAnillos >= 0 && m.TotalAnillos < Malla::Anillos) || m.Resolucion >= Malla::Puntos)
+        throw ErrorDibujo("the mesh is not the surface of the current shell");
+    const std::uint32_t puntos =
+        m.Resolucion >= 1 ? std::uint32_t(std::floor(m.Resolucion)) + 1 : 1;
     const std::size_t anillos = std::size_t(std::floor(m.TotalAnillos)) + 1;
     if (malla.PrimerAnillo != 0 || malla.Vertices() != anillos * puntos)
         throw ErrorDibujo("the mesh is not the surface of the current shell");

@@ -5,6 +5,7 @@
 // ---------------------------------------------------------------------------
 #include "sombreado.h"
 
+#include "codifica.h"
 #include "dibuja.h"
 #include "malla.h"
 #include "regenera.h"
@@ -268,6 +269,40 @@ TEST_F(Sombreado, AMeshOfAnotherShellIsRefused) {
     QImage img(50, 50, QImage::Format_RGB32);
     QPainter pintor(&img);
     EXPECT_THROW(PintaSombreado(pintor, *m, malla, {}, 50 / LadoTwips, 50), std::runtime_error);
+}
+
+// Counts no control gives, set on a hand-made model: a count below one point
+// is the one point the mesh holds; one beyond the grids is refused, never
+// converted to an integer.
+TEST_F(Sombreado, CountsOutsideTheGridsAreRefusedNotConverted) {
+    const struct {
+        const char* nombre;
+        float anillos, resolucion;
+        bool pinta;
+    } casos[] = {
+        {"negative resolution", 18, -0.5f, true},
+        {"NaN resolution", 18, NAN, true},
+        {"huge resolution", 18, 1e30f, false},
+        {"huge rings", 1e30f, 15, false},
+        {"NaN rings", NAN, 15, false},
+        {"negative rings", -1, 15, false},
+    };
+    for (const auto& c : casos) {
+        auto m = Concha(nullptr);
+        MallaTriangulos malla;
+        if (c.pinta) m->Resolucion = c.resolucion; // the mesh is built for it
+        ConstruyeMalla(*m, OpcionesMalla{}, malla);
+        m->TotalAnillos = c.anillos;
+        m->Resolucion = c.resolucion;
+        QImage img(50, 50, QImage::Format_RGB32);
+        QPainter pintor(&img);
+        if (c.pinta) {
+            EXPECT_NO_THROW(PintaSombreado(pintor, *m, malla, {}, 50 / LadoTwips, 50)) << c.nombre;
+        } else {
+            EXPECT_THROW(PintaSombreado(pintor, *m, malla, {}, 50 / LadoTwips, 50), ErrorDibujo)
+                << c.nombre;
+        }
+    }
 }
 
 } // namespace
