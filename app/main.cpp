@@ -5,6 +5,7 @@
 #include "escribe_seguro.h"
 #include "form1.h"
 #include "modelo.h"
+#include "texto.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -32,7 +33,8 @@ const char* const Uso =
     "window.\n";
 
 int MalUso(const std::string& problema) {
-    std::cerr << "conchwright: " << problema
+    // An argument may hold bytes that a terminal would act on.
+    std::cerr << "conchwright: " << TextoVisible(problema)
               << "\nTry 'conchwright --help' for more information.\n";
     return 2;
 }

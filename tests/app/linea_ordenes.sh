@@ -11,6 +11,7 @@ XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_RUNTIME_DIR
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
+esc=$'\e' # shown as \x1B, never sent to the terminal (? stands for the backslash)
 # name | display (none: no DISPLAY and no Qt platform) | arguments | status | stdout | stderr
 while IFS='|' read -r nombre pantalla args codigo salida error; do
   read -ra a <<<"$args"
@@ -41,6 +42,7 @@ help after a file|none|shell.vel --help|0|Usage: conchwright *|
 version without a display|none|--version|0|conchwright $version|
 unknown long option|offscreen|--bogus|2||conchwright: unrecognized option '--bogus'\\nTry 'conchwright --help' for more information.
 unknown short option|offscreen|-x|2||conchwright: unrecognized option '-x'\\nTry 'conchwright --help' for more information.
+an option with ESC|offscreen|--a${esc}b|2||conchwright: unrecognized option '--a?x1Bb'\\nTry 'conchwright --help' for more information.
 two files|offscreen|a.vel b.vel|2||conchwright: extra operand 'b.vel'\\nTry 'conchwright --help' for more information.
 END
 exit "$fallos"
