@@ -1,14 +1,19 @@
 // ---------------------------------------------------------------------------
 // Speed of RegeneraYDibuja in the window on the largest mesh: 1501 rings of
-// 41 points in triangles with the spiral and the axis, offscreen.
+// 41 points in triangles with the spiral and the axis, offscreen; and of
+// start-up to the first painted picture, beside a bare window of the same size
+// that paints one image and one label.
 // ---------------------------------------------------------------------------
 #include "form1.h"
+#include "lienzo.h"
+#include "suelo.h"
+
+#include <QLabel>
+#include <QPainter>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
-
-#include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
@@ -46,13 +51,76 @@ void RegeneraYDibujaMayor(benchmark::State& estado) {
 }
 BENCHMARK(RegeneraYDibujaMayor)->Unit(benchmark::kMillisecond);
 
+// Runs the event loop until `w` has been painted once.
+class EsperaPintura : public QObject {
+  public:
+    bool pintado = false;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) pintado = true;
+        return false;
+    }
+    void Espera(QWidget* w) {
+        w->installEventFilter(this);
+        while (!pintado)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        w->removeEventFilter(this);
+    }
+};
+
+QSize TamanoDeForm1() {
+    Modelo modelo;
+    Form1 ventana(modelo, std::make_unique<SinDialogos>());
+    return ventana.sizeHint();
+}
+
+void BM_ArranqueHastaLaPrimeraPintura(benchmark::State& estado) {
+    for (auto _ : estado) {
+        auto modelo = std::make_unique<Modelo>();
+        Form1 ventana(*modelo, std::make_unique<SinDialogos>());
+        EsperaPintura espera;
+        Lienzo* lienzo = ventana.findChild<Lienzo*>();
+        lienzo->installEventFilter(&espera);
+        ventana.Form1Load();
+        espera.Espera(lienzo);
+    }
+}
+BENCHMARK(BM_ArranqueHastaLaPrimeraPintura)->Unit(benchmark::kMillisecond);
+
+// The floor: a window of Form1's size whose one child paints one ready image,
+// with one label.
+class Imagen : public QWidget {
+  public:
+    QImage imagen{LadoPixeles, LadoPixeles, QImage::Format_RGB32};
+    explicit Imagen(QWidget* padre) : QWidget(padre) {
+        imagen.fill(Qt::black);
+        setGeometry(10, 10, LadoPixeles, LadoPixeles);
+    }
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, imagen); }
+};
+
+void BM_SueloVentanaDesnuda(benchmark::State& estado) {
+    const QSize tamano = TamanoDeForm1();
+    for (auto _ : estado) {
+        QMainWindow ventana;
+        auto* area = new QWidget(&ventana);
+        ventana.setCentralWidget(area);
+        ventana.setFixedSize(tamano);
+        auto* imagen = new Imagen(area);
+        auto* etiqueta = new QLabel(QStringLiteral("Conchwright"), area);
+        etiqueta->move(LadoPixeles + 20, 10);
+        EsperaPintura espera;
+        imagen->installEventFilter(&espera);
+        ventana.show();
+        espera.Espera(imagen);
+    }
+}
+BENCHMARK(BM_SueloVentanaDesnuda)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication aplicacion(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return CorreConSuelos(argc, argv,
+                          {{"BM_ArranqueHastaLaPrimeraPintura", "BM_SueloVentanaDesnuda", 1.3}});
 }

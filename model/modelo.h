@@ -7,7 +7,9 @@
 #include "errores.h"
 
 #include <cstddef>
-#include <vector>
+#include <cstdlib>
+#include <memory>
+#include <new>
 
 inline constexpr int MaxAnillo = 1500; // rings 0..1500
 inline constexpr int MaxPunto = 40;    // points 0..40
@@ -20,7 +22,13 @@ class Malla {
     static constexpr int Anillos = MaxAnillo + 1;
     static constexpr int Puntos = MaxPunto + 1;
 
-    Malla() : datos_(static_cast<std::size_t>(Anillos) * Puntos, 0.0) {}
+    // calloc: the zeros come from fresh pages that are only touched when a
+    // regeneration writes them, so start-up does not clear six grids it hardly
+    // uses (all-bits-zero is 0.0).
+    Malla()
+        : datos_(static_cast<double*>(std::calloc(std::size_t(Anillos) * Puntos, sizeof(double)))) {
+        if (!datos_) throw std::bad_alloc();
+    }
     Malla(const Malla&) = delete;
     Malla& operator=(const Malla&) = delete;
 
@@ -28,8 +36,8 @@ class Malla {
     double operator()(int anillo, int punto) const { return datos_[Indice(anillo, punto)]; }
     // A ring's 41 points, contiguous. Checks the ring only: for loops that
     // have checked their point range once, before the ring.
-    double* Anillo(int anillo) { return datos_.data() + Indice(anillo, 0); }
-    const double* Anillo(int anillo) const { return datos_.data() + Indice(anillo, 0); }
+    double* Anillo(int anillo) { return datos_.get() + Indice(anillo, 0); }
+    const double* Anillo(int anillo) const { return datos_.get() + Indice(anillo, 0); }
 
   private:
     static std::size_t Indice(int anillo, int punto) {
@@ -37,7 +45,10 @@ class Malla {
             throw ErrorIndice("subscript out of range");
         return static_cast<std::size_t>(anillo) * Puntos + static_cast<std::size_t>(punto);
     }
-    std::vector<double> datos_;
+    struct Libera {
+        void operator()(double* p) const { std::free(p); }
+    };
+    std::unique_ptr<double[], Libera> datos_;
 };
 
 // The shell. There is one; it is passed by reference and never copied.
