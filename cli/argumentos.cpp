@@ -135,8 +135,10 @@ const OpcionValor* OpcionDeNombre(const std::string& nombre) {
 
 std::string NombresEje() {
     std::string t;
-    for (const OpcionValor& ov : OpcionesValor)
-        t += (t.empty() ? "" : " ") + std::string(SinGuiones(ov.nombre));
+    for (const OpcionValor& ov : OpcionesValor) {
+        if (!t.empty()) t += ' ';
+        t += SinGuiones(ov.nombre);
+    }
     return t;
 }
 
