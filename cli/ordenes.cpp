@@ -211,11 +211,17 @@ QByteArray PintaHojaDeOrden(const Orden& o, Modelo& m) {
     const EjeOrden& ey = *o.filas;
     const std::vector<double> xs = ValoresEje(ex.desde, ex.hasta, ex.n, ex.logaritmico);
     const std::vector<double> ys = ValoresEje(ey.desde, ey.hasta, ey.n, ey.logaritmico);
+    // The file, the value options and the orientation as typed: their faults
+    // are no cell's. The ring limit is left to the cells, whose axes may set
+    // the counts it weighs.
+    ParametrosDeOrden(o);
+    if (o.orientacion) CompruebaAngulos(*o.orientacion);
     // Every cell checked before any is drawn: a bad one stops the sheet at once.
     for (double y : ys)
         for (double x : xs)
             PreparaCelda(o, x, y, m);
-    PreparaModelo(o, m);
+    // The title leaves out the two axes, so any cell gives it.
+    PreparaCelda(o, xs.front(), ys.front(), m);
     const std::string titulo = TituloHoja(o, m);
     const DisposicionHoja hoja = DisponHoja(EjeDeHoja(ex, xs), EjeDeHoja(ey, ys), titulo, o.celda,
                                             AnchoTexto(titulo, LetraTitulo));
@@ -239,7 +245,7 @@ QByteArray PintaHojaDeOrden(const Orden& o, Modelo& m) {
 int EjecutaOrden(const Orden& o, std::ostream& err) {
     try {
         auto m = std::make_unique<Modelo>();
-        PreparaModelo(o, *m);
+        if (*o.comando != Comando::Hoja) PreparaModelo(o, *m);
         try {
             switch (*o.comando) {
             case Comando::Pinta: {

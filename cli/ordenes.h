@@ -36,8 +36,10 @@ void PreparaModelo(const Orden& o, Modelo& m);
 // exists. Throws ErrorConcha, or ErrorDibujo if encoding fails.
 QByteArray PintaConcha(Modelo& m, const Orden& o);
 
-// The morphospace sheet of o (a sheet command): every cell's model checked
-// first as PreparaModelo checks one, then each regenerated in m and drawn in
+// The morphospace sheet of o (a sheet command): the file, the value options
+// and the orientation checked as typed, then every cell's model as
+// PreparaModelo checks one (the ring limit only per cell, since the axes may
+// set the counts), then each regenerated in m and drawn in
 // its cell, with the labels. Throws ErrorEntrada naming the first bad cell's
 // two values ("cell W 10, T 11: ..."), ErrorConcha, ErrorDibujo.
 // Precondition: a QGuiApplication exists.

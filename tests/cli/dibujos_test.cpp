@@ -75,6 +75,10 @@ TEST_F(Dibujos, ASheetHasACellForEveryPairAndItsLabelsOutsideThem) {
          "W 1   T 0   S 1   resolution 15   rings 18   orientation 60 0 0"},
         {"a column of rings, default cell", "--across S 1 1 1 --down rings 6 30 2", 1, 2, 200,
          qRgb(0, 0, 0), "D 0.001   W 1   T 0   revolutions 1   resolution 15   orientation 0 0 0"},
+        // 10 x 360 rings typed, but no cell has more than 4 x 360 = 1440.
+        {"the ring limit weighs each cell, not the typed counts",
+         "--revolutions 10 --rings 360 --across revolutions 1 4 2 --down T 0 1 2 --cell 64", 2, 2,
+         64, qRgb(0, 0, 0), "D 0.001   W 1   S 1   resolution 15   rings 360   orientation 0 0 0"},
     };
     for (const auto& c : casos) {
         const Salida s = Ejecuta(QStringList{"sheet", "-o", Ruta("hoja.png")} +
