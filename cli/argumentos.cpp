@@ -399,14 +399,15 @@ std::string Uso(std::optional<Comando> comando) {
                                                       TextoRango(ControlDe(&Modelo::GiroX))) +
                "Revolutions x rings per revolution may not exceed " + std::to_string(MaxAnillo) +
                " rings.\n";
+    // --size serves both styles; the three after it draw only on the wire.
     const std::string pinta =
-        "Drawing options (render only, wire style):\n"
-        "  --mode MODE          none, vertexs, rings, cuads or triangles (default cuads)\n"
-        "  --spiral             the spiral through the ring centres, in red\n"
-        "  --axis               the coiling axis\n" +
+        "Drawing options (render only; --mode, --spiral and --axis wire only):\n" +
         LineaOpcion("--size PIXELS", "side of the square picture, " + std::to_string(LadoMinimo) +
                                          ".." + std::to_string(LadoMaximo) + " (default " +
-                                         std::to_string(LadoPixeles) + ")");
+                                         std::to_string(LadoPixeles) + ")") +
+        "  --mode MODE          none, vertexs, rings, cuads or triangles (default cuads)\n"
+        "  --spiral             the spiral through the ring centres, in red\n"
+        "  --axis               the coiling axis\n";
     const std::string estilo =
         "Style (render and sheet):\n"
         "  --style STYLE        wire (the window's picture, the default) or shaded (lit,\n"
