@@ -35,8 +35,8 @@ struct OpcionesMalla {
 struct MallaTriangulos {
     std::vector<float> Posiciones; // x, y, z of each vertex
     std::vector<float> Normales;   // unit x, y, z of each vertex
-    std::vector<std::uint32_t>
-        Indices; // a, b, c of each triangle, counter-clockwise seen from outside
+    // a, b, c of each triangle, counter-clockwise seen from outside
+    std::vector<std::uint32_t> Indices;
     int PrimerAnillo = 0, UltimoAnillo = -1; // the rings the mesh holds
 
     std::size_t Vertices() const { return Posiciones.size() / 3; }
@@ -61,11 +61,11 @@ struct MallaTriangulos {
 //
 // Solido and Pared need a whole Resolucion of at least 3 (point Q then falls
 // on point 0 and is welded to it) and at least two rings, else ErrorMalla.
-// Rings too small to tell apart at float precision (their neighbouring points
-// closer than 2^-18 of their largest coordinate, or than 64 PasoMinimo) are left out at the start
-// and at the end: the longest run of distinct rings is kept, and fewer than
-// two gives ErrorMalla. Vertices: the kept rings' Q points each, ring-major;
-// Solido adds the centres of the first and the last ring (their caps); Pared
+// Rings too small to tell apart at float precision (their neighbouring
+// points closer than 2^-18 of their largest coordinate, or than 64
+// PasoMinimo) are left out at the start and at the end: the longest run of
+// distinct rings is kept, and fewer than two gives ErrorMalla. Vertices: the kept rings' Q points
+// each, ring-major; Solido adds the centres of the first and the last ring (their caps); Pared
 // adds, in the same order, the inner tube, each ring scaled about its centre
 // by 1 - Grosor, joined to the outer one by an annulus at each end.
 // The result is closed and 2-manifold (each edge in exactly two triangles,
@@ -78,10 +78,9 @@ struct MallaTriangulos {
 // put it, as the angles make a whole turn.
 //
 // Normals: the area-weighted mean of the faces around each vertex, from the
-// double positions (so a ring that collapses in float still gets one); a
-// surface's welded points 0 and Q share theirs. A vertex whose faces all have
-// zero area points up.
-// Throws ErrorAritmetico for a non-finite position.
+// double positions (so a ring that collapses in float still gets one); on a
+// surface of whole Resolucion, points 0 and Q, which meet, share theirs. A vertex whose faces all
+// have zero area points up. Throws ErrorAritmetico for a non-finite position.
 void ConstruyeMalla(Modelo& m, const OpcionesMalla& o, MallaTriangulos& salida);
 
 // The unit normal of triangle t from its float positions (right hand, a to b
