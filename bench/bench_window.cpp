@@ -8,15 +8,20 @@
 #include "lienzo.h"
 #include "suelo.h"
 
-#include <QLabel>
-#include <QPainter>
-
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QPainter>
 #include <QRadioButton>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -116,11 +121,64 @@ void BM_SueloVentanaDesnuda(benchmark::State& estado) {
 }
 BENCHMARK(BM_SueloVentanaDesnuda)->Unit(benchmark::kMillisecond);
 
+// ---- Start-up of a whole process, as a user meets it: the program runs
+// itself in one of two child modes, each ending at its first painted picture.
+
+constexpr char ModoForm1[] = "--child-form1";
+
+// Form1 as the program starts it, up to the first paint of the picture.
+int ArrancaForm1(int argc, char** argv) {
+    QApplication aplicacion(argc, argv);
+    auto modelo = std::make_unique<Modelo>();
+    Form1 ventana(*modelo, std::make_unique<SinDialogos>());
+    EsperaPintura espera;
+    Lienzo* lienzo = ventana.findChild<Lienzo*>();
+    lienzo->installEventFilter(&espera);
+    ventana.Form1Load();
+    espera.Espera(lienzo);
+    std::_Exit(0); // the measure ends here, not after the teardown
+}
+
+// Runs `programa` with `args` (its name first) once per iteration.
+void Lanza(benchmark::State& estado, const std::string& programa, std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto _ : estado) {
+        pid_t pid;
+        int st = 0;
+        if (posix_spawn(&pid, programa.c_str(), nullptr, nullptr, argv.data(), environ) != 0 ||
+            waitpid(pid, &st, 0) != pid || !WIFEXITED(st) || WEXITSTATUS(st) != 0) {
+            estado.SkipWithError("the child did not start and paint");
+            break;
+        }
+    }
+}
+
+void BM_ProcesoHastaLaPrimeraPintura(benchmark::State& estado) {
+    Lanza(estado, "/proc/self/exe", {"bench_window", ModoForm1});
+}
+BENCHMARK(BM_ProcesoHastaLaPrimeraPintura)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The floor: suelo_ventana, built beside this program, linking Qt Widgets only.
+void BM_SueloProcesoDesnudo(benchmark::State& estado) {
+    const QSize t = TamanoDeForm1();
+    const std::string programa =
+        QCoreApplication::applicationDirPath().toStdString() + "/suelo_ventana";
+    Lanza(estado, programa,
+          {"suelo_ventana", std::to_string(t.width()), std::to_string(t.height())});
+}
+BENCHMARK(BM_SueloProcesoDesnudo)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (argc >= 2 && std::strcmp(argv[1], ModoForm1) == 0) return ArrancaForm1(1, argv);
     QApplication aplicacion(argc, argv);
     return CorreConSuelos(argc, argv,
-                          {{"BM_ArranqueHastaLaPrimeraPintura", "BM_SueloVentanaDesnuda", 1.3}});
+                          {{"BM_ProcesoHastaLaPrimeraPintura/iterations:3",
+                            "BM_SueloProcesoDesnudo/iterations:3", 1.3},
+                           {"BM_ArranqueHastaLaPrimeraPintura", "BM_SueloVentanaDesnuda", 0}});
 }
