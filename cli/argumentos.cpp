@@ -184,7 +184,10 @@ std::uint32_t LeeColor(const std::string& opcion, const std::string& t) {
                      QColor::isValidColorName(nombre);
     if (!hex && !QColor::colorNames().contains(nombre, Qt::CaseInsensitive))
         throw ErrorUso(opcion + " needs a colour name or #rrggbb, not '" + t + "'");
-    return QColor::fromString(nombre).rgb() & 0xFFFFFF;
+    const QColor color = QColor::fromString(nombre);
+    // The pictures are opaque: "transparent" would come out black.
+    if (color.alpha() != 255) throw ErrorUso(opcion + " needs an opaque colour, not '" + t + "'");
+    return color.rgb() & 0xFFFFFF;
 }
 
 void LeeOpcion(Orden& o, Lector& l, const std::string& arg, Vistas& vistas) {
