@@ -368,6 +368,12 @@ Orden LeeOrden(const std::vector<std::string>& args) {
         if (!o.columnas || !o.filas) throw ErrorUso("sheet needs both --across and --down");
         if (o.columnas->campo == o.filas->campo)
             throw ErrorUso("--across and --down name the same value, " + o.filas->nombre);
+        // The axes set their values last, so an option for one would be lost.
+        for (const Ajuste& a : o.ajustes)
+            for (const EjeOrden* e : {&*o.columnas, &*o.filas})
+                if (a.campo == e->campo)
+                    throw ErrorUso(a.texto + " sets " + e->nombre + ", which " +
+                                   (e == &*o.columnas ? "--across" : "--down") + " steps");
         for (const std::string& nombre : vistas.logs) {
             EjeOrden* e = CampoDeNombre("--log", nombre) == o.columnas->campo ? &*o.columnas
                           : CampoDeNombre("--log", nombre) == o.filas->campo  ? &*o.filas

@@ -75,10 +75,6 @@ TEST_F(Dibujos, ASheetHasACellForEveryPairAndItsLabelsOutsideThem) {
          "W 1   T 0   S 1   resolution 15   rings 18   orientation 60 0 0"},
         {"a column of rings, default cell", "--across S 1 1 1 --down rings 6 30 2", 1, 2, 200,
          qRgb(0, 0, 0), "D 0.001   W 1   T 0   revolutions 1   resolution 15   orientation 0 0 0"},
-        // 10 x 360 rings typed, but no cell has more than 4 x 360 = 1440.
-        {"the ring limit weighs each cell, not the typed counts",
-         "--revolutions 10 --rings 360 --across revolutions 1 4 2 --down T 0 1 2 --cell 64", 2, 2,
-         64, qRgb(0, 0, 0), "D 0.001   W 1   S 1   resolution 15   rings 360   orientation 0 0 0"},
     };
     for (const auto& c : casos) {
         const Salida s = Ejecuta(QStringList{"sheet", "-o", Ruta("hoja.png")} +
@@ -181,6 +177,20 @@ TEST_F(Dibujos, ABadCellStopsTheSheetAndNamesItsValues) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), QByteArray("earlier")) << c.nombre << ": no file written";
     }
+}
+
+TEST_F(Dibujos, TheRingLimitWeighsEachCellNotTheFile) {
+    // The file's 10 revolutions with --rings 360 would be 3600 rings, but the
+    // axis replaces the revolutions: no cell has more than 4 x 360 = 1440.
+    QFile vel(Ruta("diez.vel"));
+    ASSERT_TRUE(vel.open(QIODevice::WriteOnly));
+    vel.write("0.001\n1\n0\n1\n10\n15\n2.4\n");
+    vel.close();
+    const Salida s =
+        Ejecuta({"sheet", Ruta("diez.vel"), "--rings", "360", "--across", "revolutions", "1", "4",
+                 "2", "--down", "T", "0", "1", "2", "--cell", "64", "-o", Ruta("hoja.png")});
+    EXPECT_EQ(s.codigo, 0) << s.error;
+    EXPECT_FALSE(QImage(Ruta("hoja.png"), "PNG").isNull());
 }
 
 TEST_F(Dibujos, ShadedRendersInBothFormats) {
