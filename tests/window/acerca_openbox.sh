@@ -5,18 +5,20 @@
 # Usage: acerca_openbox.sh PROGRAM   (status 77: skipped)
 set -euo pipefail
 programa=$1
-for h in Xvfb openbox xdotool; do
+for h in Xvfb openbox xdotool xmessage xprop; do
   command -v "$h" >/dev/null || { echo "skipped: $h is not installed"; exit 77; }
 done
 carpeta=$(mktemp -d)
-pidX="" pidW="" pidP=""
+pidX="" pidW="" pidP="" pidS=""
 fin() {
-  for p in $pidP $pidW $pidX; do kill "$p" 2>/dev/null || true; done
+  for p in $pidS $pidP $pidW $pidX; do kill "$p" 2>/dev/null || true; done
   rm -rf "$carpeta"
 }
 trap fin EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$carpeta/pantalla" 2>"$carpeta/xvfb.log" &
+# -noreset: a reset as a short-lived client leaves would close the
+# connections of clients still starting.
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$carpeta/pantalla" 2>"$carpeta/xvfb.log" &
 pidX=$!
 for _ in $(seq 100); do [ -s "$carpeta/pantalla" ] && break; sleep 0.1; done
 [ -s "$carpeta/pantalla" ] || { echo "Xvfb did not start"; exit 1; }
@@ -25,8 +27,25 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 XDG_RUNTIME_DIR=$carpeta HOME=$carpeta openbox >"$carpeta/openbox.log" 2>&1 &
 pidW=$!
 # openbox sets its root properties before it is ready to manage windows, and
-# loses a window mapped in between: give it time.
-sleep 2
+# loses a window mapped in between. It is ready once a probe window shows in
+# its client list; a probe it lost is replaced.
+listo=""
+for _ in $(seq 30); do
+  xmessage -name sonda sonda >/dev/null 2>&1 &
+  pidS=$!
+  for _ in $(seq 10); do
+    sonda=$(xdotool search --name '^sonda$' 2>/dev/null | head -n1 || true)
+    if [ -n "$sonda" ] && xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -qiw "$(printf '0x%x' "$sonda")"; then
+      listo=1
+      break
+    fi
+    sleep 0.1
+  done
+  kill "$pidS" 2>/dev/null || true
+  wait "$pidS" 2>/dev/null || true
+  [ -n "$listo" ] && break
+done
+[ -n "$listo" ] || { echo "openbox never managed a window"; cat "$carpeta/openbox.log"; exit 1; }
 
 ASAN_OPTIONS="${ASAN_OPTIONS:-}:strict_string_checks=0" XDG_RUNTIME_DIR=$carpeta \
   "$programa" >"$carpeta/programa.log" 2>&1 &

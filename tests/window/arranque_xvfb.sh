@@ -16,8 +16,11 @@ fin() {
 trap fin EXIT
 
 # Xvfb picks a free display and writes its number once it accepts clients.
+# Without -noreset it resets whenever its last client leaves, and closes a
+# connection still being set up: the program, slow to start under load, then
+# cannot connect while xdotool's short searches come and go.
 rm -f "$carpeta/pantalla"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$carpeta/pantalla" 2>"$carpeta/xvfb.log" &
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$carpeta/pantalla" 2>"$carpeta/xvfb.log" &
 pidX=$!
 for _ in $(seq 100); do [ -s "$carpeta/pantalla" ] && break; sleep 0.1; done
 [ -s "$carpeta/pantalla" ] || { echo "Xvfb did not start"; cat "$carpeta/xvfb.log"; exit 1; }
