@@ -3,6 +3,7 @@
 // ---------------------------------------------------------------------------
 #include "ajusta.h"
 
+#include "gira.h"
 #include "numeros.h"
 #include "recorrido.h"
 
@@ -87,8 +88,37 @@ void CalculaLimites(Modelo& m) {
         throw ErrorIndice("subscript out of range");
 }
 
+void GiraYCalculaLimites(Modelo& m) {
+    // One pass instead of two: each ring's bounds are taken while the ring
+    // just turned is still in the cache, rather than read back from memory.
+    const Giro g = GiroDe(m);
+    const Cota inicial{Ambos(InicioCaja), Ambos(-InicioCaja)};
+    Cota x = inicial, y = inicial, z = inicial;
+    const int anillos = AnillosVisitados(m.TotalAnillos);
+    const int puntos = PuntosVisitados(m.Resolucion);
+    const int puntosEnMalla = std::min(puntos, Malla::Puntos);
+    for (int i = 0; i < anillos; ++i) {
+        // GiraConcha fails here, before CalculaLimites would touch the box.
+        if (i > MaxAnillo) [[unlikely]]
+            throw ErrorIndice("subscript out of range");
+        GiraAnillo(m, g, i, puntosEnMalla);
+        if (puntos > Malla::Puntos) [[unlikely]]
+            throw ErrorIndice("subscript out of range");
+        Extiende(x, m.VistaX.Anillo(i), puntosEnMalla);
+        Extiende(y, m.VistaY.Anillo(i), puntosEnMalla);
+        Extiende(z, m.VistaZ.Anillo(i), puntosEnMalla);
+    }
+    Junta(m.MinX, m.MaxX, x, m.VistaX, anillos, puntosEnMalla);
+    Junta(m.MinY, m.MaxY, y, m.VistaY, anillos, puntosEnMalla);
+    Junta(m.MinZ, m.MaxZ, z, m.VistaZ, anillos, puntosEnMalla);
+}
+
 void AjustaVista(Modelo& m) {
     CalculaLimites(m);
+    AjustaEscala(m);
+}
+
+void AjustaEscala(Modelo& m) {
     const double eX = Doble(m.MaxX - m.MinX);
     const double eY = Doble(m.MaxY - m.MinY);
     if (eX > eY)

@@ -23,3 +23,11 @@ void CalculaLimites(Modelo& m);
 // is that of VistaX/Y/Z. Throws ErrorIndice beyond ring 1500 or point 40 (the
 // box and nothing else then changed), ErrorAritmetico for a non-finite result.
 void AjustaVista(Modelo& m);
+
+// The fit of AjustaVista from the box as it stands: Escala, DesplX, DesplY.
+// Throws ErrorAritmetico for a non-finite result.
+void AjustaEscala(Modelo& m);
+
+// GiraConcha followed by CalculaLimites, the same values in one pass over the
+// rings. Fails as GiraConcha would, the box then unchanged.
+void GiraYCalculaLimites(Modelo& m);

@@ -53,6 +53,8 @@ void GiraPuntos(const Giro& g, const double* __restrict X, const double* __restr
     }
 }
 
+} // namespace
+
 // Ring i's points 0..n-1, stored at once when its model points are below
 // 2^1020: each view coordinate is then at most five times that, far from
 // overflow. Otherwise the ring goes through GiraAnilloComprobado.
@@ -65,8 +67,6 @@ void GiraAnillo(Modelo& m, const Giro& g, int i, int n) {
         return GiraAnilloComprobado(m, g, i, n);
     GiraPuntos(g, X, Y, Z, m.VistaX.Anillo(i), m.VistaY.Anillo(i), m.VistaZ.Anillo(i), n);
 }
-
-} // namespace
 
 Punto3 GiraPunto(const Giro& g, double X, double Y, double Z) {
     const Punto3 v = Gira(g, X, Y, Z);

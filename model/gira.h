@@ -30,3 +30,7 @@ Punto3 GiraPunto(const Giro& g, double X, double Y, double Z);
 // ErrorIndice. Throws ErrorAritmetico for a non-finite view coordinate (a
 // non-finite model point or angle); the earlier entries are then written.
 void GiraConcha(Modelo& m);
+
+// GiraConcha's work on ring i's points 0..n-1, for a loop that checks its
+// counts once. Precondition: n <= 41; ErrorIndice beyond ring 1500.
+void GiraAnillo(Modelo& m, const Giro& g, int i, int n);

@@ -9,6 +9,7 @@
 
 void RegeneraConcha(Modelo& m) {
     GeneraConcha(m);
-    GiraConcha(m);
-    AjustaVista(m);
+    // GiraConcha and AjustaVista, with the box taken as each ring is turned.
+    GiraYCalculaLimites(m);
+    AjustaEscala(m);
 }

@@ -5,10 +5,13 @@
 #include "ajusta.h"
 #include "genera.h"
 #include "gira.h"
+#include "regenera.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -134,6 +137,58 @@ TEST(CalculaLimites, AFailingIndexLeavesThePartialBox) {
     EXPECT_THROW(CalculaLimites(*m), ErrorIndice);
     EXPECT_EQ(m->MaxX, 9e4);
     EXPECT_EQ(m->MinX, 0.0);
+}
+
+// RegeneraConcha takes the box while it turns the rings: the model must end
+// bit for bit as after GeneraConcha, GiraConcha and AjustaVista one by one,
+// zeros' signs included, and fail the same way.
+TEST(RegeneraConcha, OnePassGivesWhatTheThreeStepsGive) {
+    struct Caso {
+        const char* nombre;
+        float W, T, rev, paso, res, gx, gy, gz;
+    } casos[] = {{"start-up shell", 1, 0, 1, 20, 15, 0, 0, 0},
+                 {"largest mesh, turned", 3, 2, 10, float(360.0 / 150), 40, 30, 20, 10},
+                 {"flat and unturned: zero bounds", 1, 0, 2, 45, 2, 0, 0, 0},
+                 {"a point beyond forty", 1, 0, 1, 20, 41, 0, 0, 0}};
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    for (const auto& c : casos) {
+        std::unique_ptr<Modelo> a = std::make_unique<Modelo>(), b = std::make_unique<Modelo>();
+        for (Modelo* m : {a.get(), b.get()}) {
+            ValoresIniciales(*m);
+            m->W = c.W, m->T = c.T, m->Revoluciones = c.rev, m->PasoAngular = c.paso;
+            m->Resolucion = c.res, m->GiroX = c.gx, m->GiroY = c.gy, m->GiroZ = c.gz;
+            m->S = c.res == 2 ? 0 : 1; // a flat ring: every y is 0
+            m->MaxX = m->MinX = 123;   // shows whether a failure touched the box
+        }
+        bool fallaA = false, fallaB = false;
+        try {
+            GeneraConcha(*a);
+            GiraConcha(*a);
+            AjustaVista(*a);
+        } catch (const ErrorIndice&) {
+            fallaA = true;
+        }
+        try {
+            RegeneraConcha(*b);
+        } catch (const ErrorIndice&) {
+            fallaB = true;
+        }
+        EXPECT_EQ(fallaA, fallaB) << c.nombre;
+        EXPECT_EQ(fallaA, c.res > 40) << c.nombre;
+        for (auto campo : {&Modelo::MaxX, &Modelo::MaxY, &Modelo::MaxZ, &Modelo::MinX,
+                           &Modelo::MinY, &Modelo::MinZ})
+            EXPECT_EQ(bits((*a).*campo), bits((*b).*campo)) << c.nombre;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(a->Escala), std::bit_cast<std::uint32_t>(b->Escala));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(a->DesplX), std::bit_cast<std::uint32_t>(b->DesplX));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(a->DesplY), std::bit_cast<std::uint32_t>(b->DesplY));
+        int distintos = 0;
+        for (int i = 0; i <= MaxAnillo; ++i)
+            for (int j = 0; j <= MaxPunto; ++j)
+                distintos += bits(a->VistaX(i, j)) != bits(b->VistaX(i, j)) ||
+                             bits(a->VistaY(i, j)) != bits(b->VistaY(i, j)) ||
+                             bits(a->VistaZ(i, j)) != bits(b->VistaZ(i, j));
+        EXPECT_EQ(distintos, 0) << c.nombre;
+    }
 }
 
 } // namespace
