@@ -239,7 +239,8 @@ void Normales(const std::vector<P3>& p, const std::vector<std::uint32_t>& ind,
 // would then see four faces on an edge or a face of no area. Each later one
 // is moved along its normal's largest component until it stands alone: a
 // float step at a time, or, for an output of fixed decimals, four of its
-// steps at a time until no earlier vertex lies within four steps.
+// steps (four float steps where those are wider) at a time until no earlier
+// vertex lies within four steps.
 // A hash of three numbers, for the sets of points and cells below.
 struct Mezcla {
     template <class T> std::size_t operator()(const std::array<T, 3>& a) const {
@@ -287,8 +288,18 @@ void Separa(MallaTriangulos& malla, double paso) {
         const float hacia = n[e] < 0 ? -std::numeric_limits<float>::infinity()
                                      : std::numeric_limits<float>::infinity();
         if (paso > 0) {
-            while (!Libre(p))
-                p[e] = Sencillo(double(p[e]) + (n[e] < 0 ? -celda : celda));
+            while (!Libre(p)) {
+                // On a large print four decimal steps are less than a float
+                // step, and the writer keeps fewer digits than a float has:
+                // move by four float steps at least.
+                float mas = p[e];
+                for (int k = 0; k < 4; ++k)
+                    mas = std::nextafter(mas, hacia);
+                const float decimales = Sencillo(double(p[e]) + (n[e] < 0 ? -celda : celda));
+                p[e] = std::fabs(double(decimales) - p[e]) > std::fabs(double(mas) - p[e])
+                           ? decimales
+                           : mas;
+            }
             ocupadas[Celda(p)].push_back(std::uint32_t(v));
         } else {
             while (!vistos.insert({p[0], p[1], p[2]}).second)

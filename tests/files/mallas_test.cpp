@@ -375,6 +375,35 @@ TEST(ExportaFormato, SizePutsTheShellOnTheGround) {
     }
 }
 
+// Whorls that touch at the coiling axis meet in points that round together;
+// read back and joined by position they must still close, with no two
+// vertices pinched into one (the Euler characteristic of a capped tube, 2, or
+// of a wall, a torus, 0), also on a print so large that a float step is wider
+// than 3MF's decimals.
+TEST(ExportaFormato, TouchingWhorlsCloseAtEverySize) {
+    auto m = Regenerada({"touching", 0, 3, 0, 1.2f, 3, 20, 10});
+    CarpetaTemporal carpeta;
+    for (const double mm : {60.0, 1000.0})
+        for (const FormatoCaso* f : {&Formatos[0], &Formatos[4]})
+            for (const TipoMalla tipo : {TipoMalla::Solido, TipoMalla::Pared}) {
+                const std::string ruta = carpeta.Ruta(std::string("touching.") + f->ext);
+                ExportaFormato(*m, ruta, f->f, {tipo, 0.1, mm});
+                const Leida l = Lee(*f, ruta);
+                ASSERT_EQ(l.error, "") << ruta;
+                const Revision r = Revisa(l.pos, l.ind);
+                EXPECT_TRUE(r.Cerrada()) << mm << " " << ruta << ": " << r.Texto();
+                EXPECT_EQ(r.nulas, 0u) << mm << " " << ruta << ": " << r.Texto();
+                const long euler =
+                    long(l.pos.size() / 3) - long(r.aristas) + long(l.ind.size() / 3);
+                EXPECT_EQ(euler, tipo == TipoMalla::Solido ? 2 : 0) << mm << " " << ruta;
+                // 3MF keeps its indices; a reader that joins by position must find as many.
+                std::set<Pos> distintas;
+                for (std::size_t k = 0; k < l.pos.size(); k += 3)
+                    distintas.insert({l.pos[k], l.pos[k + 1], l.pos[k + 2]});
+                EXPECT_EQ(distintas.size(), l.pos.size() / 3) << mm << " " << ruta;
+            }
+}
+
 // A plain .3ds is the same bytes as before; a solid one is closed in lib3ds.
 TEST(ExportaFormato, ThreeDStudioSurfaceUnchangedAndSolidClosed) {
     auto m = Regenerada(Conchas[0]);
