@@ -63,15 +63,20 @@ for _ in $(seq 200); do
   sleep 0.1
 done
 [ -n "$principal" ] && [ -n "$caja" ] || { echo "no window with its About box"; cat "$carpeta/programa.log"; exit 1; }
-sleep 1 # let the window manager settle both
-
 centro() {
   eval "$(xdotool getwindowgeometry --shell "$1")"
   echo $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
 }
-read -r vx vy <<<"$(centro "$principal")"
-read -r cx cy <<<"$(centro "$caja")"
+# The window manager places both in its own time, slower under load: the box
+# must come to the window's centre, within the height of a title bar (the
+# box's centre is that of its frame), and stay there.
+centrada() {
+  read -r vx vy <<<"$(centro "$principal")"
+  read -r cx cy <<<"$(centro "$caja")"
+  dx=$((cx - vx)) dy=$((cy - vy))
+  [ "${dx#-}" -le 16 ] && [ "${dy#-}" -le 16 ]
+}
+for _ in $(seq 50); do centrada && break; sleep 0.2; done
+sleep 0.5
+centrada || { echo "window centre $vx,$vy; About box centre $cx,$cy"; echo "the About box is off the window's centre"; exit 1; }
 echo "window centre $vx,$vy; About box centre $cx,$cy"
-# Within the height of a title bar: the box's centre is that of its frame.
-dx=$((cx - vx)) dy=$((cy - vy))
-[ "${dx#-}" -le 16 ] && [ "${dy#-}" -le 16 ] || { echo "the About box is off the window's centre"; exit 1; }
