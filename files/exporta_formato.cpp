@@ -92,7 +92,8 @@ void ExportaFormato(Modelo& m, const std::string& ruta, FormatoMalla f, const Op
     om.Eje = EjeDe(f);
     // glTF counts in metres.
     om.Tamano = f == FormatoMalla::Glb ? o.Tamano / 1000 : o.Tamano;
-    // lib3mf writes six decimals, so rings finer than that would fold flat.
+    // lib3mf writes six decimals at most (on a large print, fewer digits than
+    // the float holds), so rings finer than that would fold flat.
     if (f == FormatoMalla::Tmf) om.PasoMinimo = 1e-6;
     MallaTriangulos malla;
     ConstruyeMalla(m, om, malla);
