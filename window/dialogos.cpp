@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QUrl>
 
+#include <chrono>
+#include <cstdio>
 #include <stdexcept>
 
 QList<FiltroArchivo> FiltrosDe(const QString& filtro) {
@@ -41,29 +43,50 @@ struct DevuelveFoco {
 
 // Keeps a box centred over the window while it is open. A window manager
 // places the window only once it is mapped, after Qt has already centred a
-// box shown at start-up over where the window was before.
+// box shown at start-up over where the window was before; it may also place
+// the box itself, and the box may still change its size or gain its frame
+// after either has moved. So every move or resize of either brings the box
+// back to the window's centre. Corrections prompted by the box's own moves
+// are counted, so that a window manager that insists on its own place cannot
+// keep the two moving against each other.
 class CentraSobre : public QObject {
   public:
     CentraSobre(QWidget* caja, QWidget* ventana) : caja_(caja), ventana_(ventana) {
-        if (ventana_) ventana_->installEventFilter(this);
+        if (!ventana_) return;
+        ventana_->installEventFilter(this);
+        caja_->installEventFilter(this);
     }
     ~CentraSobre() override {
-        if (ventana_) ventana_->removeEventFilter(this);
+        if (!ventana_) return;
+        caja_->removeEventFilter(this);
+        ventana_->removeEventFilter(this);
     }
 
   protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && caja_->isVisible()) {
-            const QRect marco = caja_->frameGeometry();
-            caja_->move(ventana_->frameGeometry().center() -
-                        QPoint(marco.width() / 2, marco.height() / 2));
+    bool eventFilter(QObject* objeto, QEvent* e) override {
+        const QEvent::Type t = e->type();
+        if (t != QEvent::Move && t != QEvent::Resize && t != QEvent::Show) return false;
+        if (!caja_->isVisible()) return false;
+        // The inner areas, not the frames: while the window manager is still
+        // framing the box, Qt reads its frame from the half-built frame window
+        // and can take it for 1x1 until the frame changes again.
+        const QRect caja = caja_->geometry();
+        const QPoint destino =
+            ventana_->geometry().center() - QPoint(caja.width() / 2, caja.height() / 2);
+        if (destino == caja.topLeft()) return false;
+        if (objeto == caja_) {
+            if (correccionesPropias_ == MaxCorreccionesPropias) return false;
+            ++correccionesPropias_;
         }
+        caja_->setGeometry(QRect(destino, caja.size()));
         return false;
     }
 
   private:
+    static constexpr int MaxCorreccionesPropias = 16;
     QWidget* caja_;
     QWidget* ventana_;
+    int correccionesPropias_ = 0;
 };
 } // namespace
 
