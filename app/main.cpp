@@ -20,7 +20,8 @@ namespace {
 const char* const Uso =
     "Usage: conchwright [OPTION]... [FILE.vel]\n"
     "Model coiled sea shells: draw them, turn them, save their parameters and\n"
-    "export their mesh as a 3D Studio file.\n"
+    "export their mesh as 3D Studio (.3ds), STL, OBJ, PLY, glTF binary (.glb)\n"
+    "or 3MF.\n"
     "\n"
     "The window opens with the start-up shell. With FILE it then loads FILE as\n"
     "File > Load does.\n"

@@ -22,7 +22,8 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, xdg-utils")
 set(CPACK_PACKAGE_DESCRIPTION "Conchwright draws coiled sea shells from the four parameters of the classic
 geometric model of shell growth, the number of whorls and the fineness of
 the mesh, as points, rings, quadrilaterals or triangles. It saves and loads
-the parameters as small .vel files and exports the mesh as a 3D Studio file.
+the parameters as small .vel files and exports the mesh as 3D Studio (.3ds),
+STL, OBJ, PLY, glTF binary (.glb) or 3MF, solid or walled for 3D printing.
 
 conchwright-cli draws, exports and saves the same shells without a window.")
 # The desktop's caches learn of the new file type, menu entry and icons

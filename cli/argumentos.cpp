@@ -410,6 +410,7 @@ std::string Uso(std::optional<Comando> comando) {
                " rings.\n";
     // --size serves both styles; the three after it draw only on the wire.
     const std::string pinta =
+        "\n"
         "Drawing options (render only; --mode, --spiral and --axis wire only):\n" +
         LineaOpcion("--size PIXELS", "side of the square picture, " + std::to_string(LadoMinimo) +
                                          ".." + std::to_string(LadoMaximo) + " (default " +
@@ -418,6 +419,7 @@ std::string Uso(std::optional<Comando> comando) {
         "  --spiral             the spiral through the ring centres, in red\n"
         "  --axis               the coiling axis\n";
     const std::string estilo =
+        "\n"
         "Style (render and sheet):\n"
         "  --style STYLE        wire (the window's picture, the default) or shaded (lit,\n"
         "                       opaque triangles of the exported surface)\n"
@@ -425,6 +427,7 @@ std::string Uso(std::optional<Comando> comando) {
         "                       (default ivory)\n"
         "  --background COLOUR  shaded: the background (default black)\n";
     const std::string hoja =
+        "\n"
         "Sheet options:\n"
         "  --across NAME FROM TO N  the value across the columns, N values from FROM to TO\n"
         "  --down NAME FROM TO N    the value down the rows; N is 1.." +
@@ -444,6 +447,7 @@ std::string Uso(std::optional<Comando> comando) {
         "writes it, at most 32767 vertices), .stl (binary STL), .obj (Wavefront OBJ),\n"
         ".ply (binary PLY), .glb (glTF binary) or .3mf (3MF, millimetres). STL, PLY\n"
         "and 3MF stand the coiling axis upright on z; the others keep it on y.\n"
+        "\n"
         "Export options:\n"
         "  --solid              the volume the tube sweeps, closed, to print\n"
         "  --wall F             a hollow shell whose wall is F of each ring's radius,\n"

@@ -55,6 +55,12 @@ for p in conchwright conchwright-cli; do
   [[ "$texto" == *SYNOPSIS*"$p"*OPTION* || "$texto" == *SYNOPSIS*"$p"*options* ]] ||
     falla "man -l $man shows no synopsis"
 done
+# Each group of options of conchwright-cli's help is a section of its own,
+# not a line run into the paragraph before it.
+for h in "Drawing options" "Style (render and sheet)" "Sheet options"; do
+  zcat "$s/man/man1/conchwright-cli.1.gz" | grep -qF ".SS \"$h" ||
+    falla "conchwright-cli.1 has no section \"$h\""
+done
 
 # The documents, and every link of the help pages leads somewhere in the
 # installed tree.
