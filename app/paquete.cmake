@@ -17,8 +17,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window needs Qt's platform plugins, Help opens pages through xdg-open.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, xdg-utils")
+# The window needs Qt's platform plugins, Help opens pages through xdg-open,
+# the 3MF export opens lib3mf by name, which dpkg-shlibdeps cannot see.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, xdg-utils, lib3mf1")
 set(CPACK_PACKAGE_DESCRIPTION "Conchwright draws coiled sea shells from the four parameters of the classic
 geometric model of shell growth, the number of whorls and the fineness of
 the mesh, as points, rings, quadrilaterals or triangles. It saves and loads
