@@ -2,11 +2,11 @@
 // conchwright-cli's shaded renders and morphospace sheets, run as a user runs
 // them: the files they write, and the cells they refuse.
 // ---------------------------------------------------------------------------
+#include "aplicacion_prueba.h"
 #include "hoja.h"
 #include "pinta_hoja.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -22,18 +22,8 @@ struct Salida {
     std::string error;
 };
 
-class Dibujos : public ::testing::Test {
+class Dibujos : public ConAplicacion {
   protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char nombre[] = "test_cli";
-        static char* argv[] = {nombre, nullptr};
-        if (!QGuiApplication::instance()) app_ = new QGuiApplication(argc, argv);
-    }
-    static void TearDownTestSuite() {
-        delete app_;
-        app_ = nullptr;
-    }
     Salida Ejecuta(const QStringList& args) {
         QProcess p;
         p.start(QStringLiteral(PROGRAMA_CLI), args);
@@ -47,11 +37,7 @@ class Dibujos : public ::testing::Test {
     }
     QString Ruta(const char* nombre) const { return carpeta_.filePath(nombre); }
     QTemporaryDir carpeta_;
-
-  private:
-    static QGuiApplication* app_;
 };
-QGuiApplication* Dibujos::app_ = nullptr;
 
 bool Dentro(const Caja& c, int x, int y) {
     return x >= c.x && x < c.x + c.ancho && y >= c.y && y < c.y + c.alto;

@@ -2,6 +2,7 @@
 // The built conchwright-cli, run as a user runs it: its pictures, meshes and
 // parameter files against the window's own code, and its refusals.
 // ---------------------------------------------------------------------------
+#include "aplicacion_prueba.h"
 #include "dibuja.h"
 #include "exporta.h"
 #include "mallas.h"
@@ -11,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -66,19 +66,8 @@ int PixelesDistintos(const QImage& a, const QImage& b) {
     return n;
 }
 
-class Programa : public ::testing::Test {
+class Programa : public ConAplicacion {
   protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char nombre[] = "test_cli";
-        static char* argv[] = {nombre, nullptr};
-        if (!QGuiApplication::instance()) app_ = new QGuiApplication(argc, argv);
-    }
-    static void TearDownTestSuite() {
-        delete app_;
-        app_ = nullptr;
-    }
-
     // antes runs in the child just before the program starts.
     Salida Ejecuta(const QStringList& args, const std::function<void()>& antes = {}) {
         QProcess p;
@@ -107,11 +96,7 @@ class Programa : public ::testing::Test {
     }
 
     QTemporaryDir carpeta_;
-
-  private:
-    static QGuiApplication* app_;
 };
-QGuiApplication* Programa::app_ = nullptr;
 
 // A file as File > Save would write it, and as people write them by hand.
 const QByteArray Archivo = "0.2\r\n2\r\n1.5\r\n1\r\n2\r\n10\r\n30\r\n";

@@ -5,13 +5,13 @@
 // ---------------------------------------------------------------------------
 #include "sombreado.h"
 
+#include "aplicacion_prueba.h"
 #include "codifica.h"
 #include "dibuja.h"
 #include "malla.h"
 #include "regenera.h"
 #include "superficie_imagen.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -24,21 +24,7 @@
 
 namespace {
 
-class Sombreado : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char nombre[] = "test";
-        static char* argv[] = {nombre, nullptr};
-        if (!QGuiApplication::instance()) app_ = new QGuiApplication(argc, argv);
-    }
-    static void TearDownTestSuite() {
-        delete app_;
-        app_ = nullptr;
-    }
-    static QGuiApplication* app_;
-};
-QGuiApplication* Sombreado::app_ = nullptr;
+class Sombreado : public ConAplicacion {};
 
 using Ajuste = std::function<void(Modelo&)>;
 

@@ -4,10 +4,10 @@
 // ---------------------------------------------------------------------------
 #include "superficie_imagen.h"
 
+#include "aplicacion_prueba.h"
 #include "dibuja.h"
 #include "regenera.h"
 
-#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,21 +16,7 @@ namespace {
 
 const QRgb Negro = qRgb(0, 0, 0), Verde = qRgb(0, 255, 0);
 
-class SuperficieImagenTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char nombre[] = "test";
-        static char* argv[] = {nombre, nullptr};
-        if (!QGuiApplication::instance()) app_ = new QGuiApplication(argc, argv);
-    }
-    static void TearDownTestSuite() {
-        delete app_;
-        app_ = nullptr;
-    }
-    static QGuiApplication* app_;
-};
-QGuiApplication* SuperficieImagenTest::app_ = nullptr;
+class SuperficieImagenTest : public ConAplicacion {};
 
 // A line from (1500, 1500) to (3000, 1500) twips: logical pixels 100..200 on
 // row 100, whatever the device pixel ratio; the image grows with the ratio.
