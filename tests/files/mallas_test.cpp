@@ -4,6 +4,7 @@
 // Counts, positions against the 3D Studio file, closedness, winding, volume,
 // the size box, the examples as printable solids, refusals and safe writes.
 // ---------------------------------------------------------------------------
+#include "../mesh/conchas_prueba.h"
 #include "../mesh/topologia.h"
 #include "ayuda_archivos.h"
 #include "exporta.h"
@@ -206,17 +207,6 @@ std::vector<Pos> PosicionesEscaladas(const Modelo& m, EjeArriba eje) {
         }
     return r;
 }
-
-struct Concha {
-    const char* nombre;
-    float D, W, T, S, Revoluciones, Resolucion, PasoAngular;
-};
-const Concha Conchas[] = {
-    {"torus", 0.001f, 1, 0, 1, 1, 15, 20},
-    {"whelk", 0, 3, 3, 1.5f, 6, 16, 12},
-    {"collapsing", 0.1f, 1e4f, 1, 1, 8, 12, 20},
-    {"largest", 0.001f, 3, 2, 1, 10, 40, float(360.0 / 150)},
-};
 
 std::unique_ptr<Modelo> Regenerada(const Concha& c) {
     auto m = std::make_unique<Modelo>();

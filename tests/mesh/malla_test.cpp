@@ -3,6 +3,7 @@
 // volume and zero-area faces over a table of shells, and the refusals.
 // ---------------------------------------------------------------------------
 #include "ajusta.h"
+#include "conchas_prueba.h"
 #include "genera.h"
 #include "gira.h"
 #include "malla.h"
@@ -17,21 +18,6 @@
 #include <memory>
 
 namespace {
-
-struct Concha {
-    const char* nombre;
-    float D, W, T, S, Revoluciones, Resolucion, PasoAngular;
-};
-
-// The start-up torus, a whelk-like spire, a shell whose first rings shrink
-// below float precision (a million-fold growth a turn), and the largest mesh
-// the grids hold, 1501 rings of 41 points.
-const Concha Conchas[] = {
-    {"torus", 0.001f, 1, 0, 1, 1, 15, 20},
-    {"whelk", 0, 3, 3, 1.5f, 6, 16, 12},
-    {"collapsing", 0.1f, 1e4f, 1, 1, 8, 12, 20},
-    {"largest", 0.001f, 3, 2, 1, 10, 40, float(360.0 / 150)},
-};
 
 std::unique_ptr<Modelo> Regenerada(const Concha& c, float giro = 0) {
     auto m = std::make_unique<Modelo>();
