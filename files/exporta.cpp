@@ -92,18 +92,6 @@ Medidas MedidasDe(const Modelo& m) {
     return {P, R, (R + 1) * P, 2 * R * P};
 }
 
-void CompruebaVertices(const Medidas& md) {
-    if (md.N > MaxVertices3ds)
-        throw ErrorArchivo("the mesh has " + std::to_string(md.N) + " vertices, more than the " +
-                           std::to_string(MaxVertices3ds) + " a 3D Studio file can hold");
-}
-
-void CompruebaCaras(const Medidas& md) {
-    if (md.F > MaxCaras3ds)
-        throw ErrorArchivo("the mesh has " + std::to_string(md.F) + " faces, more than the " +
-                           std::to_string(MaxCaras3ds) + " a 3D Studio file can hold");
-}
-
 std::int32_t Cabecera(std::ostream& out, std::uint16_t id) {
     Bytes b(out);
     b.U16(id);
@@ -117,6 +105,26 @@ void Parchea(std::string& datos, std::size_t donde, std::int32_t valor) {
 }
 
 } // namespace
+
+void CompruebaVertices3ds(long n) {
+    if (n > MaxVertices3ds)
+        throw ErrorArchivo("the mesh has " + std::to_string(n) + " vertices, more than the " +
+                           std::to_string(MaxVertices3ds) + " a 3D Studio file can hold");
+}
+
+void CompruebaCaras3ds(long n) {
+    if (n > MaxCaras3ds)
+        throw ErrorArchivo("the mesh has " + std::to_string(n) + " faces, more than the " +
+                           std::to_string(MaxCaras3ds) + " a 3D Studio file can hold");
+}
+
+void ParcheaEnvoltura(std::string& datos, std::int32_t a, std::int32_t e, std::int32_t o,
+                      std::int32_t m, std::int32_t resto) {
+    Parchea(datos, 2, a + e + o + m + resto);
+    Parchea(datos, std::size_t(a) + 2, e + o + m + resto);
+    Parchea(datos, std::size_t(a + e) + 2, o + m + resto);
+    Parchea(datos, std::size_t(a + e + o) + 2, m + resto);
+}
 
 std::int32_t EscribeBloquePrincipal(std::ostream& out) {
     return Cabecera(out, IdPrincipal);
@@ -140,7 +148,7 @@ std::int32_t EscribeBloqueObjeto(std::ostream& out, std::string_view nombre) {
 
 std::int32_t EscribeVertices(std::ostream& out, Modelo& m) {
     const Medidas md = MedidasDe(m);
-    CompruebaVertices(md);
+    CompruebaVertices3ds(md.N);
 
     // The scale comes from the turned mesh, the coordinates from the unturned
     // one: the orientation changes the size of the export, never its direction.
@@ -173,7 +181,7 @@ std::int32_t EscribeVertices(std::ostream& out, Modelo& m) {
 
 std::int32_t EscribeCaras(std::ostream& out, const Modelo& m) {
     const Medidas md = MedidasDe(m);
-    CompruebaCaras(md);
+    CompruebaCaras3ds(md.F);
     const long P = md.P, Q = P - 1, R = md.R;
 
     const std::uint32_t largo = 8 + 8 * std::uint32_t(md.F);
@@ -224,8 +232,8 @@ std::int32_t EscribeCaras(std::ostream& out, const Modelo& m) {
 std::string BytesDeMalla(Modelo& m) {
     // Every limit first, so that a refused mesh never touches the file.
     const Medidas md = MedidasDe(m);
-    CompruebaVertices(md);
-    CompruebaCaras(md);
+    CompruebaVertices3ds(md.N);
+    CompruebaCaras3ds(md.F);
 
     // The stream starts with room for every byte, so that it never grows (and
     // copies what it holds) while the chunks are written.
@@ -240,10 +248,7 @@ std::string BytesDeMalla(Modelo& m) {
     const std::int32_t f = EscribeCaras(out, m);
 
     std::string datos = std::move(out).str();
-    Parchea(datos, 2, a + b + o + mm + v + f);
-    Parchea(datos, std::size_t(a) + 2, b + o + mm + v + f);
-    Parchea(datos, std::size_t(a + b) + 2, o + mm + v + f);
-    Parchea(datos, std::size_t(a + b + o) + 2, mm + v + f);
+    ParcheaEnvoltura(datos, a, b, o, mm, v + f);
     return datos;
 }
 

@@ -42,6 +42,16 @@ std::int32_t EscribeCaras(std::ostream& out, const Modelo& m);
 // no file is then left behind and an earlier file at ruta is intact.
 void ExportaMalla(Modelo& m, const std::string& ruta);
 
+// Throw ErrorArchivo when a 3D Studio mesh would have more than
+// MaxVertices3ds vertices or MaxCaras3ds faces.
+void CompruebaVertices3ds(long n);
+void CompruebaCaras3ds(long n);
+// Patches the lengths of the four enclosing chunks at the start of datos
+// (a, e, o and m bytes long, as their writers returned) that `resto` bytes of
+// vertex and face chunks follow.
+void ParcheaEnvoltura(std::string& datos, std::int32_t a, std::int32_t e, std::int32_t o,
+                      std::int32_t m, std::int32_t resto);
+
 // The bytes that ExportaMalla writes, every length patched, with the same
 // checks and errors; touches no file.
 std::string BytesDeMalla(Modelo& m);

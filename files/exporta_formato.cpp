@@ -35,12 +35,8 @@ EjeArriba EjeDe(FormatoMalla f) {
 
 void EscribeTds(std::ostream& out, const MallaTriangulos& malla) {
     const std::size_t V = malla.Vertices(), F = malla.Triangulos();
-    if (V > std::size_t(MaxVertices3ds))
-        throw ErrorArchivo("the mesh has " + std::to_string(V) +
-                           " vertices, more than the 32767 a 3D Studio file can hold");
-    if (F > std::size_t(MaxCaras3ds))
-        throw ErrorArchivo("the mesh has " + std::to_string(F) +
-                           " faces, more than the 32767 a 3D Studio file can hold");
+    CompruebaVertices3ds(long(V));
+    CompruebaCaras3ds(long(F));
     // The vertex list and face list chunks; the enclosing four as ExportaMalla
     // writes them, their lengths patched below.
     std::string b;
@@ -69,15 +65,7 @@ void EscribeTds(std::ostream& out, const MallaTriangulos& malla) {
     const std::int32_t a = EscribeBloquePrincipal(cabeza), e = EscribeBloqueEditor(cabeza),
                        o = EscribeBloqueObjeto(cabeza, "VELL"), m = EscribeBloqueMalla(cabeza);
     std::string datos = std::move(cabeza).str();
-    const std::uint32_t resto = std::uint32_t(b.size());
-    const auto parchea = [&datos](std::size_t donde, std::uint32_t valor) {
-        for (std::size_t k = 0; k < 4; ++k)
-            datos[donde + k] = char((valor >> (8 * k)) & 0xFF);
-    };
-    parchea(2, std::uint32_t(a + e + o + m) + resto);
-    parchea(std::size_t(a) + 2, std::uint32_t(e + o + m) + resto);
-    parchea(std::size_t(a + e) + 2, std::uint32_t(o + m) + resto);
-    parchea(std::size_t(a + e + o) + 2, std::uint32_t(m) + resto);
+    ParcheaEnvoltura(datos, a, e, o, m, std::int32_t(b.size()));
     Vuelca(out, datos + b);
 }
 
