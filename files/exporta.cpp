@@ -5,6 +5,7 @@
 #include "exporta.h"
 
 #include "ajusta.h"
+#include "binario.h"
 #include "escribe_seguro.h"
 #include "numeros.h"
 
@@ -40,21 +41,6 @@ class Bytes {
         n_ += n;
         return p;
     }
-    // Little-endian: on such a machine a plain copy of the value, elsewhere
-    // its bytes turned round first.
-    static char* PonU16(char* p, std::uint16_t v) {
-        if constexpr (std::endian::native != std::endian::little)
-            v = std::uint16_t((v >> 8) | (v << 8));
-        std::memcpy(p, &v, 2);
-        return p + 2;
-    }
-    static char* PonU32(char* p, std::uint32_t v) {
-        if constexpr (std::endian::native != std::endian::little)
-            v = (v >> 24) | ((v >> 8) & 0xFF00) | ((v << 8) & 0xFF0000) | (v << 24);
-        std::memcpy(p, &v, 4);
-        return p + 4;
-    }
-    static char* PonF32(char* p, float v) { return PonU32(p, std::bit_cast<std::uint32_t>(v)); }
     // Everything given so far, to the stream; the chunk's length in bytes.
     std::int32_t Vuelca() {
         Descarga();
@@ -100,8 +86,7 @@ std::int32_t Cabecera(std::ostream& out, std::uint16_t id) {
 }
 
 void Parchea(std::string& datos, std::size_t donde, std::int32_t valor) {
-    for (std::size_t k = 0; k < 4; ++k)
-        datos[donde + k] = char((std::uint32_t(valor) >> (8 * k)) & 0xFF);
+    PonU32(datos.data() + donde, std::uint32_t(valor));
 }
 
 } // namespace
@@ -173,7 +158,7 @@ std::int32_t EscribeVertices(std::ostream& out, Modelo& m) {
             const float x = Sencillo(double(s) * X[j]);
             const float y = Sencillo(-double(s) * Z[j]);
             const float z = Sencillo(-double(s) * Y[j]);
-            p = Bytes::PonF32(Bytes::PonF32(Bytes::PonF32(p, x), y), z);
+            p = PonF32(PonF32(PonF32(p, x), y), z);
         }
     }
     return b.Vuelca();
@@ -194,8 +179,8 @@ std::int32_t EscribeCaras(std::ostream& out, const Modelo& m) {
     char* p = nullptr;
     const auto sitio = [&](long caras) { p = b.Sitio(std::size_t(8 * caras)); };
     const auto cara = [&p](std::uint16_t a, std::uint16_t bb, std::uint16_t c) {
-        p = Bytes::PonU16(Bytes::PonU16(Bytes::PonU16(p, a), bb), c);
-        p = Bytes::PonU16(p, BanderasCara);
+        p = PonU16(PonU16(PonU16(p, a), bb), c);
+        p = PonU16(p, BanderasCara);
     };
     const auto adelante = [&](long i, long j) {
         cara(idx(i, j + 1), idx(i, j), idx(i + 1, j + 1));
