@@ -3,6 +3,7 @@
 // parameter files against the window's own code, and its refusals.
 // ---------------------------------------------------------------------------
 #include "aplicacion_prueba.h"
+#include "concha_prueba.h"
 #include "dibuja.h"
 #include "exporta.h"
 #include "mallas.h"
@@ -38,18 +39,6 @@ struct Salida {
     int codigo = -1;
     std::string salida, error;
 };
-
-// The model as the window holds it after its controls set these values and
-// "Draw shell" ran.
-using Ajuste = std::function<void(Modelo&)>;
-
-std::unique_ptr<Modelo> Concha(const Ajuste& ajuste) {
-    auto m = std::make_unique<Modelo>();
-    ValoresIniciales(*m);
-    if (ajuste) ajuste(*m);
-    RegeneraConcha(*m);
-    return m;
-}
 
 QImage Dibujo(const Modelo& m, const OpcionesDibujo& o, int lado) {
     SuperficieImagen s(lado);

@@ -7,6 +7,7 @@
 
 #include "aplicacion_prueba.h"
 #include "codifica.h"
+#include "concha_prueba.h"
 #include "dibuja.h"
 #include "malla.h"
 #include "regenera.h"
@@ -25,16 +26,6 @@
 namespace {
 
 class Sombreado : public ConAplicacion {};
-
-using Ajuste = std::function<void(Modelo&)>;
-
-std::unique_ptr<Modelo> Concha(const Ajuste& ajuste) {
-    auto m = std::make_unique<Modelo>();
-    ValoresIniciales(*m);
-    if (ajuste) ajuste(*m);
-    RegeneraConcha(*m);
-    return m;
-}
 
 QImage Pinta(Modelo& m, const MallaTriangulos& malla, int lado,
              const OpcionesSombreado& o = OpcionesSombreado{}) {
