@@ -69,6 +69,23 @@ void EscribeTds(std::ostream& out, const MallaTriangulos& malla) {
     Vuelca(out, datos + b);
 }
 
+void EscribeFormato(std::ostream& out, const MallaTriangulos& malla, FormatoMalla f) {
+    switch (f) {
+    case FormatoMalla::Tds:
+        return EscribeTds(out, malla);
+    case FormatoMalla::Stl:
+        return EscribeStl(out, malla);
+    case FormatoMalla::Obj:
+        return EscribeObj(out, malla);
+    case FormatoMalla::Ply:
+        return EscribePly(out, malla);
+    case FormatoMalla::Glb:
+        return EscribeGlb(out, malla);
+    case FormatoMalla::Tmf:
+        return Escribe3mf(out, malla);
+    }
+}
+
 void ExportaFormato(Modelo& m, const std::string& ruta, FormatoMalla f, const OpcionesExporta& o) {
     if (f == FormatoMalla::Tds && o.Tipo == TipoMalla::Superficie && !(o.Tamano > 0)) {
         ExportaMalla(m, ruta);
@@ -87,25 +104,6 @@ void ExportaFormato(Modelo& m, const std::string& ruta, FormatoMalla f, const Op
     ConstruyeMalla(m, om, malla);
 
     std::ostringstream out(std::ios::binary);
-    switch (f) {
-    case FormatoMalla::Tds:
-        EscribeTds(out, malla);
-        break;
-    case FormatoMalla::Stl:
-        EscribeStl(out, malla);
-        break;
-    case FormatoMalla::Obj:
-        EscribeObj(out, malla);
-        break;
-    case FormatoMalla::Ply:
-        EscribePly(out, malla);
-        break;
-    case FormatoMalla::Glb:
-        EscribeGlb(out, malla);
-        break;
-    case FormatoMalla::Tmf:
-        Escribe3mf(out, malla);
-        break;
-    }
+    EscribeFormato(out, malla, f);
     EscribeSeguro(ruta, std::move(out).str());
 }

@@ -41,6 +41,9 @@ void Escribe3mf(std::ostream& out, const MallaTriangulos& malla);
 // At most MaxVertices3ds vertices and MaxCaras3ds faces.
 void EscribeTds(std::ostream& out, const MallaTriangulos& malla);
 
+// The writer of f.
+void EscribeFormato(std::ostream& out, const MallaTriangulos& malla, FormatoMalla f);
+
 struct OpcionesExporta {
     TipoMalla Tipo = TipoMalla::Superficie;
     double Grosor = 0.1; // Pared: 0 < Grosor < 1

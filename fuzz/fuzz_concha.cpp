@@ -164,23 +164,6 @@ void CompruebaFormato(FormatoMalla f, const std::string& b, const MallaTriangulo
     }
 }
 
-void Escribe(FormatoMalla f, std::ostream& out, const MallaTriangulos& t) {
-    switch (f) {
-    case FormatoMalla::Tds:
-        return EscribeTds(out, t);
-    case FormatoMalla::Stl:
-        return EscribeStl(out, t);
-    case FormatoMalla::Obj:
-        return EscribeObj(out, t);
-    case FormatoMalla::Ply:
-        return EscribePly(out, t);
-    case FormatoMalla::Glb:
-        return EscribeGlb(out, t);
-    case FormatoMalla::Tmf:
-        return Escribe3mf(out, t);
-    }
-}
-
 // Every index in range, every position finite; a solid or a wall closed and
 // 2-manifold: each directed edge once, and its reverse once.
 void CompruebaMalla(const MallaTriangulos& t, bool cerrada) {
@@ -295,7 +278,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
 
     std::ostringstream out(std::ios::binary);
     try {
-        Escribe(formato, out, t);
+        EscribeFormato(out, t, formato);
     } catch (const ErrorArchivo&) {
         // Only the 3D Studio limits refuse a mesh that was built.
         Exige(formato == FormatoMalla::Tds && (t.Vertices() > std::size_t(MaxVertices3ds) ||
