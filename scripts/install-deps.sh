@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing Conchwright need,
-# and the pinned glTF validator into tools/node (git ignores it).
+# and the pinned npm packages (glTF validator, three.js, puppeteer-core) into tools/node
+# (git ignores it).
 # Skips what is already installed; uses sudo when not run as root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,6 +17,10 @@ PACKAGES=(
   help2man appstream desktop-file-utils shared-mime-info lintian dpkg-dev file man-db
   xvfb xauth xdotool imagemagick x11-utils openbox
   locales-all
+  libqhull-dev prusa-slicer
+  pybind11-dev python3-dev python3-numpy python3-pytest python3-venv python3-pip python3-setuptools
+  python3-matplotlib jupyter-nbconvert python3-ipykernel
+  emscripten chromium parallel zlib1g-dev
 )
 # Debian's npm only where the machine has no npm of its own.
 command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
@@ -39,10 +44,18 @@ if [ ${#missing[@]} -ne 0 ]; then
   $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-GLTF_VALIDATOR_VERSION=2.0.0-dev.3.10
-if ! grep -q "\"version\": \"$GLTF_VALIDATOR_VERSION\"" tools/node/node_modules/gltf-validator/package.json 2>/dev/null; then
-  echo "Installing gltf-validator $GLTF_VALIDATOR_VERSION into tools/node"
+NPM_PINS=(gltf-validator@2.0.0-dev.3.10 three@0.187.0 puppeteer-core@26.3.0)
+npm_missing=()
+for pin in "${NPM_PINS[@]}"; do
+  name=${pin%@*}
+  version=${pin##*@}
+  if ! grep -q "\"version\": \"$version\"" "tools/node/node_modules/$name/package.json" 2>/dev/null; then
+    npm_missing+=("$pin")
+  fi
+done
+if [ ${#npm_missing[@]} -ne 0 ]; then
+  echo "Installing ${npm_missing[*]} into tools/node"
   mkdir -p tools/node
-  npm install --prefix tools/node --no-save --no-audit --no-fund --loglevel=error \
-    "gltf-validator@$GLTF_VALIDATOR_VERSION"
+  # All pins at once: npm install --no-save drops the packages it was not given.
+  npm install --prefix tools/node --no-save --no-audit --no-fund --loglevel=error "${NPM_PINS[@]}"
 fi
