@@ -1,5 +1,6 @@
 // ---------------------------------------------------------------------------
-// ExportaFormato: the mesh built for a format and written safely.
+// BytesDeFormato and ExportaFormato: the mesh built for a format, its bytes,
+// and their safe write.
 // ---------------------------------------------------------------------------
 #include "escribe_seguro.h"
 #include "exporta.h"
@@ -34,17 +35,19 @@ OpcionesMalla OpcionesPara(FormatoMalla f, const OpcionesExporta& o) {
 
 } // namespace
 
-void ExportaFormato(Modelo& m, const std::string& ruta, FormatoMalla f, const OpcionesExporta& o) {
+std::string BytesDeFormato(Modelo& m, FormatoMalla f, const OpcionesExporta& o) {
     if (o.Tamano != 0 && !(o.Tamano >= TamanoMinimo && o.Tamano <= TamanoMaximo))
         throw ErrorMalla("the size must be from 0.01 to 10000 millimetres");
-    if (f == FormatoMalla::Tds && o.Tipo == TipoMalla::Superficie && !(o.Tamano > 0)) {
-        ExportaMalla(m, ruta);
-        return;
-    }
+    if (f == FormatoMalla::Tds && o.Tipo == TipoMalla::Superficie && !(o.Tamano > 0))
+        return BytesDeMalla(m);
     MallaTriangulos malla;
     ConstruyeMalla(m, OpcionesPara(f, o), malla);
 
     std::ostringstream out(std::ios::binary);
     EscribeFormato(out, malla, f);
-    EscribeSeguro(ruta, std::move(out).str());
+    return std::move(out).str();
+}
+
+void ExportaFormato(Modelo& m, const std::string& ruta, FormatoMalla f, const OpcionesExporta& o) {
+    EscribeSeguro(ruta, BytesDeFormato(m, f, o));
 }
