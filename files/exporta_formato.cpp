@@ -86,11 +86,9 @@ void EscribeFormato(std::ostream& out, const MallaTriangulos& malla, FormatoMall
     }
 }
 
-void ExportaFormato(Modelo& m, const std::string& ruta, FormatoMalla f, const OpcionesExporta& o) {
-    if (f == FormatoMalla::Tds && o.Tipo == TipoMalla::Superficie && !(o.Tamano > 0)) {
-        ExportaMalla(m, ruta);
-        return;
-    }
+std::string BytesDeFormato(Modelo& m, FormatoMalla f, const OpcionesExporta& o) {
+    if (f == FormatoMalla::Tds && o.Tipo == TipoMalla::Superficie && !(o.Tamano > 0))
+        return BytesDeMalla(m);
     OpcionesMalla om;
     om.Tipo = o.Tipo;
     om.Grosor = o.Grosor;
@@ -105,5 +103,9 @@ void ExportaFormato(Modelo& m, const std::string& ruta, FormatoMalla f, const Op
 
     std::ostringstream out(std::ios::binary);
     EscribeFormato(out, malla, f);
-    EscribeSeguro(ruta, std::move(out).str());
+    return std::move(out).str();
+}
+
+void ExportaFormato(Modelo& m, const std::string& ruta, FormatoMalla f, const OpcionesExporta& o) {
+    EscribeSeguro(ruta, BytesDeFormato(m, f, o));
 }
