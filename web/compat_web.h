@@ -20,8 +20,8 @@
 #ifndef __cpp_lib_bit_cast
 namespace std {
 template <class A, class De>
-    requires(sizeof(A) == sizeof(De) && is_trivially_copyable_v<A> && is_trivially_copyable_v<De>)
-constexpr A bit_cast(const De& de) noexcept {
+requires(sizeof(A) == sizeof(De) && is_trivially_copyable_v<A> &&
+         is_trivially_copyable_v<De>) constexpr A bit_cast(const De& de) noexcept {
     return __builtin_bit_cast(A, de);
 }
 } // namespace std
@@ -45,7 +45,8 @@ template <class T> std::string Digitos(T v, int& e) {
         const int q = exponente - (p - 1);
         for (const std::uint64_t m : {mantisa, mantisa - 1, mantisa + 1}) {
             std::snprintf(b, sizeof b, "%llue%d", static_cast<unsigned long long>(m), q);
-            const T leido = sizeof(T) == 4 ? T(std::strtof(b, nullptr)) : T(std::strtod(b, nullptr));
+            const T leido =
+                sizeof(T) == 4 ? T(std::strtof(b, nullptr)) : T(std::strtod(b, nullptr));
             if (leido != v) continue;
             std::string d = std::to_string(m);
             e = q + int(d.size()) - 1;
@@ -103,15 +104,14 @@ template <class T> std::to_chars_result Corto(char* first, char* last, T v, int 
     return Copia(first, last, s);
 }
 
-template <class T>
-std::from_chars_result Lee(const char* first, const char* last, T& valor) {
+template <class T> std::from_chars_result Lee(const char* first, const char* last, T& valor) {
     if (first == last || *first == '+' || *first == ' ' || *first == '\t')
         return {first, std::errc::invalid_argument};
     const std::string copia(first, last);
     char* fin = nullptr;
     errno = 0;
-    const T v = sizeof(T) == 4 ? T(std::strtof(copia.c_str(), &fin))
-                               : T(std::strtod(copia.c_str(), &fin));
+    const T v =
+        sizeof(T) == 4 ? T(std::strtof(copia.c_str(), &fin)) : T(std::strtod(copia.c_str(), &fin));
     if (fin == copia.c_str()) return {first, std::errc::invalid_argument};
     const char* ptr = first + (fin - copia.c_str());
     bool cifra = false; // a non-zero digit before the exponent

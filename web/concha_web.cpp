@@ -99,7 +99,9 @@ class ConchaWeb {
             return Vista(bytes_);
         }
         OpcionesExporta o;
-        o.Tipo = tipo == 1 ? TipoMalla::Solido : tipo == 2 ? TipoMalla::Pared : TipoMalla::Superficie;
+        o.Tipo = tipo == 1   ? TipoMalla::Solido
+                 : tipo == 2 ? TipoMalla::Pared
+                             : TipoMalla::Superficie;
         o.Grosor = grosor;
         o.Tamano = tamano;
         try {
@@ -161,8 +163,8 @@ class ConchaWeb {
         return val(emscripten::typed_memory_view(v.size(), v.data()));
     }
     static val Vista(const std::string& s) {
-        return val(emscripten::typed_memory_view(
-            s.size(), reinterpret_cast<const unsigned char*>(s.data())));
+        return val(emscripten::typed_memory_view(s.size(),
+                                                 reinterpret_cast<const unsigned char*>(s.data())));
     }
 
     std::unique_ptr<Modelo> m_, prueba_;
