@@ -126,6 +126,11 @@ EjeHoja EjeDeHoja(const EjeOrden& e, const std::vector<double>& valores) {
     return h;
 }
 
+// "-o -" is standard output, written in place like any pipe or terminal.
+std::string RutaDeSalida(const Orden& o) {
+    return o.salida == "-" ? "/dev/stdout" : o.salida;
+}
+
 } // namespace
 
 Parametros ParametrosDeOrden(const Orden& o) {
@@ -224,24 +229,25 @@ int EjecutaOrden(const Orden& o, std::ostream& err) {
     try {
         auto m = std::make_unique<Modelo>();
         if (*o.comando != Comando::Hoja) PreparaModelo(o, *m);
+        const std::string ruta = RutaDeSalida(o);
         try {
             switch (*o.comando) {
             case Comando::Pinta: {
                 const QByteArray bytes = PintaConcha(*m, o);
-                EscribeSeguro(o.salida, std::string_view(bytes.constData(), bytes.size()));
+                EscribeSeguro(ruta, std::string_view(bytes.constData(), bytes.size()));
                 break;
             }
             case Comando::Hoja: {
                 const QByteArray bytes = PintaHojaDeOrden(o, *m);
-                EscribeSeguro(o.salida, std::string_view(bytes.constData(), bytes.size()));
+                EscribeSeguro(ruta, std::string_view(bytes.constData(), bytes.size()));
                 break;
             }
             case Comando::Exporta:
                 RegeneraConcha(*m);
-                ExportaFormato(*m, o.salida, o.malla, o.exporta);
+                ExportaFormato(*m, ruta, o.malla, o.exporta);
                 break;
             case Comando::Guarda:
-                GuardaParametros(o.salida, ParametrosDe(*m));
+                GuardaParametros(ruta, ParametrosDe(*m));
                 break;
             }
         } catch (const ErrorArchivo& e) {
