@@ -7,6 +7,7 @@
 #include "../mesh/conchas_prueba.h"
 #include "../mesh/topologia.h"
 #include "ayuda_archivos.h"
+#include "lee_3mf.h"
 #include "exporta.h"
 #include "mallas.h"
 #include "parametros.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -94,15 +96,42 @@ std::string EntradaZip(zip_t* z, const char* nombre) {
     return b;
 }
 
+// What the 3MF test reader saw besides the mesh.
+struct Paquete {
+    std::string unidad, nombre, color, titulo;
+    int items = 0;
+    bool zip64 = false;     // any ZIP64 record or a 0xFFFFFFFF offset at the end
+    long antiguedad = -1;   // seconds from the oldest entry's date to now
+};
+
+// Whether the package's bytes hold a ZIP64 end record or locator, or an end
+// of central directory whose fields say "look in ZIP64".
+bool EsZip64(const std::string& b) {
+    const auto U32 = [&](std::size_t i) {
+        return std::uint32_t(std::uint8_t(b[i])) | std::uint32_t(std::uint8_t(b[i + 1])) << 8 |
+               std::uint32_t(std::uint8_t(b[i + 2])) << 16 | std::uint32_t(std::uint8_t(b[i + 3])) << 24;
+    };
+    if (b.size() < 22 || U32(b.size() - 22) != 0x06054b50) return true; // no plain end record
+    if (U32(b.size() - 22 + 16) == 0xFFFFFFFF || U32(b.size() - 22 + 12) == 0xFFFFFFFF) return true;
+    return b.find(std::string("PK\x06\x06", 4)) != std::string::npos ||
+           b.find(std::string("PK\x06\x07", 4)) != std::string::npos;
+}
+
 // The package's parts, then its model: vertices, triangles, the unit, the
-// object's name and the build.
-Leida Lee3mf(const std::string& ruta, std::string& unidad, std::string& nombre, int& items) {
+// object's name, its base colour and the build.
+Leida Lee3mf(const std::string& ruta, Paquete& pk) {
     Leida l;
+    pk.zip64 = EsZip64(LeeArchivo(ruta));
     int e = 0;
     std::unique_ptr<zip_t, int (*)(zip_t*)> z(zip_open(ruta.c_str(), ZIP_RDONLY, &e), zip_close);
     if (!z) {
         l.error = "not a zip package";
         return l;
+    }
+    for (zip_int64_t k = 0; k < zip_get_num_entries(z.get(), 0); ++k) {
+        zip_stat_t st;
+        if (zip_stat_index(z.get(), zip_uint64_t(k), 0, &st) == 0)
+            pk.antiguedad = std::max(pk.antiguedad, long(std::time(nullptr) - st.mtime));
     }
     const std::string tipos = EntradaZip(z.get(), "[Content_Types].xml");
     const std::string rels = EntradaZip(z.get(), "_rels/.rels");
@@ -115,14 +144,16 @@ Leida Lee3mf(const std::string& ruta, std::string& unidad, std::string& nombre, 
     const std::string modelo = EntradaZip(z.get(), "3D/3dmodel.model");
     QXmlStreamReader x(QByteArray(modelo.data(), qsizetype(modelo.size())));
     // 3MF is indexed, and slicers take its indices as they are.
-    items = 0;
     while (!x.atEnd()) {
         if (x.readNext() != QXmlStreamReader::StartElement) continue;
         const auto a = x.attributes();
         const auto n = x.name();
-        if (n == QLatin1String("model")) unidad = a.value("unit").toString().toStdString();
-        if (n == QLatin1String("object")) nombre = a.value("name").toString().toStdString();
-        if (n == QLatin1String("item")) ++items;
+        if (n == QLatin1String("model")) pk.unidad = a.value("unit").toString().toStdString();
+        if (n == QLatin1String("object")) pk.nombre = a.value("name").toString().toStdString();
+        if (n == QLatin1String("base")) pk.color = a.value("displaycolor").toString().toStdString();
+        if (n == QLatin1String("metadata") && a.value("name") == QLatin1String("Title"))
+            pk.titulo = x.readElementText().toStdString();
+        if (n == QLatin1String("item")) ++pk.items;
         if (n == QLatin1String("vertex"))
             for (const char* e : {"x", "y", "z"})
                 l.pos.push_back(a.value(QLatin1String(e)).toFloat());
@@ -234,14 +265,32 @@ const FormatoCaso Formatos[] = {{"stl", FormatoMalla::Stl, EjeArriba::Z},
                                 {"glb", FormatoMalla::Glb, EjeArriba::Y},
                                 {"3mf", FormatoMalla::Tmf, EjeArriba::Z}};
 
+// A 3MF file is read three ways: the libzip and XML reader (whose mesh is
+// returned), lib3mf strictly, and assimp; all must agree, with the unit, the
+// stem's name, ivory and one build item, in a plain ZIP dated now.
 Leida Lee(const FormatoCaso& f, const std::string& ruta) {
     if (f.f != FormatoMalla::Tmf) return LeeConAssimp(ruta, f.f == FormatoMalla::Stl);
-    std::string unidad, nombre;
-    int items = 0;
-    Leida l = Lee3mf(ruta, unidad, nombre, items);
-    EXPECT_EQ(unidad, "millimeter");
-    EXPECT_EQ(nombre, "Shell");
-    EXPECT_EQ(items, 1);
+    Paquete pk;
+    Leida l = Lee3mf(ruta, pk);
+    const std::string tallo = std::filesystem::path(ruta).stem().string();
+    EXPECT_EQ(pk.unidad, "millimeter");
+    EXPECT_EQ(pk.nombre, tallo);
+    EXPECT_EQ(pk.titulo, tallo);
+    EXPECT_EQ(pk.color, "#FFFFF0");
+    EXPECT_EQ(pk.items, 1);
+    EXPECT_FALSE(pk.zip64) << ruta;
+    EXPECT_GE(pk.antiguedad, -1);
+    EXPECT_LT(pk.antiguedad, 120) << "entry dates";
+    const Leido3mf estricto = LeeConLib3mf(ruta);
+    EXPECT_EQ(estricto.error, "") << ruta;
+    EXPECT_EQ(estricto.unidad, unsigned(NMR::MODELUNIT_MILLIMETER));
+    EXPECT_EQ(estricto.nombre, tallo);
+    EXPECT_EQ(estricto.color, 0xFFFFF0u);
+    EXPECT_EQ(estricto.pos, l.pos);
+    EXPECT_EQ(estricto.ind, l.ind);
+    const Leida otra = LeeConAssimp(ruta, false);
+    EXPECT_EQ(otra.error, "") << ruta;
+    EXPECT_EQ(otra.ind.size(), l.ind.size()) << ruta;
     return l;
 }
 
