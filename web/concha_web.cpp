@@ -106,6 +106,7 @@ class ConchaWeb {
         o.Grosor = grosor;
         o.Tamano = tamano;
         o.Pose = Postura::Erguida; // the page has no convex hull for the flat pose
+        o.Nombre = "shell";        // as the page names the download
         try {
             bytes_ = BytesDeFormato(*m_, f.value(), o);
         } catch (const ErrorArchivo& e) {

@@ -96,8 +96,10 @@ function ejecuta(args) {
   }
 }
 
+// Named as the page names its downloads, since a mesh carries its file's name.
 function archivoCli(args, ext) {
-  const ruta = path.join(salida, 'cli.' + ext);
+  fs.mkdirSync(path.join(salida, 'cli'), { recursive: true });
+  const ruta = path.join(salida, 'cli', 'shell.' + ext);
   const error = ejecuta([...args, '-o', ruta]);
   if (error) throw new Error(error);
   return fs.readFileSync(ruta);
