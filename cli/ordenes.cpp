@@ -33,22 +33,6 @@ int LineaDe(Campo c) {
     return int(c) + 1;
 }
 
-void Pon(Parametros& p, const Ajuste& a) {
-    float v = EnSencillo(a.valor); // too large for a single: an infinity the check refuses
-    // The Rings/Rev. controls' rule, roundings included: the count is kept
-    // as a single first, then 360 / it; 29 gives 12.413793563842773.
-    if (a.campo == Campo::Anillos) v = EnSencillo(360.0 / double(v));
-    p.*CamposArchivo[std::size_t(a.campo)].parametro = v;
-}
-
-// "line 6: 50 is outside ..." without its "line 6: ", whichever way the
-// message carries the line.
-std::string SinLinea(const ErrorArchivo& e) {
-    const std::string m = e.what();
-    const std::string prefijo = "line " + std::to_string(e.linea) + ": ";
-    return e.linea > 0 && m.starts_with(prefijo) ? m.substr(prefijo.size()) : m;
-}
-
 // A bad line's message already starts with "line N: ".
 std::string DeArchivo(const std::string& ruta, const ErrorArchivo& e) {
     return (ruta.empty() ? std::string("error") : ruta) + ": " + e.what();
@@ -72,7 +56,8 @@ void CompruebaAngulos(const Orientacion& g) {
 void PintaEstilo(QPainter& pintor, Modelo& m, const Orden& o, int lado, MallaTriangulos& malla) {
     if (o.estilo == Estilo::Sombreado) {
         ConstruyeMalla(m, OpcionesMalla{}, malla);
-        PintaSombreado(pintor, m, malla, o.sombreado, lado / LadoTwips, lado);
+        pintor.drawImage(QRectF(0, 0, lado, lado),
+                         ImagenQt(PintaSombreado(m, malla, lado, o.sombreado)));
         return;
     }
     SuperficiePintor superficie(pintor, lado / LadoTwips, lado);
@@ -142,6 +127,11 @@ EjeHoja EjeDeHoja(const EjeOrden& e, const std::vector<double>& valores) {
     return h;
 }
 
+// "-o -" is standard output, written in place like any pipe or terminal.
+std::string RutaDeSalida(const Orden& o) {
+    return o.salida == "-" ? "/dev/stdout" : o.salida;
+}
+
 } // namespace
 
 Parametros ParametrosDeOrden(const Orden& o) {
@@ -158,7 +148,7 @@ Parametros ParametrosDeOrden(const Orden& o) {
         }
     }
     for (const Ajuste& a : o.ajustes)
-        Pon(p, a);
+        PonValorLinea(p, std::size_t(a.campo), a.valor);
     try {
         CompruebaParametros(p);
     } catch (const ErrorArchivo& e) {
@@ -184,13 +174,7 @@ void PreparaModelo(const Orden& o, Modelo& m) {
     } catch (const ErrorConcha& e) {
         throw ErrorEntrada(std::string("error: ") + e.what());
     }
-    if (!CabeEnMalla(m)) {
-        const float anillos = EnSencillo(double(m.Revoluciones) * double(m.AnillosPorVuelta));
-        throw ErrorEntrada("error: " + TextoDeNumero(m.Revoluciones) + " revolutions × " +
-                           TextoDeNumero(m.AnillosPorVuelta) +
-                           " rings per revolution = " + TextoDeNumero(anillos) +
-                           " rings, more than the limit of " + std::to_string(MaxAnillo));
-    }
+    if (!CabeEnMalla(m)) throw ErrorEntrada("error: " + TextoExcesoAnillos(m));
 }
 
 QByteArray PintaConcha(Modelo& m, const Orden& o) {
@@ -202,6 +186,10 @@ QByteArray PintaConcha(Modelo& m, const Orden& o) {
         return CodificaPng(superficie.Imagen());
     }
     MallaTriangulos malla;
+    if (o.estilo == Estilo::Sombreado && o.formato == Formato::Png) {
+        ConstruyeMalla(m, OpcionesMalla{}, malla);
+        return CodificaPng(ImagenQt(PintaSombreado(m, malla, o.lado, o.sombreado)));
+    }
     return Codifica(o, QSize(o.lado, o.lado),
                     [&](QPainter& pintor) { PintaEstilo(pintor, m, o, o.lado, malla); });
 }
@@ -246,24 +234,25 @@ int EjecutaOrden(const Orden& o, std::ostream& err) {
     try {
         auto m = std::make_unique<Modelo>();
         if (*o.comando != Comando::Hoja) PreparaModelo(o, *m);
+        const std::string ruta = RutaDeSalida(o);
         try {
             switch (*o.comando) {
             case Comando::Pinta: {
                 const QByteArray bytes = PintaConcha(*m, o);
-                EscribeSeguro(o.salida, std::string_view(bytes.constData(), bytes.size()));
+                EscribeSeguro(ruta, std::string_view(bytes.constData(), bytes.size()));
                 break;
             }
             case Comando::Hoja: {
                 const QByteArray bytes = PintaHojaDeOrden(o, *m);
-                EscribeSeguro(o.salida, std::string_view(bytes.constData(), bytes.size()));
+                EscribeSeguro(ruta, std::string_view(bytes.constData(), bytes.size()));
                 break;
             }
             case Comando::Exporta:
                 RegeneraConcha(*m);
-                ExportaFormato(*m, o.salida, o.malla, o.exporta);
+                ExportaFormato(*m, ruta, o.malla, o.exporta);
                 break;
             case Comando::Guarda:
-                GuardaParametros(o.salida, ParametrosDe(*m));
+                GuardaParametros(ruta, ParametrosDe(*m));
                 break;
             }
         } catch (const ErrorArchivo& e) {
