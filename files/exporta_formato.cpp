@@ -62,6 +62,7 @@ void EscribeTds(std::ostream& out, const MallaTriangulos& malla) {
         PonU16(b, 7); // the three edges visible
     }
     std::ostringstream cabeza(std::ios::binary);
+    cabeza.exceptions(std::ios::badbit); // a failed allocation stays std::bad_alloc
     const std::int32_t a = EscribeBloquePrincipal(cabeza), e = EscribeBloqueEditor(cabeza),
                        o = EscribeBloqueObjeto(cabeza, "VELL"), m = EscribeBloqueMalla(cabeza);
     std::string datos = std::move(cabeza).str();
@@ -102,6 +103,8 @@ std::string BytesDeFormato(Modelo& m, FormatoMalla f, const OpcionesExporta& o) 
     ConstruyeMalla(m, om, malla);
 
     std::ostringstream out(std::ios::binary);
+    // In memory, a stream fails only for want of it: say so, not "cannot write".
+    out.exceptions(std::ios::badbit);
     EscribeFormato(out, malla, f);
     return std::move(out).str();
 }
