@@ -126,9 +126,13 @@ void CompruebaAngulo(std::size_t eje, double grados, const std::string& texto) {
 Parametros ParametrosDeOrden(const Orden& o) {
     Parametros p{};
     if (o.entrada.empty()) {
-        auto inicial = std::make_unique<Modelo>();
-        ValoresIniciales(*inicial);
-        p = ParametrosDe(*inicial);
+        // Once: a sweep asks for them at every shell, and a model is megabytes.
+        static const Parametros inicial = [] {
+            auto m = std::make_unique<Modelo>();
+            ValoresIniciales(*m);
+            return ParametrosDe(*m);
+        }();
+        p = inicial;
     } else {
         try {
             p = CargaParametros(o.entrada);
