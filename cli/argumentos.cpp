@@ -71,7 +71,8 @@ void CompruebaEstilo(const Orden& o, const Vistas& vistas) {
 
 // render and sheet: the picture's format and the style's options.
 void CompruebaDibujo(Orden& o, const Vistas& vistas) {
-    if (TerminaEn(o.salida, ".png"))
+    // Standard output has no name to choose by: it gets the default, a PNG.
+    if (o.salida == "-" || TerminaEn(o.salida, ".png"))
         o.formato = Formato::Png;
     else if (TerminaEn(o.salida, ".svg"))
         o.formato = Formato::Svg;

@@ -58,7 +58,7 @@ struct Orden {
     bool ayuda = false;             // --help: the usage of `comando`, or the general one
     std::optional<Comando> comando; // empty only with version or ayuda
     std::string entrada;            // the .vel file; empty for the start-up values
-    std::string salida;             // -o
+    std::string salida;             // -o; "-" is standard output
     std::vector<Ajuste> ajustes;    // in command-line order, so the last one wins
     std::optional<Orientacion> orientacion;
     OpcionesDibujo dibujo;                   // render only

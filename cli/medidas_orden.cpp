@@ -1,14 +1,34 @@
 // ---------------------------------------------------------------------------
-// FilaDeMedidas: stand-in until the measure library is in.
+// FilaDeMedidas: MideConcha with a command's measure options, and the CSV
+// text that the measure library gives every program.
 // ---------------------------------------------------------------------------
 #include "medidas_orden.h"
 
-#include "texto.h"
+#include "errores.h"
+#include "medidas.h"
+#include "ordenes.h"
 
-std::string CabeceraDeMedidas() {
-    return "rings,points";
+#include <stdexcept>
+
+namespace {
+
+OpcionesMedida OpcionesDe(const Orden& o) {
+    OpcionesMedida m;
+    if (o.exporta.Tipo == TipoMalla::Pared) m.Pared = o.exporta.Grosor;
+    m.Tamano = o.exporta.Tamano;
+    return m;
 }
 
-std::string FilaDeMedidas(const Orden&, const Modelo& m) {
-    return TextoDeNumero(m.TotalAnillos) + "," + TextoDeNumero(m.Resolucion * m.W);
+} // namespace
+
+std::string CabeceraDeMedidas() {
+    return CabeceraCsv();
+}
+
+std::string FilaDeMedidas(const Orden& o, const Modelo& m) {
+    try {
+        return FilaCsv(MideConcha(m, TipoModelo::Propio, OpcionesDe(o)));
+    } catch (const ErrorConcha& e) {
+        throw ErrorEntrada(std::string("error: ") + e.what());
+    }
 }

@@ -112,6 +112,11 @@ EjeHoja EjeDeHoja(const EjeOrden& e, const std::vector<double>& valores) {
     return h;
 }
 
+// "-o -" is standard output, written in place like any pipe or terminal.
+std::string RutaDeSalida(const Orden& o) {
+    return o.salida == "-" ? "/dev/stdout" : o.salida;
+}
+
 } // namespace
 
 void CompruebaAngulo(std::size_t eje, double grados, const std::string& texto) {
@@ -231,24 +236,25 @@ QByteArray PintaHojaDeOrden(const Orden& o, Modelo& m) {
 }
 
 void EscribeOrden(const Orden& o, Modelo& m) {
+    const std::string ruta = RutaDeSalida(o);
     try {
         switch (*o.comando) {
         case Comando::Pinta: {
             const QByteArray bytes = PintaConcha(m, o);
-            EscribeSeguro(o.salida, std::string_view(bytes.constData(), bytes.size()));
+            EscribeSeguro(ruta, std::string_view(bytes.constData(), bytes.size()));
             break;
         }
         case Comando::Hoja: {
             const QByteArray bytes = PintaHojaDeOrden(o, m);
-            EscribeSeguro(o.salida, std::string_view(bytes.constData(), bytes.size()));
+            EscribeSeguro(ruta, std::string_view(bytes.constData(), bytes.size()));
             break;
         }
         case Comando::Exporta:
             RegeneraConcha(m);
-            ExportaFormato(m, o.salida, o.malla, o.exporta);
+            ExportaFormato(m, ruta, o.malla, o.exporta);
             break;
         case Comando::Guarda:
-            GuardaParametros(o.salida, ParametrosDe(m));
+            GuardaParametros(ruta, ParametrosDe(m));
             break;
         case Comando::Lote:
         case Comando::Barrido:

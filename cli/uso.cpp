@@ -175,7 +175,9 @@ std::string Barrido() {
 }
 
 std::string Fin() {
-    return "  --help               this text\n"
+    return "  -o -                 write to standard output (a PNG for render and sheet, a\n"
+           "                       .3ds for export); ./- names a file called -\n"
+           "  --help               this text\n"
            "Exit status: 0 done, 1 bad input or failed write, 2 bad command line.\n";
 }
 

@@ -17,9 +17,9 @@ namespace {
 using Args = std::vector<std::string>;
 
 // W 1, 10, 100 (log), D 0, 0.5, revolutions 1, 2, 3: 18 shells.
-const Args Rejilla = {"sweep",  "--vary", "W",           "1", "100", "3", "--log", "W",
-                      "--vary", "D",      "0",           "0.5", "2", "--vary", "revolutions",
-                      "1",      "3",      "3",           "--rings", "12"};
+const Args Rejilla = {"sweep",       "--vary", "W", "1", "100",     "3", "--log",
+                      "W",           "--vary", "D", "0", "0.5",     "2", "--vary",
+                      "revolutions", "1",      "3", "3", "--rings", "12"};
 
 Args Une(Args a, const Args& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -86,8 +86,9 @@ TEST(Barrido, SameBytesFromAnyThreadsShardsAndGnuParallel) {
 TEST(Barrido, ResumeAfterAKillGivesTheUninterruptedFile) {
     CarpetaLote c;
     // Enough shells that the kill comes in the middle.
-    const Args grande = {"sweep", "--vary", "W", "1", "1000", "60", "--log", "W",
-                         "--vary", "D", "0", "0.9", "60", "--revolutions", "3", "--jobs", "2"};
+    const Args grande = {"sweep", "--vary", "W", "1", "1000", "60", "--log",
+                         "W",     "--vary", "D", "0", "0.9",  "60", "--revolutions",
+                         "3",     "--jobs", "2"};
     ASSERT_EQ(c.Corre(Une(grande, {"-o", "entero.csv"})).codigo, 0);
     const std::string entero = c.Lee("entero.csv");
 

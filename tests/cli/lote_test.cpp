@@ -38,9 +38,9 @@ TEST(Lote, TableRowsWriteTheFilesOfSingleRenderAndExportRuns) {
         c.Corre({"batch", "t.csv", "-o", "out", "--export", "stl", "--export", "3ds", "--solid"});
     ASSERT_EQ(r.codigo, 0) << r.error;
     EXPECT_EQ(r.error, "");
-    EXPECT_EQ(c.Nombres("out"), (std::set<std::string>{"snail-a.png", "snail-a.svg", "snail-a.stl",
-                                                        "snail-a.3ds", "whelk.b.png", "whelk.b.svg",
-                                                        "whelk.b.stl", "whelk.b.3ds"}));
+    EXPECT_EQ(c.Nombres("out"),
+              (std::set<std::string>{"snail-a.png", "snail-a.svg", "snail-a.stl", "snail-a.3ds",
+                                     "whelk.b.png", "whelk.b.svg", "whelk.b.stl", "whelk.b.3ds"}));
 
     const struct {
         const char* nombre;
@@ -50,8 +50,8 @@ TEST(Lote, TableRowsWriteTheFilesOfSingleRenderAndExportRuns) {
     for (const auto& f : filas) {
         for (const char* ext : {"png", "svg"}) {
             const std::string uno = std::string("one.") + ext;
-            ASSERT_EQ(c.Corre(Une({"render", "-o", uno, "--orientation", "330", f.y, "10",
-                                   "--size", "300"},
+            ASSERT_EQ(c.Corre(Une({"render", "-o", uno, "--orientation", "330", f.y, "10", "--size",
+                                   "300"},
                                   f.valores))
                           .codigo,
                       0);
@@ -85,7 +85,8 @@ TEST(Lote, BadRowsAreNamedAndNothingIsWritten) {
         {"hidden name", cabeza + ".a,2,0.2\n",
          "conchwright-cli: t.csv:2: name: \".a\" is not a plain file name (letters, digits, -, _ "
          "and ., not starting with .)\n"},
-        {"not a number", cabeza + "a,2x,0.2\n", "conchwright-cli: t.csv:2: W: no number in \"2x\"\n"},
+        {"not a number", cabeza + "a,2x,0.2\n",
+         "conchwright-cli: t.csv:2: W: no number in \"2x\"\n"},
         {"ring limit", "name,revolutions,rings\na,10,360\n",
          "conchwright-cli: t.csv:2: 10 revolutions × 360 rings per revolution = 3600 rings, more "
          "than the limit of 1500\n"},
@@ -113,8 +114,7 @@ TEST(Lote, BadRowsAreNamedAndNothingIsWritten) {
 TEST(Lote, KeepGoingDoesTheGoodRowsAndFailsAtTheEnd) {
     CarpetaLote c;
     c.Escribe("t.csv", "name,W,D\na,2,0.2\nb,0.5,0.1\n\"c/d\",2,0.1\ne,3,0.1\na,4,0.1\n");
-    const Resultado r =
-        c.Corre({"batch", "t.csv", "-o", "out", "--export", "obj", "--keep-going"});
+    const Resultado r = c.Corre({"batch", "t.csv", "-o", "out", "--export", "obj", "--keep-going"});
     EXPECT_EQ(r.codigo, 1);
     EXPECT_EQ(r.error, "conchwright-cli: t.csv:3: W: 0.5 is outside 1..10000\n"
                        "conchwright-cli: t.csv:4: name: \"c/d\" is not a plain file name "
