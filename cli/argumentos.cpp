@@ -84,6 +84,7 @@ void CompruebaDibujo(Orden& o, const Vistas& vistas) {
 
 void CompruebaLote(Orden& o, const Vistas& vistas) {
     if (o.entrada.empty()) throw ErrorUso("batch needs a TABLE.csv");
+    if (o.salida == "-") throw ErrorUso("batch writes into a folder, and -o - is none");
     if (o.pinturas.empty() && o.mallas.empty() && !o.medidas)
         throw ErrorUso("batch needs --render, --export or --measure");
     CompruebaEstilo(o, vistas);
@@ -98,6 +99,8 @@ void CompruebaLote(Orden& o, const Vistas& vistas) {
 void CompruebaBarrido(Orden& o, const Vistas& vistas) {
     if (o.ejes.empty()) throw ErrorUso("sweep needs --vary NAME FROM TO N");
     if (o.orientacion) throw ErrorUso("--orientation changes no measure of a sweep");
+    if (o.salida == "-" && o.reanuda)
+        throw ErrorUso("--resume needs a file to resume: -o - keeps no rows");
     if (o.exporta.Tipo == TipoMalla::Solido) throw ErrorUso("--solid applies to export only");
     double celdas = 1;
     for (std::size_t k = 0; k < o.ejes.size(); ++k) {

@@ -109,13 +109,18 @@ std::string Razon(const std::string& ruta, const char* que) {
 }
 
 // OUT.part, written row by row; a kill leaves at most one row cut short.
+// For -o -, standard output itself.
 class Parcial {
   public:
     Parcial(const std::string& ruta, bool conserva) : ruta_(ruta) {
-        fd_ = ::open(ruta.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | (conserva ? 0 : O_TRUNC), 0666);
+        fd_ = ruta == "-" ? STDOUT_FILENO
+                          : ::open(ruta.c_str(),
+                                   O_RDWR | O_CREAT | O_CLOEXEC | (conserva ? 0 : O_TRUNC), 0666);
         if (fd_ < 0) throw ErrorEntrada(Razon(ruta, "cannot open the file"));
     }
-    ~Parcial() { ::close(fd_); }
+    ~Parcial() {
+        if (fd_ != STDOUT_FILENO) ::close(fd_);
+    }
     Parcial(const Parcial&) = delete;
     Parcial& operator=(const Parcial&) = delete;
 
@@ -300,19 +305,48 @@ unsigned Hilos(const Orden& o) {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+// Every cell checked before any is measured: a bad one stops the sweep at
+// once, and every shard of it alike.
+void CompruebaCeldas(const Orden& o, const Rejilla& r) {
+    ParametrosDeOrden(o);
+    auto m = std::make_unique<Modelo>();
+    std::string nombre;
+    for (std::size_t i = 0; i < r.total; ++i)
+        PreparaNombrado(OrdenDeCelda(o, r, i, nombre), nombre, *m);
+}
+
+// The rows from desde on into salida, with the progress line on a terminal.
+void MideFilas(const Orden& o, const Rejilla& r, std::size_t desde, Parcial& salida,
+               std::ostream& err) {
+    const bool avance = ::isatty(STDERR_FILENO) == 1;
+    const auto inicio = std::chrono::steady_clock::now();
+    auto ultima = inicio;
+    std::size_t escritas = 0;
+    const std::size_t total = r.hasta - desde;
+    Trabajo(o, r, desde, Hilos(o)).Corre([&](const std::string& fila) {
+        salida.Escribe(fila);
+        ++escritas;
+        const auto ahora = std::chrono::steady_clock::now();
+        if (avance && (ahora - ultima > std::chrono::milliseconds(200) || escritas == total)) {
+            ultima = ahora;
+            MuestraAvance(err, escritas, total,
+                          std::chrono::duration<double>(ahora - inicio).count());
+        }
+    });
+    if (avance && total > 0) err << '\n';
+}
+
 } // namespace
 
 int EjecutaBarrido(const Orden& o, std::ostream& err) {
     try {
         const Rejilla r = RejillaDe(o);
-        // Every cell checked before any is measured: a bad one stops the sweep
-        // at once, and every shard of it alike.
-        {
-            ParametrosDeOrden(o);
-            auto m = std::make_unique<Modelo>();
-            std::string nombre;
-            for (std::size_t i = 0; i < r.total; ++i)
-                PreparaNombrado(OrdenDeCelda(o, r, i, nombre), nombre, *m);
+        CompruebaCeldas(o, r);
+        if (o.salida == "-") {
+            Parcial salida("-", false);
+            if (o.cabecera) salida.Escribe(Cabecera(r));
+            MideFilas(o, r, r.desde, salida, err);
+            return 0;
         }
         const std::string ruta = o.salida + ".part";
         Parcial parcial(ruta, o.reanuda);
@@ -320,24 +354,8 @@ int EjecutaBarrido(const Orden& o, std::ostream& err) {
         const std::size_t hechas = o.reanuda ? FilasHechas(parcial.Lee(), o, r, ruta, largo) : 0;
         parcial.Recorta(largo);
         if (largo == 0 && o.cabecera) parcial.Escribe(Cabecera(r));
-
-        const bool avance = ::isatty(STDERR_FILENO) == 1;
-        const auto inicio = std::chrono::steady_clock::now();
-        auto ultima = inicio;
-        std::size_t escritas = 0;
-        const std::size_t porHacer = r.hasta - r.desde - hechas;
-        Trabajo(o, r, r.desde + hechas, Hilos(o)).Corre([&](const std::string& fila) {
-            parcial.Escribe(fila);
-            ++escritas;
-            const auto ahora = std::chrono::steady_clock::now();
-            if (avance &&
-                (ahora - ultima > std::chrono::milliseconds(200) || escritas == porHacer)) {
-                ultima = ahora;
-                MuestraAvance(err, escritas, porHacer,
-                              std::chrono::duration<double>(ahora - inicio).count());
-            }
-        });
-        if (avance && porHacer > 0) err << '\n';
+        MideFilas(o, r, r.desde + hechas, parcial, err);
+        // The whole file through the safe-write path, so OUT.csv is never partial.
         const std::string datos = parcial.Lee();
         try {
             EscribeSeguro(o.salida, datos);

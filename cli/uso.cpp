@@ -159,19 +159,18 @@ std::string Barrido() {
            "OUT.csv.part as they are measured; OUT.csv is written when all are done.\n"
            "A progress line goes to standard error when it is a terminal.\n"
            "\n"
-           "Many machines: one shard per task, then the shards joined. With Slurm:\n"
-           "  #SBATCH --array=1-16\n"
+           "Many machines: one shard per task, then the shards joined. With Slurm\n"
+           "(sbatch --array=1-16 sweep.sh), sweep.sh runs\n"
            "  conchwright-cli sweep --vary W 1 1000 100 --log W --vary D 0 0.9 100 \\\n"
-           "    --shard $((SLURM_ARRAY_TASK_ID))/$SLURM_ARRAY_TASK_COUNT --header never \\\n"
+           "    --shard $((SLURM_ARRAY_TASK_ID))/$SLURM_ARRAY_TASK_COUNT \\\n"
            "    -o part-$SLURM_ARRAY_TASK_ID.csv\n"
-           "and when all are done:\n"
-           "  { conchwright-cli sweep --vary W 1 1000 1 --vary D 0 0.9 1 -o head.csv &&\n"
-           "    head -n1 head.csv; for i in $(seq 16); do cat part-$i.csv; done; } > all.csv\n"
-           "With GNU parallel over ssh (conchwright-cli installed on every host):\n"
+           "With GNU parallel over ssh (conchwright-cli on every host):\n"
            "  parallel -S host1,host2 --trc part-{}.csv conchwright-cli sweep \\\n"
            "    --vary W 1 1000 100 --log W --vary D 0 0.9 100 --shard {}/16 \\\n"
-           "    --header never -o part-{}.csv ::: $(seq 16)\n"
-           "then the same merge.\n";
+           "    -o part-{}.csv ::: $(seq 16)\n"
+           "Then, after either, the merge keeps the first header only:\n"
+           "  { cat part-1.csv; for i in $(seq 2 16); do tail -n +2 part-$i.csv; done; } \\\n"
+           "    > sweep.csv\n";
 }
 
 std::string Fin() {

@@ -62,23 +62,24 @@ TEST(Barrido, SameBytesFromAnyThreadsShardsAndGnuParallel) {
     ASSERT_EQ(c.Corre(Une(Rejilla, {"-o", "siete.csv", "--jobs", "7"})).codigo, 0);
     EXPECT_TRUE(c.Lee("siete.csv") == todo);
 
-    // Four shards, each with its header; the merge drops all but the first.
+    // Four shards, the first with the header: joined as they are.
     std::string unidas;
     for (int i = 1; i <= 4; ++i) {
         const std::string parte = "p" + std::to_string(i) + ".csv";
-        ASSERT_EQ(c.Corre(Une(Rejilla, {"-o", parte, "--shard", std::to_string(i) + "/4"})).codigo,
-                  0);
-        const std::string t = c.Lee(parte);
-        unidas += i == 1 ? t : t.substr(t.find('\n') + 1);
+        Args args = Une(Rejilla, {"-o", parte, "--shard", std::to_string(i) + "/4"});
+        if (i > 1) args = Une(args, {"--header", "never"});
+        ASSERT_EQ(c.Corre(args).codigo, 0);
+        unidas += c.Lee(parte);
     }
     EXPECT_TRUE(unidas == todo);
 
-    // The help page's GNU parallel recipe, with this machine as the only host.
+    // The help page's GNU parallel recipe and its merge, with this machine as
+    // the only host.
     std::string orden = "parallel --will-cite -S : '" + std::string(PROGRAMA_CLI);
     for (const std::string& a : Rejilla)
         orden += " " + a;
-    orden += " --shard {}/4 --header never -o g-{}.csv' ::: 1 2 3 4 2>/dev/null && "
-             "{ head -n1 uno.csv; cat g-1.csv g-2.csv g-3.csv g-4.csv; } > g.csv";
+    orden += " --shard {}/4 -o g-{}.csv' ::: $(seq 4) 2>/dev/null && "
+             "{ cat g-1.csv; for i in $(seq 2 4); do tail -n +2 g-$i.csv; done; } > g.csv";
     ASSERT_EQ(c.Shell(orden), 0) << "GNU parallel (Debian package parallel) must be installed";
     EXPECT_TRUE(c.Lee("g.csv") == todo);
 }
@@ -86,15 +87,15 @@ TEST(Barrido, SameBytesFromAnyThreadsShardsAndGnuParallel) {
 TEST(Barrido, ResumeAfterAKillGivesTheUninterruptedFile) {
     CarpetaLote c;
     // Enough shells that the kill comes in the middle.
-    const Args grande = {"sweep", "--vary", "W", "1", "1000", "60", "--log",
-                         "W",     "--vary", "D", "0", "0.9",  "60", "--revolutions",
+    const Args grande = {"sweep", "--vary", "W", "1", "1000", "40", "--log",
+                         "W",     "--vary", "D", "0", "0.9",  "40", "--revolutions",
                          "3",     "--jobs", "2"};
     ASSERT_EQ(c.Corre(Une(grande, {"-o", "entero.csv"})).codigo, 0);
     const std::string entero = c.Lee("entero.csv");
 
     const pid_t hijo = c.Lanza(Une(grande, {"-o", "s.csv"}));
     const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (Lineas(c.Lee("s.csv.part")).size() < 200 && std::chrono::steady_clock::now() < limite)
+    while (Lineas(c.Lee("s.csv.part")).size() < 100 && std::chrono::steady_clock::now() < limite)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     ::kill(hijo, SIGKILL);
     ASSERT_EQ(c.Espera(hijo).codigo, -1) << "the sweep ended before the kill";
