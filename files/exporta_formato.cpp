@@ -48,6 +48,8 @@ std::string BytesDeFormato(Modelo& m, FormatoMalla f, const OpcionesExporta& o) 
     if (!o.Nombre.empty()) objeto.Nombre = o.Nombre;
     if (o.Color) objeto.Color = *o.Color, objeto.ColorDado = true;
     std::ostringstream out(std::ios::binary);
+    // In memory, a stream fails only for want of it: say so, not "cannot write".
+    out.exceptions(std::ios::badbit);
     EscribeFormato(out, malla, f, objeto);
     return std::move(out).str();
 }

@@ -141,7 +141,7 @@ TEST(LeeOrden, ExportTakesAPoseAFinestDetailAndABoundedSize) {
         {"size infinite", {"export", "-o", "a.stl", "--size", "1e999"}, "from 0.01 to 10000"},
         {"unknown pose", {"export", "-o", "a.stl", "--pose", "side"}, "upright or flat"},
         {"detail of 0", {"export", "-o", "a.stl", "--min-feature", "0"}, "from 0.01 to 100"},
-        {"pose on render", {"render", "-o", "a.png", "--pose", "flat"}, "export only"},
+        {"pose on render", {"render", "-o", "a.png", "--pose", "flat"}, "applies to export"},
     };
     for (const auto& c : rechazos) {
         try {
@@ -322,7 +322,7 @@ TEST(LeeOrden, BadShadedAndSheetCommandLines) {
         {"cell too large", con({"-o", "a.png", "--cell", "401"}), "400"},
         {"sheet to a 3ds", con({"-o", "a.3ds"}), "a.3ds"},
         {"size on a sheet", con({"-o", "a.png", "--size", "300"}), "render only"},
-        {"mode on a sheet", con({"-o", "a.png", "--mode", "rings"}), "render only"},
+        {"mode on a sheet", con({"-o", "a.png", "--mode", "rings"}), "applies to render and batch only"},
         {"axes on render", {"render", "--across", "W", "1", "2", "2", "-o", "a.png"}, "sheet only"},
         {"cell on render", {"render", "--cell", "100", "-o", "a.png"}, "sheet only"},
     };
