@@ -176,23 +176,25 @@ double VolumenAssimp(const std::string& ruta) {
 TEST_F(Mide, VolumeIsTheLimitOfTheSolidMeshAsResolutionRises) {
     // A tall open spire (T 4 > S 1), so that its height is its largest extent
     // and its lowest and highest points (theta 270 and 90 degrees) are mesh
-    // points at every resolution that is a multiple of 4: the export's --size
-    // then scales the mesh exactly as measure scales the tube. 360 rings a
-    // turn make the steps along the tube negligible, and each section becomes
-    // an inscribed regular n-gon: n sin(2 pi / n) / (2 pi) of its area, about
-    // its own centre, so of its volume too.
-    const std::string forma = "-W 2 -D 0.2 -T 4 -S 1 --revolutions 3 --rings 360 --size 50";
+    // points at every resolution that is a multiple of 4: the export without
+    // a size then scales the model by the 3D Studio factor, the single nearest
+    // 50 / (height + 0.01), whatever pose it prints in. 360 rings a turn make
+    // the steps along the tube negligible, and each section becomes an
+    // inscribed regular n-gon: n sin(2 pi / n) / (2 pi) of its area, about its
+    // own centre, so of its volume too.
+    const std::string forma = "-W 2 -D 0.2 -T 4 -S 1 --revolutions 3 --rings 360";
     const Salida medida = Ejecuta("measure " + forma);
     ASSERT_EQ(medida.codigo, 0) << medida.error;
     ASSERT_NE(medida.salida.find(",open,"), std::string::npos) << medida.salida;
-    const double volumen = Valor(medida.salida, "volume");
-    EXPECT_NEAR(Valor(medida.salida, "height"), 50, 1e-6);
+    const double s = float(50 / (Valor(medida.salida, "height") + 0.01));
+    ASSERT_GT(Valor(medida.salida, "height"), Valor(medida.salida, "diameter"));
+    const double volumen = s * s * s * Valor(medida.salida, "volume");
     double anterior = INFINITY;
     for (int n : {8, 16, 40}) {
         SCOPED_TRACE(n);
         const fs::path stl = carpeta_ / "s.stl";
-        const Salida e = Ejecuta("export " + forma + " --solid --resolution " + std::to_string(n) +
-                                 " -o " + stl.string());
+        const Salida e = Ejecuta("export " + forma + " --solid --resolution " +
+                                 std::to_string(n) + " -o " + stl.string());
         ASSERT_EQ(e.codigo, 0) << e.error;
         const double malla = VolumenAssimp(stl.string());
         const double poligono = n * std::sin(2 * std::numbers::pi / n) / (2 * std::numbers::pi);
