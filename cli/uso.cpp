@@ -40,11 +40,11 @@ std::string Sinopsis(Comando c) {
 }
 
 std::string OpcionModelo() {
-    return "  --model MODEL        native (the program's own, the default) or raup, where D\n"
-           "                       is the inner edge's distance from the axis over the outer\n"
-           "                       edge's and T the centre's rise per unit of its distance\n"
-           "                       from the axis; raup takes W 1..1000000, D 0..0.99,\n"
-           "                       T 0..100, S 0.05..20 (save keeps to native)\n";
+    return "  --model MODEL        native (the program's own, the default) or raup, where\n"
+           "                       D is the inner edge's distance from the axis over the\n"
+           "                       outer edge's and T the centre's rise per unit of its\n"
+           "                       distance from the axis; raup takes W 1..1000000,\n"
+           "                       D 0..0.99, T 0..100, S 0.05..20 (save keeps to native)\n";
 }
 
 std::string Valores() {
