@@ -19,11 +19,13 @@
 #include <string>
 #include <vector>
 
-enum class Comando { Pinta, Exporta, Guarda, Hoja, Mide }; // render, export, save, sheet, measure
+// render, export, save, sheet, batch, sweep, measure
+enum class Comando { Pinta, Exporta, Guarda, Hoja, Lote, Barrido, Mide };
 
 // Every command, in the order the messages list them.
 inline constexpr Comando Comandos[] = {Comando::Pinta, Comando::Exporta, Comando::Guarda,
-                                       Comando::Hoja, Comando::Mide};
+                                       Comando::Hoja,  Comando::Lote,    Comando::Barrido,
+                                       Comando::Mide};
 
 enum class Estilo { Alambre, Sombreado }; // wire, shaded
 
@@ -74,6 +76,18 @@ struct Orden {
     TipoModelo modelo = TipoModelo::Propio;        // --model; save takes only the native one
     bool json = false;                             // measure only: JSON lines instead of CSV
     double precision = OpcionesMedida{}.Precision; // measure only: --accuracy
+    // batch: entrada is the table, salida the folder.
+    std::vector<Formato> pinturas;    // --render, in order
+    std::vector<FormatoMalla> mallas; // --export, in order
+    bool medidas = false;             // --measure
+    bool sigue = false;               // --keep-going
+    std::string tamano;               // --size as typed: pixels for --render, else millimetres
+    // sweep: the axes in order, the last varying fastest.
+    std::vector<EjeOrden> ejes; // --vary
+    int hilos = 0;              // --jobs; 0 for every core
+    int parte = 1, partes = 1;  // --shard I/N
+    bool cabecera = true;       // --header never clears it
+    bool reanuda = false;       // --resume
 };
 
 inline constexpr int LadoMinimo = 16, LadoMaximo = 4096;
