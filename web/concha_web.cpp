@@ -6,6 +6,7 @@
 #include "genera.h"
 #include "malla.h"
 #include "mallas.h"
+#include "medidas.h"
 #include "modelo.h"
 #include "parametros.h"
 #include "regenera.h"
@@ -141,6 +142,28 @@ class ConchaWeb {
         return textos;
     }
 
+    // The measures of the current shell as the command line's measure prints
+    // them, in the order of ColumnasMedidas; without the union, the measures
+    // that need it are empty. Empty with Mensaje() when the options are refused.
+    val Mide(double precision, double grosor, double tamano, bool conUnion) {
+        mensaje_.clear();
+        OpcionesMedida o;
+        o.Precision = precision;
+        o.Pared = grosor;
+        o.Tamano = tamano;
+        o.Union = conUnion;
+        val textos = val::array();
+        try {
+            for (const std::string& t : TextosDeMedidas(MideConcha(*m_, TipoModelo::Propio, o)))
+                textos.call<void>("push", t);
+        } catch (const std::invalid_argument& e) {
+            mensaje_ = e.what();
+        } catch (const ErrorConcha& e) {
+            mensaje_ = e.what();
+        }
+        return textos;
+    }
+
     // The ring counts of the current shell.
     double TotalAnillos() const { return m_->TotalAnillos; }
     int Vertices() const { return int(malla_.Vertices()); }
@@ -190,6 +213,14 @@ val Rangos() {
     return r;
 }
 
+// The measures' names, as the CSV header has them.
+val ColumnasDeMedidas() {
+    val r = val::array();
+    for (const char* c : ColumnasMedidas)
+        r.call<void>("push", std::string(c));
+    return r;
+}
+
 EMSCRIPTEN_BINDINGS(conchwright) {
     emscripten::class_<ConchaWeb>("Concha")
         .constructor<>()
@@ -202,8 +233,10 @@ EMSCRIPTEN_BINDINGS(conchwright) {
         .function("exporta", &ConchaWeb::Exporta)
         .function("vel", &ConchaWeb::Vel)
         .function("textosDeVel", &ConchaWeb::TextosDeVel)
+        .function("mide", &ConchaWeb::Mide)
         .function("totalAnillos", &ConchaWeb::TotalAnillos)
         .function("vertices", &ConchaWeb::Vertices)
         .function("regenera", &ConchaWeb::Regenera);
     emscripten::function("rangos", &Rangos);
+    emscripten::function("columnasMedidas", &ColumnasDeMedidas);
 }
