@@ -172,10 +172,14 @@ class ConchaWeb {
     void Regenera() { RegeneraConcha(*m_); }
 
   private:
+    // Formed once: a model's six grids are too many to clear at every value.
     static Parametros ParametrosIniciales() {
-        auto m = std::make_unique<Modelo>();
-        ValoresIniciales(*m);
-        return ParametrosDe(*m);
+        static const Parametros p = [] {
+            auto m = std::make_unique<Modelo>();
+            ValoresIniciales(*m);
+            return ParametrosDe(*m);
+        }();
+        return p;
     }
     bool Falla(int campo, std::string mensaje) {
         campo_ = campo;
