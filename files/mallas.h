@@ -59,6 +59,10 @@ struct OpcionesExporta {
     double DetalleMinimo = 0.4; // millimetres, for a solid or a wall with Tamano
 };
 
+// The options that BytesDeFormato builds f's mesh with (not for .3ds without a
+// size, which is BytesDeMalla): its axes and unit, the pose resolved.
+OpcionesMalla OpcionesDeFormato(FormatoMalla f, const OpcionesExporta& o);
+
 // The bytes of the mesh for f. Every format but 3D Studio stands the shell
 // up (EjeDe) in the pose asked; upright without a size keeps the 3D Studio
 // numbers, but a .glb is in metres always (the size, or the 3D Studio

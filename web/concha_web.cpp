@@ -69,7 +69,7 @@ class ConchaWeb {
             CalculaAnillos(*prueba_);
             if (!CabeEnMalla(*prueba_)) return Falla(-1, TextoExcesoAnillos(*prueba_));
             RegeneraConcha(*prueba_);
-            ConstruyeMalla(*prueba_, OpcionesMalla{}, mallaPrueba_);
+            ConstruyeMalla(*prueba_, OpcionesDeFormato(FormatoMalla::Obj, {}), mallaPrueba_);
         } catch (const ErrorConcha& e) {
             return Falla(-1, e.what());
         }
@@ -81,7 +81,7 @@ class ConchaWeb {
     std::string Mensaje() const { return mensaje_; }
     int Campo() const { return campo_; }
 
-    // The surface mesh, Y up, in the numbers of the OBJ export: views into the
+    // The surface mesh of the OBJ export, standing up along y: views into the
     // module's memory, valid until the next Pon.
     val Posiciones() const { return Vista(malla_.Posiciones); }
     val Normales() const { return Vista(malla_.Normales); }
@@ -89,7 +89,7 @@ class ConchaWeb {
 
     // The file the command line's export writes for extension ext ("stl",
     // "obj", "ply", "3ds"), kind 0 surface, 1 solid, 2 wall, with the wall's
-    // fraction and the size in millimetres (0: none). A view, valid until the
+    // fraction and the size in millimetres (0: none), standing upright. A view, valid until the
     // next call; empty on failure, with Mensaje().
     val Exporta(const std::string& ext, int tipo, double grosor, double tamano) {
         mensaje_.clear();
@@ -105,6 +105,8 @@ class ConchaWeb {
                              : TipoMalla::Superficie;
         o.Grosor = grosor;
         o.Tamano = tamano;
+        // Upright always: resting a print on a face needs Qhull, which the page lacks.
+        o.Pose = Postura::Erguida;
         try {
             bytes_ = BytesDeFormato(*m_, f.value(), o);
         } catch (const ErrorArchivo& e) {
