@@ -37,6 +37,7 @@ void EscribeTds(std::ostream& out, const MallaTriangulos& malla) {
         PonU16(b, 7); // the three edges visible
     }
     std::ostringstream cabeza(std::ios::binary);
+    cabeza.exceptions(std::ios::badbit); // a failed allocation stays std::bad_alloc
     const std::int32_t a = EscribeBloquePrincipal(cabeza), e = EscribeBloqueEditor(cabeza),
                        o = EscribeBloqueObjeto(cabeza, "VELL"), m = EscribeBloqueMalla(cabeza);
     std::string datos = std::move(cabeza).str();

@@ -48,6 +48,8 @@ std::string BytesDeFormato(Modelo& m, FormatoMalla f, const OpcionesExporta& o) 
     ConstruyeMalla(m, OpcionesPara(f, o), malla);
 
     std::ostringstream out(std::ios::binary);
+    // In memory, a stream fails only for want of it: say so, not "cannot write".
+    out.exceptions(std::ios::badbit);
     EscribeFormato(out, malla, f);
     return std::move(out).str();
 }
