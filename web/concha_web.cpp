@@ -89,7 +89,8 @@ class ConchaWeb {
 
     // The file the command line's export writes for extension ext ("stl",
     // "obj", "ply", "3ds"), kind 0 surface, 1 solid, 2 wall, with the wall's
-    // fraction and the size in millimetres (0: none), standing upright. A view, valid until the
+    // fraction and the size in millimetres (0: none), standing upright. A view,
+    // valid until the
     // next call; empty on failure, with Mensaje().
     val Exporta(const std::string& ext, int tipo, double grosor, double tamano) {
         mensaje_.clear();
@@ -107,6 +108,7 @@ class ConchaWeb {
         o.Tamano = tamano;
         // Upright always: resting a print on a face needs Qhull, which the page lacks.
         o.Pose = Postura::Erguida;
+        o.Nombre = "shell"; // as the page names the download
         try {
             bytes_ = BytesDeFormato(*m_, f.value(), o);
         } catch (const ErrorArchivo& e) {

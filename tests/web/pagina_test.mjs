@@ -164,8 +164,14 @@ prueba('the W slider changes the shell and the link, which opens the same shell'
 // Each download against the command line's export with the same values and options.
 const exportaciones = [
   { nombre: 'STL surface, start-up values', formato: 'stl', args: ['export'] },
+  { nombre: 'STL solid of the whelk at 60 mm', formato: 'stl', ejemplo: 'whelk', tipo: 1,
+    tamano: '60', args: ['export', path.join(raiz, 'examples/whelk.vel'), '--solid', '--size', '60', '--pose', 'upright'] },
+  { nombre: 'STL wall 0.15 of a typed shell', formato: 'stl', fragmento: '#W=2.5&T=1.5&revolutions=3&rings=29',
+    tipo: 2, grosor: '0.15', args: ['export', '-W', '2.5', '-T', '1.5', '--revolutions', '3', '--rings', '29', '--wall', '0.15', '--pose', 'upright'] },
   { nombre: 'OBJ surface of the nautilus', formato: 'obj', ejemplo: 'nautilus',
     args: ['export', path.join(raiz, 'examples/nautilus.vel')] },
+  { nombre: 'PLY solid of the snail', formato: 'ply', ejemplo: 'snail', tipo: 1,
+    args: ['export', path.join(raiz, 'examples/snail.vel'), '--solid', '--pose', 'upright'] },
   { nombre: 'PLY surface of the snail', formato: 'ply', ejemplo: 'snail',
     args: ['export', path.join(raiz, 'examples/snail.vel')] },
   { nombre: 'STL surface of the whelk at 60 mm', formato: 'stl', ejemplo: 'whelk', tamano: '60',
