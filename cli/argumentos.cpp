@@ -68,13 +68,20 @@ void CompruebaDibujo(Orden& o, const Vistas& vistas) {
         o.formato = Formato::Png;
     else if (TerminaEn(o.salida, ".svg"))
         o.formato = Formato::Svg;
+    else if (TerminaEn(o.salida, ".pdf"))
+        o.formato = Formato::Pdf;
     else
         throw ErrorUso(std::string(NombreComando(*o.comando)) +
-                       " writes a .png or a .svg file, not " + o.salida);
+                       " writes a .png, .svg or .pdf file, not " + o.salida);
+    if (o.vista && o.orientacion) throw ErrorUso("--view and --orientation exclude each other");
     if (o.estilo == Estilo::Sombreado && !vistas.alambre.empty())
         throw ErrorUso(vistas.alambre + " applies to the wire style only");
     if (o.estilo == Estilo::Alambre && !vistas.sombreado.empty())
         throw ErrorUso(vistas.sombreado + " applies to the shaded style only");
+    const int lado = *o.comando == Comando::Hoja ? o.celda : o.lado;
+    if (o.estilo == Estilo::Sombreado && !(2 * o.margen.Pixeles(lado) < lado - 1))
+        throw ErrorUso("--margin leaves no room for the shell in " + std::to_string(lado) +
+                       " pixels");
 }
 
 void CompruebaExporta(Orden& o) {
