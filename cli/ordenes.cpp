@@ -25,7 +25,9 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <new>
 #include <ostream>
+#include <stdexcept>
 
 namespace {
 
@@ -43,14 +45,8 @@ std::string DeArchivo(const std::string& ruta, const ErrorArchivo& e) {
 constexpr float Modelo::*Angulos[] = {&Modelo::GiroX, &Modelo::GiroY, &Modelo::GiroZ};
 
 void CompruebaAngulos(const Orientacion& g) {
-    for (std::size_t k = 0; k < g.grados.size(); ++k) {
-        const ControlParametro& c = ControlDe(Angulos[k]);
-        // Compared as the single the field holds, as the text boxes compare.
-        const float v = EnSencillo(g.grados[k]);
-        if (!(v >= c.Minimo() && v <= c.Maximo()))
-            throw ErrorEntrada(g.texto + ": " + TextoDeNumero(v) +
-                               " is outside the orientation range " + TextoRango(c));
-    }
+    for (std::size_t k = 0; k < g.grados.size(); ++k)
+        CompruebaAngulo(k, g.grados[k], g.texto);
 }
 
 // RegeneraConcha, and with --view the shell turned to that view (worked out
@@ -115,15 +111,7 @@ Orden OrdenDeCelda(const Orden& o, double x, double y) {
 // PreparaModelo for one cell; a failure names the cell's values.
 void PreparaCelda(const Orden& o, double x, double y, Modelo& m) {
     const Orden c = OrdenDeCelda(o, x, y);
-    try {
-        PreparaModelo(c, m);
-    } catch (const ErrorEntrada& e) {
-        const std::string nombre = c.ajustes.back().texto;
-        std::string mensaje = e.what();
-        if (mensaje.starts_with(nombre + ": ")) throw;
-        if (mensaje.starts_with("error: ")) mensaje.erase(0, 7);
-        throw ErrorEntrada(nombre + ": " + mensaje);
-    }
+    PreparaNombrado(c, c.ajustes.back().texto, m);
 }
 
 // "D 0.001   S 1   revolutions 1   resolution 15   rings 18   orientation 0 0 0":
@@ -155,12 +143,25 @@ std::string RutaDeSalida(const Orden& o) {
 
 } // namespace
 
+void CompruebaAngulo(std::size_t eje, double grados, const std::string& texto) {
+    const ControlParametro& c = ControlDe(Angulos[eje]);
+    // Compared as the single the field holds, as the text boxes compare.
+    const float v = EnSencillo(grados);
+    if (!(v >= c.Minimo() && v <= c.Maximo()))
+        throw ErrorEntrada(texto + ": " + TextoDeNumero(v) + " is outside the orientation range " +
+                           TextoRango(c));
+}
+
 Parametros ParametrosDeOrden(const Orden& o) {
     Parametros p{};
     if (o.entrada.empty()) {
-        auto inicial = std::make_unique<Modelo>();
-        ValoresIniciales(*inicial);
-        p = ParametrosDe(*inicial);
+        // Once: a sweep asks for them at every shell, and a model is megabytes.
+        static const Parametros inicial = [] {
+            auto m = std::make_unique<Modelo>();
+            ValoresIniciales(*m);
+            return ParametrosDe(*m);
+        }();
+        p = inicial;
     } else {
         try {
             p = CargaParametros(o.entrada);
@@ -196,6 +197,17 @@ void PreparaModelo(const Orden& o, Modelo& m) {
         throw ErrorEntrada(std::string("error: ") + e.what());
     }
     if (!CabeEnMalla(m)) throw ErrorEntrada("error: " + TextoExcesoAnillos(m));
+}
+
+void PreparaNombrado(const Orden& o, const std::string& nombre, Modelo& m) {
+    try {
+        PreparaModelo(o, m);
+    } catch (const ErrorEntrada& e) {
+        std::string mensaje = e.what();
+        if (mensaje.starts_with(nombre + ": ")) throw;
+        if (mensaje.starts_with("error: ")) mensaje.erase(0, 7);
+        throw ErrorEntrada(nombre + ": " + mensaje);
+    }
 }
 
 QByteArray PintaConcha(Modelo& m, const Orden& o) {
@@ -284,45 +296,73 @@ QByteArray PintaHojaDeOrden(const Orden& o, Modelo& m) {
     });
 }
 
+void EscribeOrden(const Orden& o, Modelo& m) {
+    const std::string ruta = RutaDeSalida(o);
+    try {
+        switch (*o.comando) {
+        case Comando::Pinta: {
+            const QByteArray bytes = PintaConcha(m, o);
+            EscribeSeguro(ruta, std::string_view(bytes.constData(), bytes.size()));
+            break;
+        }
+        case Comando::Hoja: {
+            const QByteArray bytes = PintaHojaDeOrden(o, m);
+            EscribeSeguro(ruta, std::string_view(bytes.constData(), bytes.size()));
+            break;
+        }
+        case Comando::Exporta:
+            RegeneraConcha(m);
+            ExportaFormato(m, ruta, o.malla, o.exporta);
+            break;
+        case Comando::Guarda:
+            GuardaParametros(ruta, ParametrosDe(m));
+            break;
+        case Comando::Lote:
+        case Comando::Barrido:
+            throw std::logic_error("EscribeOrden: batch and sweep write many files");
+        }
+    } catch (const ErrorArchivo& e) {
+        throw ErrorEntrada(o.salida + ": " + SinLinea(e));
+    } catch (const ErrorConcha& e) {
+        throw ErrorEntrada(std::string("error: ") + e.what());
+    } catch (const ErrorDibujo& e) {
+        throw ErrorEntrada(std::string("error: ") + e.what());
+    }
+}
+
+void InformaError(std::ostream& err, const ErrorEntrada& e) {
+    // A name or a value as typed may hold bytes a terminal would act on. A
+    // message with no file to name stands "error" in its place.
+    std::string mensaje = e.what();
+    if (mensaje.starts_with("error: ")) mensaje.erase(0, 7);
+    err << "conchwright-cli: " << TextoVisible(mensaje) << '\n';
+}
+
 int EjecutaOrden(const Orden& o, std::ostream& err) {
+    if (*o.comando == Comando::Lote) return EjecutaLote(o, err);
+    if (*o.comando == Comando::Barrido) return EjecutaBarrido(o, err);
     try {
         auto m = std::make_unique<Modelo>();
         if (*o.comando != Comando::Hoja) PreparaModelo(o, *m);
-        const std::string ruta = RutaDeSalida(o);
-        try {
-            switch (*o.comando) {
-            case Comando::Pinta: {
-                const QByteArray bytes = PintaConcha(*m, o);
-                EscribeSeguro(ruta, std::string_view(bytes.constData(), bytes.size()));
-                break;
-            }
-            case Comando::Hoja: {
-                const QByteArray bytes = PintaHojaDeOrden(o, *m);
-                EscribeSeguro(ruta, std::string_view(bytes.constData(), bytes.size()));
-                break;
-            }
-            case Comando::Exporta:
-                RegeneraConcha(*m);
-                ExportaFormato(*m, ruta, o.malla, o.exporta);
-                break;
-            case Comando::Guarda:
-                GuardaParametros(ruta, ParametrosDe(*m));
-                break;
-            }
-        } catch (const ErrorArchivo& e) {
-            throw ErrorEntrada(o.salida + ": " + SinLinea(e));
-        } catch (const ErrorConcha& e) {
-            throw ErrorEntrada(std::string("error: ") + e.what());
-        } catch (const ErrorDibujo& e) {
-            throw ErrorEntrada(std::string("error: ") + e.what());
-        }
+        EscribeOrden(o, *m);
         return 0;
     } catch (const ErrorEntrada& e) {
-        // A name or a value as typed may hold bytes a terminal would act on. A
-        // message with no file to name stands "error" in its place.
-        std::string mensaje = e.what();
-        if (mensaje.starts_with("error: ")) mensaje.erase(0, 7);
-        err << "conchwright-cli: " << TextoVisible(mensaje) << '\n';
+        InformaError(err, e);
+        return 1;
+    } catch (const std::bad_alloc&) {
+        return InformaSinMemoria(err);
+    } catch (const std::length_error&) {
+        // A container asked for more than it can ever hold: memory, too.
+        return InformaSinMemoria(err);
+    } catch (const std::exception& e) {
+        // A library's own failure, which none of the checks above foresaw.
+        err << "conchwright-cli: " << TextoVisible(e.what()) << '\n';
         return 1;
     }
+}
+
+int InformaSinMemoria(std::ostream& err) {
+    // Literal text only: there may be no memory left for building a message.
+    err << "conchwright-cli: out of memory\n";
+    return 1;
 }
