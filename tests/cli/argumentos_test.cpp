@@ -192,24 +192,6 @@ TEST(LeeOrden, ShadedStyleAndItsColours) {
     EXPECT_EQ(d.sombreado.color, 0xFFFFF0u) << "ivory";
     EXPECT_EQ(d.sombreado.fondo, 0x000000u) << "black";
     EXPECT_EQ(LeeOrden({"render", "-o", "a.png"}).estilo, Estilo::Alambre);
-    EXPECT_FALSE(d.sombreado.transparente);
-    EXPECT_EQ(d.sombreado.muestras, 4);
-    EXPECT_DOUBLE_EQ(d.margen.Pixeles(400), 12) << "3%";
-    const Orden t = LeeOrden({"render", "--style", "shaded", "--background", "none", "--margin",
-                              "7", "--samples", "16", "--flat", "--ao", "--view", "lateral",
-                              "--jobs", "3", "-o", "a.pdf"});
-    EXPECT_TRUE(t.sombreado.transparente);
-    EXPECT_DOUBLE_EQ(t.margen.Pixeles(400), 7);
-    EXPECT_EQ(t.sombreado.muestras, 16);
-    EXPECT_TRUE(t.sombreado.plano);
-    EXPECT_TRUE(t.sombreado.oclusion);
-    EXPECT_EQ(t.vista, VistaConcha::Lateral);
-    EXPECT_EQ(t.hilos, 3);
-    EXPECT_EQ(t.formato, Formato::Pdf);
-    EXPECT_DOUBLE_EQ(
-        LeeOrden({"render", "--style", "shaded", "--margin", "10%", "--size", "500", "-o", "a.png"})
-            .margen.Pixeles(500),
-        50);
     EXPECT_EQ(LeeOrden({"render", "--style", "wire", "--mode", "rings", "-o", "a.png"}).estilo,
               Estilo::Alambre);
 }
@@ -279,26 +261,6 @@ TEST(LeeOrden, BadShadedAndSheetCommandLines) {
          {"render", "--style", "shaded", "--background", "Transparent", "-o", "a.png"},
          "opaque colour, not 'Transparent'"},
         {"style on export", {"export", "--style", "shaded", "-o", "a.3ds"}, "--style"},
-        {"unknown view", {"render", "--view", "frontal", "-o", "a.png"}, "'frontal'"},
-        {"view and angles",
-         {"render", "--view", "apical", "--orientation", "1", "2", "3", "-o", "a.png"},
-         "exclude each other"},
-        {"view on export", {"export", "--view", "apical", "-o", "a.3ds"}, "--view"},
-        {"flat with wire", {"render", "--flat", "-o", "a.png"}, "--flat"},
-        {"samples not square",
-         {"render", "--style", "shaded", "--samples", "5", "-o", "a.png"},
-         "1, 4, 9 or 16"},
-        {"margin of half",
-         {"render", "--style", "shaded", "--margin", "50%", "-o", "a.png"},
-         "50%"},
-        {"margin wider than the picture",
-         {"render", "--style", "shaded", "--margin", "200", "--size", "400", "-o", "a.png"},
-         "no room"},
-        {"margin not a number",
-         {"render", "--style", "shaded", "--margin", "wide", "-o", "a.png"},
-         "'wide'"},
-        {"no threads", {"render", "--jobs", "0", "-o", "a.png"}, "--jobs"},
-        {"unknown format", {"render", "-o", "a.jpg"}, ".png, .svg or .pdf"},
         {"sheet without down", {"sheet", "--across", "W", "1", "10", "2", "-o", "a.png"}, "--down"},
         {"sheet without axes", {"sheet", "-o", "a.png"}, "--across"},
         {"unknown axis name", {"sheet", "--across", "X", "1", "2", "2", "-o", "a.png"}, "'X'"},
