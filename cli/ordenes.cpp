@@ -146,7 +146,9 @@ EjeHoja EjeDeHoja(const EjeOrden& e, const std::vector<double>& valores) {
 
 Parametros ParametrosDeOrden(const Orden& o) {
     Parametros p{};
-    if (o.entrada.empty()) {
+    if (o.base) {
+        p = *o.base;
+    } else if (o.entrada.empty()) {
         auto inicial = std::make_unique<Modelo>();
         ValoresIniciales(*inicial);
         p = ParametrosDe(*inicial);
@@ -154,6 +156,7 @@ Parametros ParametrosDeOrden(const Orden& o) {
         try {
             p = CargaParametros(o.entrada);
         } catch (const ErrorArchivo& e) {
+            if (e.linea == 0) throw ErrorArchivoEntrada(DeArchivo(o.entrada, e));
             throw ErrorEntrada(DeArchivo(o.entrada, e));
         }
     }
@@ -186,10 +189,10 @@ void PreparaModelo(const Orden& o, Modelo& m) {
     }
     if (!CabeEnMalla(m)) {
         const float anillos = EnSencillo(double(m.Revoluciones) * double(m.AnillosPorVuelta));
-        throw ErrorEntrada("error: " + TextoDeNumero(m.Revoluciones) + " revolutions × " +
-                           TextoDeNumero(m.AnillosPorVuelta) +
-                           " rings per revolution = " + TextoDeNumero(anillos) +
-                           " rings, more than the limit of " + std::to_string(MaxAnillo));
+        throw ErrorCapacidad("error: " + TextoDeNumero(m.Revoluciones) + " revolutions × " +
+                             TextoDeNumero(m.AnillosPorVuelta) +
+                             " rings per revolution = " + TextoDeNumero(anillos) +
+                             " rings, more than the limit of " + std::to_string(MaxAnillo));
     }
 }
 
@@ -242,44 +245,58 @@ QByteArray PintaHojaDeOrden(const Orden& o, Modelo& m) {
     });
 }
 
+void TraduceErrores(const std::string& salida, const std::function<void()>& hace) {
+    try {
+        hace();
+    } catch (const ErrorArchivo& e) {
+        throw ErrorArchivoEntrada(salida + ": " + SinLinea(e));
+    } catch (const ErrorConcha& e) {
+        throw ErrorEntrada(std::string("error: ") + e.what());
+    } catch (const ErrorDibujo& e) {
+        throw ErrorEntrada(std::string("error: ") + e.what());
+    }
+}
+
+void EjecutaComando(const Orden& o, Modelo& m) {
+    if (*o.comando != Comando::Hoja) PreparaModelo(o, m);
+    TraduceErrores(o.salida, [&] {
+        switch (*o.comando) {
+        case Comando::Pinta: {
+            const QByteArray bytes = PintaConcha(m, o);
+            EscribeSeguro(o.salida, std::string_view(bytes.constData(), bytes.size()));
+            break;
+        }
+        case Comando::Hoja: {
+            const QByteArray bytes = PintaHojaDeOrden(o, m);
+            EscribeSeguro(o.salida, std::string_view(bytes.constData(), bytes.size()));
+            break;
+        }
+        case Comando::Exporta:
+            RegeneraConcha(m);
+            ExportaFormato(m, o.salida, o.malla, o.exporta);
+            break;
+        case Comando::Guarda:
+            GuardaParametros(o.salida, ParametrosDe(m));
+            break;
+        }
+    });
+}
+
+std::string MensajeDe(const std::exception& e) {
+    // A name or a value as typed may hold bytes a terminal would act on. A
+    // message with no file to name stands "error" in its place.
+    std::string mensaje = e.what();
+    if (mensaje.starts_with("error: ")) mensaje.erase(0, 7);
+    return TextoVisible(mensaje);
+}
+
 int EjecutaOrden(const Orden& o, std::ostream& err) {
     try {
         auto m = std::make_unique<Modelo>();
-        if (*o.comando != Comando::Hoja) PreparaModelo(o, *m);
-        try {
-            switch (*o.comando) {
-            case Comando::Pinta: {
-                const QByteArray bytes = PintaConcha(*m, o);
-                EscribeSeguro(o.salida, std::string_view(bytes.constData(), bytes.size()));
-                break;
-            }
-            case Comando::Hoja: {
-                const QByteArray bytes = PintaHojaDeOrden(o, *m);
-                EscribeSeguro(o.salida, std::string_view(bytes.constData(), bytes.size()));
-                break;
-            }
-            case Comando::Exporta:
-                RegeneraConcha(*m);
-                ExportaFormato(*m, o.salida, o.malla, o.exporta);
-                break;
-            case Comando::Guarda:
-                GuardaParametros(o.salida, ParametrosDe(*m));
-                break;
-            }
-        } catch (const ErrorArchivo& e) {
-            throw ErrorEntrada(o.salida + ": " + SinLinea(e));
-        } catch (const ErrorConcha& e) {
-            throw ErrorEntrada(std::string("error: ") + e.what());
-        } catch (const ErrorDibujo& e) {
-            throw ErrorEntrada(std::string("error: ") + e.what());
-        }
+        EjecutaComando(o, *m);
         return 0;
     } catch (const ErrorEntrada& e) {
-        // A name or a value as typed may hold bytes a terminal would act on. A
-        // message with no file to name stands "error" in its place.
-        std::string mensaje = e.what();
-        if (mensaje.starts_with("error: ")) mensaje.erase(0, 7);
-        err << "conchwright-cli: " << TextoVisible(mensaje) << '\n';
+        err << "conchwright-cli: " << MensajeDe(e) << '\n';
         return 1;
     }
 }

@@ -9,6 +9,7 @@
 #include "parametros.h"
 
 #include <QByteArray>
+#include <functional>
 #include <iosfwd>
 #include <stdexcept>
 
@@ -19,8 +20,20 @@ class ErrorEntrada : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The seven parameters of o.entrada (all of the file checked, as File > Load
-// does) or the start-up values, then o.ajustes in order, then the same check
+// A file that cannot be opened, read or written, as opposed to a bad value.
+class ErrorArchivoEntrada : public ErrorEntrada {
+  public:
+    using ErrorEntrada::ErrorEntrada;
+};
+
+// More rings than the grids hold.
+class ErrorCapacidad : public ErrorEntrada {
+  public:
+    using ErrorEntrada::ErrorEntrada;
+};
+
+// The seven parameters of o.base, of o.entrada (all of the file checked, as
+// File > Load does) or the start-up values, then o.ajustes in order, then the same check
 // again. Values are taken as given, never moved onto a control's step.
 // Throws ErrorEntrada naming the file and line, or the option and its value.
 Parametros ParametrosDeOrden(const Orden& o);
@@ -44,6 +57,20 @@ QByteArray PintaConcha(Modelo& m, const Orden& o);
 // two values ("cell W 10, T 11: ..."), ErrorConcha, ErrorDibujo.
 // Precondition: a QGuiApplication exists.
 QByteArray PintaHojaDeOrden(const Orden& o, Modelo& m);
+
+// Runs hace, turning the files', the geometry's and the drawing's errors into
+// ErrorEntrada (ErrorArchivoEntrada for a file, naming salida) as the
+// commands report them. ErrorEntrada passes as it is.
+void TraduceErrores(const std::string& salida, const std::function<void()>& hace);
+
+// Runs o (a command, not --help or --version) in m: PreparaModelo, then the
+// command, writing o.salida only when everything before succeeded, through a
+// temporary file. Throws ErrorEntrada. Precondition for render and sheet: a
+// QGuiApplication exists.
+void EjecutaComando(const Orden& o, Modelo& m);
+
+// The line that reports e, as the program shows it (without its name).
+std::string MensajeDe(const std::exception& e);
 
 // Runs o (a command, not --help or --version) and writes o.salida only when
 // everything before succeeded, through a temporary file, so a failure leaves

@@ -86,11 +86,7 @@ void EscribeFormato(std::ostream& out, const MallaTriangulos& malla, FormatoMall
     }
 }
 
-void ExportaFormato(Modelo& m, const std::string& ruta, FormatoMalla f, const OpcionesExporta& o) {
-    if (f == FormatoMalla::Tds && o.Tipo == TipoMalla::Superficie && !(o.Tamano > 0)) {
-        ExportaMalla(m, ruta);
-        return;
-    }
+void ConstruyeMallaDe(Modelo& m, FormatoMalla f, const OpcionesExporta& o, MallaTriangulos& malla) {
     OpcionesMalla om;
     om.Tipo = o.Tipo;
     om.Grosor = o.Grosor;
@@ -100,8 +96,16 @@ void ExportaFormato(Modelo& m, const std::string& ruta, FormatoMalla f, const Op
     // lib3mf writes six decimals at most (on a large print, fewer digits than
     // the float holds), so rings finer than that would fold flat.
     if (f == FormatoMalla::Tmf) om.PasoMinimo = 1e-6;
-    MallaTriangulos malla;
     ConstruyeMalla(m, om, malla);
+}
+
+void ExportaFormato(Modelo& m, const std::string& ruta, FormatoMalla f, const OpcionesExporta& o) {
+    if (f == FormatoMalla::Tds && o.Tipo == TipoMalla::Superficie && !(o.Tamano > 0)) {
+        ExportaMalla(m, ruta);
+        return;
+    }
+    MallaTriangulos malla;
+    ConstruyeMallaDe(m, f, o, malla);
 
     std::ostringstream out(std::ios::binary);
     EscribeFormato(out, malla, f);

@@ -50,9 +50,13 @@ struct OpcionesExporta {
     double Tamano = 0;   // millimetres; 0 keeps the 3D Studio numbers
 };
 
-// Builds the mesh for f (its up axis; a .glb in metres, Tamano / 1000) and
-// writes it at ruta through EscribeSeguro. A plain .3ds surface without a
-// size is ExportaMalla itself, byte for byte. Throws ErrorArchivo, or
+// The mesh that ExportaFormato writes for f: its up axis, a .glb in metres
+// (Tamano / 1000). The plain .3ds surface without a size has the numbers that
+// ExportaMalla writes. Preconditions and errors as ConstruyeMalla's.
+void ConstruyeMallaDe(Modelo& m, FormatoMalla f, const OpcionesExporta& o, MallaTriangulos& malla);
+
+// Builds the mesh for f (ConstruyeMallaDe) and writes it at ruta through EscribeSeguro. A plain
+// .3ds surface without a size is ExportaMalla itself, byte for byte. Throws ErrorArchivo, or
 // ErrorConcha (ErrorMalla among them) for a mesh that cannot be built; no
 // file is then left behind and an earlier file at ruta is intact.
 void ExportaFormato(Modelo& m, const std::string& ruta, FormatoMalla f, const OpcionesExporta& o);
