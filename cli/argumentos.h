@@ -20,6 +20,10 @@
 
 enum class Comando { Pinta, Exporta, Guarda, Hoja }; // render, export, save, sheet
 
+// Every command, in the order the messages list them.
+inline constexpr Comando Comandos[] = {Comando::Pinta, Comando::Exporta, Comando::Guarda,
+                                       Comando::Hoja};
+
 enum class Estilo { Alambre, Sombreado }; // wire, shaded
 
 enum class Formato { Png, Svg };
@@ -55,7 +59,7 @@ struct Orden {
     std::optional<Comando> comando; // empty only with version or ayuda
     std::string entrada;            // the .vel file; empty for the start-up values
     std::optional<Parametros> base; // in place of entrada: values read and checked before
-    std::string salida;             // -o
+    std::string salida;             // -o; "-" is standard output
     std::vector<Ajuste> ajustes;    // in command-line order, so the last one wins
     std::optional<Orientacion> orientacion;
     OpcionesDibujo dibujo;                   // render only
@@ -89,6 +93,9 @@ std::string NombreDeCampo(Campo c);
 
 // The command of that name ("render", "export", ...), if any.
 std::optional<Comando> ComandoDeNombre(const std::string& nombre);
+
+// The name of a command as typed: "render", "export", "save", "sheet".
+const char* NombreComando(Comando c);
 
 // The usage of one command, or of the program when comando is empty.
 std::string Uso(std::optional<Comando> comando = std::nullopt);

@@ -33,22 +33,6 @@ int LineaDe(Campo c) {
     return int(c) + 1;
 }
 
-void Pon(Parametros& p, const Ajuste& a) {
-    float v = EnSencillo(a.valor); // too large for a single: an infinity the check refuses
-    // The Rings/Rev. controls' rule, roundings included: the count is kept
-    // as a single first, then 360 / it; 29 gives 12.413793563842773.
-    if (a.campo == Campo::Anillos) v = EnSencillo(360.0 / double(v));
-    p.*CamposArchivo[std::size_t(a.campo)].parametro = v;
-}
-
-// "line 6: 50 is outside ..." without its "line 6: ", whichever way the
-// message carries the line.
-std::string SinLinea(const ErrorArchivo& e) {
-    const std::string m = e.what();
-    const std::string prefijo = "line " + std::to_string(e.linea) + ": ";
-    return e.linea > 0 && m.starts_with(prefijo) ? m.substr(prefijo.size()) : m;
-}
-
 // A bad line's message already starts with "line N: ".
 std::string DeArchivo(const std::string& ruta, const ErrorArchivo& e) {
     return (ruta.empty() ? std::string("error") : ruta) + ": " + e.what();
@@ -142,6 +126,11 @@ EjeHoja EjeDeHoja(const EjeOrden& e, const std::vector<double>& valores) {
     return h;
 }
 
+// "-o -" is standard output, written in place like any pipe or terminal.
+std::string RutaDeSalida(const Orden& o) {
+    return o.salida == "-" ? "/dev/stdout" : o.salida;
+}
+
 } // namespace
 
 Parametros ParametrosDeOrden(const Orden& o) {
@@ -161,7 +150,7 @@ Parametros ParametrosDeOrden(const Orden& o) {
         }
     }
     for (const Ajuste& a : o.ajustes)
-        Pon(p, a);
+        PonValorLinea(p, std::size_t(a.campo), a.valor);
     try {
         CompruebaParametros(p);
     } catch (const ErrorArchivo& e) {
@@ -187,13 +176,7 @@ void PreparaModelo(const Orden& o, Modelo& m) {
     } catch (const ErrorConcha& e) {
         throw ErrorEntrada(std::string("error: ") + e.what());
     }
-    if (!CabeEnMalla(m)) {
-        const float anillos = EnSencillo(double(m.Revoluciones) * double(m.AnillosPorVuelta));
-        throw ErrorCapacidad("error: " + TextoDeNumero(m.Revoluciones) + " revolutions × " +
-                             TextoDeNumero(m.AnillosPorVuelta) +
-                             " rings per revolution = " + TextoDeNumero(anillos) +
-                             " rings, more than the limit of " + std::to_string(MaxAnillo));
-    }
+    if (!CabeEnMalla(m)) throw ErrorCapacidad("error: " + TextoExcesoAnillos(m));
 }
 
 QByteArray PintaConcha(Modelo& m, const Orden& o) {
@@ -259,24 +242,25 @@ void TraduceErrores(const std::string& salida, const std::function<void()>& hace
 
 void EjecutaComando(const Orden& o, Modelo& m) {
     if (*o.comando != Comando::Hoja) PreparaModelo(o, m);
+    const std::string ruta = RutaDeSalida(o);
     TraduceErrores(o.salida, [&] {
         switch (*o.comando) {
         case Comando::Pinta: {
             const QByteArray bytes = PintaConcha(m, o);
-            EscribeSeguro(o.salida, std::string_view(bytes.constData(), bytes.size()));
+            EscribeSeguro(ruta, std::string_view(bytes.constData(), bytes.size()));
             break;
         }
         case Comando::Hoja: {
             const QByteArray bytes = PintaHojaDeOrden(o, m);
-            EscribeSeguro(o.salida, std::string_view(bytes.constData(), bytes.size()));
+            EscribeSeguro(ruta, std::string_view(bytes.constData(), bytes.size()));
             break;
         }
         case Comando::Exporta:
             RegeneraConcha(m);
-            ExportaFormato(m, o.salida, o.malla, o.exporta);
+            ExportaFormato(m, ruta, o.malla, o.exporta);
             break;
         case Comando::Guarda:
-            GuardaParametros(o.salida, ParametrosDe(m));
+            GuardaParametros(ruta, ParametrosDe(m));
             break;
         }
     });

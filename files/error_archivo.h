@@ -13,3 +13,11 @@ class ErrorArchivo : public std::runtime_error {
         : std::runtime_error(mensaje), linea(linea) {}
     int linea;
 };
+
+// "line 6: 50 is outside ..." without its "line 6: ", whichever way the
+// message carries the line.
+inline std::string SinLinea(const ErrorArchivo& e) {
+    const std::string m = e.what();
+    const std::string prefijo = "line " + std::to_string(e.linea) + ": ";
+    return e.linea > 0 && m.starts_with(prefijo) ? m.substr(prefijo.size()) : m;
+}

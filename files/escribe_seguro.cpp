@@ -6,12 +6,14 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,7 +30,9 @@ char rutaPendiente[PATH_MAX];
 std::atomic<bool> hayPendiente{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-constexpr int SenalesDeFin[] = {SIGINT, SIGTERM, SIGHUP};
+// Every signal whose default ends the process and that a user or a limit
+// sends on purpose. SIGKILL cannot be caught.
+constexpr int SenalesDeFin[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGXCPU};
 
 // Holds the ending signals back while the pending name and the file on disk
 // change together, so that a handler never sees one without the other.
@@ -130,6 +134,10 @@ void EscribeTodo(int fd, std::string_view datos) {
         const ssize_t n = ::write(fd, datos.data(), datos.size());
         if (n < 0) {
             if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                pollfd espera{fd, POLLOUT, 0};
+                if (::poll(&espera, 1, -1) >= 0 || errno == EINTR) continue;
+            }
             throw ErrorArchivo("cannot write the file: " + Causa(errno));
         }
         if (n == 0) throw ErrorArchivo("cannot write the file: the device took no data");
@@ -154,26 +162,71 @@ mode_t ModoNuevo() {
     return 0666 & ~mascara;
 }
 
+// Where the symbolic link at ruta leads, as a path; empty if ruta is no link.
+std::string Enlace(const std::string& ruta) {
+    struct stat lst {};
+    if (::lstat(ruta.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode)) return {};
+    std::string destino(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(ruta.c_str(), destino.data(), destino.size());
+    if (n < 0) throw ErrorArchivo("cannot follow the link: " + Causa(errno));
+    destino.resize(static_cast<std::size_t>(n));
+    const std::size_t barra = ruta.rfind('/');
+    if (destino.front() != '/' && barra != std::string::npos)
+        destino = ruta.substr(0, barra + 1) + destino;
+    return destino;
+}
+
 // The file a symbolic link finally names, even when that file does not exist
 // yet (realpath fails then).
 std::string SigueEnlaces(std::string ruta) {
     for (int vueltas = 0; vueltas < 40; ++vueltas) {
-        struct stat lst {};
-        if (::lstat(ruta.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode)) return ruta;
-        std::string destino(PATH_MAX, '\0');
-        const ssize_t n = ::readlink(ruta.c_str(), destino.data(), destino.size());
-        if (n < 0) throw ErrorArchivo("cannot follow the link: " + Causa(errno));
-        destino.resize(static_cast<std::size_t>(n));
-        const std::size_t barra = ruta.rfind('/');
-        if (destino.front() != '/' && barra != std::string::npos)
-            destino = ruta.substr(0, barra + 1) + destino;
-        ruta = destino;
+        std::string destino = Enlace(ruta);
+        if (destino.empty()) return ruta;
+        ruta = std::move(destino);
     }
     throw ErrorArchivo("cannot follow the link: " + Causa(ELOOP));
 }
 
-// A device or a FIFO: replacing it would destroy the node, so write into it.
+// N of "/proc/self/fd/N", "/dev/fd/N" and the like: one of our own
+// descriptors, named; -1 for any other path.
+int DescriptorNombrado(std::string_view ruta) {
+    const std::string propio = "/proc/" + std::to_string(::getpid()) + "/fd/";
+    for (const std::string_view carpeta :
+         {std::string_view("/proc/self/fd/"), std::string_view("/proc/thread-self/fd/"),
+          std::string_view("/dev/fd/"), std::string_view(propio)}) {
+        if (!ruta.starts_with(carpeta)) continue;
+        const std::string_view n = ruta.substr(carpeta.size());
+        int fd = -1;
+        const auto r = std::from_chars(n.data(), n.data() + n.size(), fd);
+        return r.ec == std::errc() && r.ptr == n.data() + n.size() && !n.empty() ? fd : -1;
+    }
+    return -1;
+}
+
+// The descriptor that ruta, or a link on the way from it, names. A socket
+// cannot be opened by name, and /proc/self/fd/1 of a pipe links to
+// "pipe:[N]", which is no path.
+int DescriptorDe(std::string ruta) {
+    for (int vueltas = 0; vueltas < 40 && !ruta.empty(); ++vueltas) {
+        if (const int fd = DescriptorNombrado(ruta); fd >= 0) return fd;
+        ruta = Enlace(ruta);
+    }
+    return -1;
+}
+
+// A descriptor of our own, written as it is: its flags belong to whoever
+// shares it, so a non-blocking one is waited on instead of changed.
+void EscribeEnDescriptor(int propio, std::string_view datos) {
+    Descriptor archivo(::fcntl(propio, F_DUPFD_CLOEXEC, 0));
+    if (archivo.fd < 0) throw ErrorArchivo("cannot open the file for writing: " + Causa(errno));
+    EscribeTodo(archivo.fd, datos);
+    archivo.Cierra();
+}
+
+// A device, a FIFO or a socket: replacing it would destroy the node, so write into it.
 void EscribeEnSuSitio(const std::string& ruta, std::string_view datos) {
+    if (const int propio = DescriptorDe(ruta); propio >= 0)
+        return EscribeEnDescriptor(propio, datos);
     // Non-blocking open: a FIFO with no reader fails at once instead of
     // hanging the program; the writes themselves block as usual.
     const int fd = ::open(ruta.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -192,10 +245,13 @@ void EscribeSeguro(const std::string& ruta, std::string_view datos) {
     if (ruta.empty()) throw ErrorArchivo("no file name was given");
     if (ruta.back() == '/') throw ErrorArchivo("the name is that of a folder, not of a file");
 
+    // Whatever link leads to it, a pipe, a device or a socket is written where it is.
+    struct stat st {};
+    if (::stat(ruta.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        return EscribeEnSuSitio(ruta, datos);
+
     // Renaming over a link would replace the link, not the file it names.
     const std::string destino = SigueEnlaces(ruta);
-
-    struct stat st {};
     bool existe = false;
     if (::stat(destino.c_str(), &st) == 0) {
         existe = true;

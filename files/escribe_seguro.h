@@ -15,8 +15,10 @@
 // followed (even to a file that does not exist yet), so the file it names is
 // replaced and the link stays. An existing file that the user may not write is
 // refused, as writing into it would be.
-// An existing target that is not a regular file (a device, a FIFO) is written
-// directly and never replaced; a folder is refused.
+// An existing target that is not a regular file (a device, a FIFO, a socket)
+// is written directly and never replaced, whatever links lead to it: a name
+// such as /dev/stdout or /proc/self/fd/N is written through that descriptor
+// of the process. A folder is refused.
 // Throws ErrorArchivo with the reason; no temporary file is then left behind
 // and an earlier regular file at ruta is intact.
 void EscribeSeguro(const std::string& ruta, std::string_view datos);
@@ -24,6 +26,8 @@ void EscribeSeguro(const std::string& ruta, std::string_view datos);
 // Sets up the process's signals for EscribeSeguro; call it once at the start
 // of main. SIGPIPE and SIGXFSZ are ignored, so a closed pipe or the file size
 // limit fails the write with its message (EPIPE, EFBIG) like any other error.
-// SIGINT, SIGTERM and SIGHUP first remove a pending temporary file, then end
-// the process as they would have; one that is already ignored stays ignored.
+// SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM and SIGXCPU first remove
+// a pending temporary file, then end the process as they would have; one that
+// is already ignored stays ignored. SIGKILL cannot be caught: it may leave a
+// hidden .conchwright-XXXXXX file beside the target.
 void PreparaSenales();

@@ -99,15 +99,17 @@ void ConstruyeMallaDe(Modelo& m, FormatoMalla f, const OpcionesExporta& o, Malla
     ConstruyeMalla(m, om, malla);
 }
 
-void ExportaFormato(Modelo& m, const std::string& ruta, FormatoMalla f, const OpcionesExporta& o) {
-    if (f == FormatoMalla::Tds && o.Tipo == TipoMalla::Superficie && !(o.Tamano > 0)) {
-        ExportaMalla(m, ruta);
-        return;
-    }
+std::string BytesDeFormato(Modelo& m, FormatoMalla f, const OpcionesExporta& o) {
+    if (f == FormatoMalla::Tds && o.Tipo == TipoMalla::Superficie && !(o.Tamano > 0))
+        return BytesDeMalla(m);
     MallaTriangulos malla;
     ConstruyeMallaDe(m, f, o, malla);
 
     std::ostringstream out(std::ios::binary);
     EscribeFormato(out, malla, f);
-    EscribeSeguro(ruta, std::move(out).str());
+    return std::move(out).str();
+}
+
+void ExportaFormato(Modelo& m, const std::string& ruta, FormatoMalla f, const OpcionesExporta& o) {
+    EscribeSeguro(ruta, BytesDeFormato(m, f, o));
 }

@@ -50,13 +50,17 @@ struct OpcionesExporta {
     double Tamano = 0;   // millimetres; 0 keeps the 3D Studio numbers
 };
 
-// The mesh that ExportaFormato writes for f: its up axis, a .glb in metres
+// The mesh that BytesDeFormato writes for f: its up axis, a .glb in metres
 // (Tamano / 1000). The plain .3ds surface without a size has the numbers that
-// ExportaMalla writes. Preconditions and errors as ConstruyeMalla's.
+// BytesDeMalla writes. Preconditions and errors as ConstruyeMalla's.
 void ConstruyeMallaDe(Modelo& m, FormatoMalla f, const OpcionesExporta& o, MallaTriangulos& malla);
 
-// Builds the mesh for f (ConstruyeMallaDe) and writes it at ruta through EscribeSeguro. A plain
-// .3ds surface without a size is ExportaMalla itself, byte for byte. Throws ErrorArchivo, or
-// ErrorConcha (ErrorMalla among them) for a mesh that cannot be built; no
-// file is then left behind and an earlier file at ruta is intact.
+// The bytes of the mesh for f (its up axis; a .glb in metres, Tamano / 1000).
+// A plain .3ds surface without a size is BytesDeMalla itself. Needs what
+// ConstruyeMalla needs. Throws ErrorArchivo, or ErrorConcha (ErrorMalla among
+// them) for a mesh that cannot be built.
+std::string BytesDeFormato(Modelo& m, FormatoMalla f, const OpcionesExporta& o);
+
+// BytesDeFormato written at ruta through EscribeSeguro: no file is left
+// behind after a failure and an earlier file at ruta is intact.
 void ExportaFormato(Modelo& m, const std::string& ruta, FormatoMalla f, const OpcionesExporta& o);

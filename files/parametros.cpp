@@ -10,6 +10,7 @@
 #include "texto.h"
 
 #include <array>
+#include <cassert>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -159,6 +160,13 @@ Parametros ParametrosDe(const Modelo& m) {
     for (const CampoArchivo& c : CamposArchivo)
         p.*c.parametro = m.*c.modelo;
     return p;
+}
+
+void PonValorLinea(Parametros& p, std::size_t k, double valor) {
+    assert(k < CamposArchivo.size());
+    float v = EnSencillo(valor);
+    if (CamposArchivo[k].modelo == &Modelo::PasoAngular) v = EnSencillo(360.0 / double(v));
+    p.*CamposArchivo[k].parametro = v;
 }
 
 void PonParametros(Modelo& m, const Parametros& p) {

@@ -8,6 +8,7 @@
 #include "modelo.h"
 
 #include <array>
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 
@@ -33,6 +34,13 @@ inline constexpr std::array<CampoArchivo, 7> CamposArchivo{{
 }};
 
 Parametros ParametrosDe(const Modelo& m);
+
+// A value given for line k + 1 (k < 7) of p, as a value option gives it: the
+// nearest single (too large for one, an infinity that CompruebaParametros
+// refuses). For line 7 valor is the rings per revolution, stored the way the
+// Rings/Rev. controls store it, roundings included: the count is kept as a
+// single first, then 360 / it; 29 gives 12.413793563842773.
+void PonValorLinea(Parametros& p, std::size_t k, double valor);
 // Sets the seven fields only; the ring counts follow at the next regeneration.
 void PonParametros(Modelo& m, const Parametros& p);
 

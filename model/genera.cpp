@@ -11,19 +11,21 @@
 #include <array>
 #include <cmath>
 
+float TotalAnillosDe(float revoluciones, float pasoAngular) {
+    return Sencillo(double(revoluciones) * 360.0 / double(pasoAngular));
+}
+
+float AnillosPorVueltaDe(float totalAnillos, float revoluciones) {
+    return Sencillo(double(totalAnillos) / double(revoluciones));
+}
+
 void CalculaAnillos(Modelo& m) {
-    m.TotalAnillos = Sencillo(double(m.Revoluciones) * 360.0 / double(m.PasoAngular));
-    m.AnillosPorVuelta = Sencillo(double(m.TotalAnillos) / double(m.Revoluciones));
+    // TotalAnillos is stored before the second quotient can fail.
+    m.TotalAnillos = TotalAnillosDe(m.Revoluciones, m.PasoAngular);
+    m.AnillosPorVuelta = AnillosPorVueltaDe(m.TotalAnillos, m.Revoluciones);
 }
 
 namespace {
-
-using Columna = std::array<double, Malla::Puntos>;
-
-// What a ring's points share: its radius, height, centre distance and angle.
-struct Anillo {
-    double r, h, c, cosPhi, sinPhi;
-};
 
 // Ring i's points 0..n-1 of the model grids, each value checked as it is
 // formed and stored at once: the first bad value fails with every earlier one
@@ -39,6 +41,8 @@ void AnilloComprobado(Modelo& m, int i, int n, const Anillo& a, const Columna& c
         m.MallaZ(i, j) = Doble(-(a.sinPhi * rho));
     }
 }
+
+} // namespace
 
 // The same values in a plain loop the compiler vectorises, stored at once
 // when they are sure to be finite: the cosines and sines are at most 1, so
@@ -60,8 +64,6 @@ void GeneraAnillo(Modelo& m, int i, int n, const Anillo& a, const Columna& cosTh
         Z[j] = -(a.sinPhi * rho);
     }
 }
-
-} // namespace
 
 void GeneraConcha(Modelo& m) {
     const float pasoTheta = Sencillo(360.0 / double(m.Resolucion));

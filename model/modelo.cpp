@@ -4,6 +4,7 @@
 #include "modelo.h"
 
 #include "numeros.h"
+#include "texto.h"
 
 void ValoresIniciales(Modelo& m) {
     m.D = 0.001f; // 0x3A83126F, 0.0010000000474974513
@@ -21,4 +22,11 @@ void ValoresIniciales(Modelo& m) {
 bool CabeEnMalla(const Modelo& m) {
     const float anillos = Sencillo(double(m.Revoluciones) * double(m.AnillosPorVuelta));
     return anillos <= float(MaxAnillo);
+}
+
+std::string TextoExcesoAnillos(const Modelo& m) {
+    const float anillos = Sencillo(double(m.Revoluciones) * double(m.AnillosPorVuelta));
+    return TextoDeNumero(m.Revoluciones) + " revolutions × " + TextoDeNumero(m.AnillosPorVuelta) +
+           " rings per revolution = " + TextoDeNumero(anillos) + " rings, more than the limit of " +
+           std::to_string(MaxAnillo);
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 
 inline constexpr int MaxAnillo = 1500; // rings 0..1500
 inline constexpr int MaxPunto = 40;    // points 0..40
@@ -83,3 +84,8 @@ void ValoresIniciales(Modelo& m);
 // is no finite single (a field that is infinite or NaN, or a product beyond
 // the single range).
 bool CabeEnMalla(const Modelo& m);
+
+// The capacity guard's words for a model that CabeEnMalla refuses: "10
+// revolutions × 360 rings per revolution = 3600 rings, more than the limit of
+// 1500". Throws ErrorAritmetico where CabeEnMalla does.
+std::string TextoExcesoAnillos(const Modelo& m);

@@ -8,7 +8,11 @@
 #include "gira.h"
 
 void RegeneraConcha(Modelo& m) {
-    GeneraConcha(m);
+    RegeneraConcha(m, TipoModelo::Propio);
+}
+
+void RegeneraConcha(Modelo& m, TipoModelo t) {
+    GeneraConchaDe(m, t);
     // GiraConcha and AjustaVista, with the box taken as each ring is turned.
     GiraYCalculaLimites(m);
     AjustaEscala(m);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "modelo.h"
+#include "raup.h"
 
 // GeneraConcha, GiraConcha, AjustaVista, each reading what the one before
 // wrote. Reads the seven parameters and the three angles; writes the ring
@@ -16,3 +17,6 @@
 // or any non-finite result, and ErrorIndice beyond ring 1500 or point 40;
 // the grids then hold what was written up to the failure.
 void RegeneraConcha(Modelo& m);
+
+// The same with the generator of model t.
+void RegeneraConcha(Modelo& m, TipoModelo t);

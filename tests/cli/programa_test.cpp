@@ -451,6 +451,39 @@ TEST_F(Programa, EveryExampleLoadsAndKeepsItsValues) {
     EXPECT_GT(ejemplos, 0);
 }
 
+// Standard output is a pipe here, as in "conchwright-cli save -o - | ...":
+// each of its names is written through, and nothing is tried beside it.
+TEST_F(Programa, StandardOutputByAnyNameIsWrittenThrough) {
+    const std::string inicial = "0.001\r\n1\r\n0\r\n1\r\n1\r\n15\r\n20\r\n";
+    const struct {
+        const char* nombre;
+        QStringList args;
+        std::string empieza; // the bytes the output starts with
+        std::size_t largo;   // its whole length, 0 if not checked
+    } casos[] = {
+        {"save -o -", {"save", "-o", "-"}, inicial, inicial.size()},
+        {"save -o /dev/stdout", {"save", "-o", "/dev/stdout"}, inicial, inicial.size()},
+        {"save -o /proc/self/fd/1", {"save", "-o", "/proc/self/fd/1"}, inicial, inicial.size()},
+        {"render -o -: a PNG", {"render", "-o", "-"}, "\x89PNG\r\n\x1a\n", 0},
+        // The main chunk's id, 0x4D4D, little-endian.
+        {"export -o -: a .3ds", {"export", "-o", "-"}, "MM", 0},
+    };
+    const QByteArray carpeta = carpeta_.path().toLocal8Bit();
+    for (const auto& c : casos) {
+        const Salida s = Ejecuta(c.args, [&] { (void)!::chdir(carpeta.constData()); });
+        EXPECT_EQ(s.codigo, 0) << c.nombre << ": " << s.error;
+        EXPECT_EQ(s.error, "") << c.nombre;
+        EXPECT_TRUE(s.salida.starts_with(c.empieza)) << c.nombre;
+        if (c.largo) {
+            EXPECT_EQ(s.salida.size(), c.largo) << c.nombre;
+        }
+        EXPECT_TRUE(
+            QDir(carpeta_.path())
+                .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            << c.nombre;
+    }
+}
+
 TEST_F(Programa, AnOutputThatCannotBeWrittenIsReported) {
     const Salida s = Ejecuta({"render", "-o", Ruta("no-such-folder/out.png")});
     EXPECT_EQ(s.codigo, 1);

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,6 +72,52 @@ TEST(EscribeSeguro, AFifoIsWrittenInPlaceNotReplaced) {
     EXPECT_EQ(std::string(buf, n > 0 ? std::size_t(n) : 0), "through the pipe");
     EXPECT_TRUE(S_ISFIFO(Modo(fifo)));
     EXPECT_EQ(carpeta.Nombres(), std::set<std::string>{"pipe"});
+}
+
+// A pipe or a socket of the process, by whichever name leads to it: each is
+// written through, and no temporary file is tried beside it (/proc/self/fd/N
+// of a pipe links to "pipe:[N]", which is no folder).
+TEST(EscribeSeguro, APipeOrASocketIsWrittenInPlaceWhateverLinkLeadsToIt) {
+    CarpetaTemporal carpeta;
+    const struct {
+        const char* nombre;
+        bool enchufe;                                      // a socket pair, else a pipe
+        std::string (*ruta)(int fd, const std::string& c); // the name given for fd
+    } casos[] = {
+        {"a pipe as /proc/self/fd/N", false,
+         [](int fd, const std::string&) { return "/proc/self/fd/" + std::to_string(fd); }},
+        {"a pipe as /dev/fd/N", false,
+         [](int fd, const std::string&) { return "/dev/fd/" + std::to_string(fd); }},
+        {"a socket as /proc/self/fd/N", true,
+         [](int fd, const std::string&) { return "/proc/self/fd/" + std::to_string(fd); }},
+        {"a link of ours to a pipe's /proc/self/fd/N", false,
+         [](int fd, const std::string& c) {
+             const std::string enlace = c + "/out.stl";
+             const std::string a = "/proc/self/fd/" + std::to_string(fd);
+             if (::symlink(a.c_str(), enlace.c_str()) != 0) throw std::runtime_error("symlink");
+             return enlace;
+         }},
+    };
+    for (const auto& c : casos) {
+        int par[2];
+        ASSERT_EQ(c.enchufe ? ::socketpair(AF_UNIX, SOCK_STREAM, 0, par) : ::pipe(par), 0);
+        const int lector = par[0], escritor = par[1];
+        std::filesystem::remove(carpeta.Ruta("out.stl"));
+        const std::string ruta = c.ruta(escritor, carpeta.Ruta());
+        try {
+            EscribeSeguro(ruta, "through it");
+        } catch (const ErrorArchivo& e) {
+            ADD_FAILURE() << c.nombre << ": " << e.what();
+        }
+        ::close(escritor); // the end of the data
+        std::string leido;
+        char buf[64];
+        for (ssize_t n; (n = ::read(lector, buf, sizeof buf)) > 0;)
+            leido.append(buf, std::size_t(n));
+        ::close(lector);
+        EXPECT_EQ(leido, "through it") << c.nombre;
+    }
+    EXPECT_EQ(carpeta.Nombres(), std::set<std::string>{"out.stl"});
 }
 
 TEST(EscribeSeguro, ALinkStaysAndTheFileItNamesIsReplaced) {
@@ -181,7 +228,9 @@ TEST(EscribeSeguro, AnEndingSignalRemovesThePendingTemporaryFile) {
     const struct {
         const char* nombre;
         int senal;
-    } casos[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
+    } casos[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT},   {"SIGHUP", SIGHUP},
+                 {"SIGQUIT", SIGQUIT}, {"SIGUSR1", SIGUSR1}, {"SIGALRM", SIGALRM},
+                 {"SIGXCPU", SIGXCPU}};
     const std::string nuevo(32 << 20, 'n');
     for (const auto& c : casos) {
         CarpetaTemporal carpeta;
@@ -190,6 +239,9 @@ TEST(EscribeSeguro, AnEndingSignalRemovesThePendingTemporaryFile) {
         const pid_t hijo = ::fork();
         ASSERT_GE(hijo, 0);
         if (hijo == 0) {
+            // SIGQUIT and SIGXCPU would dump a core of the test otherwise.
+            const rlimit sinCore{0, 0};
+            ::setrlimit(RLIMIT_CORE, &sinCore);
             PreparaSenales();
             for (;;)
                 EscribeSeguro(ruta, nuevo);

@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include <memory>
@@ -69,6 +71,20 @@ class VentanaPrueba : public ::testing::Test {
     }
     void EsperaTecla() {
         EXPECT_TRUE(QTest::qWaitFor([this] { return !lienzo->TeclaPendiente(); }));
+    }
+    // Clicks a check box or option button on its indicator: only the indicator
+    // and the caption's own width react, and the caption's width depends on
+    // the fonts installed, so the widget's centre may miss both.
+    void PulsaIndicador(const char* nombre) {
+        auto* b = Hijo<QAbstractButton>(nombre);
+        QStyleOptionButton o;
+        o.initFrom(b);
+        o.text = b->text();
+        const bool casilla = qobject_cast<QCheckBox*>(b) != nullptr;
+        const QRect r = b->style()->subElementRect(
+            casilla ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &o, b);
+        ASSERT_FALSE(r.isEmpty()) << nombre;
+        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, r.center());
     }
     void DibujaConcha() { QTest::mouseClick(Hijo<QWidget>("Command2"), Qt::LeftButton); }
     QImage Imagen() { return lienzo->Imagen().copy(); }

@@ -485,8 +485,8 @@ TEST_F(Ventana, MeshModeItemsRedrawAndMoveTheMark) {
 }
 
 TEST_F(Ventana, OptionButtonsAndCheckBoxesOnlyChangeTheNextDrawing) {
-    QTest::mouseClick(Hijo<QWidget>("Option4"), Qt::LeftButton);
-    QTest::mouseClick(Hijo<QWidget>("Check1"), Qt::LeftButton);
+    PulsaIndicador("Option4");
+    PulsaIndicador("Check1");
     EXPECT_TRUE(Marcada("Option4"));
     EXPECT_TRUE(Marcada("Check1"));
     EXPECT_EQ(Imagen(), inicial);
@@ -517,7 +517,7 @@ TEST_F(Ventana, OverlayItemsToggleTheirCheckBoxesAndRedraw) {
         EXPECT_EQ(CuentaColor(Imagen(), c.color), 0);
         EXPECT_EQ(Imagen(), inicial);
 
-        QTest::mouseClick(Hijo<QWidget>(c.casilla), Qt::LeftButton); // on, not drawn yet
+        PulsaIndicador(c.casilla); // on, not drawn yet
         EXPECT_EQ(Imagen(), inicial);
         Item(c.item)->trigger(); // toggles it off
         EXPECT_FALSE(Marcada(c.casilla));

@@ -1,0 +1,245 @@
+// ---------------------------------------------------------------------------
+// LeeOpcion: every option but the value options is one row of a table, with
+// the commands that take it and a small reader of its values.
+// ---------------------------------------------------------------------------
+#include "opciones.h"
+
+#include "valores.h"
+
+#include <QColor>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+struct NombreModo {
+    const char* nombre;
+    ModoMalla modo;
+};
+
+constexpr NombreModo Modos[] = {
+    {"none", ModoMalla::SinMalla},        {"vertexs", ModoMalla::Vertices},
+    {"rings", ModoMalla::Anillos},        {"cuads", ModoMalla::Cuadros},
+    {"triangles", ModoMalla::Triangulos},
+};
+
+// -D VALUE and the other value options: kept in order, as typed.
+void LeeAjuste(Orden& o, Lector& l, const std::string& arg, const OpcionValor& ov) {
+    const std::string& t = l.Valor(arg);
+    const auto n = Numero(t);
+    if (!n) throw ErrorUso(arg + " needs a number, not '" + t + "'");
+    o.ajustes.push_back({ov.campo, *n, arg + " " + t});
+}
+
+void LeeSalida(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.salida = l.Valor(arg);
+    if (o.salida.empty()) throw ErrorUso("-o needs a file name");
+}
+
+void LeeOrientacion(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    Orientacion g{};
+    g.texto = arg;
+    for (double& grados : g.grados) {
+        if (!l.Quedan()) throw ErrorUso("--orientation needs three angles: X Y Z");
+        const std::string& t = l.Siguiente();
+        const auto n = Numero(t);
+        if (!n) throw ErrorUso("--orientation needs three numbers, not '" + t + "'");
+        grados = *n;
+        g.texto += " " + t;
+    }
+    o.orientacion = g;
+}
+
+void LeeModo(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    const auto m = std::find_if(std::begin(Modos), std::end(Modos),
+                                [&](const NombreModo& nm) { return t == nm.nombre; });
+    if (m == std::end(Modos))
+        throw ErrorUso("--mode is one of none, vertexs, rings, cuads, triangles, not '" + t + "'");
+    o.dibujo.modo = m->modo;
+}
+
+void PonEspiral(Orden& o, Lector&, const std::string&, Vistas&) {
+    o.dibujo.espiral = true;
+}
+
+void PonEje(Orden& o, Lector&, const std::string&, Vistas&) {
+    o.dibujo.eje = true;
+}
+
+void LeeLado(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.lado = Entero(arg, l.Valor(arg), LadoMinimo, LadoMaximo, "pixels");
+}
+
+void LeeMilimetros(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    const auto n = Numero(t);
+    if (!n || !(*n > 0) || !std::isfinite(*n))
+        throw ErrorUso("--size needs millimetres above 0, not '" + t + "'");
+    o.exporta.Tamano = *n;
+}
+
+// --solid and --wall each make the mesh closed, in their own way.
+void CambiaTipo(Orden& o, TipoMalla tipo) {
+    if (o.exporta.Tipo != TipoMalla::Superficie)
+        throw ErrorUso("--solid and --wall exclude each other");
+    o.exporta.Tipo = tipo;
+}
+
+void PonSolido(Orden& o, Lector&, const std::string&, Vistas&) {
+    CambiaTipo(o, TipoMalla::Solido);
+}
+
+void LeePared(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    CambiaTipo(o, TipoMalla::Solido);
+    const std::string& t = l.Valor(arg);
+    const auto n = Numero(t);
+    if (!n || !(*n > 0 && *n < 1))
+        throw ErrorUso("--wall needs a fraction above 0 and below 1, not '" + t + "'");
+    o.exporta.Tipo = TipoMalla::Pared;
+    o.exporta.Grosor = *n;
+}
+
+void LeeEstilo(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    if (t == "wire")
+        o.estilo = Estilo::Alambre;
+    else if (t == "shaded")
+        o.estilo = Estilo::Sombreado;
+    else
+        throw ErrorUso("--style is wire or shaded, not '" + t + "'");
+}
+
+// A Qt colour name ("ivory", "steelblue") or #rrggbb, as 0xRRGGBB.
+std::uint32_t Color(const std::string& opcion, const std::string& t) {
+    const QString nombre = QString::fromStdString(t);
+    const bool hex = nombre.size() == 7 && nombre.startsWith(QLatin1Char('#')) &&
+                     QColor::isValidColorName(nombre);
+    if (!hex && !QColor::colorNames().contains(nombre, Qt::CaseInsensitive))
+        throw ErrorUso(opcion + " needs a colour name or #rrggbb, not '" + t + "'");
+    const QColor color = QColor::fromString(nombre);
+    // The pictures are opaque: "transparent" would come out black.
+    if (color.alpha() != 255) throw ErrorUso(opcion + " needs an opaque colour, not '" + t + "'");
+    return color.rgb() & 0xFFFFFF;
+}
+
+void LeeColor(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.sombreado.color = Color(arg, l.Valor(arg));
+}
+
+void LeeFondo(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.sombreado.fondo = Color(arg, l.Valor(arg));
+}
+
+EjeOrden LeeEje(Lector& l, const std::string& arg) {
+    const std::string uso = arg + " needs NAME FROM TO N";
+    EjeOrden e{};
+    if (!l.Quedan()) throw ErrorUso(uso);
+    e.nombre = l.Siguiente();
+    e.campo = CampoDeNombre(arg, e.nombre);
+    for (double* v : {&e.desde, &e.hasta}) {
+        if (!l.Quedan()) throw ErrorUso(uso);
+        const std::string& t = l.Siguiente();
+        const auto n = Numero(t);
+        if (!n) throw ErrorUso(arg + " needs a number for FROM and TO, not '" + t + "'");
+        *v = *n;
+    }
+    if (!l.Quedan()) throw ErrorUso(uso);
+    e.n = Entero(arg, l.Siguiente(), 1, EjeMaximo, "values");
+    return e;
+}
+
+void LeeColumnas(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.columnas = LeeEje(l, arg);
+}
+
+void LeeFilas(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.filas = LeeEje(l, arg);
+}
+
+// NAME must wait for both axes, which may come after it.
+void LeeLog(Orden&, Lector& l, const std::string& arg, Vistas& vistas) {
+    const std::string& t = l.Valor(arg);
+    CampoDeNombre(arg, t);
+    vistas.logs.push_back(t);
+}
+
+void LeeCelda(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.celda = Entero(arg, l.Valor(arg), CeldaMinima, CeldaMaxima, "pixels");
+}
+
+// The style an option draws in, when it serves only one.
+enum class Grupo { Ambos, Alambre, Sombreado };
+
+constexpr unsigned Todos = ~0u;
+constexpr unsigned Pinta = BitDe(Comando::Pinta), Exporta = BitDe(Comando::Exporta),
+                   Hoja = BitDe(Comando::Hoja);
+
+struct Opcion {
+    const char* nombre;
+    unsigned comandos; // BitDe of each command that takes it
+    Grupo grupo;
+    void (*lee)(Orden&, Lector&, const std::string& arg, Vistas&);
+};
+
+// An option may have a row per command that reads it its own way; for a
+// command that takes none of them, the last row names the commands.
+constexpr Opcion Opciones[] = {
+    {"-o", Todos, Grupo::Ambos, LeeSalida},
+    {"--orientation", Todos, Grupo::Ambos, LeeOrientacion},
+    {"--mode", Pinta, Grupo::Alambre, LeeModo},
+    {"--spiral", Pinta, Grupo::Alambre, PonEspiral},
+    {"--axis", Pinta, Grupo::Alambre, PonEje},
+    {"--size", Exporta, Grupo::Ambos, LeeMilimetros},
+    {"--size", Pinta, Grupo::Ambos, LeeLado},
+    {"--solid", Exporta, Grupo::Ambos, PonSolido},
+    {"--wall", Exporta, Grupo::Ambos, LeePared},
+    {"--style", Pinta | Hoja, Grupo::Ambos, LeeEstilo},
+    {"--color", Pinta | Hoja, Grupo::Sombreado, LeeColor},
+    {"--background", Pinta | Hoja, Grupo::Sombreado, LeeFondo},
+    {"--across", Hoja, Grupo::Ambos, LeeColumnas},
+    {"--down", Hoja, Grupo::Ambos, LeeFilas},
+    {"--log", Hoja, Grupo::Ambos, LeeLog},
+    {"--cell", Hoja, Grupo::Ambos, LeeCelda},
+};
+
+// The row of arg that o's command takes, else the last row of arg, else null.
+const Opcion* OpcionDe(const Orden& o, const std::string& arg) {
+    const Opcion* ultima = nullptr;
+    for (const Opcion& op : Opciones) {
+        if (arg != op.nombre) continue;
+        if (op.comandos & BitDe(*o.comando)) return &op;
+        ultima = &op;
+    }
+    return ultima;
+}
+
+// The style options seen first, for the checks at the end.
+void Anota(Vistas& vistas, Grupo grupo, const std::string& arg) {
+    std::string& primera = grupo == Grupo::Alambre ? vistas.alambre : vistas.sombreado;
+    if (grupo != Grupo::Ambos && primera.empty()) primera = arg;
+}
+
+} // namespace
+
+std::string NombresComandos(unsigned comandos) {
+    std::vector<std::string> nombres;
+    for (Comando c : Comandos)
+        if (comandos & BitDe(c)) nombres.push_back(NombreComando(c));
+    std::string t;
+    for (std::size_t k = 0; k < nombres.size(); ++k)
+        t += (k == 0 ? "" : k + 1 == nombres.size() ? " and " : ", ") + nombres[k];
+    return t;
+}
+
+void LeeOpcion(Orden& o, Lector& l, const std::string& arg, Vistas& vistas) {
+    if (const OpcionValor* ov = OpcionValorDe(arg)) return LeeAjuste(o, l, arg, *ov);
+    const Opcion* op = OpcionDe(o, arg);
+    if (!op) throw ErrorUso("unknown option " + arg);
+    if (!(op->comandos & BitDe(*o.comando)))
+        throw ErrorUso(arg + " applies to " + NombresComandos(op->comandos) + " only");
+    Anota(vistas, op->grupo, arg);
+    op->lee(o, l, arg, vistas);
+}

@@ -1,0 +1,158 @@
+// ---------------------------------------------------------------------------
+// Uso: the help text of the program and of each command, put together from
+// one piece per group of options.
+// ---------------------------------------------------------------------------
+#include "argumentos.h"
+
+#include "controles.h"
+#include "valores.h"
+
+#include <algorithm>
+
+namespace {
+
+// "  -D VALUE             gap growth, 0..1.5": the option, padded to where
+// every description starts.
+std::string LineaOpcion(const std::string& opcion, const std::string& texto) {
+    constexpr std::size_t Columna = 21;
+    return "  " + opcion + std::string(Columna - std::min(Columna - 1, opcion.size()), ' ') +
+           texto + "\n";
+}
+
+// The synopsis line of each command's own usage.
+std::string Sinopsis(Comando c) {
+    switch (c) {
+    case Comando::Pinta:
+        return "conchwright-cli render [FILE.vel] -o OUT.png|OUT.svg [options]\n";
+    case Comando::Exporta:
+        return "conchwright-cli export [FILE.vel] -o OUT.EXT [--solid | --wall F] [--size MM]\n"
+               "         [options]\n";
+    case Comando::Guarda:
+        return "conchwright-cli save [FILE.vel] -o OUT.vel [options]\n";
+    case Comando::Hoja:
+        return "conchwright-cli sheet [FILE.vel] --across NAME FROM TO N --down NAME FROM TO N\n"
+               "         [--log NAME]... -o OUT.png|OUT.svg [options]\n";
+    }
+    return {};
+}
+
+std::string Valores() {
+    std::string t = "Without FILE the shell starts from the start-up values. These options set\n"
+                    "values after the file, and are checked as File > Load checks a file:\n";
+    for (const OpcionValor& ov : OpcionesValor)
+        t +=
+            LineaOpcion(std::string(ov.nombre) + " " + ov.valor,
+                        std::string(ov.texto) + ", " + TextoRango(ControlDe(ov.control)) + ov.nota);
+    return t +
+           LineaOpcion("--orientation X Y Z", "the orientation angles in degrees, " +
+                                                  TextoRango(ControlDe(&Modelo::GiroX))) +
+           "Revolutions x rings per revolution may not exceed " + std::to_string(MaxAnillo) +
+           " rings.\n";
+}
+
+// --size serves both styles; the three after it draw only on the wire.
+std::string Dibujo() {
+    return "\n"
+           "Drawing options (render only; --mode, --spiral and --axis wire only):\n" +
+           LineaOpcion("--size PIXELS", "side of the square picture, " +
+                                            std::to_string(LadoMinimo) + ".." +
+                                            std::to_string(LadoMaximo) + " (default " +
+                                            std::to_string(LadoPixeles) + ")") +
+           "  --mode MODE          none, vertexs, rings, cuads or triangles (default cuads)\n"
+           "  --spiral             the spiral through the ring centres, in red\n"
+           "  --axis               the coiling axis\n";
+}
+
+std::string Estilo() {
+    return "\n"
+           "Style (render and sheet):\n"
+           "  --style STYLE        wire (the window's picture, the default) or shaded (lit,\n"
+           "                       opaque triangles of the exported surface)\n"
+           "  --color COLOUR       shaded: the shell's colour, a Qt colour name or #rrggbb\n"
+           "                       (default ivory)\n"
+           "  --background COLOUR  shaded: the background (default black)\n";
+}
+
+std::string Hoja() {
+    return "\n"
+           "Sheet options:\n"
+           "  --across NAME FROM TO N  the value across the columns, N values from FROM to TO\n"
+           "  --down NAME FROM TO N    the value down the rows; N is 1.." +
+           std::to_string(EjeMaximo) +
+           "\n"
+           "                       NAME is one of " +
+           NombresEje() +
+           "\n"
+           "  --log NAME           step NAME's values geometrically (W is the usual one)\n" +
+           LineaOpcion("--cell PIXELS", "side of each cell, " + std::to_string(CeldaMinima) + ".." +
+                                            std::to_string(CeldaMaxima) + " (default " +
+                                            std::to_string(CeldaInicial) + ")") +
+           "Each cell is one shell, checked as a loaded file is; the other values come\n"
+           "from FILE or the start-up values and the value options.\n";
+}
+
+std::string Exporta() {
+    return "The extension of OUT chooses the format: .3ds (3D Studio, as File > Export\n"
+           "writes it, at most 32767 vertices), .stl (binary STL), .obj (Wavefront OBJ),\n"
+           ".ply (binary PLY), .glb (glTF binary) or .3mf (3MF, millimetres). STL, PLY\n"
+           "and 3MF stand the coiling axis upright on z; the others keep it on y.\n"
+           "\n"
+           "Export options:\n"
+           "  --solid              the volume the tube sweeps, closed, to print\n"
+           "  --wall F             a hollow shell whose wall is F of each ring's radius,\n"
+           "                       0 < F < 1 (0.1 is a good start), closed, to print\n"
+           "  --size MM            scale the largest extent to MM millimetres (a .glb in\n"
+           "                       metres), stand the shell on the ground, centred\n"
+           "--solid and --wall need a whole-number resolution, so that each ring closes.\n"
+           "Rings too small to tell apart are left out and the first one kept is capped.\n"
+           "Whorls that overlap make a mesh that passes through itself; slicers unite it.\n";
+}
+
+std::string Fin() {
+    return "  -o -                 write to standard output (a PNG for render and sheet, a\n"
+           "                       .3ds for export); ./- names a file called -\n"
+           "  --help               this text\n"
+           "Exit status: 0 done, 1 bad input or failed write, 2 bad command line.\n";
+}
+
+// One line per command, the details in each command's own usage.
+std::string UsoGeneral() {
+    // "  or:" as GNU programs write it, which help2man reads for the manual.
+    const std::string o = "  or:  ";
+    return "Usage: " + Sinopsis(Comando::Pinta) + o +
+           "conchwright-cli export [FILE.vel] -o OUT.EXT [options]\n" + o +
+           Sinopsis(Comando::Guarda) + o +
+           "conchwright-cli sheet [FILE.vel] --across ... --down ... -o OUT [options]\n" + o +
+           "conchwright-cli COMMAND --help\n" + o +
+           "conchwright-cli --version\n"
+           "render draws the shell as the window does, export writes the mesh as File >\n"
+           "Export does (.3ds, .stl, .obj, .ply, .glb, .3mf; solid or walled to print),\n"
+           "save the parameter file of File > Save, sheet a grid of shells over two\n"
+           "values.\n" +
+           Valores() + Dibujo() + Estilo() + Hoja() + Fin();
+}
+
+// What the command does, then its options.
+std::string Cuerpo(Comando c) {
+    switch (c) {
+    case Comando::Pinta:
+        return "Draws the shell as the window's drawing surface does, into a PNG or an SVG.\n" +
+               Valores() + Dibujo() + Estilo();
+    case Comando::Exporta:
+        return "Writes the mesh as File > Export does.\n" + Exporta() + Valores();
+    case Comando::Guarda:
+        return "Writes the parameter file as File > Save does.\n" + Valores();
+    case Comando::Hoja:
+        return "Draws a morphospace sheet: one shell a cell, each fitted into its own\n"
+               "square, with the values as labels, into a PNG or an SVG.\n" +
+               Valores() + Estilo() + Hoja();
+    }
+    return {};
+}
+
+} // namespace
+
+std::string Uso(std::optional<Comando> comando) {
+    if (!comando) return UsoGeneral();
+    return "Usage: " + Sinopsis(*comando) + Cuerpo(*comando) + Fin();
+}

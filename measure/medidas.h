@@ -1,0 +1,74 @@
+// ---------------------------------------------------------------------------
+// MideConcha: the measures of a shell from its model's equations (the smooth
+// tube between the first and the last ring, not the mesh), and their one
+// text form, a CSV row or a JSON line, shared by every program that shows them.
+// ---------------------------------------------------------------------------
+#pragma once
+
+#include "modelo.h"
+#include "raup.h"
+
+#include <array>
+#include <string>
+
+struct OpcionesMedida {
+    double Precision = 1e-6; // relative accuracy of the integrals, 1e-12..0.1
+    double Pared =
+        0.1; // wall_volume: the inner tube is each ring scaled by 1 - Pared, 0 < Pared < 1
+    double Tamano = 0; // > 0: millimetres, the largest extent of the box becomes Tamano
+    bool Union = true; // false: skip the costly pass over the union (volume, wall_volume,
+                       // area, area_to_volume, centroid_x/y/z are then NaN)
+};
+
+enum class Enrollamiento { Solapado, Tocando, Abierto }; // "overlapping", "touching", "open"
+
+// Lengths in model units, or in millimetres with Tamano; NaN where a measure
+// does not exist (no whorl one revolution before the aperture, a pass not run).
+struct Medidas {
+    double tube_volume; // each section's area swept along its centre's path, overlaps counted again
+    double volume;      // the union of the sections: what a solid print fills
+    double wall_volume; // the union minus the union of the inner tube
+    double area;        // the union's outer surface, the tube's end sections left open
+    double area_to_volume;
+    double whorl_gap; // signed least distance of the aperture from the whorl one revolution earlier
+    double whorl_overlap; // fraction of the aperture section's area inside that earlier section
+    Enrollamiento coiling;
+    double umbilicus; // innermost distance of the last whorl from the axis
+    double aperture_area, aperture_width, aperture_height;
+    double height, diameter; // along the axis and across it
+    double centroid_x, centroid_y, centroid_z;
+    double raup_W, raup_D, raup_T, raup_S; // Raup's coordinates at the aperture
+};
+
+// The columns in order, as the CSV header and the JSON keys name them.
+inline constexpr std::array<const char*, 21> ColumnasMedidas{
+    "tube_volume",    "volume",          "wall_volume", "area",      "area_to_volume",
+    "whorl_gap",      "whorl_overlap",   "coiling",     "umbilicus", "aperture_area",
+    "aperture_width", "aperture_height", "height",      "diameter",  "centroid_x",
+    "centroid_y",     "centroid_z",      "raup_W",      "raup_D",    "raup_T",
+    "raup_S"};
+
+// Measures the shell of D, W, T, S, Revoluciones, Resolucion and PasoAngular
+// in model t; reads nothing else (so Resolucion and the grids do not matter)
+// and writes nothing. The ring counts are formed as GeneraConcha forms them.
+// With Tamano the coordinates are those of a mesh export of that size: the
+// box centred on the axis, its lowest point at height 0; y along the axis.
+// Preconditions (std::invalid_argument otherwise): every value within its
+// range in model t (ValorFueraDeRango), 1e-12 <= Precision <= 0.1,
+// 0 < Pared < 1, Tamano >= 0. Throws ErrorAritmetico for a non-finite result.
+Medidas MideConcha(const Modelo& m, TipoModelo t, const OpcionesMedida& o = {});
+
+// "overlapping", "touching" or "open".
+const char* TextoDeEnrollamiento(Enrollamiento e);
+
+// The 21 values in the order of ColumnasMedidas as text: numbers with 10
+// significant digits ("." whatever the locale, an exponent only for very large
+// or small magnitudes), an empty text for NaN or an infinity.
+std::array<std::string, 21> TextosDeMedidas(const Medidas& x);
+
+// "tube_volume,volume,...,raup_S" with no line end.
+std::string CabeceraCsv();
+// The values, comma-separated, with no line end.
+std::string FilaCsv(const Medidas& x);
+// {"tube_volume":1.5,...,"coiling":"open",...}: a missing value is null; no line end.
+std::string LineaJson(const Medidas& x);

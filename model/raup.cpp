@@ -1,0 +1,102 @@
+// ---------------------------------------------------------------------------
+// Raup's model: its names, ranges and generator.
+// ---------------------------------------------------------------------------
+#include "raup.h"
+
+#include "controles.h"
+#include "genera.h"
+#include "numeros.h"
+#include "recorrido.h"
+#include "texto.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+std::optional<TipoModelo> TipoModeloDeNombre(std::string_view nombre) {
+    if (nombre == "native") return TipoModelo::Propio;
+    if (nombre == "raup") return TipoModelo::Raup;
+    return std::nullopt;
+}
+
+const char* NombreDeModelo(TipoModelo t) {
+    return t == TipoModelo::Raup ? "raup" : "native";
+}
+
+RangoValor RangoDe(TipoModelo t, float Modelo::*campo) {
+    if (t == TipoModelo::Raup)
+        for (const RangoValor& r : RangosRaup)
+            if (r.campo == campo) return r;
+    const ControlParametro& c = ControlDe(campo);
+    return {campo, c.Minimo(), c.Maximo(), c.nombre};
+}
+
+bool AdmiteValor(TipoModelo t, float Modelo::*campo, double v) {
+    if (t == TipoModelo::Raup)
+        for (const RangoValor& r : RangosRaup)
+            // The value is a stored single, and so are the ends it is held to.
+            if (r.campo == campo) return v >= EnSencillo(r.minimo) && v <= EnSencillo(r.maximo);
+    const ControlParametro& c = ControlDe(campo);
+    const double p = c.Posicion(v);
+    return p >= c.minimo && p <= c.maximo;
+}
+
+namespace {
+
+std::string TextoDeDoble(double v) {
+    return TextoDeNumero(EnSencillo(v));
+}
+
+std::optional<std::string> Fuera(TipoModelo t, float Modelo::*campo, double v) {
+    if (AdmiteValor(t, campo, v)) return std::nullopt;
+    const RangoValor r = RangoDe(t, campo);
+    return std::string(r.nombre) + " " + TextoDeDoble(v) + " is outside the range " +
+           TextoDeDoble(r.minimo) + ".." + TextoDeDoble(r.maximo);
+}
+
+} // namespace
+
+std::optional<std::string> ValorFueraDeRango(const Modelo& m, TipoModelo t) {
+    for (float Modelo::*campo : {&Modelo::D, &Modelo::W, &Modelo::T, &Modelo::S,
+                                 &Modelo::Revoluciones, &Modelo::Resolucion})
+        if (auto e = Fuera(t, campo, m.*campo)) return e;
+    // The rings per revolution as the Rings/Rev. control reads the step.
+    return Fuera(t, &Modelo::AnillosPorVuelta, 360.0 / double(m.PasoAngular));
+}
+
+void GeneraConchaRaup(Modelo& m) {
+    constexpr double pi = std::numbers::pi;
+    const double pasoTheta = Doble(2 * pi / double(m.Resolucion));
+    CalculaAnillos(m);
+    const double D = m.D, W = m.W, T = m.T, paso = m.PasoAngular;
+    const double n = m.AnillosPorVuelta;
+    const double k = Doble((1 + D) / (1 - D));
+
+    const int anillos = AnillosVisitados(m.TotalAnillos);
+    const int puntos = PuntosVisitados(m.Resolucion);
+    const int puntosEnMalla = std::min(puntos, Malla::Puntos);
+    Columna cosTheta{}, sinTheta{};
+    for (int j = 0; j < puntosEnMalla; ++j) {
+        cosTheta[j] = std::cos((j + 1) * pasoTheta);
+        sinTheta[j] = std::sin((j + 1) * pasoTheta);
+    }
+    for (int i = 0; i < anillos; ++i) {
+        if (i > MaxAnillo) [[unlikely]]
+            throw ErrorIndice("subscript out of range");
+        const double r = Doble(0.25 * std::pow(W, (i + 1) / n));
+        const double c = Doble(r * k);
+        const double h = Doble(T * c);
+        const double psi = (i + 1) * paso * (pi / 180);
+        GeneraAnillo(m, i, puntosEnMalla, {r, h, c, std::cos(psi), -std::sin(psi)}, cosTheta,
+                     sinTheta);
+        if (puntos > Malla::Puntos) [[unlikely]]
+            throw ErrorIndice("subscript out of range");
+    }
+}
+
+void GeneraConchaDe(Modelo& m, TipoModelo t) {
+    if (t == TipoModelo::Raup)
+        GeneraConchaRaup(m);
+    else
+        GeneraConcha(m);
+}

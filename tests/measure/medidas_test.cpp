@@ -1,0 +1,337 @@
+// ---------------------------------------------------------------------------
+// MideConcha against closed forms worked out by hand from the two models'
+// equations, and the union against points sampled from those equations.
+// ---------------------------------------------------------------------------
+#include "medidas.h"
+
+#include "modelo.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+struct Forma {
+    double D, W, T, S, revoluciones, anillos; // anillos: rings per revolution
+};
+
+std::unique_ptr<Modelo> ModeloDe(const Forma& f) {
+    auto m = std::make_unique<Modelo>();
+    ValoresIniciales(*m);
+    m->D = float(f.D);
+    m->W = float(f.W);
+    m->T = float(f.T);
+    m->S = float(f.S);
+    m->Revoluciones = float(f.revoluciones);
+    m->PasoAngular = float(360 / f.anillos);
+    return m;
+}
+
+// A named shell of either model, for the tables of cases.
+struct Caso {
+    const char* nombre;
+    TipoModelo tipo;
+    Forma f;
+};
+
+Medidas Mide(const Forma& f, TipoModelo t, OpcionesMedida o = {}) {
+    return MideConcha(*ModeloDe(f), t, o);
+}
+
+// Raup's ring at angle psi (radians; ring i at (i + 1) steps), from the
+// definitions: r = 0.25 W^(psi / 2 pi) when the rings make whole turns,
+// c = r (1 + D) / (1 - D), h = T c.
+struct Anillo {
+    double r, c, h;
+};
+Anillo RaupEn(double D, double W, double T, double psi) {
+    const double r = 0.25 * std::pow(W, psi / (2 * Pi));
+    const double c = r * (1 + D) / (1 - D);
+    return {r, c, T * c};
+}
+
+double Rel(double a, double b) {
+    return std::fabs(a - b) / std::fabs(b);
+}
+
+TEST(MideConcha, ATorusHasPappusVolumeAndArea) {
+    // W 1: every ring the same circle, r 0.25 at c = 0.25 (1 + D) / (1 - D);
+    // one whole turn closes it.
+    for (double D : {0.0, 0.2, 0.5, 0.9}) {
+        SCOPED_TRACE(D);
+        const double d = float(D); // the model stores a single
+        const double r = 0.25, c = r * (1 + d) / (1 - d);
+        const Medidas x = Mide({D, 1, 0, 1, 1, 18}, TipoModelo::Raup);
+        EXPECT_LT(Rel(x.tube_volume, 2 * Pi * Pi * c * r * r), 3e-6);
+        EXPECT_LT(Rel(x.volume, 2 * Pi * Pi * c * r * r), 3e-6);
+        EXPECT_LT(Rel(x.area, 4 * Pi * Pi * c * r), 3e-6);
+        EXPECT_LT(Rel(x.area_to_volume, 2 / r), 6e-6);
+        // The inner tube's radius is 0.9 r.
+        EXPECT_LT(Rel(x.wall_volume, 2 * Pi * Pi * c * r * r * (1 - 0.81)), 3e-5);
+        EXPECT_NEAR(x.height, 2 * r, 1e-12);
+        EXPECT_LT(Rel(x.diameter, 2 * (c + r)), 1e-9);
+        EXPECT_NEAR(x.umbilicus, c - r, 1e-12);
+        EXPECT_NEAR(x.aperture_area, Pi * r * r, 1e-12);
+        // The centre of a whole ring lies on the axis.
+        EXPECT_NEAR(x.centroid_x, 0, 1e-6 * c);
+        EXPECT_NEAR(x.centroid_y, 0, 1e-6 * c);
+        EXPECT_NEAR(x.centroid_z, 0, 1e-6 * c);
+        // The last ring lies on the first: the whole section inside.
+        EXPECT_NEAR(x.whorl_overlap, 1, 1e-12);
+        EXPECT_STREQ(TextoDeEnrollamiento(x.coiling), "overlapping");
+    }
+}
+
+TEST(MideConcha, FlatTubeVolumeFollowsTheGrowthClosedForm) {
+    // T 0: the section pi S r^2 at distance c = k r turns about the axis, so the
+    // volume is the integral of pi S k r^3 d psi with r = r0 W^(psi / 2 pi):
+    // pi S k r0^3 (2 pi / (3 ln W)) (W^(3 Psi / 2 pi) - W^(3 Psi0 / 2 pi)).
+    // Three turns of 18 rings: Psi0 = 20 degrees, Psi = 55 x 20 degrees.
+    const double D = float(0.4), S = float(1.5), k = (1 + D) / (1 - D), r0 = 0.25;
+    const double psi0 = 20 * Pi / 180, psi1 = 55 * 20 * Pi / 180;
+    for (double W : {2.0, 3.0, 100.0, 1e6}) {
+        SCOPED_TRACE(W);
+        const double esperado =
+            Pi * S * k * r0 * r0 * r0 * (2 * Pi / (3 * std::log(W))) *
+            (std::pow(W, 3 * psi1 / (2 * Pi)) - std::pow(W, 3 * psi0 / (2 * Pi)));
+        const Medidas x = Mide({0.4, W, 0, 1.5, 3, 18}, TipoModelo::Raup);
+        EXPECT_LT(Rel(x.tube_volume, esperado), 2e-6);
+    }
+}
+
+TEST(MideConcha, RaupWhorlsTouchAtDEqualToOneOverW) {
+    // Planispiral circles: the aperture (r, k r) and the whorl a turn before
+    // (r / W, k r / W) are k r (1 - 1 / W) apart, centre to centre, and their
+    // radii add to r (1 + 1 / W): they touch where k = (W + 1) / (W - 1),
+    // which is D = 1 / W.
+    struct Contacto {
+        double factor;
+        const char* enrollamiento;
+    };
+    for (double W : {2.0, 3.0, 10.0})
+        for (const Contacto& c :
+             {Contacto{1.0, "touching"}, Contacto{0.9, "overlapping"}, Contacto{1.1, "open"}}) {
+            SCOPED_TRACE(std::to_string(W) + " " + c.enrollamiento);
+            const double D = float(c.factor / W), k = (1 + D) / (1 - D);
+            const Medidas x = Mide({c.factor / W, W, 0, 1, 3, 18}, TipoModelo::Raup);
+            const double r = RaupEn(D, W, 0, 55 * 20 * Pi / 180).r;
+            const double hueco = k * r * (1 - 1 / W) - r * (1 + 1 / W);
+            EXPECT_NEAR(x.whorl_gap, hueco, 1e-9 * r);
+            EXPECT_STREQ(TextoDeEnrollamiento(x.coiling), c.enrollamiento);
+            if (c.factor == 1.0) {
+                EXPECT_NEAR(x.whorl_gap, 0, 1e-6 * r);
+            } else if (c.factor == 1.1) {
+                EXPECT_GT(x.whorl_gap, 0);
+                EXPECT_EQ(x.whorl_overlap, 0);
+            } else {
+                EXPECT_LT(x.whorl_gap, 0);
+                EXPECT_GT(x.whorl_overlap, 0);
+            }
+        }
+}
+
+TEST(MideConcha, RaupCoordinatesOfAShellAreItsOwnValues) {
+    // Raup's values come back exactly; the native W too, up to the native full
+    // turn of 6.283184 radians, 1.3e-6 short of 2 pi: W^(2 pi / 6.283184).
+    const Caso casos[] = {
+        {"raup planispiral", TipoModelo::Raup, {0.3, 2, 0, 1, 3, 18}},
+        {"raup spire", TipoModelo::Raup, {0.05, 1.8, 4.5, 1.4, 6, 24}},
+        {"raup wide", TipoModelo::Raup, {0.9, 1e6, 0.2, 0.4, 1, 36}},
+        {"native snail", TipoModelo::Propio, {0.3, 3, 2, 1, 3, 18}},
+        {"native ear", TipoModelo::Propio, {0.2, 10000, 0.3, 0.6, 1, 90}},
+        {"native torus", TipoModelo::Propio, {0.001, 1, 0, 1, 1, 18}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const Medidas x = Mide(c.f, c.tipo);
+        const double W = float(c.f.W);
+        if (c.tipo == TipoModelo::Raup) {
+            EXPECT_LT(Rel(x.raup_W, W), 1e-9);
+            EXPECT_NEAR(x.raup_D, double(float(c.f.D)), 1e-12);
+            EXPECT_NEAR(x.raup_T, double(float(c.f.T)), 1e-12);
+        } else {
+            EXPECT_LT(Rel(x.raup_W, std::pow(W, 2 * Pi / 6.283184)), 1e-9);
+            EXPECT_LT(Rel(x.raup_W, W), 2e-6 * std::max(1.0, std::log(W)));
+        }
+        EXPECT_EQ(x.raup_S, double(float(c.f.S)));
+    }
+}
+
+TEST(MideConcha, NativeApertureFollowsTheRingEquations) {
+    // Ring i of the program's model: r = 0.25 W^((i + 1) / n), centre at
+    // r + 0.001 e^(D i step 3.14159 / 180) from the axis, height T r.
+    const double D = float(0.5), W = 2, T = float(1.5), S = float(1.2);
+    const int ultimo = 24; // two turns of 12 rings
+    const double r = 0.25 * std::pow(W, (ultimo + 1) / 12.0);
+    const double hueco = double(0.001f) * std::exp(D * ultimo * 30 * 3.14159 / 180);
+    const Medidas x = Mide({0.5, 2, 1.5, 1.2, 2, 12}, TipoModelo::Propio);
+    EXPECT_NEAR(x.aperture_width, 2 * r, 1e-12);
+    EXPECT_NEAR(x.aperture_height, 2 * S * r, 1e-12);
+    EXPECT_NEAR(x.raup_D, hueco / (2 * r + hueco), 1e-12);
+    EXPECT_NEAR(x.raup_T, T * r / (r + hueco), 1e-12);
+    // The last turn starts at ring 12 (a hair before it: the native turn is
+    // 1.3e-6 short of 2 pi); its inner edge is the gap there.
+    EXPECT_LT(Rel(x.umbilicus, double(0.001f) * std::exp(D * 12 * 30 * 3.14159 / 180)), 2e-6);
+    // From the lowest point of ring 0 to the highest of the last.
+    const double r0 = 0.25 * std::pow(W, 1 / 12.0);
+    EXPECT_NEAR(x.height, (T + S) * r - (T - S) * r0, 1e-12);
+}
+
+// A point is inside the shell when, in its own half-plane, it lies inside the
+// section of some whorl: the whorls there are at psi = phi + 2 pi j.
+struct Muestreo {
+    double D, W, T, S;
+    bool raup;
+    double psi0, psi1;
+
+    bool Dentro(double x, double y, double z) const {
+        const double rho = std::hypot(x, z);
+        double phi = std::atan2(z, x);
+        while (phi < psi0)
+            phi += 2 * Pi;
+        for (double psi = phi; psi <= psi1; psi += 2 * Pi) {
+            double r, c, h;
+            if (raup) {
+                const Anillo a = RaupEn(D, W, T, psi);
+                r = a.r, c = a.c, h = a.h;
+            } else {
+                // 20-degree rings at the program's degree 6.283184 / 360.
+                const double i = psi / (20 * 6.283184 / 360) - 1;
+                r = 0.25 * std::pow(W, (i + 1) / 18);
+                c = r + double(0.001f) * std::exp(D * i * 20 * 3.14159 / 180);
+                h = T * r;
+            }
+            const double u = (rho - c) / r, v = (y - h) / (S * r);
+            if (u * u + v * v <= 1) return true;
+        }
+        return false;
+    }
+};
+
+TEST(MideConcha, UnionVolumeAgreesWithSampledPoints) {
+    const Caso casos[] = {
+        {"raup overlapping spire", TipoModelo::Raup, {0.3, 2, 0.5, 1, 3, 18}},
+        {"raup flat overlapping", TipoModelo::Raup, {0.2, 2.5, 0, 1.6, 3, 18}},
+        {"native snail", TipoModelo::Propio, {0.0, 3, 0.8, 1.3, 3, 18}},
+    };
+    std::mt19937_64 azar(20261222);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const auto m = ModeloDe(c.f);
+        const bool raup = c.tipo == TipoModelo::Raup;
+        const double grado = raup ? Pi / 180 : 6.283184 / 360;
+        const Muestreo s{double(m->D),
+                         double(m->W),
+                         double(m->T),
+                         double(m->S),
+                         raup,
+                         20 * grado,
+                         (18 * c.f.revoluciones + 1) * 20 * grado};
+        const Medidas x = MideConcha(*m, c.tipo);
+        // A box around the shell from its own measures, widened.
+        const double R = x.diameter, bajo = -x.height - 1, alto = x.height + 1;
+        std::uniform_real_distribution<double> ux(-R, R), uy(bajo, alto);
+        const int n = 400000;
+        int dentro = 0;
+        double sumaY = 0;
+        for (int i = 0; i < n; ++i) {
+            const double px = ux(azar), py = uy(azar), pz = ux(azar);
+            if (s.Dentro(px, py, pz)) ++dentro, sumaY += py;
+        }
+        const double caja = 4 * R * R * (alto - bajo), p = double(dentro) / n;
+        const double estimado = caja * p, error = caja * std::sqrt(p * (1 - p) / n);
+        EXPECT_NEAR(x.volume, estimado, 3 * error);
+        EXPECT_LT(x.volume, x.tube_volume - 3 * error);
+        EXPECT_NEAR(x.centroid_y, sumaY / dentro, 0.02 * x.height);
+    }
+}
+
+TEST(MideConcha, AShellShorterThanATurnHasNoEarlierWhorl) {
+    // 28.999998 rings of a turn at 29 per turn: rings 0..28, 28/29 of a turn.
+    const Medidas x = Mide({0.3, 2, 1, 1, 1, 29}, TipoModelo::Raup);
+    EXPECT_TRUE(std::isnan(x.whorl_gap));
+    EXPECT_TRUE(std::isnan(x.whorl_overlap));
+    EXPECT_STREQ(TextoDeEnrollamiento(x.coiling), "open");
+    // Nothing overlaps, so the union is the tube.
+    EXPECT_LT(Rel(x.volume, x.tube_volume), 3e-6);
+}
+
+TEST(MideConcha, RefusesValuesOutsideTheModelsRanges) {
+    const Forma bien{0.3, 2, 1, 1, 3, 18};
+    struct ConOpciones {
+        const char* nombre;
+        TipoModelo tipo;
+        Forma f;
+        OpcionesMedida o;
+    };
+    const double nan = std::nan("");
+    const ConOpciones casos[] = {
+        {"raup D 0.995", TipoModelo::Raup, {0.995, 2, 1, 1, 3, 18}, {}},
+        {"raup W 2e6", TipoModelo::Raup, {0.3, 2e6, 1, 1, 3, 18}, {}},
+        {"raup S 0.01", TipoModelo::Raup, {0.3, 2, 1, 0.01, 3, 18}, {}},
+        {"raup T nan", TipoModelo::Raup, {0.3, 2, nan, 1, 3, 18}, {}},
+        {"native W 20000", TipoModelo::Propio, {0.3, 20000, 1, 1, 3, 18}, {}},
+        {"native D nan", TipoModelo::Propio, {nan, 2, 1, 1, 3, 18}, {}},
+        {"revolutions 11", TipoModelo::Raup, {0.3, 2, 1, 1, 11, 18}, {}},
+        {"accuracy 0", TipoModelo::Raup, bien, {0, 0.1, 0, true}},
+        {"wall 1", TipoModelo::Raup, bien, {1e-6, 1, 0, true}},
+        {"size nan", TipoModelo::Raup, bien, {1e-6, 0.1, nan, true}},
+    };
+    for (const ConOpciones& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_THROW(Mide(c.f, c.tipo, c.o), std::invalid_argument);
+    }
+    EXPECT_NO_THROW(Mide({0.99, 1e6, 100, 20, 1, 4}, TipoModelo::Raup));
+}
+
+TEST(MideConcha, SizeScalesLikeAnExport) {
+    // The torus of D 0.5: c 0.75, r 0.25; across the axis it is 2 wide, along
+    // it 0.5 high, so 50 mm makes every length 25 times longer.
+    OpcionesMedida o;
+    o.Tamano = 50;
+    const Medidas x = Mide({0.5, 1, 0, 1, 1, 18}, TipoModelo::Raup, o);
+    const double k = 25, c = 0.75 * k, r = 0.25 * k;
+    EXPECT_LT(Rel(x.volume, 2 * Pi * Pi * c * r * r), 3e-6);
+    EXPECT_LT(Rel(x.area, 4 * Pi * Pi * c * r), 3e-6);
+    EXPECT_LT(Rel(x.diameter, 50), 1e-9);
+    EXPECT_NEAR(x.height, 2 * r, 1e-9);
+    // Lowest point at 0, the box centred on the axis.
+    EXPECT_NEAR(x.centroid_y, r, 1e-4);
+    EXPECT_NEAR(x.centroid_x, 0, 1e-4);
+    EXPECT_NEAR(x.centroid_z, 0, 1e-4);
+}
+
+TEST(FormatoMedidas, RowsAndLinesAreTheSameTextEverywhere) {
+    Medidas x{};
+    x.tube_volume = 1.5;
+    x.volume = 1.0 / 3;
+    x.wall_volume = std::nan("");
+    x.area = 12345678901.0;
+    x.whorl_gap = -0.0;
+    x.coiling = Enrollamiento::Tocando;
+    x.raup_W = 1e-7;
+    x.raup_S = 2;
+    EXPECT_EQ(CabeceraCsv(),
+              "tube_volume,volume,wall_volume,area,area_to_volume,whorl_gap,whorl_overlap,"
+              "coiling,umbilicus,aperture_area,aperture_width,aperture_height,height,"
+              "diameter,centroid_x,centroid_y,centroid_z,raup_W,raup_D,raup_T,raup_S");
+    EXPECT_EQ(FilaCsv(x), "1.5,0.3333333333,,1.23456789e+10,0,0,0,touching,0,0,0,0,0,0,0,0,0,"
+                          "1e-07,0,0,2");
+    EXPECT_EQ(LineaJson(x),
+              "{\"tube_volume\":1.5,\"volume\":0.3333333333,\"wall_volume\":null,"
+              "\"area\":1.23456789e+10,\"area_to_volume\":0,\"whorl_gap\":0,\"whorl_overlap\":0,"
+              "\"coiling\":\"touching\",\"umbilicus\":0,\"aperture_area\":0,"
+              "\"aperture_width\":0,\"aperture_height\":0,\"height\":0,\"diameter\":0,"
+              "\"centroid_x\":0,\"centroid_y\":0,\"centroid_z\":0,\"raup_W\":1e-07,"
+              "\"raup_D\":0,\"raup_T\":0,\"raup_S\":2}");
+}
+
+} // namespace
