@@ -24,24 +24,13 @@ namespace {
 
 constexpr int Lado = 1024;
 
-QImage Lienzo() {
-    QImage imagen(Lado, Lado, QImage::Format_RGB32);
-    imagen.fill(Qt::black);
-    return imagen;
-}
-
 void BM_SombreadoMayor(benchmark::State& st) {
     auto m = ConchaDePrueba(true);
     MallaTriangulos malla;
     for (auto _ : st) {
         RegeneraConcha(*m);
         ConstruyeMalla(*m, OpcionesMalla{}, malla);
-        QImage imagen = Lienzo();
-        {
-            QPainter pintor(&imagen);
-            PintaSombreado(pintor, *m, malla, {}, Lado / LadoTwips, Lado);
-        }
-        benchmark::DoNotOptimize(CodificaPng(imagen).size());
+        benchmark::DoNotOptimize(CodificaPng(ImagenQt(PintaSombreado(*m, malla, Lado, {}))).size());
     }
     if (m->TotalAnillos != 1500 || m->Resolucion != 40) st.SkipWithError("not the largest mesh");
     st.counters["triangles"] = double(malla.Triangulos());
@@ -54,11 +43,7 @@ void BM_SombreadoMayorSuelo(benchmark::State& st) {
     MallaTriangulos malla;
     RegeneraConcha(*m);
     ConstruyeMalla(*m, OpcionesMalla{}, malla);
-    QImage hecha = Lienzo();
-    {
-        QPainter pintor(&hecha);
-        PintaSombreado(pintor, *m, malla, {}, Lado / LadoTwips, Lado);
-    }
+    const QImage hecha = ImagenQt(PintaSombreado(*m, malla, Lado, {}));
     for (auto _ : st) {
         RegeneraConcha(*m);
         ConstruyeMalla(*m, OpcionesMalla{}, malla);

@@ -56,7 +56,8 @@ void CompruebaAngulos(const Orientacion& g) {
 void PintaEstilo(QPainter& pintor, Modelo& m, const Orden& o, int lado, MallaTriangulos& malla) {
     if (o.estilo == Estilo::Sombreado) {
         ConstruyeMalla(m, OpcionesMalla{}, malla);
-        PintaSombreado(pintor, m, malla, o.sombreado, lado / LadoTwips, lado);
+        pintor.drawImage(QRectF(0, 0, lado, lado),
+                         ImagenQt(PintaSombreado(m, malla, lado, o.sombreado)));
         return;
     }
     SuperficiePintor superficie(pintor, lado / LadoTwips, lado);
@@ -188,6 +189,10 @@ QByteArray PintaConcha(Modelo& m, const Orden& o) {
         return CodificaPng(superficie.Imagen());
     }
     MallaTriangulos malla;
+    if (o.estilo == Estilo::Sombreado && o.formato == Formato::Png) {
+        ConstruyeMalla(m, OpcionesMalla{}, malla);
+        return CodificaPng(ImagenQt(PintaSombreado(m, malla, o.lado, o.sombreado)));
+    }
     return Codifica(o, QSize(o.lado, o.lado),
                     [&](QPainter& pintor) { PintaEstilo(pintor, m, o, o.lado, malla); });
 }

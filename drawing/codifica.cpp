@@ -4,9 +4,17 @@
 // ---------------------------------------------------------------------------
 #include "codifica.h"
 
+#include "rasteriza.h"
+
 #include <QBuffer>
 #include <QPainter>
 #include <QSvgGenerator>
+
+QImage ImagenQt(const ImagenRgba& imagen) {
+    const QImage vista(imagen.pixeles.data(), imagen.ancho, imagen.alto, 4 * imagen.ancho,
+                       QImage::Format_RGBA8888);
+    return vista.copy();
+}
 
 QByteArray CodificaPng(const QImage& imagen) {
     QByteArray bytes;

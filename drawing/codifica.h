@@ -1,24 +1,21 @@
 // ---------------------------------------------------------------------------
-// The picture files: a QImage as PNG bytes, or a painting as SVG bytes, and
-// the one error a picture raises when it cannot be made.
+// The picture files: a QImage as PNG bytes, or a painting as SVG bytes.
 // ---------------------------------------------------------------------------
 #pragma once
+
+#include "error_dibujo.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
 
 #include <functional>
-#include <stdexcept>
 
 class QPainter;
+struct ImagenRgba;
 
-// A picture that cannot be made or encoded. The command line and the window
-// each report it in their own words.
-class ErrorDibujo : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
+// A copy of the rasteriser's picture as a QImage (straight alpha).
+QImage ImagenQt(const ImagenRgba& imagen);
 
 // The image's own pixels as a PNG. Throws ErrorDibujo when Qt cannot encode it.
 QByteArray CodificaPng(const QImage& imagen);

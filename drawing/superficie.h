@@ -8,6 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 
+inline constexpr int TwipsPorPixel = 15;  // of the window and of the pictures alike
+inline constexpr double LadoTwips = 5655; // the drawing surface, border included
+inline constexpr int LadoPixeles = int(LadoTwips) / TwipsPorPixel; // 377
+static_assert(LadoPixeles * TwipsPorPixel == int(LadoTwips));
+
 inline constexpr std::int32_t ColorMalla = 65280; // RGB(0, 255, 0)
 inline constexpr std::int32_t ColorEspiral = 255; // RGB(255, 0, 0)
 inline constexpr std::int32_t ColorEje = 1000;    // RGB(232, 3, 0)

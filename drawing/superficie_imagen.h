@@ -12,11 +12,6 @@
 #include <QPainter>
 #include <vector>
 
-inline constexpr int TwipsPorPixel = 15;  // of the window and of the pictures alike
-inline constexpr double LadoTwips = 5655; // the drawing surface, border included
-inline constexpr int LadoPixeles = int(LadoTwips) / TwipsPorPixel; // 377
-static_assert(LadoPixeles * TwipsPorPixel == int(LadoTwips));
-
 // The opaque QColor of a surface colour red + 256 green + 65536 blue; only
 // the low 24 bits count. Never throws.
 QColor ColorDe(std::int32_t rgb);

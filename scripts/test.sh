@@ -18,6 +18,10 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONCHA_PYTHON=ON \
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
+echo "== The web page in headless Chromium, against the command line"
+scripts/build-web.sh
+node tests/web/pagina_test.mjs build-web/site build/cli/conchwright-cli build-web/test
+
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 # The Python module stays out: an interpreter without the sanitizers cannot load it.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCONCHA_SANITIZE=ON -DCONCHA_BENCH=OFF \

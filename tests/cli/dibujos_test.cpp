@@ -195,15 +195,29 @@ TEST_F(Dibujos, ShadedRendersInBothFormats) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&f);
     int poligonos = 0;
+    QList<QImage> imagenes;
     while (!xml.atEnd()) {
         xml.readNext();
-        if (xml.isStartElement() && xml.name() == u"path") ++poligonos;
+        if (!xml.isStartElement()) continue;
+        if (xml.name() == u"path" || xml.name() == u"polygon") ++poligonos;
+        if (xml.name() == u"image") {
+            const QString dato = xml.attributes().value("xlink:href").toString();
+            const qsizetype coma = dato.indexOf(',');
+            imagenes.append(
+                QImage::fromData(QByteArray::fromBase64(dato.mid(coma + 1).toLatin1())));
+        }
     }
     EXPECT_FALSE(xml.hasError());
-    // A path for each triangle of the start-up shell's surface, or for each
-    // piece of it: at least the two of each of the 18 x 15 quadrilaterals
-    // between its rings.
-    EXPECT_GE(poligonos, 2 * 18 * 15);
+    // The shell is one picture at its own pixel size, the same as the PNG's.
+    EXPECT_EQ(poligonos, 0);
+    ASSERT_EQ(imagenes.size(), 1);
+    const Salida mismo =
+        Ejecuta({"render", "--style", "shaded", "--color", "#ff8000", "-o", Ruta("c.png")});
+    ASSERT_EQ(mismo.codigo, 0) << mismo.error;
+    const QImage c(Ruta("c.png"), "PNG");
+    ASSERT_EQ(imagenes[0].size(), c.size());
+    EXPECT_EQ(imagenes[0].convertToFormat(QImage::Format_RGB32),
+              c.convertToFormat(QImage::Format_RGB32));
 
     const Salida uso = Ejecuta({"render", "--style", "shaded", "--axis", "-o", Ruta("b.png")});
     EXPECT_EQ(uso.codigo, 2);

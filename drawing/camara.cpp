@@ -1,0 +1,53 @@
+// ---------------------------------------------------------------------------
+// EscenaDeMalla, CajaDeEscena and Encuadra.
+// ---------------------------------------------------------------------------
+#include "camara.h"
+
+#include <algorithm>
+#include <cassert>
+
+EscenaPantalla EscenaDeMalla(const MallaTriangulos& malla, const Camara& c) {
+    EscenaPantalla e;
+    const std::size_t n = malla.Vertices();
+    e.vertices.resize(n);
+    const auto& g = c.giro;
+    for (std::size_t v = 0; v < n; ++v) {
+        const double px = malla.Posiciones[3 * v], py = malla.Posiciones[3 * v + 1],
+                     pz = malla.Posiciones[3 * v + 2];
+        const double nx = malla.Normales[3 * v], ny = malla.Normales[3 * v + 1],
+                     nz = malla.Normales[3 * v + 2];
+        VerticePantalla& w = e.vertices[v];
+        w.x = float(c.escala * (g[0][0] * px + g[0][1] * py + g[0][2] * pz) + c.x);
+        w.y = float(c.escala * (g[1][0] * px + g[1][1] * py + g[1][2] * pz) + c.y);
+        w.z = float(c.escala * (g[2][0] * px + g[2][1] * py + g[2][2] * pz));
+        w.nx = float(g[0][0] * nx + g[0][1] * ny + g[0][2] * nz);
+        w.ny = float(g[1][0] * nx + g[1][1] * ny + g[1][2] * nz);
+        w.nz = float(g[2][0] * nx + g[2][1] * ny + g[2][2] * nz);
+    }
+    e.indices = malla.Indices;
+    return e;
+}
+
+CajaPantalla CajaDeEscena(const EscenaPantalla& e) {
+    CajaPantalla c{1e300, 1e300, -1e300, -1e300};
+    for (const std::uint32_t i : e.indices) {
+        const VerticePantalla& v = e.vertices[i];
+        c.x0 = std::min(c.x0, double(v.x)), c.x1 = std::max(c.x1, double(v.x));
+        c.y0 = std::min(c.y0, double(v.y)), c.y1 = std::max(c.y1, double(v.y));
+    }
+    return e.indices.empty() ? CajaPantalla{} : c;
+}
+
+void Encuadra(EscenaPantalla& e, int ancho, int alto, double margen) {
+    assert(2 * margen < std::min(ancho, alto));
+    const CajaPantalla c = CajaDeEscena(e);
+    if (c.Vacia()) return;
+    const double lado = std::max(c.x1 - c.x0, c.y1 - c.y0);
+    const double s = lado > 0 ? std::min(ancho - 2 * margen, alto - 2 * margen) / lado : 1;
+    const double cx = (c.x0 + c.x1) / 2, cy = (c.y0 + c.y1) / 2;
+    for (VerticePantalla& v : e.vertices) {
+        v.x = float(s * (double(v.x) - cx) + ancho / 2.0);
+        v.y = float(s * (double(v.y) - cy) + alto / 2.0);
+        v.z = float(s * double(v.z));
+    }
+}

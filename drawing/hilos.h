@@ -1,0 +1,18 @@
+// ---------------------------------------------------------------------------
+// EnParalelo: numbered tasks shared out over a few threads, for the pictures'
+// bands and a sheet's cells. Plain C++.
+// ---------------------------------------------------------------------------
+#pragma once
+
+#include <functional>
+
+// The cores there are (at least 1): what --jobs means when it is not given.
+int HilosDisponibles();
+
+// Runs tarea(0) .. tarea(tareas - 1), each exactly once, on up to `hilos`
+// threads (the caller's among them; hilos <= 0 means HilosDisponibles()).
+// Tasks are taken in order as threads free up, so a task must write only
+// what is its own: then the result is the same for any number of threads.
+// The first exception a task throws stops the handing out of tasks and is
+// thrown again here, once every running task has ended.
+void EnParalelo(int hilos, int tareas, const std::function<void(int)>& tarea);

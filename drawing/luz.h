@@ -1,0 +1,28 @@
+// ---------------------------------------------------------------------------
+// The light of the shaded pictures, in view space (x right, y down, z away
+// from the viewer): a key light from the upper left, a weaker fill from the
+// right and a sky/ground hemisphere in place of a flat ambient. Plain C++.
+// ---------------------------------------------------------------------------
+#pragma once
+
+// Unit vectors towards each light. The key stands up, left and towards the
+// viewer; the fill a little up, right and towards the viewer.
+inline constexpr double LuzX = -0.4, LuzY = -0.5, LuzZ = -0.7681145747868608;
+inline constexpr double RellenoX = 0.7, RellenoY = -0.2, RellenoZ = -0.6855654600401044;
+inline constexpr double Clave = 0.6, Relleno = 0.25;
+// The hemisphere: what a normal pointing straight up (-y) gets, and straight
+// down. The ground share is the floor of the outer side's light, so that no
+// part of it that faces the viewer falls below about a fifth of its colour.
+inline constexpr double Cielo = 0.38, Suelo = 0.22;
+inline constexpr double Interior = 0.6; // the inner side takes this share of the light
+
+// The share of the colour shown by a surface whose unit normal (nx, ny, nz)
+// is turned towards the viewer's side of it: Clave * max(0, n . key) +
+// Relleno * max(0, n . fill) + Suelo + (Cielo - Suelo) * (1 - ny) / 2, at
+// most 1. Never throws.
+double LuzVista(double nx, double ny, double nz);
+
+// The share for the outward unit normal of the shell's surface: the outer
+// side when it faces the viewer (nz < 0), else the inner side, whose normal
+// is -n and whose light is Interior times as much.
+double Luz(double nx, double ny, double nz);

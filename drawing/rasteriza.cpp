@@ -1,0 +1,337 @@
+// ---------------------------------------------------------------------------
+// Rasteriza: corners snapped to 1/256 of a sample, integer edge functions with
+// the top-left rule (so a shared edge covers each sample once), a depth and a
+// triangle number per sample, then each pixel lit once per triangle it shows.
+// The picture is cut into bands of rows, each its own task.
+// ---------------------------------------------------------------------------
+#include "rasteriza.h"
+
+#include "hilos.h"
+#include "luz.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int Sub = 256;                    // fixed-point steps per sample
+constexpr double Alcance = 262144;          // 2^18 pixels: edge products stay in 64 bits
+constexpr int FilasBanda = 16;              // pixel rows of a band
+constexpr std::uint32_t Nadie = 0xFFFFFFFF; // a sample that shows no triangle
+constexpr float Lejos = std::numeric_limits<float>::infinity();
+
+// A triangle ready to fill, in sample coordinates (a sample's centre at
+// its index + 0.5). Corners turned so that the edge functions are positive inside.
+struct Triangulo {
+    std::int64_t x[3], y[3]; // fixed point
+    int c0, c1, f0, f1;      // the samples it may cover, inclusive
+    float ox, oy;            // corner 0, where the planes are evaluated from
+    float z0, dzx, dzy;      // depth plane
+    float n[3][3];           // per normal component: value at corner 0, d/dx, d/dy
+    float luzPlana;          // the light by its own plane, inner side included
+    bool interior;           // the viewer sees its inner side
+    bool vale = false;
+};
+
+std::int64_t Suelo256(std::int64_t v) { // floor(v / Sub) for either sign
+    return v >= 0 ? v / Sub : -((-v + Sub - 1) / Sub);
+}
+
+std::int64_t Fijo(double v) {
+    return std::int64_t(std::llround(v * Sub));
+}
+
+// The three normal components' planes through the corners' values.
+void Planos(const double (&sx)[3], const double (&sy)[3], const double (&v)[3], double det,
+            float& en0, float& dx, float& dy) {
+    const double ax = sx[1] - sx[0], ay = sy[1] - sy[0], bx = sx[2] - sx[0], by = sy[2] - sy[0];
+    const double a = v[1] - v[0], b = v[2] - v[0];
+    en0 = float(v[0]);
+    dx = float((a * by - b * ay) / det);
+    dy = float((b * ax - a * bx) / det);
+}
+
+Triangulo Prepara(const EscenaPantalla& e, std::size_t t, int k, int anchoM, int altoM) {
+    Triangulo r;
+    const VerticePantalla* v[3];
+    for (int i = 0; i < 3; ++i)
+        v[i] = &e.vertices[e.indices[3 * t + std::size_t(i)]];
+    for (int i = 0; i < 3; ++i)
+        if (!(std::fabs(v[i]->x) <= Alcance && std::fabs(v[i]->y) <= Alcance &&
+              std::isfinite(v[i]->z)))
+            return r;
+
+    // The outer side is the one the corners' normals point to.
+    const double ax = double(v[1]->x) - v[0]->x, ay = double(v[1]->y) - v[0]->y,
+                 az = double(v[1]->z) - v[0]->z;
+    const double bx = double(v[2]->x) - v[0]->x, by = double(v[2]->y) - v[0]->y,
+                 bz = double(v[2]->z) - v[0]->z;
+    double nx = ay * bz - az * by, ny = az * bx - ax * bz, nz = ax * by - ay * bx;
+    const double largo = std::sqrt(nx * nx + ny * ny + nz * nz);
+    if (!(largo > 0)) return r;
+    nx /= largo, ny /= largo, nz /= largo;
+    const double mx = double(v[0]->nx) + v[1]->nx + v[2]->nx;
+    const double my = double(v[0]->ny) + v[1]->ny + v[2]->ny;
+    const double mz = double(v[0]->nz) + v[1]->nz + v[2]->nz;
+    if (nx * mx + ny * my + nz * mz < 0) nx = -nx, ny = -ny, nz = -nz;
+    r.interior = nz > 0;
+    r.luzPlana = float(Luz(nx, ny, nz));
+
+    int orden[3] = {0, 1, 2};
+    std::int64_t X[3], Y[3];
+    for (int i = 0; i < 3; ++i)
+        X[i] = Fijo(double(v[i]->x) * k), Y[i] = Fijo(double(v[i]->y) * k);
+    const std::int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
+    if (area == 0) return r;
+    if (area < 0) std::swap(orden[1], orden[2]);
+    for (int i = 0; i < 3; ++i)
+        r.x[i] = X[orden[i]], r.y[i] = Y[orden[i]];
+
+    const std::int64_t x0 = std::min({X[0], X[1], X[2]}), x1 = std::max({X[0], X[1], X[2]});
+    const std::int64_t y0 = std::min({Y[0], Y[1], Y[2]}), y1 = std::max({Y[0], Y[1], Y[2]});
+    // Sample i's centre is i * Sub + Sub / 2.
+    const std::int64_t c0 = std::max<std::int64_t>(0, Suelo256(x0 - Sub / 2 + Sub - 1));
+    const std::int64_t c1 = std::min<std::int64_t>(anchoM - 1, Suelo256(x1 - Sub / 2));
+    const std::int64_t f0 = std::max<std::int64_t>(0, Suelo256(y0 - Sub / 2 + Sub - 1));
+    const std::int64_t f1 = std::min<std::int64_t>(altoM - 1, Suelo256(y1 - Sub / 2));
+    if (c0 > c1 || f0 > f1) return r;
+    r.c0 = int(c0), r.c1 = int(c1), r.f0 = int(f0), r.f1 = int(f1);
+
+    // The planes through the snapped corners, in samples.
+    double sx[3], sy[3], z[3], n[3][3];
+    for (int i = 0; i < 3; ++i) {
+        const VerticePantalla& w = *v[orden[i]];
+        sx[i] = double(r.x[i]) / Sub, sy[i] = double(r.y[i]) / Sub, z[i] = w.z;
+        n[0][i] = w.nx, n[1][i] = w.ny, n[2][i] = w.nz;
+    }
+    const double det = double(area < 0 ? -area : area) / (double(Sub) * Sub);
+    r.ox = float(sx[0]), r.oy = float(sy[0]);
+    Planos(sx, sy, z, det, r.z0, r.dzx, r.dzy);
+    for (int c = 0; c < 3; ++c)
+        Planos(sx, sy, n[c], det, r.n[c][0], r.n[c][1], r.n[c][2]);
+    r.vale = true;
+    return r;
+}
+
+// Where the samples of one band are kept between the fill and the resolve.
+struct Muestras {
+    std::vector<float> z;
+    std::vector<std::uint32_t> id;
+};
+
+void Llena(const Triangulo& t, std::uint32_t numero, int filaDesde, int filaHasta, int anchoM,
+           Muestras& m) {
+    const int f0 = std::max(t.f0, filaDesde), f1 = std::min(t.f1, filaHasta - 1);
+    std::int64_t ex[3], ey[3], sesgo[3];
+    for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3;
+        ex[i] = t.x[j] - t.x[i], ey[i] = t.y[j] - t.y[i];
+        // Top-left rule: a sample exactly on a top or a left edge is inside.
+        sesgo[i] = (ey[i] < 0 || (ey[i] == 0 && ex[i] > 0)) ? 1 : 0;
+    }
+    const std::int64_t px0 = std::int64_t(t.c0) * Sub + Sub / 2;
+    const float dz = t.dzx;
+    for (int f = f0; f <= f1; ++f) {
+        const std::int64_t py = std::int64_t(f) * Sub + Sub / 2;
+        std::int64_t e[3];
+        for (int i = 0; i < 3; ++i)
+            e[i] = ex[i] * (py - t.y[i]) - ey[i] * (px0 - t.x[i]) + sesgo[i];
+        const std::int64_t p0 = -ey[0] * Sub, p1 = -ey[1] * Sub, p2 = -ey[2] * Sub;
+        float z = t.z0 + t.dzx * (float(t.c0) + 0.5f - t.ox) + t.dzy * (float(f) + 0.5f - t.oy);
+        const std::size_t fila = std::size_t(f - filaDesde) * std::size_t(anchoM);
+        float* zs = m.z.data() + fila;
+        std::uint32_t* ids = m.id.data() + fila;
+        std::int64_t e0 = e[0], e1 = e[1], e2 = e[2];
+        for (int c = t.c0; c <= t.c1; ++c) {
+            if ((e0 > 0) & (e1 > 0) & (e2 > 0) && z < zs[c]) {
+                zs[c] = z;
+                ids[c] = numero;
+            }
+            e0 += p0, e1 += p1, e2 += p2;
+            z += dz;
+        }
+    }
+}
+
+double LuzSuave(const Triangulo& t, float x, float y) {
+    const float dx = x - t.ox, dy = y - t.oy;
+    double n[3];
+    for (int c = 0; c < 3; ++c)
+        n[c] = double(t.n[c][0] + t.n[c][1] * dx + t.n[c][2] * dy);
+    const double l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (!(l > 0)) return t.luzPlana;
+    const double s = t.interior ? -1 / l : 1 / l;
+    const double luz = LuzVista(n[0] * s, n[1] * s, n[2] * s);
+    return t.interior ? Interior * luz : luz;
+}
+
+// What each pixel keeps for the last pass: the sum of its covered samples'
+// light, how many are covered, and the nearest depth among them.
+struct Pixeles {
+    std::vector<float> luz;
+    std::vector<std::uint8_t> cubiertas;
+    std::vector<float> z;
+};
+
+void Resuelve(const std::vector<Triangulo>& tri, const Muestras& m, int k, int filaDesde, int filas,
+              int ancho, bool plano, Pixeles& p) {
+    const int anchoM = ancho * k;
+    for (int f = 0; f < filas; ++f) {
+        for (int x = 0; x < ancho; ++x) {
+            std::uint32_t ids[MuestrasMaximas];
+            int cuenta[MuestrasMaximas];
+            float sumX[MuestrasMaximas], sumY[MuestrasMaximas];
+            int distintos = 0, cubiertas = 0;
+            float zMin = Lejos;
+            for (int j = 0; j < k; ++j) {
+                const std::size_t fila = std::size_t(f * k + j) * std::size_t(anchoM);
+                for (int i = 0; i < k; ++i) {
+                    const std::size_t s = fila + std::size_t(x * k + i);
+                    const std::uint32_t id = m.id[s];
+                    if (id == Nadie) continue;
+                    ++cubiertas;
+                    zMin = std::min(zMin, m.z[s]);
+                    int d = 0;
+                    while (d < distintos && ids[d] != id)
+                        ++d;
+                    if (d == distintos)
+                        ids[d] = id, cuenta[d] = 0, sumX[d] = sumY[d] = 0, ++distintos;
+                    ++cuenta[d];
+                    sumX[d] += float(x * k + i) + 0.5f;
+                    sumY[d] += float((filaDesde + f) * k + j) + 0.5f;
+                }
+            }
+            double luz = 0;
+            for (int d = 0; d < distintos; ++d) {
+                const Triangulo& t = tri[ids[d]];
+                // Lit where its samples lie on average: inside the triangle.
+                luz += cuenta[d] * (plano ? double(t.luzPlana)
+                                          : LuzSuave(t, sumX[d] / float(cuenta[d]),
+                                                     sumY[d] / float(cuenta[d])));
+            }
+            const std::size_t q = std::size_t(filaDesde + f) * std::size_t(ancho) + std::size_t(x);
+            p.luz[q] = float(luz);
+            p.cubiertas[q] = std::uint8_t(cubiertas);
+            p.z[q] = zMin;
+        }
+    }
+}
+
+// Soft occlusion from the nearest depths: a pixel is darkened by nearby
+// surfaces standing in front of it, most by those a little in front, not at
+// all by those far in front (another whorl across the gap).
+float Oclusion(const Pixeles& p, int ancho, int alto, int x, int y, double radio) {
+    constexpr int Direcciones = 12;
+    const float z = p.z[std::size_t(y) * std::size_t(ancho) + std::size_t(x)];
+    double suma = 0;
+    for (int anillo = 1; anillo <= 2; ++anillo) {
+        const double r = radio * anillo / 2;
+        for (int d = 0; d < Direcciones; ++d) {
+            // Each ring turned half a step, so the two do not line up.
+            const double a = (d + 0.5 * anillo) * (6.283185307179586 / Direcciones);
+            const int qx = x + int(std::lround(r * std::cos(a)));
+            const int qy = y + int(std::lround(r * std::sin(a)));
+            if (qx < 0 || qy < 0 || qx >= ancho || qy >= alto) continue;
+            const float zq = p.z[std::size_t(qy) * std::size_t(ancho) + std::size_t(qx)];
+            const double delante = double(z) - double(zq);
+            if (!(delante > 0)) continue;
+            const double cerca = std::min(1.0, delante / radio);
+            const double lejos = std::clamp((6 * radio - delante) / (3 * radio), 0.0, 1.0);
+            suma += cerca * lejos;
+        }
+    }
+    return float(1 - 0.7 * suma / (2 * Direcciones));
+}
+
+std::uint8_t Canal(double v) {
+    return std::uint8_t(std::lround(std::clamp(v, 0.0, 255.0)));
+}
+
+void Compone(const Pixeles& p, int ancho, int alto, int y, int n, const OpcionesRaster& o,
+             ImagenRgba& img) {
+    const double color[3] = {double((o.color >> 16) & 0xFF), double((o.color >> 8) & 0xFF),
+                             double(o.color & 0xFF)};
+    const double fondo[3] = {double((o.fondo >> 16) & 0xFF), double((o.fondo >> 8) & 0xFF),
+                             double(o.fondo & 0xFF)};
+    const double radio = std::max(2.0, std::max(ancho, alto) / 48.0);
+    for (int x = 0; x < ancho; ++x) {
+        const std::size_t q = std::size_t(y) * std::size_t(ancho) + std::size_t(x);
+        std::uint8_t* d = img.pixeles.data() + 4 * q;
+        const int cubiertas = p.cubiertas[q];
+        double luz = p.luz[q];
+        if (o.oclusion && cubiertas > 0) luz *= Oclusion(p, ancho, alto, x, y, radio);
+        if (o.transparente) {
+            for (int c = 0; c < 3; ++c)
+                d[c] = cubiertas > 0 ? Canal(color[c] * luz / cubiertas) : 0;
+            d[3] = Canal(255.0 * cubiertas / n);
+        } else {
+            for (int c = 0; c < 3; ++c)
+                d[c] = Canal((color[c] * luz + fondo[c] * (n - cubiertas)) / n);
+            d[3] = 255;
+        }
+    }
+}
+
+} // namespace
+
+ImagenRgba Rasteriza(const EscenaPantalla& escena, int ancho, int alto, const OpcionesRaster& o) {
+    assert(ancho >= 1 && alto >= 1 && ancho <= LadoRasterMaximo && alto <= LadoRasterMaximo);
+    assert(o.muestras == 1 || o.muestras == 4 || o.muestras == 9 || o.muestras == 16);
+    assert(escena.indices.size() % 3 == 0);
+    const int k = int(std::lround(std::sqrt(double(o.muestras))));
+    const int n = k * k;
+    const int anchoM = ancho * k, altoM = alto * k;
+    const std::size_t triangulos = escena.indices.size() / 3;
+
+    std::vector<Triangulo> tri(triangulos);
+    constexpr std::size_t Tanda = 8192;
+    const int tandas = int((triangulos + Tanda - 1) / Tanda);
+    EnParalelo(o.hilos, tandas, [&](int b) {
+        const std::size_t fin = std::min(triangulos, std::size_t(b + 1) * Tanda);
+        for (std::size_t t = std::size_t(b) * Tanda; t < fin; ++t) {
+            assert(escena.indices[3 * t] < escena.vertices.size() &&
+                   escena.indices[3 * t + 1] < escena.vertices.size() &&
+                   escena.indices[3 * t + 2] < escena.vertices.size());
+            tri[t] = Prepara(escena, t, k, anchoM, altoM);
+        }
+    });
+
+    // Each band lists the triangles that reach it, in the scene's order.
+    const int filasM = FilasBanda * k;
+    const int bandas = (alto + FilasBanda - 1) / FilasBanda;
+    std::vector<std::vector<std::uint32_t>> enBanda(static_cast<std::size_t>(bandas));
+    for (std::size_t t = 0; t < triangulos; ++t) {
+        if (!tri[t].vale) continue;
+        for (int b = tri[t].f0 / filasM; b <= tri[t].f1 / filasM; ++b)
+            enBanda[std::size_t(b)].push_back(std::uint32_t(t));
+    }
+
+    Pixeles p;
+    const std::size_t total = std::size_t(ancho) * std::size_t(alto);
+    p.luz.assign(total, 0);
+    p.cubiertas.assign(total, 0);
+    p.z.assign(total, Lejos);
+    EnParalelo(o.hilos, bandas, [&](int b) {
+        // Kept by each thread from band to band.
+        thread_local Muestras m;
+        const int desde = b * FilasBanda, filas = std::min(FilasBanda, alto - desde);
+        const std::size_t muestras = std::size_t(anchoM) * std::size_t(filas * k);
+        m.z.assign(muestras, Lejos);
+        m.id.assign(muestras, Nadie);
+        for (const std::uint32_t t : enBanda[std::size_t(b)])
+            Llena(tri[t], t, desde * k, (desde + filas) * k, anchoM, m);
+        Resuelve(tri, m, k, desde, filas, ancho, o.plano, p);
+    });
+
+    ImagenRgba img;
+    img.ancho = ancho, img.alto = alto;
+    img.pixeles.resize(4 * total);
+    EnParalelo(o.hilos, bandas, [&](int b) {
+        const int desde = b * FilasBanda, hasta = std::min(alto, desde + FilasBanda);
+        for (int y = desde; y < hasta; ++y)
+            Compone(p, ancho, alto, y, n, o, img);
+    });
+    return img;
+}

@@ -1,0 +1,209 @@
+// ---------------------------------------------------------------------------
+// The page's one object: the values checked as the command line checks them,
+// the shell regenerated, its surface mesh, the downloads' bytes.
+// ---------------------------------------------------------------------------
+#include "controles.h"
+#include "genera.h"
+#include "malla.h"
+#include "mallas.h"
+#include "modelo.h"
+#include "parametros.h"
+#include "regenera.h"
+#include "texto.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <charconv>
+#include <memory>
+#include <sstream>
+#include <utility>
+
+using emscripten::val;
+
+namespace {
+
+// Shortest text that reads back as the same single, for the fields.
+std::string TextoCorto(float v) {
+    char b[32];
+    const auto r = std::to_chars(b, b + sizeof b, v);
+    return std::string(b, r.ptr);
+}
+
+// The names of the seven values, in the order of the parameter file's lines.
+constexpr const char* Nombres[] = {"D", "W", "T", "S", "Revolutions", "Resolution", "Rings/Rev."};
+
+} // namespace
+
+class ConchaWeb {
+  public:
+    // The start-up values, not yet regenerated.
+    ConchaWeb() : m_(std::make_unique<Modelo>()), prueba_(std::make_unique<Modelo>()) {
+        ValoresIniciales(*m_);
+    }
+
+    // The seven values as typed (D, W, T, S, revolutions, resolution, rings per
+    // revolution). On success the shell and its mesh are replaced; on failure
+    // they stay, and Mensaje() and Campo() say why.
+    bool Pon(val textos) {
+        mensaje_.clear();
+        campo_ = -1;
+        try {
+            Parametros p = ParametrosIniciales();
+            for (std::size_t k = 0; k < CamposArchivo.size(); ++k) {
+                const std::string t = textos[k].as<std::string>();
+                // The whole text must be the number, as on the command line.
+                if (t.empty() || LargoNumero(t) != t.size())
+                    return Falla(int(k), std::string(Nombres[k]) + " needs a number, not '" +
+                                             TextoVisible(t, 40) + "'");
+                PonValorLinea(p, k, LeeNumero(t));
+            }
+            try {
+                CompruebaParametros(p);
+            } catch (const ErrorArchivo& e) {
+                return Falla(e.linea - 1, SinLinea(e));
+            }
+            ValoresIniciales(*prueba_);
+            PonParametros(*prueba_, p);
+            CalculaAnillos(*prueba_);
+            if (!CabeEnMalla(*prueba_)) return Falla(-1, TextoExcesoAnillos(*prueba_));
+            RegeneraConcha(*prueba_);
+            ConstruyeMalla(*prueba_, OpcionesMalla{}, mallaPrueba_);
+        } catch (const ErrorConcha& e) {
+            return Falla(-1, e.what());
+        }
+        std::swap(m_, prueba_);
+        std::swap(malla_, mallaPrueba_);
+        return true;
+    }
+
+    std::string Mensaje() const { return mensaje_; }
+    int Campo() const { return campo_; }
+
+    // The surface mesh, Y up, in the numbers of the OBJ export: views into the
+    // module's memory, valid until the next Pon.
+    val Posiciones() const { return Vista(malla_.Posiciones); }
+    val Normales() const { return Vista(malla_.Normales); }
+    val Indices() const { return Vista(malla_.Indices); }
+
+    // The file the command line's export writes for extension ext ("stl",
+    // "obj", "ply", "3ds"), kind 0 surface, 1 solid, 2 wall, with the wall's
+    // fraction and the size in millimetres (0: none). A view, valid until the
+    // next call; empty on failure, with Mensaje().
+    val Exporta(const std::string& ext, int tipo, double grosor, double tamano) {
+        mensaje_.clear();
+        bytes_.clear();
+        const auto f = FormatoDe("x." + ext);
+        if (!f) {
+            mensaje_ = "no mesh format " + TextoVisible(ext, 20);
+            return Vista(bytes_);
+        }
+        OpcionesExporta o;
+        o.Tipo = tipo == 1   ? TipoMalla::Solido
+                 : tipo == 2 ? TipoMalla::Pared
+                             : TipoMalla::Superficie;
+        o.Grosor = grosor;
+        o.Tamano = tamano;
+        try {
+            bytes_ = BytesDeFormato(*m_, f.value(), o);
+        } catch (const ErrorArchivo& e) {
+            mensaje_ = SinLinea(e);
+        } catch (const ErrorConcha& e) {
+            mensaje_ = e.what();
+        }
+        return Vista(bytes_);
+    }
+
+    // The parameter file of the current shell, as File > Save writes it.
+    std::string Vel() const {
+        std::ostringstream out;
+        EscribeParametros(out, ParametrosDe(*m_));
+        return std::move(out).str();
+    }
+
+    // The seven field texts of a parameter file, read and checked as File >
+    // Load does; the rings per revolution from its angle step. Empty with
+    // Mensaje() when the file is refused.
+    val TextosDeVel(const std::string& texto) {
+        mensaje_.clear();
+        val textos = val::array();
+        try {
+            std::istringstream in(texto);
+            const Parametros p = LeeParametros(in);
+            CompruebaParametros(p);
+            for (std::size_t k = 0; k + 1 < CamposArchivo.size(); ++k)
+                textos.call<void>("push", TextoCorto(p.*CamposArchivo[k].parametro));
+            textos.call<void>("push", TextoCorto(EnSencillo(360.0 / double(p.PasoAngular))));
+        } catch (const ErrorArchivo& e) {
+            mensaje_ = e.what();
+            return val::array();
+        }
+        return textos;
+    }
+
+    // The ring counts of the current shell.
+    double TotalAnillos() const { return m_->TotalAnillos; }
+    int Vertices() const { return int(malla_.Vertices()); }
+
+    // One regeneration of the current values, as the speed test times it.
+    void Regenera() { RegeneraConcha(*m_); }
+
+  private:
+    static Parametros ParametrosIniciales() {
+        auto m = std::make_unique<Modelo>();
+        ValoresIniciales(*m);
+        return ParametrosDe(*m);
+    }
+    bool Falla(int campo, std::string mensaje) {
+        campo_ = campo;
+        mensaje_ = std::move(mensaje);
+        return false;
+    }
+    template <class T> static val Vista(const std::vector<T>& v) {
+        return val(emscripten::typed_memory_view(v.size(), v.data()));
+    }
+    static val Vista(const std::string& s) {
+        return val(emscripten::typed_memory_view(s.size(),
+                                                 reinterpret_cast<const unsigned char*>(s.data())));
+    }
+
+    std::unique_ptr<Modelo> m_, prueba_;
+    MallaTriangulos malla_, mallaPrueba_;
+    std::string bytes_, mensaje_;
+    int campo_ = -1;
+};
+
+// The ranges of the seven values' controls, for the sliders: name, minimum,
+// maximum, step. The angle step's control is Rings/Rev.
+val Rangos() {
+    val r = val::array();
+    for (const CampoArchivo& c : CamposArchivo) {
+        const ControlParametro& k =
+            ControlDe(c.modelo == &Modelo::PasoAngular ? &Modelo::AnillosPorVuelta : c.modelo);
+        val x = val::object();
+        x.set("nombre", std::string(k.nombre));
+        x.set("minimo", k.Minimo());
+        x.set("maximo", k.Maximo());
+        x.set("paso", double(k.paso) / k.factor);
+        r.call<void>("push", x);
+    }
+    return r;
+}
+
+EMSCRIPTEN_BINDINGS(conchwright) {
+    emscripten::class_<ConchaWeb>("Concha")
+        .constructor<>()
+        .function("pon", &ConchaWeb::Pon)
+        .function("mensaje", &ConchaWeb::Mensaje)
+        .function("campo", &ConchaWeb::Campo)
+        .function("posiciones", &ConchaWeb::Posiciones)
+        .function("normales", &ConchaWeb::Normales)
+        .function("indices", &ConchaWeb::Indices)
+        .function("exporta", &ConchaWeb::Exporta)
+        .function("vel", &ConchaWeb::Vel)
+        .function("textosDeVel", &ConchaWeb::TextosDeVel)
+        .function("totalAnillos", &ConchaWeb::TotalAnillos)
+        .function("vertices", &ConchaWeb::Vertices)
+        .function("regenera", &ConchaWeb::Regenera);
+    emscripten::function("rangos", &Rangos);
+}
