@@ -10,9 +10,11 @@
 
 #include <iostream>
 #include <memory>
+#include <new>
 
-int main(int argc, char** argv) {
-    PreparaSenales();
+namespace {
+// The whole program but its last resort.
+int Ejecuta(int argc, char** argv) {
     Orden orden;
     try {
         orden = LeeOrden(std::vector<std::string>(argv + 1, argv + argc));
@@ -38,4 +40,15 @@ int main(int argc, char** argv) {
     if (orden.comando == Comando::Pinta || orden.comando == Comando::Hoja)
         app = CreaAplicacion(argv[0]);
     return EjecutaOrden(orden, std::cerr);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    PreparaSenales();
+    try {
+        return Ejecuta(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // Reading the arguments or starting Qt, before any command runs.
+        return InformaSinMemoria(std::cerr);
+    }
 }

@@ -23,7 +23,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <ostream>
+#include <stdexcept>
 
 namespace {
 
@@ -287,5 +289,20 @@ int EjecutaOrden(const Orden& o, std::ostream& err) {
     } catch (const ErrorEntrada& e) {
         err << "conchwright-cli: " << MensajeDe(e) << '\n';
         return 1;
+    } catch (const std::bad_alloc&) {
+        return InformaSinMemoria(err);
+    } catch (const std::length_error&) {
+        // A container asked for more than it can ever hold: memory, too.
+        return InformaSinMemoria(err);
+    } catch (const std::exception& e) {
+        // A library's own failure, which none of the checks above foresaw.
+        err << "conchwright-cli: " << TextoVisible(e.what()) << '\n';
+        return 1;
     }
+}
+
+int InformaSinMemoria(std::ostream& err) {
+    // Literal text only: there may be no memory left for building a message.
+    err << "conchwright-cli: out of memory\n";
+    return 1;
 }

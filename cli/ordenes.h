@@ -74,6 +74,11 @@ std::string MensajeDe(const std::exception& e);
 
 // Runs o (a command, not --help or --version) and writes o.salida only when
 // everything before succeeded, through a temporary file, so a failure leaves
-// an earlier file as it was. Reports a failure as one line on err.
-// Returns 0 when done, 1 otherwise. Precondition for render: a QGuiApplication.
+// an earlier file as it was. Reports a failure as one line on err; running
+// out of memory is "conchwright-cli: out of memory", and a library's own
+// exception its text. Returns 0 when done, 1 otherwise. Precondition for
+// render: a QGuiApplication.
 int EjecutaOrden(const Orden& o, std::ostream& err);
+
+// "conchwright-cli: out of memory" on err, allocating nothing; returns 1.
+int InformaSinMemoria(std::ostream& err);

@@ -90,6 +90,7 @@ void EscribeGlb(std::ostream& out, const MallaTriangulos& malla) {
     g.defaultScene = 0;
 
     std::ostringstream bytes(std::ios::binary);
+    bytes.exceptions(std::ios::badbit); // a failed allocation stays std::bad_alloc
     tinygltf::TinyGLTF escritor;
     if (!escritor.WriteGltfSceneToStream(&g, bytes, false, true))
         throw ErrorArchivo("cannot form the glTF file");

@@ -137,12 +137,7 @@ std::int32_t EscribeVertices(std::ostream& out, Modelo& m) {
 
     // The scale comes from the turned mesh, the coordinates from the unturned
     // one: the orientation changes the size of the export, never its direction.
-    CalculaLimites(m);
-    const double dX = Doble(m.MaxX - m.MinX), dY = Doble(m.MaxY - m.MinY),
-                 dZ = Doble(m.MaxZ - m.MinZ);
-    double E = dY > dX ? dY : dX;
-    if (dZ >= E) E = dZ;
-    const float s = Sencillo(LadoExporta / Doble(E + 0.01));
+    const float s = EscalaTresDs(m);
 
     const std::uint32_t largo = 8 + 12 * std::uint32_t(md.N);
     Bytes b(out);
@@ -225,6 +220,7 @@ std::string BytesDeMalla(Modelo& m) {
     std::string espacio;
     espacio.reserve(std::size_t(45 + 12 * md.N + 8 * md.F));
     std::ostringstream out(std::move(espacio), std::ios::binary);
+    out.exceptions(std::ios::badbit); // a failed allocation stays std::bad_alloc
     const std::int32_t a = EscribeBloquePrincipal(out);
     const std::int32_t b = EscribeBloqueEditor(out);
     const std::int32_t o = EscribeBloqueObjeto(out, "VELL");

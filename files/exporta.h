@@ -5,6 +5,7 @@
 #pragma once
 
 #include "error_archivo.h"
+#include "escala_3ds.h"
 #include "modelo.h"
 
 #include <cstdint>
@@ -14,8 +15,6 @@
 
 inline constexpr long MaxVertices3ds = 32767;
 inline constexpr long MaxCaras3ds = 32767;
-// The largest extent of the turned mesh becomes just under this many units.
-inline constexpr double LadoExporta = 50;
 
 // The chunk writers: each writes at the stream's current position and returns
 // the number of bytes written. The four enclosing chunks write the length

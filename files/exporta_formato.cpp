@@ -1,111 +1,60 @@
 // ---------------------------------------------------------------------------
-// ExportaFormato: the mesh built for a format and written safely, and the
-// 3D Studio writer for a mesh that is not the plain surface.
+// BytesDeFormato and ExportaFormato: the mesh built for a format, its bytes,
+// and their safe write.
 // ---------------------------------------------------------------------------
-#include "binario.h"
 #include "escribe_seguro.h"
 #include "exporta.h"
 #include "mallas.h"
 
-#include <algorithm>
-#include <cctype>
 #include <sstream>
 
-std::optional<FormatoMalla> FormatoDe(std::string_view ruta) {
-    static constexpr struct {
-        std::string_view ext;
-        FormatoMalla f;
-    } Tabla[] = {{".3ds", FormatoMalla::Tds}, {".stl", FormatoMalla::Stl},
-                 {".obj", FormatoMalla::Obj}, {".ply", FormatoMalla::Ply},
-                 {".glb", FormatoMalla::Glb}, {".3mf", FormatoMalla::Tmf}};
-    if (ruta.size() < 4) return std::nullopt;
-    std::string fin(ruta.substr(ruta.size() - 4));
-    std::transform(fin.begin(), fin.end(), fin.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    for (const auto& t : Tabla)
-        if (fin == t.ext) return t.f;
-    return std::nullopt;
-}
+namespace {
 
-EjeArriba EjeDe(FormatoMalla f) {
-    return f == FormatoMalla::Stl || f == FormatoMalla::Ply || f == FormatoMalla::Tmf
-               ? EjeArriba::Z
-               : EjeArriba::Y;
-}
-
-void EscribeTds(std::ostream& out, const MallaTriangulos& malla) {
-    const std::size_t V = malla.Vertices(), F = malla.Triangulos();
-    CompruebaVertices3ds(long(V));
-    CompruebaCaras3ds(long(F));
-    // The vertex list and face list chunks; the enclosing four as ExportaMalla
-    // writes them, their lengths patched below.
-    std::string b;
-    const std::uint32_t largoV = 8 + 12 * std::uint32_t(V), largoF = 8 + 8 * std::uint32_t(F);
-    PonU16(b, 0x4110);
-    PonU32(b, largoV);
-    PonU16(b, std::uint16_t(V));
-    for (std::size_t v = 0; v < V; ++v) {
-        const float* p = &malla.Posiciones[3 * v];
-        PonF32(b, p[0]);
-        PonF32(b, -p[2]);
-        PonF32(b, -p[1]);
-    }
-    PonU16(b, 0x4120);
-    PonU32(b, largoF);
-    PonU16(b, std::uint16_t(F));
-    for (std::size_t t = 0; t < F; ++t) {
-        // (x, -z, -y) is a mirror, so each face is turned to stay outward.
-        const std::uint32_t* i = &malla.Indices[3 * t];
-        PonU16(b, std::uint16_t(i[0]));
-        PonU16(b, std::uint16_t(i[2]));
-        PonU16(b, std::uint16_t(i[1]));
-        PonU16(b, 7); // the three edges visible
-    }
-    std::ostringstream cabeza(std::ios::binary);
-    const std::int32_t a = EscribeBloquePrincipal(cabeza), e = EscribeBloqueEditor(cabeza),
-                       o = EscribeBloqueObjeto(cabeza, "VELL"), m = EscribeBloqueMalla(cabeza);
-    std::string datos = std::move(cabeza).str();
-    ParcheaEnvoltura(datos, a, e, o, m, std::int32_t(b.size()));
-    Vuelca(out, datos + b);
-}
-
-void EscribeFormato(std::ostream& out, const MallaTriangulos& malla, FormatoMalla f) {
-    switch (f) {
-    case FormatoMalla::Tds:
-        return EscribeTds(out, malla);
-    case FormatoMalla::Stl:
-        return EscribeStl(out, malla);
-    case FormatoMalla::Obj:
-        return EscribeObj(out, malla);
-    case FormatoMalla::Ply:
-        return EscribePly(out, malla);
-    case FormatoMalla::Glb:
-        return EscribeGlb(out, malla);
-    case FormatoMalla::Tmf:
-        return Escribe3mf(out, malla);
-    }
-}
-
-void ConstruyeMallaDe(Modelo& m, FormatoMalla f, const OpcionesExporta& o, MallaTriangulos& malla) {
+// The mesh a format asks for: its axes and unit, the pose resolved.
+OpcionesMalla OpcionesPara(FormatoMalla f, const OpcionesExporta& o) {
     OpcionesMalla om;
     om.Tipo = o.Tipo;
     om.Grosor = o.Grosor;
     om.Eje = EjeDe(f);
-    // glTF counts in metres.
-    om.Tamano = f == FormatoMalla::Glb ? o.Tamano / 1000 : o.Tamano;
-    // lib3mf writes six decimals at most (on a large print, fewer digits than
-    // the float holds), so rings finer than that would fold flat.
-    if (f == FormatoMalla::Tmf) om.PasoMinimo = 1e-6;
-    ConstruyeMalla(m, om, malla);
+    om.Tamano = o.Tamano;
+    if (f == FormatoMalla::Tds) return om; // the 3D Studio numbers, as they always were
+    const Postura pose =
+        o.Pose.value_or(o.Tipo == TipoMalla::Superficie ? Postura::Erguida : Postura::Tumbada);
+    // Upright with a size is what Libre does; without one, the 3D Studio numbers stay.
+    om.Pose = pose == Postura::Tumbada ? Postura::Tumbada : Postura::Libre;
+    om.DetalleMinimo = o.DetalleMinimo;
+    if (f == FormatoMalla::Glb) {
+        // glTF counts in metres, and a viewer puts the model where it stands.
+        om.Tamano /= 1000;
+        om.DetalleMinimo /= 1000;
+        om.Unidad = 0.001;
+        if (om.Pose == Postura::Libre) om.Pose = Postura::Erguida;
+    }
+    return om;
+}
+
+void CompruebaTamano(const OpcionesExporta& o) {
+    if (o.Tamano != 0 && !(o.Tamano >= TamanoMinimo && o.Tamano <= TamanoMaximo))
+        throw ErrorMalla("the size must be from 0.01 to 10000 millimetres");
+}
+
+} // namespace
+
+void ConstruyeMallaDe(Modelo& m, FormatoMalla f, const OpcionesExporta& o, MallaTriangulos& malla) {
+    CompruebaTamano(o);
+    ConstruyeMalla(m, OpcionesPara(f, o), malla);
 }
 
 std::string BytesDeFormato(Modelo& m, FormatoMalla f, const OpcionesExporta& o) {
+    CompruebaTamano(o);
     if (f == FormatoMalla::Tds && o.Tipo == TipoMalla::Superficie && !(o.Tamano > 0))
         return BytesDeMalla(m);
     MallaTriangulos malla;
     ConstruyeMallaDe(m, f, o, malla);
 
     std::ostringstream out(std::ios::binary);
+    // In memory, a stream fails only for want of it: say so, not "cannot write".
+    out.exceptions(std::ios::badbit);
     EscribeFormato(out, malla, f);
     return std::move(out).str();
 }

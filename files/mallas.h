@@ -19,7 +19,7 @@ enum class FormatoMalla { Tds, Stl, Obj, Ply, Glb, Tmf };
 // nothing for any other name.
 std::optional<FormatoMalla> FormatoDe(std::string_view ruta);
 
-// Z for STL, PLY and 3MF, Y for the others.
+// Z for STL, PLY and 3MF, Y for OBJ and glTF, Modelo for 3D Studio.
 EjeArriba EjeDe(FormatoMalla f);
 
 // Each writer needs a mesh of whole triangles whose indices name its
@@ -44,22 +44,34 @@ void EscribeTds(std::ostream& out, const MallaTriangulos& malla);
 // The writer of f.
 void EscribeFormato(std::ostream& out, const MallaTriangulos& malla, FormatoMalla f);
 
+// The sizes a print may have, in millimetres.
+inline constexpr double TamanoMinimo = 0.01, TamanoMaximo = 10000;
+
 struct OpcionesExporta {
+    OpcionesExporta(TipoMalla tipo = TipoMalla::Superficie, double grosor = 0.1, double tamano = 0)
+        : Tipo(tipo), Grosor(grosor), Tamano(tamano) {}
     TipoMalla Tipo = TipoMalla::Superficie;
     double Grosor = 0.1; // Pared: 0 < Grosor < 1
-    double Tamano = 0;   // millimetres; 0 keeps the 3D Studio numbers
+    // Millimetres, 0 or TamanoMinimo..TamanoMaximo; 0 keeps the 3D Studio numbers.
+    double Tamano = 0;
+    // Erguida or Tumbada; none: Erguida for a surface, Tumbada for a solid or a wall.
+    std::optional<Postura> Pose;
+    double DetalleMinimo = 0.4; // millimetres, for a solid or a wall with Tamano
 };
 
-// The mesh that BytesDeFormato writes for f: its up axis, a .glb in metres
-// (Tamano / 1000). The plain .3ds surface without a size has the numbers that
-// BytesDeMalla writes. Preconditions and errors as ConstruyeMalla's.
-void ConstruyeMallaDe(Modelo& m, FormatoMalla f, const OpcionesExporta& o, MallaTriangulos& malla);
-
-// The bytes of the mesh for f (its up axis; a .glb in metres, Tamano / 1000).
-// A plain .3ds surface without a size is BytesDeMalla itself. Needs what
-// ConstruyeMalla needs. Throws ErrorArchivo, or ErrorConcha (ErrorMalla among
-// them) for a mesh that cannot be built.
+// The bytes of the mesh for f. Every format but 3D Studio stands the shell
+// up (EjeDe) in the pose asked; upright without a size keeps the 3D Studio
+// numbers, but a .glb is in metres always (the size, or the 3D Studio
+// numbers read as millimetres, over 1000) and on the ground. A .3ds keeps
+// the model's axes and no pose; a plain .3ds surface without a size is
+// BytesDeMalla itself, byte for byte. Needs what ConstruyeMalla needs.
+// Throws ErrorArchivo, or ErrorConcha (ErrorMalla among them) for a mesh that
+// cannot be built or a size outside TamanoMinimo..TamanoMaximo.
 std::string BytesDeFormato(Modelo& m, FormatoMalla f, const OpcionesExporta& o);
+
+// The mesh whose bytes BytesDeFormato writes for f, with the same checks and
+// errors: the very vertices, triangles and normals of the file.
+void ConstruyeMallaDe(Modelo& m, FormatoMalla f, const OpcionesExporta& o, MallaTriangulos& malla);
 
 // BytesDeFormato written at ruta through EscribeSeguro: no file is left
 // behind after a failure and an earlier file at ruta is intact.

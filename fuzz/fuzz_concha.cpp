@@ -228,6 +228,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     const FormatoMalla formato = FormatoMalla(d.ConsumeIntegralInRange<int>(0, 5));
     const double grosor = d.ConsumeProbability<double>();
     const double tamano = d.ConsumeBool() ? 0 : d.ConsumeFloatingPointInRange<double>(0, 1000);
+    const Postura pose = Postura(d.ConsumeIntegralInRange<int>(0, 2));
+    const double detalle = d.ConsumeBool() ? 0.4 : d.ConsumeFloatingPointInRange<double>(0.01, 10);
 
     bool enRango = true;
     try {
@@ -266,6 +268,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
     om.Grosor = grosor;
     om.Eje = EjeDe(formato);
     om.Tamano = tamano;
+    om.Pose = pose;
+    om.DetalleMinimo = detalle;
     try {
         ConstruyeMalla(*m, om, t);
     } catch (const ErrorMalla&) {

@@ -20,14 +20,23 @@ class ErrorMalla : public ErrorConcha {
 };
 
 enum class TipoMalla { Superficie, Solido, Pared };
-enum class EjeArriba { Y, Z };
+// The output's axes, each a rotation of the model's: Modelo keeps (x, y, z)
+// (the 3D Studio file and the picture); Z makes model (x, y, z) (x, z, -y) and
+// Y makes it (x, -y, -z), so that the model's -y, the apex for T > 0, is up.
+enum class EjeArriba { Modelo, Y, Z };
+// Libre: positions as scaled, on the ground and centred only with Tamano;
+// Erguida: on the ground and centred always; Tumbada: turned to rest on the
+// face of its convex hull on which it stands most stably, then so placed.
+enum class Postura { Libre, Erguida, Tumbada };
 
 struct OpcionesMalla {
     TipoMalla Tipo = TipoMalla::Superficie;
-    double Grosor = 0.1;          // Pared only: the fraction of each ring's radius, 0 < Grosor < 1
-    EjeArriba Eje = EjeArriba::Y; // Z: model (x, y, z) becomes (x, -z, y), a rotation
-    double Tamano = 0;            // 0: the 3D Studio numbers; > 0: see ConstruyeMalla
-    double PasoMinimo = 0;        // the coarsest step the output writes (a fixed count of decimals)
+    double Grosor = 0.1; // Pared only: the fraction of each ring's radius, 0 < Grosor < 1
+    EjeArriba Eje = EjeArriba::Modelo;
+    double Tamano = 0; // 0: the 3D Studio numbers; > 0: the largest extent
+    Postura Pose = Postura::Libre;
+    double Unidad = 1;        // without Tamano, the 3D Studio numbers times this
+    double DetalleMinimo = 0; // with Tamano, > 0: the finest detail of a print, same unit
 };
 
 // Filled by ConstruyeMalla; the caller owns it and may reuse it (the vectors
@@ -37,7 +46,7 @@ struct MallaTriangulos {
     std::vector<float> Normales;   // unit x, y, z of each vertex
     // a, b, c of each triangle, counter-clockwise seen from outside
     std::vector<std::uint32_t> Indices;
-    int PrimerAnillo = 0, UltimoAnillo = -1; // the rings the mesh holds
+    int PrimerAnillo = 0, UltimoAnillo = -1; // the first and last rings the mesh holds
 
     std::size_t Vertices() const { return Posiciones.size() / 3; }
     std::size_t Triangulos() const { return Indices.size() / 3; }
@@ -46,14 +55,15 @@ struct MallaTriangulos {
 // Reads MallaX/Y/Z over rings 0..floor(TotalAnillos) and points
 // 0..floor(Resolucion) (point 0 always), as GeneraConcha left them; without
 // Tamano it also re-runs CalculaLimites over the view grids for the 3D Studio
-// scale s = 50 / (largest view extent + 0.01), so GiraConcha must have run.
+// scale s (EscalaTresDs), so GiraConcha must have run.
 // Needs 0 <= TotalAnillos < 1501 and Resolucion < 41, else ErrorMalla.
 //
 // Positions: without Tamano, each coordinate is float(s * model coordinate),
-// exactly the numbers of the 3D Studio file (which stores them as x, -z, -y);
-// with Tamano, the mesh is scaled so that its largest extent is Tamano, its
-// lowest point has height 0 and its box is centred on the vertical axis.
-// Then the axes are mapped as Eje says.
+// exactly the numbers of the 3D Studio file (which stores them as x, -z, -y),
+// then the axes mapped as Eje says; with Tamano (or a Pose other than Libre)
+// the mesh is mapped, turned as Pose says, scaled so that its largest extent
+// is Tamano (else s * Unidad), and placed with its lowest point at height 0
+// and its box centred on the vertical axis (y for Modelo and Y, z for Z).
 //
 // Superficie: (R + 1)(Q + 1) vertices, ring-major, and the 2 R (Q + 1)
 // triangles of the 3D Studio file in its order, each wound outward. Any
@@ -61,21 +71,26 @@ struct MallaTriangulos {
 //
 // Solido and Pared need a whole Resolucion of at least 3 (point Q then falls
 // on point 0 and is welded to it) and at least two rings, else ErrorMalla.
-// Rings too small to tell apart at float precision (their neighbouring
-// points closer than 2^-18 of their largest coordinate, or than 64
-// PasoMinimo) are left out at the start and at the end: the longest run of
-// distinct rings is kept, and fewer than two gives ErrorMalla. Vertices: the kept rings' Q points
-// each, ring-major; Solido adds the centres of the first and the last ring (their caps); Pared
-// adds, in the same order, the inner tube, each ring scaled about its centre
-// by 1 - Grosor, joined to the outer one by an annulus at each end.
-// The result is closed and 2-manifold (each edge in exactly two triangles,
-// once each way), wound outward, with a positive volume and no triangle of
-// zero area; a shell that encloses no volume gives ErrorMalla. No two
-// vertices share a float position (nor, with PasoMinimo, lie within four
-// steps of each other): where touching whorls round two onto one point, the
-// later is moved along its normal, a float step or four steps at a time.
-// A ring's centre is the mean of its Q points, which is where GeneraConcha
-// put it, as the angles make a whole turn.
+// Which rings are kept:
+// - a print (Tamano and DetalleMinimo F > 0): rings whose diameter is below F,
+//   or whose neighbouring points are closer than F / 8, are left out at the
+//   ends (the longest run of the others is kept), and a ring closer to its
+//   kept neighbour than F / 4 is thinned out; so no edge is shorter than F / 8;
+// - else rings too small to tell apart at float precision (neighbouring points
+//   closer than 2^-18 of their largest coordinate) are left out at the ends.
+// Fewer than two rings left gives ErrorMalla. Vertices: the kept rings' Q
+// points each, ring-major, and the centre of the first ring (the apex cap).
+// Solido adds the centre of the last ring (its cap). Pared adds the inner
+// tube, each ring scaled about its centre by 1 - Grosor, from the second kept
+// ring on (on a print, from the first whose wall Grosor r is at least F, and
+// whose inner points are F / 8 apart), then the centre of its first ring (its
+// cap, so the tip is solid); an annulus joins the two tubes at the aperture.
+// The result is one closed surface of genus 0, 2-manifold (each edge in
+// exactly two triangles, once each way), wound outward, with a positive volume
+// and no triangle of zero area; a shell that encloses no volume gives
+// ErrorMalla. No two vertices share a float position, and on a print none lie
+// closer than F / 8: where touching whorls bring two together, the later is
+// moved along its normal, a float step or F / 8 at a time.
 //
 // Normals: the area-weighted mean of the faces around each vertex, from the
 // double positions (so a ring that collapses in float still gets one); on a

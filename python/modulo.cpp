@@ -179,6 +179,10 @@ void TraduceExcepciones(py::module_& m) {
             PyErr_SetString(PyExc_ValueError, MensajeDe(e).c_str());
         } catch (const ErrorUso& e) {
             PyErr_SetString(PyExc_ValueError, MensajeDe(e).c_str());
+        } catch (const std::length_error&) {
+            // A container asked for more than it can ever hold: memory, as the
+            // command line says.
+            PyErr_SetString(PyExc_MemoryError, "out of memory");
         }
     });
 }

@@ -136,6 +136,13 @@ Leida Lee3mf(const std::string& ruta, std::string& unidad, std::string& nombre, 
     return l;
 }
 
+// A model point in a format's axes: the model's -y up, Y up (x, -y, -z), Z up (x, z, -y).
+Pos AEjes(Pos p, EjeArriba eje) {
+    if (eje == EjeArriba::Y) return {p[0], -p[1], -p[2]};
+    if (eje == EjeArriba::Z) return {p[0], p[2], -p[1]};
+    return p;
+}
+
 // The 3D Studio file's vertices as lib3ds reads them, unmapped from its
 // (x, -z, -y) to the model's axes and then to the format's; the faces over
 // the file's own positions.
@@ -147,8 +154,7 @@ std::vector<Pos> Posiciones3ds(const std::string& ruta, EjeArriba eje, Leida* ca
     const Lib3dsMesh* m = f->meshes;
     for (unsigned k = 0; k < m->points; ++k) {
         const float* p = m->pointL[k].pos;
-        const Pos modelo{p[0], -p[2], -p[1]};
-        v.push_back(eje == EjeArriba::Y ? modelo : Pos{modelo[0], -modelo[2], modelo[1]});
+        v.push_back(AEjes({p[0], -p[2], -p[1]}, eje));
     }
     if (caras) {
         Uniendo u{*caras, {}};
@@ -203,7 +209,7 @@ std::vector<Pos> PosicionesEscaladas(const Modelo& m, EjeArriba eje) {
         for (int j = 0; j < P; ++j) {
             const float x = float(s * m.MallaX(i, j)), y = float(s * m.MallaY(i, j)),
                         z = float(s * m.MallaZ(i, j));
-            r.push_back(eje == EjeArriba::Y ? Pos{x, y, z} : Pos{x, -z, y});
+            r.push_back(AEjes({x, y, z}, eje));
         }
     return r;
 }
@@ -257,7 +263,9 @@ TEST_P(Lectura, ReadsBackWhole) {
     CarpetaTemporal carpeta;
     const std::string ruta = carpeta.Ruta(std::string("shell.") + c.formato->ext);
     const bool medida = std::string(c.concha->nombre) == "collapsing"; // its apex shows only so
-    ExportaFormato(*m, ruta, c.formato->f, {c.tipo, 0.1, medida ? 60.0 : 0.0});
+    OpcionesExporta o{c.tipo, 0.1, medida ? 60.0 : 0.0};
+    o.Pose = Postura::Erguida; // upright keeps the 3D Studio numbers
+    ExportaFormato(*m, ruta, c.formato->f, o);
     const Leida l = Lee(*c.formato, ruta);
     ASSERT_EQ(l.error, "");
 
@@ -279,7 +287,22 @@ TEST_P(Lectura, ReadsBackWhole) {
             std::set<Pos> esperadas(v.begin(), v.end()), leidas;
             for (std::size_t k = 0; k < l.pos.size(); k += 3)
                 leidas.insert({l.pos[k], l.pos[k + 1], l.pos[k + 2]});
-            if (c.formato->f == FormatoMalla::Obj) {
+            if (c.formato->f == FormatoMalla::Glb) {
+                // In metres, on the ground (y) and centred: the 3D Studio
+                // numbers read as millimetres, moved by their own box.
+                double lo[3] = {1e30, 1e30, 1e30}, hi[3] = {-1e30, -1e30, -1e30};
+                for (const Pos& p : v)
+                    for (int k = 0; k < 3; ++k)
+                        lo[k] = std::min(lo[k], double(p[k])),
+                        hi[k] = std::max(hi[k], double(p[k]));
+                const double centro[3] = {(lo[0] + hi[0]) / 2, lo[1], (lo[2] + hi[2]) / 2};
+                esperadas.clear();
+                for (const Pos& p : v)
+                    esperadas.insert({float((p[0] - centro[0]) / 1000),
+                                      float((p[1] - centro[1]) / 1000),
+                                      float((p[2] - centro[2]) / 1000)});
+                EXPECT_TRUE(CasiIguales(leidas, esperadas, 1e-6, 1e-8));
+            } else if (c.formato->f == FormatoMalla::Obj) {
                 // assimp reads decimals to within a few ulps only (its own fast atof).
                 EXPECT_TRUE(CasiIguales(leidas, esperadas));
             } else if (c.formato->f == FormatoMalla::Tmf) {
@@ -294,14 +317,16 @@ TEST_P(Lectura, ReadsBackWhole) {
         EXPECT_TRUE(r.Cerrada()) << r.Texto();
         EXPECT_EQ(r.nulas, 0u) << r.Texto();
         EXPECT_GT(r.volumen, 0) << r.Texto();
-        const std::size_t capas = c.tipo == TipoMalla::Pared ? 2 : 1;
-        // Rings may be left out (the apex of a sized shell, or below 3MF's
-        // decimals), so the ring count K is read off: V = capas K Q (+ 2).
-        const std::size_t V = l.pos.size() / 3, K = (V - (capas == 1 ? 2 : 0)) / (capas * Q);
-        EXPECT_EQ(V, capas * K * Q + (capas == 1 ? 2 : 0));
-        EXPECT_EQ(l.ind.size() / 3, 2 * capas * K * Q);
-        if (!medida && c.formato->f != FormatoMalla::Tmf) {
-            EXPECT_EQ(K, std::size_t(R + 1));
+        // Rings may be left out (the apex of a sized shell), so the count of
+        // ring-sized tubes n is read off: V = n Q + 2 (the two caps' centres),
+        // 2 n Q faces; a wall's inner tube runs from the second kept ring.
+        const std::size_t V = l.pos.size() / 3, n = (V - 2) / Q;
+        EXPECT_EQ(V, n * Q + 2);
+        EXPECT_EQ(l.ind.size() / 3, 2 * n * Q);
+        // Every ring stays apart when the numbers are the 3D Studio ones; a
+        // .glb stands on the ground, where the apex's rings round together.
+        if (!medida && c.formato->f != FormatoMalla::Glb) {
+            EXPECT_EQ(n, std::size_t(c.tipo == TipoMalla::Pared ? 2 * R + 1 : R + 1));
         }
     }
     // An STL facet's normal is the right-hand normal of its corners.
@@ -365,11 +390,64 @@ TEST(ExportaFormato, SizePutsTheShellOnTheGround) {
     }
 }
 
+// The open surface's two rims, from the edges that only one face uses: the
+// mean height (along axis arriba) of the shorter rim (the apex ring) and of
+// the longer one (the aperture).
+std::pair<double, double> AlturasDeBordes(const Leida& l, int arriba) {
+    std::map<std::pair<std::uint32_t, std::uint32_t>, int> usos;
+    for (std::size_t t = 0; t < l.ind.size(); t += 3)
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t a = l.ind[t + k], b = l.ind[t + (k + 1) % 3];
+            ++usos[{std::min(a, b), std::max(a, b)}];
+        }
+    // Rims joined into loops through their shared vertices (union-find).
+    std::vector<std::uint32_t> padre(l.pos.size() / 3);
+    for (std::uint32_t v = 0; v < padre.size(); ++v)
+        padre[v] = v;
+    const auto raiz = [&](std::uint32_t v) {
+        while (padre[v] != v)
+            v = padre[v] = padre[padre[v]];
+        return v;
+    };
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> borde;
+    for (const auto& [e, n] : usos)
+        if (n == 1) borde.push_back(e), padre[raiz(e.first)] = raiz(e.second);
+    std::map<std::uint32_t, std::array<double, 3>> lazos; // length, height sum, vertex count
+    std::set<std::uint32_t> contados;
+    for (const auto& [a, b] : borde) {
+        auto& z = lazos[raiz(a)];
+        z[0] += std::hypot(l.pos[3 * a] - l.pos[3 * b], l.pos[3 * a + 1] - l.pos[3 * b + 1],
+                           l.pos[3 * a + 2] - l.pos[3 * b + 2]);
+        for (const std::uint32_t v : {a, b})
+            if (contados.insert(v).second) z[1] += l.pos[3 * v + arriba], z[2] += 1;
+    }
+    EXPECT_EQ(lazos.size(), 2u);
+    if (lazos.size() != 2) return {0, 0};
+    auto x = lazos.begin()->second, y = std::next(lazos.begin())->second;
+    if (x[0] > y[0]) std::swap(x, y);
+    return {x[1] / x[2], y[1] / y[2]};
+}
+
+// Up is the picture's up: the apex ring of a whelk stands above its aperture
+// ring in every format but .3ds, along the format's own up axis.
+TEST(ExportaFormato, TheApexStandsAboveTheAperture) {
+    auto m = Regenerada(Conchas[1]);
+    CarpetaTemporal carpeta;
+    for (const FormatoCaso& f : Formatos)
+        for (const double mm : {0.0, 60.0}) {
+            const std::string ruta = carpeta.Ruta(std::string("up.") + f.ext);
+            ExportaFormato(*m, ruta, f.f, {TipoMalla::Superficie, 0.1, mm});
+            const Leida l = Lee(f, ruta);
+            ASSERT_EQ(l.error, "") << f.ext;
+            const auto [apice, abertura] = AlturasDeBordes(l, f.eje == EjeArriba::Z ? 2 : 1);
+            EXPECT_GT(apice, abertura + 1e-3) << f.ext << " " << mm << " mm";
+        }
+}
+
 // Whorls that touch at the coiling axis meet in points that round together;
 // read back and joined by position they must still close, with no two
-// vertices pinched into one (the Euler characteristic of a capped tube, 2, or
-// of a wall, a torus, 0), also on a print so large that a float step is wider
-// than 3MF's decimals.
+// vertices pinched into one (the Euler characteristic of a sphere, 2, as both
+// close at the apex), also on a print of a metre.
 TEST(ExportaFormato, TouchingWhorlsCloseAtEverySize) {
     auto m = Regenerada({"touching", 0, 3, 0, 1.2f, 3, 20, 10});
     CarpetaTemporal carpeta;
@@ -385,7 +463,7 @@ TEST(ExportaFormato, TouchingWhorlsCloseAtEverySize) {
                 EXPECT_EQ(r.nulas, 0u) << mm << " " << ruta << ": " << r.Texto();
                 const long euler =
                     long(l.pos.size() / 3) - long(r.aristas) + long(l.ind.size() / 3);
-                EXPECT_EQ(euler, tipo == TipoMalla::Solido ? 2 : 0) << mm << " " << ruta;
+                EXPECT_EQ(euler, 2) << mm << " " << ruta;
                 // 3MF keeps its indices; a reader that joins by position must find as many.
                 std::set<Pos> distintas;
                 for (std::size_t k = 0; k < l.pos.size(); k += 3)

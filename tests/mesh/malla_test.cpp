@@ -91,16 +91,17 @@ TEST_P(Forma, IsClosedOrientedAndOutward) {
         EXPECT_EQ(r.sobrecargadas, 0u) << r.Texto();
         EXPECT_GT(r.volumen, 0) << r.Texto();
     } else {
-        const std::size_t capas = c.tipo == TipoMalla::Pared ? 2 : 1;
-        EXPECT_EQ(malla.Vertices(), capas * K * Q + (capas == 1 ? 2 : 0));
-        EXPECT_EQ(malla.Triangulos(), 2 * capas * K * Q);
+        // The outer tube capped at the apex; a solid capped at the aperture,
+        // a wall's inner tube from the second ring, capped, and an annulus.
+        const std::size_t tubos = c.tipo == TipoMalla::Pared ? 2 * K - 1 : K;
+        EXPECT_EQ(malla.Vertices(), tubos * Q + 2);
+        EXPECT_EQ(malla.Triangulos(), 2 * tubos * Q);
         const Revision r = Revisa(malla.Posiciones, malla.Indices);
         EXPECT_TRUE(r.Cerrada()) << r.Texto();
         EXPECT_EQ(r.nulas, 0u) << r.Texto();
         EXPECT_GT(r.volumen, 0) << r.Texto();
-        // Euler: the solid is a sphere (2), the wall a torus (0).
-        EXPECT_EQ(long(malla.Vertices()) - long(r.aristas) + long(malla.Triangulos()),
-                  capas == 1 ? 2 : 0);
+        // Euler: solid and wall alike are spheres, closed at the apex.
+        EXPECT_EQ(long(malla.Vertices()) - long(r.aristas) + long(malla.Triangulos()), 2);
     }
     for (std::size_t v = 0; v < malla.Vertices(); ++v) {
         const double l =
@@ -139,10 +140,11 @@ float Escala3ds(const Modelo& m) {
 TEST(ConstruyeMalla, PositionsAreTheScaledGridsWithTheAxesMapped) {
     auto m = Regenerada(Conchas[1], 40);
     const float s = Escala3ds(*m);
-    MallaTriangulos y, z, solido;
-    ConstruyeMalla(*m, {}, y);
-    ConstruyeMalla(*m, {TipoMalla::Superficie, 0.1, EjeArriba::Z, 0}, z);
-    ConstruyeMalla(*m, {TipoMalla::Solido, 0.1, EjeArriba::Y, 0}, solido);
+    MallaTriangulos modelo, y, z, solido;
+    ConstruyeMalla(*m, {}, modelo);
+    ConstruyeMalla(*m, {TipoMalla::Superficie, 0.1, EjeArriba::Y}, y);
+    ConstruyeMalla(*m, {TipoMalla::Superficie, 0.1, EjeArriba::Z}, z);
+    ConstruyeMalla(*m, {TipoMalla::Solido, 0.1, EjeArriba::Modelo}, solido);
     const int P = int(m->Resolucion) + 1;
     for (int i = 0; i <= m->TotalAnillos; ++i)
         for (int j = 0; j < P; ++j) {
@@ -150,12 +152,13 @@ TEST(ConstruyeMalla, PositionsAreTheScaledGridsWithTheAxesMapped) {
             const float x = float(double(s) * m->MallaX(i, j)),
                         yy = float(double(s) * m->MallaY(i, j)),
                         zz = float(double(s) * m->MallaZ(i, j));
-            ASSERT_EQ(y.Posiciones[v], x) << i << "," << j;
-            ASSERT_EQ(y.Posiciones[v + 1], yy) << i << "," << j;
-            ASSERT_EQ(y.Posiciones[v + 2], zz) << i << "," << j;
-            ASSERT_EQ(z.Posiciones[v], x);
-            ASSERT_EQ(z.Posiciones[v + 1], -zz);
-            ASSERT_EQ(z.Posiciones[v + 2], yy);
+            // Model -y is up: Y up takes (x, -y, -z), Z up (x, z, -y).
+            const std::array<float, 3> esperadas[3] = {{x, yy, zz}, {x, -yy, -zz}, {x, zz, -yy}};
+            const MallaTriangulos* mallas[3] = {&modelo, &y, &z};
+            for (int e = 0; e < 3; ++e)
+                for (int k = 0; k < 3; ++k)
+                    ASSERT_EQ(mallas[e]->Posiciones[v + std::size_t(k)], esperadas[e][k])
+                        << "axes " << e << " ring " << i << " point " << j;
             if (j < P - 1) { // the solid welds point Q onto point 0
                 const std::size_t w = 3 * (std::size_t(i) * (P - 1) + j);
                 ASSERT_EQ(solido.Posiciones[w], x);
@@ -164,25 +167,26 @@ TEST(ConstruyeMalla, PositionsAreTheScaledGridsWithTheAxesMapped) {
         }
     // Same triangles as the 3D Studio file, in its order: ring 0's first pair
     // is (0, 1), (0, 0), (1, 1), up to the winding.
-    std::array<std::uint32_t, 3> t{y.Indices[0], y.Indices[1], y.Indices[2]};
+    std::array<std::uint32_t, 3> t{modelo.Indices[0], modelo.Indices[1], modelo.Indices[2]};
     std::sort(t.begin(), t.end());
     EXPECT_EQ(t, (std::array<std::uint32_t, 3>{0, 1, std::uint32_t(P) + 1}));
 }
 
 // The inner tube of the start-up torus, from the generating curve with the
-// radius r (1 - F): ring 0 has r = 0.25, c = 0.25 + 0.001, h = 0, phi = -20
-// degrees and point 0 theta = 24 degrees.
+// radius r (1 - F); it begins at ring 1 (the tip is solid), which has
+// r = 0.25, c = 0.25 + 0.001, h = 0, phi = -40 degrees and point 0 theta = 24
+// degrees. It follows the outer tube's 19 rings of 15 and the apex centre.
 TEST(ConstruyeMalla, WallInnerTubeFollowsTheGeneratingCurve) {
     auto m = Regenerada(Conchas[0]);
     const float s = Escala3ds(*m);
     for (const double F : {0.1, 0.5, 0.9}) {
         MallaTriangulos w;
-        ConstruyeMalla(*m, {TipoMalla::Pared, F, EjeArriba::Y, 0}, w);
+        ConstruyeMalla(*m, {TipoMalla::Pared, F, EjeArriba::Modelo, 0}, w);
         const double g = 6.283184 / 360, r = 0.25 * (1 - F), c = 0.25 + double(0.001f);
         const double rho = std::cos(24 * g) * r + c;
-        const double esperado[3] = {std::cos(-20 * g) * rho, std::sin(24 * g) * r,
-                                    -std::sin(-20 * g) * rho};
-        const std::size_t dentro = 3 * std::size_t(19 * 15);
+        const double esperado[3] = {std::cos(-40 * g) * rho, std::sin(24 * g) * r,
+                                    -std::sin(-40 * g) * rho};
+        const std::size_t dentro = 3 * std::size_t(19 * 15 + 1);
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(w.Posiciones[dentro + k], s * esperado[k], 2e-5)
                 << "F " << F << " axis " << k;
@@ -209,7 +213,7 @@ TEST(ConstruyeMalla, CollapsedRingsAreLeftOutOfSolidsOnly) {
 }
 
 TEST(ConstruyeMalla, SizeGivesTheLargestExtentOnTheGroundCentred) {
-    for (const EjeArriba eje : {EjeArriba::Y, EjeArriba::Z})
+    for (const EjeArriba eje : {EjeArriba::Modelo, EjeArriba::Y, EjeArriba::Z})
         for (const TipoMalla tipo : {TipoMalla::Superficie, TipoMalla::Solido, TipoMalla::Pared}) {
             auto m = Regenerada(Conchas[1], 30);
             MallaTriangulos malla;
@@ -221,7 +225,7 @@ TEST(ConstruyeMalla, SizeGivesTheLargestExtentOnTheGroundCentred) {
                     lo[k] = std::min(lo[k], malla.Posiciones[3 * v + k]),
                     hi[k] = std::max(hi[k], malla.Posiciones[3 * v + k]);
             }
-            const int arriba = eje == EjeArriba::Y ? 1 : 2;
+            const int arriba = eje == EjeArriba::Z ? 2 : 1;
             EXPECT_EQ(lo[arriba], 0.0f) << NombreTipo(tipo);
             EXPECT_NEAR(std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]}), 60, 1e-4);
             for (int k = 0; k < 3; ++k) {
@@ -283,7 +287,8 @@ TEST(ConstruyeMalla, RefusesWhatCannotClose) {
         k.Revoluciones = c.revoluciones;
         auto m = Regenerada(k);
         MallaTriangulos malla;
-        EXPECT_THROW(ConstruyeMalla(*m, {c.tipo, c.grosor, EjeArriba::Y, 0}, malla), ErrorMalla)
+        EXPECT_THROW(ConstruyeMalla(*m, {c.tipo, c.grosor, EjeArriba::Modelo, 0}, malla),
+                     ErrorMalla)
             << c.nombre;
     }
     // A fractional resolution is fine for the open surface.

@@ -35,10 +35,11 @@ def test_rings_are_the_grid_the_obj_export_writes(nombre, tmp_path):
     assert anillos.dtype == np.float64 and anillos.flags.c_contiguous
     # The OBJ surface holds every grid point, ring by ring, scaled as the
     # 3D Studio file is: a single s = 50 / (largest extent + 0.01), taken from
-    # the unturned grid, then each coordinate rounded to a single.
+    # the unturned grid, then each coordinate rounded to a single; a Y-up
+    # format stands the shell up as the picture shows it, (x, -y, -z).
     extension = np.ptp(anillos.reshape(-1, 3), axis=0).max()
     s = np.float32(50 / (extension + 0.01))
-    esperado = (np.float64(s) * anillos.reshape(-1, 3)).astype(np.float32)
+    esperado = (np.float64(s) * anillos.reshape(-1, 3)).astype(np.float32) * [1, -1, -1]
     np.testing.assert_array_equal(lee_obj(tmp_path / "x.obj"), esperado)
 
 
@@ -69,10 +70,14 @@ def test_mesh_is_the_stl_export(nombre, malla, tmp_path):
     assert (v.dtype, f.dtype, n.dtype) == (np.float32, np.uint32, np.float32)
     assert v.shape == n.shape and v.shape[1] == 3 and f.shape == (len(facetas), 3)
     np.testing.assert_array_equal(v[f], facetas["v"])
-    # Unit vertex normals on the outer side of the faces around them.
+    # Unit vertex normals on the outer side of the faces around them, nearly
+    # all of the area (slivers at the apex and rims by a cap may lean either way).
     np.testing.assert_allclose(np.linalg.norm(n, axis=1), 1, atol=1e-5)
-    cara = np.cross(v[f[:, 1]] - v[f[:, 0]], v[f[:, 2]] - v[f[:, 0]])
-    assert np.mean(np.einsum("ij,ij->i", cara, n[f].sum(axis=1)) > 0) > 0.99
+    w = v.astype(np.float64)
+    cara = np.cross(w[f[:, 1]] - w[f[:, 0]], w[f[:, 2]] - w[f[:, 0]])
+    fuera = np.einsum("ij,ij->i", cara, n[f].sum(axis=1)) > 0
+    area = np.linalg.norm(cara, axis=1)
+    assert area[fuera].sum() > 0.99 * area.sum()
 
 
 def test_mesh_arrays_share_one_buffer_without_copies():

@@ -108,7 +108,9 @@ TEST_F(Impresiones, ExportForPrintingWritesASolidOrAWall) {
     dialogos->archivos.push_back(Ruta("wall.STL"));
     Item("ExportarImpresion")->trigger();
     EXPECT_EQ(FormatoLeido(Ruta("wall.STL"), &n), QStringLiteral("stl"));
-    EXPECT_EQ(n, 4u * 19 * 15);
+    // Outer and inner tubes (the inner from the second ring) of 2 x 15 facets a
+    // ring each, with the caps and the annulus.
+    EXPECT_EQ(n, 2u * 15 * (19 + 18));
 
     dialogos->impresiones.push_back(Impresion{true, true, 0.1, 60});
     dialogos->archivos.push_back(Ruta("wall"));

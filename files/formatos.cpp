@@ -1,0 +1,55 @@
+// ---------------------------------------------------------------------------
+// The mesh formats: each one's extension, up axis and writer.
+// ---------------------------------------------------------------------------
+#include "mallas.h"
+
+#include <algorithm>
+#include <cctype>
+
+std::optional<FormatoMalla> FormatoDe(std::string_view ruta) {
+    static constexpr struct {
+        std::string_view ext;
+        FormatoMalla f;
+    } Tabla[] = {{".3ds", FormatoMalla::Tds}, {".stl", FormatoMalla::Stl},
+                 {".obj", FormatoMalla::Obj}, {".ply", FormatoMalla::Ply},
+                 {".glb", FormatoMalla::Glb}, {".3mf", FormatoMalla::Tmf}};
+    if (ruta.size() < 4) return std::nullopt;
+    std::string fin(ruta.substr(ruta.size() - 4));
+    std::transform(fin.begin(), fin.end(), fin.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    for (const auto& t : Tabla)
+        if (fin == t.ext) return t.f;
+    return std::nullopt;
+}
+
+EjeArriba EjeDe(FormatoMalla f) {
+    switch (f) {
+    case FormatoMalla::Tds:
+        return EjeArriba::Modelo;
+    case FormatoMalla::Stl:
+    case FormatoMalla::Ply:
+    case FormatoMalla::Tmf:
+        return EjeArriba::Z;
+    case FormatoMalla::Obj:
+    case FormatoMalla::Glb:
+        break;
+    }
+    return EjeArriba::Y;
+}
+
+void EscribeFormato(std::ostream& out, const MallaTriangulos& malla, FormatoMalla f) {
+    switch (f) {
+    case FormatoMalla::Tds:
+        return EscribeTds(out, malla);
+    case FormatoMalla::Stl:
+        return EscribeStl(out, malla);
+    case FormatoMalla::Obj:
+        return EscribeObj(out, malla);
+    case FormatoMalla::Ply:
+        return EscribePly(out, malla);
+    case FormatoMalla::Glb:
+        return EscribeGlb(out, malla);
+    case FormatoMalla::Tmf:
+        return Escribe3mf(out, malla);
+    }
+}
