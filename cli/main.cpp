@@ -37,7 +37,8 @@ int Ejecuta(int argc, char** argv) {
     // Painting needs the application for its fonts and image formats, but no
     // screen. Qt sees only the program's name: our options are not its own.
     std::unique_ptr<QGuiApplication> app;
-    if (orden.comando == Comando::Pinta || orden.comando == Comando::Hoja)
+    if (orden.comando == Comando::Pinta || orden.comando == Comando::Hoja ||
+        orden.comando == Comando::Lote)
         app = CreaAplicacion(argv[0]);
     return EjecutaOrden(orden, std::cerr);
 }

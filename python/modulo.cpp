@@ -117,18 +117,12 @@ py::tuple Triangulos(const ConchaPy& c, const std::string& tipo, Numero grosor, 
 void Exporta(const ConchaPy& c, const Ruta& ruta, const std::string& tipo, Numero grosor,
              Numero tamano) {
     const Orden o = OrdenDe(c, "export", OpcionesMalla(tipo, grosor, tamano), ruta.string());
-    SinCandado([&] {
-        auto m = std::make_unique<Modelo>();
-        EjecutaComando(o, *m);
-    });
+    SinCandado([&] { EscribeDeOrden(o); });
 }
 
 void Guarda(const ConchaPy& c, const Ruta& ruta) {
     const Orden o = OrdenDe(c, "save", {}, ruta.string());
-    SinCandado([&] {
-        auto m = std::make_unique<Modelo>();
-        EjecutaComando(o, *m);
-    });
+    SinCandado([&] { EscribeDeOrden(o); });
 }
 
 py::array_t<std::uint8_t> Pinta(const ConchaPy& c, std::optional<int> lado,

@@ -72,6 +72,12 @@ void MallaDeOrden(const Orden& o, MallaTriangulos& malla) {
     TraduceErrores(o.salida, [&] { ConstruyeMallaDe(*m, o.malla, o.exporta, malla); });
 }
 
+void EscribeDeOrden(const Orden& o) {
+    auto m = std::make_unique<Modelo>();
+    PreparaModelo(o, *m);
+    EscribeOrden(o, *m);
+}
+
 QImage ImagenDeOrden(const Orden& o) {
     assert(o.comando == Comando::Pinta && o.formato == Formato::Png);
     auto m = std::make_unique<Modelo>();

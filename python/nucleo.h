@@ -49,6 +49,10 @@ std::vector<double> AnillosDe(const Modelo& m, int& anillos, int& puntos);
 // The mesh that `export` writes for o (an export order). Throws ErrorEntrada.
 void MallaDeOrden(const Orden& o, MallaTriangulos& malla);
 
+// Writes the file of o (an export or a save) as the command does. Throws
+// ErrorEntrada.
+void EscribeDeOrden(const Orden& o);
+
 // The picture that `render` writes for o (a render order to a .png), decoded
 // as RGBA, 8 bits a channel. Throws ErrorEntrada. Precondition: a
 // QGuiApplication exists.
