@@ -63,7 +63,8 @@ std::vector<std::string> OpcionesConcha(Numero D, Numero W, Numero T, Numero S, 
 }
 
 // kind, thickness and size as export's options.
-std::vector<std::string> OpcionesMalla(const std::string& tipo, Numero grosor, Numero tamano) {
+std::vector<std::string> OpcionesMalla(const std::string& tipo, Numero grosor, Numero tamano,
+                                       const std::optional<std::string>& pose, Numero detalle) {
     std::vector<std::string> a;
     if (tipo == "solid") {
         a.push_back("--solid");
@@ -74,6 +75,8 @@ std::vector<std::string> OpcionesMalla(const std::string& tipo, Numero grosor, N
     }
     if (grosor && tipo != "wall") throw py::value_error("thickness applies to kind='wall' only");
     Pon(a, "--size", tamano);
+    Pon(a, "--pose", pose);
+    Pon(a, "--min-feature", detalle);
     return a;
 }
 
@@ -102,8 +105,10 @@ py::array_t<double> Anillos(const ConchaPy& c) {
 }
 
 py::tuple Triangulos(const ConchaPy& c, const std::string& tipo, Numero grosor, Numero tamano,
+                     const std::optional<std::string>& pose, Numero detalle,
                      const std::string& formato) {
-    const Orden o = OrdenDe(c, "export", OpcionesMalla(tipo, grosor, tamano), "mesh." + formato);
+    const Orden o =
+        OrdenDe(c, "export", OpcionesMalla(tipo, grosor, tamano, pose, detalle), "mesh." + formato);
     auto malla = std::make_unique<MallaTriangulos>();
     SinCandado([&] { MallaDeOrden(o, *malla); });
     const MallaTriangulos& t = *malla;
@@ -115,8 +120,9 @@ py::tuple Triangulos(const ConchaPy& c, const std::string& tipo, Numero grosor, 
 }
 
 void Exporta(const ConchaPy& c, const Ruta& ruta, const std::string& tipo, Numero grosor,
-             Numero tamano) {
-    const Orden o = OrdenDe(c, "export", OpcionesMalla(tipo, grosor, tamano), ruta.string());
+             Numero tamano, const std::optional<std::string>& pose, Numero detalle) {
+    const Orden o =
+        OrdenDe(c, "export", OpcionesMalla(tipo, grosor, tamano, pose, detalle), ruta.string());
     SinCandado([&] { EscribeDeOrden(o); });
 }
 
@@ -249,6 +255,7 @@ The numbers of the program's own grids, y along the coiling axis: rings
 its end).)")
         .def("mesh", &Triangulos, py::kw_only(), py::arg("kind") = "surface",
              py::arg("thickness") = py::none(), py::arg("size") = py::none(),
+             py::arg("pose") = py::none(), py::arg("min_feature") = py::none(),
              py::arg("format") = "stl",
              R"(The triangle mesh that export writes: (vertices, faces, normals).
 
@@ -258,15 +265,22 @@ copied from nowhere.
 kind: "surface" (the open tube), "solid" (closed) or "wall" (hollow, closed).
 thickness: the wall's thickness as a fraction of each ring's radius, 0..1
   exclusive (0.1 when left out); kind="wall" only.
-size: the largest extent in millimetres, the shell standing on the ground,
-  centred; None keeps the 3D Studio numbers.
+size: the largest extent in millimetres, 0.01..10000, the shell on the
+  ground, centred; None keeps the 3D Studio numbers.
+pose: "upright" (apex up; the default for a surface) or "flat" (resting on
+  its most stable face, as a slicer places it; the default for a solid or a
+  wall).
+min_feature: with size, the finest detail of a print in millimetres
+  (0.4 when left out): a solid or wall leaves out rings narrower than that.
 format: whose mesh it is ("stl", "obj", "ply", "glb", "3mf", "3ds"): STL,
   PLY and 3MF stand the coiling axis on z, the others on y; glb counts metres.)")
         .def("export", &Exporta, py::arg("path"), py::kw_only(), py::arg("kind") = "surface",
              py::arg("thickness") = py::none(), py::arg("size") = py::none(),
+             py::arg("pose") = py::none(), py::arg("min_feature") = py::none(),
              R"(Writes the mesh as conchwright-cli export does, the format from the name.
 
-.3ds, .stl, .obj, .ply, .glb or .3mf; kind, thickness and size as for mesh().
+.3ds, .stl, .obj, .ply, .glb or .3mf; the object is named after the file's
+stem; kind, thickness, size, pose and min_feature as for mesh().
 The file is replaced only once complete. Raises OSError or ValueError.)")
         .def("render", &Pinta, py::kw_only(), py::arg("size") = py::none(),
              py::arg("style") = py::none(), py::arg("background") = py::none(),

@@ -57,6 +57,8 @@ MALLAS = {
     "solid": (dict(kind="solid", size=60), ["--solid", "--size", "60"]),
     "wall": (dict(kind="wall", thickness=0.2, size=60), ["--wall", "0.2", "--size", "60"]),
     "wall-default": (dict(kind="wall"), ["--wall", "0.1"]),
+    "solid-upright": (dict(kind="solid", size=60, pose="upright", min_feature=1),
+                      ["--solid", "--size", "60", "--pose", "upright", "--min-feature", "1"]),
 }
 
 
@@ -88,14 +90,20 @@ def test_mesh_arrays_share_one_buffer_without_copies():
 
 def test_export_and_save_write_the_command_lines_bytes(tmp_path):
     s = conchwright.Shell.load(EJEMPLOS / "whelk.vel", T=3)
-    for nombre, extra in [("x.ply", []), ("x.3ds", []), ("x.glb", ["--size", "60"])]:
-        s.export(tmp_path / ("py-" + nombre), size=60 if extra else None)
-        cli("export", EJEMPLOS / "whelk.vel", "-T", "3", *extra, "-o", tmp_path / nombre)
-        assert (tmp_path / ("py-" + nombre)).read_bytes() == (tmp_path / nombre).read_bytes()
-    s.save(tmp_path / "py.vel")
-    cli("save", EJEMPLOS / "whelk.vel", "-T", "3", "-o", tmp_path / "x.vel")
-    assert (tmp_path / "py.vel").read_bytes() == (tmp_path / "x.vel").read_bytes()
-    assert conchwright.Shell.load(tmp_path / "py.vel").T == 3
+    # The same names in two folders: a file names its object after its stem.
+    py, uno = tmp_path / "py", tmp_path / "cli"
+    py.mkdir(), uno.mkdir()
+    for nombre, kw, args in [("x.ply", {}, []), ("x.3ds", {}, []),
+                             ("x.glb", dict(size=60), ["--size", "60"]),
+                             ("x.3mf", dict(kind="wall", size=60, pose="upright"),
+                              ["--wall", "0.1", "--size", "60", "--pose", "upright"])]:
+        s.export(py / nombre, **kw)
+        cli("export", EJEMPLOS / "whelk.vel", "-T", "3", *args, "-o", uno / nombre)
+        assert (py / nombre).read_bytes() == (uno / nombre).read_bytes(), nombre
+    s.save(py / "x.vel")
+    cli("save", EJEMPLOS / "whelk.vel", "-T", "3", "-o", uno / "x.vel")
+    assert (py / "x.vel").read_bytes() == (uno / "x.vel").read_bytes()
+    assert conchwright.Shell.load(py / "x.vel").T == 3
 
 
 PINTURAS = {
