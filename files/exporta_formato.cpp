@@ -41,6 +41,10 @@ void CompruebaTamano(const OpcionesExporta& o) {
 
 } // namespace
 
+OpcionesMalla OpcionesDeFormato(FormatoMalla f, const OpcionesExporta& o) {
+    return OpcionesPara(f, o);
+}
+
 void ConstruyeMallaDe(Modelo& m, FormatoMalla f, const OpcionesExporta& o, MallaTriangulos& malla) {
     CompruebaTamano(o);
     ConstruyeMalla(m, OpcionesPara(f, o), malla);
