@@ -48,6 +48,9 @@ OpcionesMalla OpcionesDeFormato(FormatoMalla f, const OpcionesExporta& o) {
 void ConstruyeMallaDe(Modelo& m, FormatoMalla f, const OpcionesExporta& o, MallaTriangulos& malla) {
     CompruebaTamano(o);
     ConstruyeMalla(m, OpcionesPara(f, o), malla);
+    // STL readers drop faces of no area; the others then count the same. The
+    // .3ds keeps them, as it always has.
+    if (f != FormatoMalla::Tds) QuitaCarasNulas(malla);
 }
 
 std::string BytesDeFormato(Modelo& m, FormatoMalla f, const OpcionesExporta& o) {

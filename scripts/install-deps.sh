@@ -23,6 +23,7 @@ PACKAGES=(
   python3-matplotlib jupyter-nbconvert python3-ipykernel
   python3-pil python3-wheel
   emscripten chromium parallel zlib1g-dev
+  poppler-utils librsvg2-bin
 )
 # Debian's npm only where the machine has no npm of its own.
 command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
