@@ -158,26 +158,6 @@ std::string RutaDeSalida(const Orden& o) {
     return o.salida == "-" ? "/dev/stdout" : o.salida;
 }
 
-// Raup's shape values have ranges of their own; the other lines are checked as
-// a file's are, with the start-up shape standing in.
-void CompruebaDeModelo(const Parametros& p, TipoModelo t) {
-    if (t == TipoModelo::Propio) return CompruebaParametros(p);
-    auto inicial = std::make_unique<Modelo>();
-    ValoresIniciales(*inicial);
-    Parametros resto = ParametrosDe(*inicial);
-    resto.Revoluciones = p.Revoluciones;
-    resto.Resolucion = p.Resolucion;
-    resto.PasoAngular = p.PasoAngular;
-    CompruebaParametros(resto);
-    for (std::size_t k = 0; k < CamposArchivo.size(); ++k)
-        for (const RangoValor& r : RangosRaup) {
-            if (r.campo != CamposArchivo[k].modelo) continue;
-            const int linea = int(k) + 1;
-            if (const auto e = FueraDeRango(t, r.campo, p.*CamposArchivo[k].parametro))
-                throw ErrorArchivo("line " + std::to_string(linea) + ": " + *e, linea);
-        }
-}
-
 } // namespace
 
 void CompruebaAngulo(std::size_t eje, double grados, const std::string& texto) {
@@ -212,7 +192,7 @@ Parametros ParametrosDeOrden(const Orden& o) {
     for (const Ajuste& a : o.ajustes)
         PonValorLinea(p, std::size_t(a.campo), a.valor);
     try {
-        CompruebaDeModelo(p, o.modelo);
+        CompruebaParametros(p, o.modelo);
     } catch (const ErrorArchivo& e) {
         // The file passed its own check, so the fault is the last option that set that line.
         const auto a = std::find_if(o.ajustes.rbegin(), o.ajustes.rend(),
