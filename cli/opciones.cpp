@@ -167,6 +167,10 @@ void LeeColor(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     o.sombreado.color = Color(arg, l.Valor(arg));
 }
 
+void LeeColorMalla(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.exporta.Color = Color(arg, l.Valor(arg));
+}
+
 void LeeFondo(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     o.sombreado.fondo = Color(arg, l.Valor(arg));
 }
@@ -312,6 +316,7 @@ constexpr Opcion Opciones[] = {
     {"--accuracy", Mide, Grupo::Ambos, LeePrecision},
     {"--style", Pinta | Hoja | Lote, Grupo::Ambos, LeeEstilo},
     {"--color", Pinta | Hoja | Lote, Grupo::Sombreado, LeeColor},
+    {"--color", Exporta, Grupo::Ambos, LeeColorMalla},
     {"--background", Pinta | Hoja | Lote, Grupo::Sombreado, LeeFondo},
     {"--across", Hoja, Grupo::Ambos, LeeColumnas},
     {"--down", Hoja, Grupo::Ambos, LeeFilas},

@@ -26,7 +26,7 @@ std::string Sinopsis(Comando c) {
         return "conchwright-cli render [FILE.vel] -o OUT.png|OUT.svg [options]\n";
     case Comando::Exporta:
         return "conchwright-cli export [FILE.vel] -o OUT.EXT [--solid | --wall F] [--size MM]\n"
-               "         [--pose upright|flat] [--min-feature MM] [options]\n";
+               "         [--pose upright|flat] [--min-feature MM] [--color NAME] [options]\n";
     case Comando::Guarda:
         return "conchwright-cli save [FILE.vel] -o OUT.vel [options]\n";
     case Comando::Hoja:
@@ -124,6 +124,9 @@ std::string Exporta() {
            "  --min-feature MM     with --size, the finest detail the printer makes,\n"
            "                       0.4 unless given: rings narrower are left out, no\n"
            "                       edge is shorter than MM / 8, no wall thinner than MM\n"
+           "  --color NAME         the object's colour, a colour name or #rrggbb (default\n"
+           "                       ivory): the glb's material, the 3MF's base material,\n"
+           "                       PLY vertex colours (only when given)\n"
            "--solid and --wall need a whole-number resolution, so that each ring closes.\n"
            "Rings too small to tell apart are left out and the first one kept is capped;\n"
            "a wall is closed at the apex, open only at the aperture.\n"

@@ -36,6 +36,10 @@ OpcionesMalla OpcionesPara(FormatoMalla f, const OpcionesExporta& o) {
 
 } // namespace
 
+OpcionesMalla OpcionesDeFormato(FormatoMalla f, const OpcionesExporta& o) {
+    return OpcionesPara(f, o);
+}
+
 std::string BytesDeFormato(Modelo& m, FormatoMalla f, const OpcionesExporta& o) {
     if (o.Tamano != 0 && !(o.Tamano >= TamanoMinimo && o.Tamano <= TamanoMaximo))
         throw ErrorMalla("the size must be from 0.01 to 10000 millimetres");
@@ -43,6 +47,9 @@ std::string BytesDeFormato(Modelo& m, FormatoMalla f, const OpcionesExporta& o) 
         return BytesDeMalla(m);
     MallaTriangulos malla;
     ConstruyeMalla(m, OpcionesPara(f, o), malla);
+    // STL readers drop faces of no area; the others then count the same. The
+    // .3ds keeps them, as it always has.
+    if (f != FormatoMalla::Tds) QuitaCarasNulas(malla);
 
     Objeto objeto;
     if (!o.Nombre.empty()) objeto.Nombre = o.Nombre;
