@@ -81,6 +81,25 @@ void LeeMilimetros(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     o.exporta.Tamano = *n;
 }
 
+void LeeModelo(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    const auto m = TipoModeloDeNombre(t);
+    if (!m) throw ErrorUso("--model is native or raup, not '" + t + "'");
+    o.modelo = *m;
+}
+
+void PonJson(Orden& o, Lector&, const std::string&, Vistas&) {
+    o.json = true;
+}
+
+void LeePrecision(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    const auto n = Numero(t);
+    if (!n || !(*n >= 1e-12 && *n <= 0.1))
+        throw ErrorUso("--accuracy needs a relative accuracy from 1e-12 to 0.1, not '" + t + "'");
+    o.precision = *n;
+}
+
 // --solid and --wall each make the mesh closed, in their own way.
 void CambiaTipo(Orden& o, TipoMalla tipo) {
     if (o.exporta.Tipo != TipoMalla::Superficie)
@@ -245,7 +264,7 @@ enum class Grupo { Ambos, Alambre, Sombreado };
 constexpr unsigned Todos = ~0u;
 constexpr unsigned Pinta = BitDe(Comando::Pinta), Exporta = BitDe(Comando::Exporta),
                    Hoja = BitDe(Comando::Hoja), Lote = BitDe(Comando::Lote),
-                   Barrido = BitDe(Comando::Barrido);
+                   Barrido = BitDe(Comando::Barrido), Mide = BitDe(Comando::Mide);
 
 struct Opcion {
     const char* nombre;
@@ -262,11 +281,14 @@ constexpr Opcion Opciones[] = {
     {"--mode", Pinta | Lote, Grupo::Alambre, LeeModo},
     {"--spiral", Pinta | Lote, Grupo::Alambre, PonEspiral},
     {"--axis", Pinta | Lote, Grupo::Alambre, PonEje},
-    {"--size", Exporta | Barrido, Grupo::Ambos, LeeMilimetros},
+    {"--model", Todos, Grupo::Ambos, LeeModelo},
+    {"--size", Exporta | Barrido | Mide, Grupo::Ambos, LeeMilimetros},
     {"--size", Lote, Grupo::Ambos, LeeTamanoLote},
     {"--size", Pinta, Grupo::Ambos, LeeLado},
     {"--solid", Exporta | Lote, Grupo::Ambos, PonSolido},
-    {"--wall", Exporta | Lote | Barrido, Grupo::Ambos, LeePared},
+    {"--wall", Exporta | Lote | Barrido | Mide, Grupo::Ambos, LeePared},
+    {"--json", Mide, Grupo::Ambos, PonJson},
+    {"--accuracy", Mide, Grupo::Ambos, LeePrecision},
     {"--style", Pinta | Hoja | Lote, Grupo::Ambos, LeeEstilo},
     {"--color", Pinta | Hoja | Lote, Grupo::Sombreado, LeeColor},
     {"--background", Pinta | Hoja | Lote, Grupo::Sombreado, LeeFondo},
