@@ -1,7 +1,7 @@
 // ---------------------------------------------------------------------------
 // Speed of sweep: 10,000 typical shells (3 revolutions, the default accuracy)
 // measured on 1, 2, 4 and every core, and the same shells as one process
-// each, the floor that a shell script looping over single runs gives. The
+// each (measure), the floor that a shell script looping over single runs gives. The
 // processes are a sample of 200, scaled to 10,000.
 // ---------------------------------------------------------------------------
 #include "suelo.h"
@@ -72,8 +72,8 @@ void BM_Procesos(benchmark::State& st) {
             const double w = 1.5 + 2.5 * (i / Lado) / (Lado - 1);
             const double d = 0.05 + 0.45 * (i % Lado) / (Lado - 1);
             const std::string ws = std::to_string(w);
-            if (!Corre({"sweep", "--vary", "W", ws, ws, "1", "-D", std::to_string(d), "-T", "1.5",
-                        "--revolutions", "3", "--jobs", "1", "-o", Carpeta() + "/uno.csv"}))
+            if (!Corre({"measure", "-W", ws, "-D", std::to_string(d), "-T", "1.5", "--revolutions",
+                        "3", "-o", Carpeta() + "/uno.csv"}))
                 st.SkipWithError("a run failed");
         }
         const double s =

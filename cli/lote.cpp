@@ -29,6 +29,7 @@ constexpr const char* NombresAngulos[] = {"orientation_x", "orientation_y", "ori
 // Where each known column stands in the table, -1 when it is absent.
 struct Columnas {
     int nombre = -1;
+    int modelo = -1;
     std::array<int, CamposValor> valores{-1, -1, -1, -1, -1, -1, -1};
     std::array<int, 3> angulos{-1, -1, -1};
 };
@@ -37,6 +38,7 @@ std::string TodasLasColumnas() {
     std::string t = "name";
     for (std::size_t k = 0; k < CamposValor; ++k)
         t += ", " + NombreDeCampo(Campo(k));
+    t += ", model";
     for (const char* a : NombresAngulos)
         t += std::string(", ") + a;
     return t;
@@ -44,6 +46,7 @@ std::string TodasLasColumnas() {
 
 int* ColumnaDe(Columnas& c, const std::string& nombre) {
     if (nombre == "name") return &c.nombre;
+    if (nombre == "model") return &c.modelo;
     for (std::size_t k = 0; k < CamposValor; ++k)
         if (nombre == NombreDeCampo(Campo(k))) return &c.valores[k];
     for (std::size_t k = 0; k < 3; ++k)
@@ -112,6 +115,12 @@ Fila FilaDe(const Orden& o, const Columnas& c, const RegistroCsv& r, const std::
         throw ErrorEntrada(donde + ": name: \"" + f.nombre +
                            "\" is not a plain file name (letters, digits, -, _ and ., not "
                            "starting with .)");
+    if (c.modelo >= 0 && !SinBlancos(r.campos[std::size_t(c.modelo)]).empty()) {
+        const std::string t = SinBlancos(r.campos[std::size_t(c.modelo)]);
+        const auto m = TipoModeloDeNombre(t);
+        if (!m) throw ErrorEntrada(donde + ": model: \"" + t + "\" is neither native nor raup");
+        f.orden.modelo = *m;
+    }
     for (std::size_t k = 0; k < CamposValor; ++k) {
         if (c.valores[k] < 0 || SinBlancos(r.campos[std::size_t(c.valores[k])]).empty()) continue;
         const std::string texto = donde + ": " + NombreDeCampo(Campo(k));

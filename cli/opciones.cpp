@@ -288,7 +288,7 @@ constexpr Opcion Opciones[] = {
     {"--solid", Exporta | Lote, Grupo::Ambos, PonSolido},
     {"--wall", Exporta | Lote | Barrido | Mide, Grupo::Ambos, LeePared},
     {"--json", Mide, Grupo::Ambos, PonJson},
-    {"--accuracy", Mide, Grupo::Ambos, LeePrecision},
+    {"--accuracy", Mide | Lote | Barrido, Grupo::Ambos, LeePrecision},
     {"--style", Pinta | Hoja | Lote, Grupo::Ambos, LeeEstilo},
     {"--color", Pinta | Hoja | Lote, Grupo::Sombreado, LeeColor},
     {"--background", Pinta | Hoja | Lote, Grupo::Sombreado, LeeFondo},

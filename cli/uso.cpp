@@ -179,7 +179,7 @@ std::string Lote() {
            "                       --measure (not both in one batch)\n"
            "TABLE.csv (RFC 4180: quoted fields, CR LF or LF, a UTF-8 byte-order mark) has\n"
            "a header row naming its columns: name, which is required, and any of\n"
-           "D W T S revolutions resolution rings orientation_x orientation_y\n"
+           "D W T S revolutions resolution rings model orientation_x orientation_y\n"
            "orientation_z, which set that value for the row after the command line (an\n"
            "empty cell keeps it). A name is a plain file name (letters, digits, -, _ and\n"
            "., not starting with .), once in the table. Each row writes DIR/NAME.EXT\n"

@@ -95,7 +95,11 @@ TEST(Lote, BadRowsAreNamedAndNothingIsWritten) {
         {"fields", cabeza + "a,2\n", "conchwright-cli: t.csv:2: 2 fields where the header has 3\n"},
         {"unknown column", "name,X\na,1\n",
          "conchwright-cli: t.csv:1: unknown column \"X\"; the columns are name, D, W, T, S, "
-         "revolutions, resolution, rings, orientation_x, orientation_y, orientation_z\n"},
+         "revolutions, resolution, rings, model, orientation_x, orientation_y, orientation_z\n"},
+        {"model", "name,model\na,raup\nb,Raup\n",
+         "conchwright-cli: t.csv:3: model: \"Raup\" is neither native nor raup\n"},
+        {"range of the row's model", "name,model,W\na,raup,2e5\nb,,2e5\n",
+         "conchwright-cli: t.csv:3: W: 200000 is outside 1..10000\n"},
         {"no name column", "W,D\n2,0.2\n", "conchwright-cli: t.csv:1: no name column\n"},
         {"header only", cabeza, "conchwright-cli: t.csv: no rows after the header\n"},
         {"quote in a field", cabeza + "a,2,0\"2\n",
@@ -109,6 +113,38 @@ TEST(Lote, BadRowsAreNamedAndNothingIsWritten) {
         EXPECT_EQ(r.error, k.error) << k.nombre;
         EXPECT_FALSE(c.Existe("out")) << k.nombre;
     }
+}
+
+TEST(Lote, MeasuresAreThoseOfSingleMeasureRunsInTableOrder) {
+    CarpetaLote c;
+    c.Escribe("t.csv", "name,model,W,D,T,revolutions\n"
+                       "z,,2,0.2,1.5,3\n"
+                       "a,raup,2,0.5,0,3\n"
+                       "m,native,3,0.05,2,2\n");
+    const Resultado r = c.Corre(
+        {"batch", "t.csv", "-o", "out", "--measure", "--accuracy", "1e-5", "--wall", "0.2"});
+    ASSERT_EQ(r.codigo, 0) << r.error;
+    EXPECT_EQ(c.Nombres("out"), std::set<std::string>{"measures.csv"});
+    const struct {
+        const char* nombre;
+        Args valores;
+    } filas[] = {
+        {"z", {"-W", "2", "-D", "0.2", "-T", "1.5", "--revolutions", "3"}},
+        {"a", {"--model", "raup", "-W", "2", "-D", "0.5", "--revolutions", "3"}},
+        {"m", {"-W", "3", "-D", "0.05", "-T", "2", "--revolutions", "2"}},
+    };
+    std::string esperado;
+    for (const auto& f : filas) {
+        ASSERT_EQ(c.Corre(Une({"measure", "-o", "uno.csv", "--accuracy", "1e-5", "--wall", "0.2"},
+                              f.valores))
+                      .codigo,
+                  0);
+        const std::string uno = c.Lee("uno.csv");
+        const std::size_t salto = uno.find('\n');
+        if (esperado.empty()) esperado = "name," + uno.substr(0, salto + 1);
+        esperado += f.nombre + ("," + uno.substr(salto + 1));
+    }
+    EXPECT_EQ(c.Lee("out/measures.csv"), esperado);
 }
 
 TEST(Lote, KeepGoingDoesTheGoodRowsAndFailsAtTheEnd) {
