@@ -95,16 +95,12 @@ std::string Hoja() {
     return "\n"
            "Sheet options:\n"
            "  --across NAME FROM TO N  the value across the columns, N values from FROM to TO\n"
-           "  --down NAME FROM TO N    the value down the rows; N is 1.." +
-           std::to_string(EjeMaximo) +
-           "\n"
-           "                       NAME is one of " +
-           NombresEje() +
-           "\n"
+           "  --down NAME FROM TO N    the value down the rows\n"
            "  --log NAME           step NAME's values geometrically (W is the usual one)\n" +
            LineaOpcion("--cell PIXELS", "side of each cell, " + std::to_string(CeldaMinima) + ".." +
                                             std::to_string(CeldaMaxima) + " (default " +
                                             std::to_string(CeldaInicial) + ")") +
+           "NAME is one of " + NombresEje() + "; N is 1.." + std::to_string(EjeMaximo) + ".\n" +
            "Each cell is one shell, checked as a loaded file is; the other values come\n"
            "from FILE or the start-up values and the value options.\n";
 }
@@ -227,7 +223,7 @@ std::string Barrido() {
 std::string Fin() {
     return "  -o -                 write to standard output (a PNG for render and sheet, a\n"
            "                       .3ds for export); ./- names a file called -\n"
-           "  --help               this text\n"
+           "  --help               display this help and exit\n"
            "Exit status: 0 done, 1 bad input or failed write, 2 bad command line.\n";
 }
 
