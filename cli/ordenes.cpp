@@ -137,13 +137,22 @@ std::string RutaDeSalida(const Orden& o) {
     return o.salida == "-" ? "/dev/stdout" : o.salida;
 }
 
+// The start-up values, made once: a sweep asks for them at every shell, and a
+// model is megabytes.
+const Parametros& ParametrosIniciales() {
+    static const Parametros inicial = [] {
+        auto m = std::make_unique<Modelo>();
+        ValoresIniciales(*m);
+        return ParametrosDe(*m);
+    }();
+    return inicial;
+}
+
 // Raup's shape values have ranges of their own; the other lines are checked as
 // a file's are, with the start-up shape standing in.
 void CompruebaDeModelo(const Parametros& p, TipoModelo t) {
     if (t == TipoModelo::Propio) return CompruebaParametros(p);
-    auto inicial = std::make_unique<Modelo>();
-    ValoresIniciales(*inicial);
-    Parametros resto = ParametrosDe(*inicial);
+    Parametros resto = ParametrosIniciales();
     resto.Revoluciones = p.Revoluciones;
     resto.Resolucion = p.Resolucion;
     resto.PasoAngular = p.PasoAngular;
@@ -171,13 +180,7 @@ void CompruebaAngulo(std::size_t eje, double grados, const std::string& texto) {
 Parametros ParametrosDeOrden(const Orden& o) {
     Parametros p{};
     if (o.entrada.empty()) {
-        // Once: a sweep asks for them at every shell, and a model is megabytes.
-        static const Parametros inicial = [] {
-            auto m = std::make_unique<Modelo>();
-            ValoresIniciales(*m);
-            return ParametrosDe(*m);
-        }();
-        p = inicial;
+        p = ParametrosIniciales();
     } else {
         try {
             p = CargaParametros(o.entrada);

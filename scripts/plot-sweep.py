@@ -40,6 +40,7 @@ ax.set_xlabel("W (Raup)")
 ax.set_ylabel("D (Raup)")
 ax.set_title("coiling of planispiral shells, T 0, S 1", fontsize=10)
 manos = [matplotlib.patches.Patch(color=colores(i), label=n) for n, i in clase.items()]
-ax.legend(handles=manos + [ax.get_lines()[0]], loc="upper right", fontsize=8, framealpha=0.9)
+ax.legend(handles=manos + [ax.get_lines()[0]], loc="upper right", fontsize=8, facecolor="#9a9a9a",
+          framealpha=0.95)
 fig.tight_layout()
 fig.savefig(salida)
