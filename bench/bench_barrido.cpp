@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -32,6 +33,14 @@ std::string Carpeta() {
         return p;
     }();
     return c;
+}
+
+// The processor time that finished children have used, user and system.
+double SegundosHijos() {
+    rusage u{};
+    ::getrusage(RUSAGE_CHILDREN, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
 // The program with these arguments; false when it fails.
@@ -56,8 +65,13 @@ void BM_Barrido(benchmark::State& st) {
     std::vector<std::string> args{"sweep"};
     args.insert(args.end(), Rejilla.begin(), Rejilla.end());
     args.insert(args.end(), {"--jobs", std::to_string(st.range(0)), "-o", Carpeta() + "/s.csv"});
+    const double antes = SegundosHijos();
     for (auto _ : st)
         if (!Corre(args)) st.SkipWithError("sweep failed");
+    // On a busy machine the threads wait for cores: the processor time per
+    // shell tells the work that threading adds, apart from that wait.
+    st.counters["cpu_ms/shell"] = (SegundosHijos() - antes) * 1e3 / double(Lado * Lado) /
+                                  double(st.iterations());
     st.counters["shells/s"] =
         benchmark::Counter(double(Lado * Lado), benchmark::Counter::kIsIterationInvariantRate);
 }

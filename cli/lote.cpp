@@ -218,72 +218,94 @@ void EscribeFilaNombrada(const Orden& o, Fila& f, Modelo& m, std::string* medida
     }
 }
 
+// The command line's own faults are no row's.
+void CompruebaBase(const Orden& o) {
+    Orden base = o;
+    base.entrada.clear();
+    ParametrosDeOrden(base);
+    for (std::size_t k = 0; o.orientacion && k < 3; ++k)
+        CompruebaAngulo(k, o.orientacion->grados[k], o.orientacion->texto);
+}
+
+// The table, its header and at least one row.
+std::vector<RegistroCsv> LeeTabla(const std::string& ruta) {
+    std::vector<RegistroCsv> tabla;
+    try {
+        tabla = CargaCsv(ruta);
+    } catch (const ErrorArchivo& e) {
+        throw ErrorEntrada(ruta + (e.linea > 0 ? ":" + std::to_string(e.linea) : "") + ": " +
+                           SinLinea(e));
+    }
+    if (tabla.empty()) throw ErrorEntrada(ruta + ": empty; it needs a header row");
+    if (tabla.size() == 1) throw ErrorEntrada(ruta + ": no rows after the header");
+    return tabla;
+}
+
+// Every row checked before anything is written. With --keep-going a bad row
+// is reported, left empty and `fallo` set; otherwise it stops the batch.
+std::vector<std::optional<Fila>> CompruebaFilas(const Orden& o,
+                                                const std::vector<RegistroCsv>& tabla, Modelo& m,
+                                                std::ostream& err, bool& fallo) {
+    const Columnas columnas =
+        LeeCabecera(tabla[0], o.entrada + ":" + std::to_string(tabla[0].linea));
+    std::vector<std::optional<Fila>> filas;
+    std::map<std::string, int> lineas; // each name's line, for duplicates
+    for (std::size_t k = 1; k < tabla.size(); ++k) {
+        const std::string donde = o.entrada + ":" + std::to_string(tabla[k].linea);
+        try {
+            Fila f = CompruebaFila(o, columnas, tabla[k], donde, tabla[0].campos.size(), m);
+            const auto [antes, nuevo] = lineas.emplace(f.nombre, tabla[k].linea);
+            if (!nuevo)
+                throw ErrorEntrada(donde + ": name: \"" + f.nombre + "\" is also on line " +
+                                   std::to_string(antes->second));
+            filas.push_back(std::move(f));
+        } catch (const ErrorEntrada& e) {
+            if (!o.sigue) throw;
+            InformaError(err, e);
+            filas.push_back(std::nullopt);
+            fallo = true;
+        }
+    }
+    return filas;
+}
+
+// The files of every checked row, then measures.csv. A failure stops the
+// batch, or with --keep-going is reported and sets `fallo`.
+void EscribeFilas(const Orden& o, std::vector<std::optional<Fila>>& filas, Modelo& m,
+                  std::ostream& err, bool& fallo) {
+    PreparaCarpeta(o.salida);
+    std::string tablaMedidas = o.medidas ? "name," + CabeceraDeMedidas() + "\n" : "";
+    for (std::optional<Fila>& f : filas) {
+        if (!f) continue;
+        std::string medidas;
+        try {
+            EscribeFilaNombrada(o, *f, m, o.medidas ? &medidas : nullptr);
+            tablaMedidas += medidas;
+        } catch (const ErrorEntrada& e) {
+            if (!o.sigue) throw;
+            InformaError(err, e);
+            fallo = true;
+        }
+    }
+    if (!o.medidas) return;
+    const std::string ruta = o.salida + "/measures.csv";
+    try {
+        EscribeSeguro(ruta, tablaMedidas);
+    } catch (const ErrorArchivo& e) {
+        throw ErrorEntrada(ruta + ": " + SinLinea(e));
+    }
+}
+
 } // namespace
 
 int EjecutaLote(const Orden& o, std::ostream& err) {
     try {
-        // The command line's own faults are no row's.
-        Orden base = o;
-        base.entrada.clear();
-        ParametrosDeOrden(base);
-        for (std::size_t k = 0; o.orientacion && k < 3; ++k)
-            CompruebaAngulo(k, o.orientacion->grados[k], o.orientacion->texto);
-        std::vector<RegistroCsv> tabla;
-        try {
-            tabla = CargaCsv(o.entrada);
-        } catch (const ErrorArchivo& e) {
-            throw ErrorEntrada(o.entrada + (e.linea > 0 ? ":" + std::to_string(e.linea) : "") +
-                               ": " + SinLinea(e));
-        }
-        if (tabla.empty()) throw ErrorEntrada(o.entrada + ": empty; it needs a header row");
-        const Columnas columnas =
-            LeeCabecera(tabla[0], o.entrada + ":" + std::to_string(tabla[0].linea));
-        if (tabla.size() == 1) throw ErrorEntrada(o.entrada + ": no rows after the header");
-
-        // Every row checked before anything is written.
+        CompruebaBase(o);
+        const std::vector<RegistroCsv> tabla = LeeTabla(o.entrada);
         auto m = std::make_unique<Modelo>();
-        std::vector<std::optional<Fila>> filas;
-        std::map<std::string, int> lineas; // each name's line, for duplicates
         bool fallo = false;
-        for (std::size_t k = 1; k < tabla.size(); ++k) {
-            const std::string donde = o.entrada + ":" + std::to_string(tabla[k].linea);
-            try {
-                Fila f = CompruebaFila(o, columnas, tabla[k], donde, tabla[0].campos.size(), *m);
-                const auto [antes, nuevo] = lineas.emplace(f.nombre, tabla[k].linea);
-                if (!nuevo)
-                    throw ErrorEntrada(donde + ": name: \"" + f.nombre + "\" is also on line " +
-                                       std::to_string(antes->second));
-                filas.push_back(std::move(f));
-            } catch (const ErrorEntrada& e) {
-                if (!o.sigue) throw;
-                InformaError(err, e);
-                filas.push_back(std::nullopt);
-                fallo = true;
-            }
-        }
-
-        PreparaCarpeta(o.salida);
-        std::string tablaMedidas = o.medidas ? "name," + CabeceraDeMedidas() + "\n" : "";
-        for (std::optional<Fila>& f : filas) {
-            if (!f) continue;
-            std::string medidas;
-            try {
-                EscribeFilaNombrada(o, *f, *m, o.medidas ? &medidas : nullptr);
-                tablaMedidas += medidas;
-            } catch (const ErrorEntrada& e) {
-                if (!o.sigue) throw;
-                InformaError(err, e);
-                fallo = true;
-            }
-        }
-        if (o.medidas) {
-            const std::string ruta = o.salida + "/measures.csv";
-            try {
-                EscribeSeguro(ruta, tablaMedidas);
-            } catch (const ErrorArchivo& e) {
-                throw ErrorEntrada(ruta + ": " + SinLinea(e));
-            }
-        }
+        std::vector<std::optional<Fila>> filas = CompruebaFilas(o, tabla, *m, err, fallo);
+        EscribeFilas(o, filas, *m, err, fallo);
         return fallo ? 1 : 0;
     } catch (const ErrorEntrada& e) {
         InformaError(err, e);
