@@ -30,6 +30,7 @@ constexpr const char* NombresAngulos[] = {"orientation_x", "orientation_y", "ori
 struct Columnas {
     int nombre = -1;
     int modelo = -1;
+    int vista = -1;
     std::array<int, CamposValor> valores{-1, -1, -1, -1, -1, -1, -1};
     std::array<int, 3> angulos{-1, -1, -1};
 };
@@ -38,7 +39,7 @@ std::string TodasLasColumnas() {
     std::string t = "name";
     for (std::size_t k = 0; k < CamposValor; ++k)
         t += ", " + NombreDeCampo(Campo(k));
-    t += ", model";
+    t += ", model, view";
     for (const char* a : NombresAngulos)
         t += std::string(", ") + a;
     return t;
@@ -47,6 +48,7 @@ std::string TodasLasColumnas() {
 int* ColumnaDe(Columnas& c, const std::string& nombre) {
     if (nombre == "name") return &c.nombre;
     if (nombre == "model") return &c.modelo;
+    if (nombre == "view") return &c.vista;
     for (std::size_t k = 0; k < CamposValor; ++k)
         if (nombre == NombreDeCampo(Campo(k))) return &c.valores[k];
     for (std::size_t k = 0; k < 3; ++k)
@@ -108,6 +110,36 @@ struct Fila {
     Orden orden;
 };
 
+// The row's view or angles in place of the command line's; the angles it
+// leaves empty are the command line's (0 under a view).
+void PonOrientacion(const Orden& o, const Columnas& c, const RegistroCsv& r,
+                    const std::string& donde, Orden& fila) {
+    const auto celda = [&](int columna) {
+        return columna < 0 ? std::string() : SinBlancos(r.campos[std::size_t(columna)]);
+    };
+    Orientacion g = o.orientacion.value_or(Orientacion{{0, 0, 0}, ""});
+    std::string angulo;
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (celda(c.angulos[k]).empty()) continue;
+        const std::string texto = donde + ": " + NombresAngulos[k];
+        g.grados[k] = NumeroDeCelda(r.campos[std::size_t(c.angulos[k])], texto);
+        CompruebaAngulo(k, g.grados[k], texto);
+        if (angulo.empty()) angulo = NombresAngulos[k];
+    }
+    if (const std::string t = celda(c.vista); !t.empty()) {
+        if (!angulo.empty())
+            throw ErrorEntrada(donde + ": view: a view and " + angulo + " exclude each other");
+        fila.vista = VistaDeNombre(t);
+        if (!fila.vista)
+            throw ErrorEntrada(donde + ": view: \"" + t +
+                               "\" is none of apertural, abapertural, apical, umbilical, lateral");
+        fila.orientacion.reset();
+    } else if (!angulo.empty()) {
+        fila.vista.reset();
+        fila.orientacion = g;
+    }
+}
+
 Fila FilaDe(const Orden& o, const Columnas& c, const RegistroCsv& r, const std::string& donde) {
     Fila f{r.campos[std::size_t(c.nombre)], donde, o};
     f.orden.entrada.clear(); // the values start from the start-up shell, not the table
@@ -127,16 +159,7 @@ Fila FilaDe(const Orden& o, const Columnas& c, const RegistroCsv& r, const std::
         f.orden.ajustes.push_back(
             {Campo(k), NumeroDeCelda(r.campos[std::size_t(c.valores[k])], texto), texto});
     }
-    Orientacion g = o.orientacion.value_or(Orientacion{{0, 0, 0}, ""});
-    bool angulo = false;
-    for (std::size_t k = 0; k < 3; ++k) {
-        if (c.angulos[k] < 0 || SinBlancos(r.campos[std::size_t(c.angulos[k])]).empty()) continue;
-        const std::string texto = donde + ": " + NombresAngulos[k];
-        g.grados[k] = NumeroDeCelda(r.campos[std::size_t(c.angulos[k])], texto);
-        CompruebaAngulo(k, g.grados[k], texto);
-        angulo = true;
-    }
-    if (angulo) f.orden.orientacion = g;
+    PonOrientacion(o, c, r, donde, f.orden);
     return f;
 }
 
@@ -166,7 +189,15 @@ void PreparaCarpeta(const std::string& carpeta) {
 }
 
 std::string Extension(Formato f) {
-    return f == Formato::Png ? "png" : "svg";
+    switch (f) {
+    case Formato::Png:
+        return "png";
+    case Formato::Svg:
+        return "svg";
+    case Formato::Pdf:
+        return "pdf";
+    }
+    return {};
 }
 
 std::string Extension(FormatoMalla f) {
