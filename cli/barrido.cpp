@@ -338,6 +338,14 @@ void MideFilas(const Orden& o, const Rejilla& r, std::size_t desde, Parcial& sal
 
 } // namespace
 
+std::string TextoDeBarrido(const Orden& o) {
+    const Rejilla r = RejillaDe(o);
+    CompruebaCeldas(o, r);
+    std::string texto = o.cabecera ? Cabecera(r) : "";
+    Trabajo(o, r, r.desde, Hilos(o)).Corre([&](const std::string& fila) { texto += fila; });
+    return texto;
+}
+
 int EjecutaBarrido(const Orden& o, std::ostream& err) {
     try {
         const Rejilla r = RejillaDe(o);
