@@ -4,6 +4,7 @@
 // ---------------------------------------------------------------------------
 #include "opciones.h"
 
+#include "texto.h"
 #include "valores.h"
 
 #include <QColor>
@@ -29,8 +30,8 @@ constexpr NombreModo Modos[] = {
 void LeeAjuste(Orden& o, Lector& l, const std::string& arg, const OpcionValor& ov) {
     const std::string& t = l.Valor(arg);
     const auto n = Numero(t);
-    if (!n) throw ErrorUso(arg + " needs a number, not '" + t + "'");
-    o.ajustes.push_back({ov.campo, *n, arg + " " + t});
+    if (!n) throw ErrorUso(arg + " needs a number, not '" + Cita(t) + "'");
+    o.ajustes.push_back({ov.campo, *n, arg + " " + Cita(t)});
 }
 
 void LeeSalida(Orden& o, Lector& l, const std::string& arg, Vistas&) {
@@ -45,9 +46,9 @@ void LeeOrientacion(Orden& o, Lector& l, const std::string& arg, Vistas&) {
         if (!l.Quedan()) throw ErrorUso("--orientation needs three angles: X Y Z");
         const std::string& t = l.Siguiente();
         const auto n = Numero(t);
-        if (!n) throw ErrorUso("--orientation needs three numbers, not '" + t + "'");
+        if (!n) throw ErrorUso("--orientation needs three numbers, not '" + Cita(t) + "'");
         grados = *n;
-        g.texto += " " + t;
+        g.texto += " " + Cita(t);
     }
     o.orientacion = g;
 }
@@ -57,7 +58,8 @@ void LeeModo(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     const auto m = std::find_if(std::begin(Modos), std::end(Modos),
                                 [&](const NombreModo& nm) { return t == nm.nombre; });
     if (m == std::end(Modos))
-        throw ErrorUso("--mode is one of none, vertexs, rings, cuads, triangles, not '" + t + "'");
+        throw ErrorUso("--mode is one of none, vertexs, rings, cuads, triangles, not '" + Cita(t) +
+                       "'");
     o.dibujo.modo = m->modo;
 }
 
@@ -76,29 +78,30 @@ void LeeLado(Orden& o, Lector& l, const std::string& arg, Vistas&) {
 void LeeMilimetros(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     const std::string& t = l.Valor(arg);
     const auto n = Numero(t);
-    if (!n || !(*n > 0) || !std::isfinite(*n))
-        throw ErrorUso("--size needs millimetres above 0, not '" + t + "'");
+    if (!n || !(*n >= TamanoMinimo && *n <= TamanoMaximo))
+        throw ErrorUso("--size needs millimetres from " + TextoDeNumero(float(TamanoMinimo)) +
+                       " to " + TextoDeNumero(float(TamanoMaximo)) + ", not '" + Cita(t) + "'");
     o.exporta.Tamano = *n;
 }
 
-// --solid and --wall each make the mesh closed, in their own way.
-void CambiaTipo(Orden& o, TipoMalla tipo) {
+// --solid and --wall each make the mesh closed, in their own way, once.
+void CambiaTipo(Orden& o, TipoMalla tipo, const std::string& arg) {
+    if (o.exporta.Tipo == tipo) throw ErrorUso(arg + " is given more than once");
     if (o.exporta.Tipo != TipoMalla::Superficie)
         throw ErrorUso("--solid and --wall exclude each other");
     o.exporta.Tipo = tipo;
 }
 
-void PonSolido(Orden& o, Lector&, const std::string&, Vistas&) {
-    CambiaTipo(o, TipoMalla::Solido);
+void PonSolido(Orden& o, Lector&, const std::string& arg, Vistas&) {
+    CambiaTipo(o, TipoMalla::Solido, arg);
 }
 
 void LeePared(Orden& o, Lector& l, const std::string& arg, Vistas&) {
-    CambiaTipo(o, TipoMalla::Solido);
+    CambiaTipo(o, TipoMalla::Pared, arg);
     const std::string& t = l.Valor(arg);
     const auto n = Numero(t);
     if (!n || !(*n > 0 && *n < 1))
-        throw ErrorUso("--wall needs a fraction above 0 and below 1, not '" + t + "'");
-    o.exporta.Tipo = TipoMalla::Pared;
+        throw ErrorUso("--wall needs a fraction above 0 and below 1, not '" + Cita(t) + "'");
     o.exporta.Grosor = *n;
 }
 
@@ -109,7 +112,7 @@ void LeeEstilo(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     else if (t == "shaded")
         o.estilo = Estilo::Sombreado;
     else
-        throw ErrorUso("--style is wire or shaded, not '" + t + "'");
+        throw ErrorUso("--style is wire or shaded, not '" + Cita(t) + "'");
 }
 
 // A Qt colour name ("ivory", "steelblue") or #rrggbb, as 0xRRGGBB.
@@ -118,10 +121,11 @@ std::uint32_t Color(const std::string& opcion, const std::string& t) {
     const bool hex = nombre.size() == 7 && nombre.startsWith(QLatin1Char('#')) &&
                      QColor::isValidColorName(nombre);
     if (!hex && !QColor::colorNames().contains(nombre, Qt::CaseInsensitive))
-        throw ErrorUso(opcion + " needs a colour name or #rrggbb, not '" + t + "'");
+        throw ErrorUso(opcion + " needs a colour name or #rrggbb, not '" + Cita(t) + "'");
     const QColor color = QColor::fromString(nombre);
     // The pictures are opaque: "transparent" would come out black.
-    if (color.alpha() != 255) throw ErrorUso(opcion + " needs an opaque colour, not '" + t + "'");
+    if (color.alpha() != 255)
+        throw ErrorUso(opcion + " needs an opaque colour, not '" + Cita(t) + "'");
     return color.rgb() & 0xFFFFFF;
 }
 
@@ -143,7 +147,7 @@ EjeOrden LeeEje(Lector& l, const std::string& arg) {
         if (!l.Quedan()) throw ErrorUso(uso);
         const std::string& t = l.Siguiente();
         const auto n = Numero(t);
-        if (!n) throw ErrorUso(arg + " needs a number for FROM and TO, not '" + t + "'");
+        if (!n) throw ErrorUso(arg + " needs a number for FROM and TO, not '" + Cita(t) + "'");
         *v = *n;
     }
     if (!l.Quedan()) throw ErrorUso(uso);
@@ -237,7 +241,7 @@ std::string NombresComandos(unsigned comandos) {
 void LeeOpcion(Orden& o, Lector& l, const std::string& arg, Vistas& vistas) {
     if (const OpcionValor* ov = OpcionValorDe(arg)) return LeeAjuste(o, l, arg, *ov);
     const Opcion* op = OpcionDe(o, arg);
-    if (!op) throw ErrorUso("unknown option " + arg);
+    if (!op) throw ErrorUso("unknown option " + Cita(arg));
     if (!(op->comandos & BitDe(*o.comando)))
         throw ErrorUso(arg + " applies to " + NombresComandos(op->comandos) + " only");
     Anota(vistas, op->grupo, arg);

@@ -10,6 +10,7 @@
 #include "escribe_seguro.h"
 #include "exporta.h"
 #include "genera.h"
+#include "lector.h"
 #include "malla.h"
 #include "mallas.h"
 #include "numeros.h"
@@ -37,7 +38,7 @@ int LineaDe(Campo c) {
 
 // A bad line's message already starts with "line N: ".
 std::string DeArchivo(const std::string& ruta, const ErrorArchivo& e) {
-    return (ruta.empty() ? std::string("error") : ruta) + ": " + e.what();
+    return (ruta.empty() ? std::string("error") : CitaRuta(ruta)) + ": " + e.what();
 }
 
 constexpr float Modelo::*Angulos[] = {&Modelo::GiroX, &Modelo::GiroY, &Modelo::GiroZ};
@@ -258,7 +259,7 @@ int EjecutaOrden(const Orden& o, std::ostream& err) {
                 break;
             }
         } catch (const ErrorArchivo& e) {
-            throw ErrorEntrada(o.salida + ": " + SinLinea(e));
+            throw ErrorEntrada(CitaRuta(o.salida) + ": " + SinLinea(e));
         } catch (const ErrorConcha& e) {
             throw ErrorEntrada(std::string("error: ") + e.what());
         } catch (const ErrorDibujo& e) {

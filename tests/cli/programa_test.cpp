@@ -379,6 +379,26 @@ TEST_F(Programa, BadInputIsRefusedAndWritesNothing) {
         {"a wall of 1", {"export", "--wall", "1"}, "out.stl", 2, {"--wall", "'1'"}},
         {"a wall of 0", {"export", "--wall", "0"}, "out.3mf", 2, {"--wall", "'0'"}},
         {"solid and wall", {"export", "--solid", "--wall", "0.1"}, "out.stl", 2, {"--solid"}},
+        {"a size beyond any double",
+         {"export", "--size", "1e999"},
+         "out.stl",
+         2,
+         {"--size", "'1e999'"}},
+        {"a size beyond ten metres",
+         {"export", "--size", "1e39"},
+         "out.stl",
+         2,
+         {"--size", "'1e39'"}},
+        {"a wall that leaves nothing inside",
+         {"export", "--wall", "0.999999"},
+         "out.stl",
+         1,
+         {"wall"}},
+        {"an angle just past a full turn",
+         {"render", "--orientation", "0", "360.0001", "0"},
+         "out.png",
+         1,
+         {"--orientation 0 360.0001 0"}},
         {"a solid of a fractional resolution",
          {"export", "--solid", "--resolution", "15.5"},
          "out.stl",
@@ -414,6 +434,17 @@ TEST_F(Programa, BadInputIsRefusedAndWritesNothing) {
         QFile::remove(Ruta(c.salida));
         EXPECT_EQ(QDir(carpeta_.path()).entryList(QDir::Files | QDir::Hidden).size(), 3)
             << c.nombre;
+    }
+}
+
+// 360 closes the angles' range: a full turn on any axis is an orientation.
+TEST_F(Programa, AFullTurnOnEachAxisIsAnAngle) {
+    const QStringList giros[] = {{"360", "0", "0"}, {"0", "360", "0"}, {"0", "0", "360"}};
+    for (const QStringList& g : giros) {
+        const Salida s = Ejecuta(QStringList{"render", "-o", Ruta("out.png"), "--orientation"} + g);
+        EXPECT_EQ(s.codigo, 0) << g.join(' ').toStdString() << ": " << s.error;
+        EXPECT_FALSE(QImage(Ruta("out.png")).isNull()) << g.join(' ').toStdString();
+        QFile::remove(Ruta("out.png"));
     }
 }
 
