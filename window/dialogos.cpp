@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QUrl>
@@ -90,12 +91,19 @@ class CentraSobre : public QObject {
 };
 } // namespace
 
-Respuesta DialogosQt::Mensaje(const QString& texto, Botones botones) {
+Respuesta DialogosQt::Mensaje(const QString& texto, Botones botones, const QString& detalle) {
     QMessageBox caja(
         QMessageBox::NoIcon, QStringLiteral("Conchwright"), texto,
         botones == Botones::SiNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, ventana_);
     // Plain text keeps the leading blanks of the texts as they are.
     caja.setTextFormat(Qt::PlainText);
+    if (!detalle.isEmpty()) {
+        caja.setInformativeText(detalle);
+        // Qt guesses the informative text's format on its own; a file named
+        // "<b>.vel" must read as it stands.
+        if (auto* l = caja.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+            l->setTextFormat(Qt::PlainText);
+    }
     const DevuelveFoco foco{ventana_};
     const CentraSobre centro(&caja, ventana_);
     const int boton = caja.exec();

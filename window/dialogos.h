@@ -35,9 +35,13 @@ class Dialogos {
   public:
     virtual ~Dialogos() = default;
     // A modal box titled "Conchwright" with no icon; the text is shown as it
-    // stands, "\n" breaking the lines. Returns the button pressed (closing a
+    // stands, "\n" breaking the lines, and `detalle`, when not empty, as the
+    // box's informative text below it. Returns the button pressed (closing a
     // Yes/No box otherwise counts as No).
-    virtual Respuesta Mensaje(const QString& texto, Botones botones) = 0;
+    virtual Respuesta Mensaje(const QString& texto, Botones botones, const QString& detalle) = 0;
+    Respuesta Mensaje(const QString& texto, Botones botones) {
+        return Mensaje(texto, botones, QString());
+    }
     // The open or save dialog with its title, an empty initial name and a
     // filter in the "description|pattern|description|pattern" form.
     // Returns the chosen path, or nothing when the user cancels.
@@ -72,7 +76,8 @@ class Dialogos {
 class DialogosQt : public Dialogos {
   public:
     explicit DialogosQt(QWidget* ventana) : ventana_(ventana) {}
-    Respuesta Mensaje(const QString& texto, Botones botones) override;
+    using Dialogos::Mensaje;
+    Respuesta Mensaje(const QString& texto, Botones botones, const QString& detalle) override;
     std::optional<QString> PideArchivo(TipoDialogo tipo, const QString& titulo,
                                        const QString& filtro) override;
     std::optional<ArchivoElegido> PideArchivoYFiltro(TipoDialogo tipo, const QString& titulo,

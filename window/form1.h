@@ -13,6 +13,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -34,6 +35,7 @@ class CajaTexto : public QLineEdit {
     void PerdioFoco();
 
   protected:
+    bool event(QEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     // Files dropped here go to the window, which loads them.
     void dragEnterEvent(QDragEnterEvent* e) override;
@@ -86,6 +88,7 @@ class Form1 : public QMainWindow {
   protected:
     bool event(QEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
 
   private:
@@ -120,7 +123,9 @@ class Form1 : public QMainWindow {
 
     QString PideRuta(TipoDialogo tipo, const QString& titulo, const QString& filtro);
     void CargaArchivo(const QString& ruta);
-    void MensajeArchivo();
+    // Runs a file command; any failure shows "Bad file or bad selection" with
+    // its reason and the name of the file in `ruta`, if one was set.
+    void OrdenArchivo(const std::function<void(QString& ruta)>& orden);
     void MensajeExportado();
 
     Modelo& modelo_;

@@ -18,6 +18,7 @@
 struct CajaMostrada {
     QString texto;
     Botones botones;
+    QString detalle;
 };
 
 struct DialogoPedido {
@@ -29,8 +30,9 @@ struct DialogoPedido {
 class DialogosPrueba : public Dialogos {
   public:
     // A box without a queued answer is answered OK, or No when it asks.
-    Respuesta Mensaje(const QString& texto, Botones botones) override {
-        cajas.push_back({texto, botones});
+    using Dialogos::Mensaje;
+    Respuesta Mensaje(const QString& texto, Botones botones, const QString& detalle) override {
+        cajas.push_back({texto, botones, detalle});
         if (alMostrar) alMostrar();
         if (botones == Botones::Aceptar) return Respuesta::Aceptar;
         if (respuestas.empty()) return Respuesta::No;

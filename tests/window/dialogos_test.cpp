@@ -82,6 +82,28 @@ TEST(DialogosQt, YesNoBoxHasTheTitleNoIconAndTheTextAsItStands) {
     EXPECT_EQ(botones, int(QMessageBox::Ok));
 }
 
+TEST(DialogosQt, TheReasonIsTheBoxsInformativeTextAsItStands) {
+    QWidget ventana;
+    DialogosQt d(&ventana);
+    QString texto, detalle;
+    Qt::TextFormat formato = Qt::AutoText;
+    CuandoAbra([&](QWidget* w) {
+        auto* caja = qobject_cast<QMessageBox*>(w);
+        ASSERT_TRUE(caja);
+        texto = caja->text();
+        detalle = caja->informativeText();
+        auto* l = caja->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+        ASSERT_TRUE(l);
+        formato = l->textFormat();
+        caja->button(QMessageBox::Ok)->click();
+    });
+    const QString causa = QStringLiteral("<b>x</b>.vel: cannot open the file: Permission denied");
+    d.Mensaje(QStringLiteral("Bad file or bad selection"), Botones::Aceptar, causa);
+    EXPECT_EQ(texto, QStringLiteral("Bad file or bad selection"));
+    EXPECT_EQ(detalle, causa);
+    EXPECT_EQ(formato, Qt::PlainText) << "markup in a name must not be rendered";
+}
+
 TEST(DialogosQt, FileDialogShowsTheFilterTextsAndCancelGivesNothing) {
     QWidget ventana;
     DialogosQt d(&ventana);

@@ -6,6 +6,7 @@
 #include "parametros.h"
 #include "ventana_prueba.h"
 
+#include <QAccessible>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -132,6 +133,53 @@ TEST_F(Ventana, ControlsStandWhereTheTwipsSay) {
     }
     // The Picture1 image's origin is the drawing area's corner, inside the border.
     EXPECT_EQ(lienzo->contentsRect().size().width(), 377 - 2 * lienzo->frameWidth());
+}
+
+// What a screen reader says for each control: the caption of the control or
+// of its label, as the window reads.
+TEST_F(Ventana, EveryControlHasItsCaptionAsItsAccessibleName) {
+    const char* casos[][2] = {
+        {"Picture1", "Shell drawing"},
+        {"Text1", "Orientation X"},
+        {"Text2", "Orientation Y"},
+        {"Text3", "Orientation Z"},
+        {"VScroll1", "Orientation X scroll bar"},
+        {"VScroll2", "Orientation Y scroll bar"},
+        {"VScroll3", "Orientation Z scroll bar"},
+        {"Text4", "D"},
+        {"HScroll1", "D scroll bar"},
+        {"Text5", "W"},
+        {"HScroll2", "W scroll bar"},
+        {"Text6", "T"},
+        {"HScroll3", "T scroll bar"},
+        {"Text7", "S"},
+        {"HScroll4", "S scroll bar"},
+        {"Text8", "Revolutions"},
+        {"HScroll5", "Revolutions scroll bar"},
+        {"Text9", "Resolution"},
+        {"HScroll6", "Resolution scroll bar"},
+        {"Text10", "Rings/Rev."},
+        {"HScroll7", "Rings/Rev. scroll bar"},
+        {"Option5", "No mesh"},
+        {"Option1", "Vertexs"},
+        {"Option2", "Rings"},
+        {"Option3", "Cuads"},
+        {"Option4", "Triangles"},
+        {"Check1", "Spiral"},
+        {"Check2", "Axis"},
+        {"Command2", "Draw shell"},
+    };
+    for (const auto& c : casos) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(Hijo<QWidget>(c[0]));
+        ASSERT_TRUE(a) << c[0];
+        EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(c[1])) << c[0];
+    }
+    // Every control that takes the focus is named.
+    for (QWidget* w : ventana->centralWidget()->findChildren<QWidget*>()) {
+        if (w->focusPolicy() == Qt::NoFocus) continue;
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).isEmpty())
+            << w->objectName().toStdString();
+    }
 }
 
 TEST_F(Ventana, ScrollBarsHaveTheirRangesAndStepsOfOne) {
