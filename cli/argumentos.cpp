@@ -70,6 +70,14 @@ void LeeArgumentos(const std::vector<std::string>& args, Orden& o, Vistas& vista
     }
 }
 
+// The options of one style only, against the style chosen.
+void CompruebaEstilo(const Orden& o, const Vistas& vistas) {
+    if (o.estilo == Estilo::Sombreado && !vistas.alambre.empty())
+        throw ErrorUso(vistas.alambre + " applies to the wire style only");
+    if (o.estilo == Estilo::Alambre && !vistas.sombreado.empty())
+        throw ErrorUso(vistas.sombreado + " applies to the shaded style only");
+}
+
 // render and sheet: the picture's format and the style's options.
 void CompruebaDibujo(Orden& o, const Vistas& vistas) {
     // Standard output has no name to choose by: it gets the default, a PNG.
@@ -80,10 +88,51 @@ void CompruebaDibujo(Orden& o, const Vistas& vistas) {
     else
         throw ErrorUso(std::string(NombreComando(*o.comando)) +
                        " writes a .png or a .svg file, not " + CitaRuta(o.salida));
-    if (o.estilo == Estilo::Sombreado && !vistas.alambre.empty())
-        throw ErrorUso(vistas.alambre + " applies to the wire style only");
-    if (o.estilo == Estilo::Alambre && !vistas.sombreado.empty())
-        throw ErrorUso(vistas.sombreado + " applies to the shaded style only");
+    CompruebaEstilo(o, vistas);
+}
+
+void CompruebaLote(Orden& o, const Vistas& vistas) {
+    if (o.entrada.empty()) throw ErrorUso("batch needs a TABLE.csv");
+    if (o.salida == "-") throw ErrorUso("batch writes into a folder, and -o - is none");
+    if (o.pinturas.empty() && o.mallas.empty() && !o.medidas)
+        throw ErrorUso("batch needs --render, --export or --measure");
+    CompruebaEstilo(o, vistas);
+    if (o.pinturas.empty() && !(vistas.alambre.empty() && vistas.sombreado.empty()))
+        throw ErrorUso((vistas.alambre.empty() ? vistas.sombreado : vistas.alambre) +
+                       " applies to batch with --render only");
+    if (o.mallas.empty() && o.exporta.Tipo != TipoMalla::Superficie && !o.medidas)
+        throw ErrorUso("--solid and --wall apply to batch with --export or --measure only");
+    ResuelveTamanoLote(o);
+}
+
+void CompruebaBarrido(Orden& o, const Vistas& vistas) {
+    if (o.ejes.empty()) throw ErrorUso("sweep needs --vary NAME FROM TO N");
+    if (o.orientacion) throw ErrorUso("--orientation changes no measure of a sweep");
+    if (o.salida == "-" && o.reanuda)
+        throw ErrorUso("--resume needs a file to resume: -o - keeps no rows");
+    if (o.exporta.Tipo == TipoMalla::Solido) throw ErrorUso("--solid applies to export only");
+    double celdas = 1;
+    for (std::size_t k = 0; k < o.ejes.size(); ++k) {
+        for (std::size_t j = 0; j < k; ++j)
+            if (o.ejes[j].campo == o.ejes[k].campo)
+                throw ErrorUso("--vary names " + o.ejes[k].nombre + " twice");
+        celdas *= o.ejes[k].n;
+    }
+    if (celdas > 1e9) throw ErrorUso("--vary: more than 1000000000 shells in the grid");
+    // The axes set their values last, so an option for one would be lost.
+    for (const Ajuste& a : o.ajustes)
+        for (const EjeOrden& e : o.ejes)
+            if (a.campo == e.campo)
+                throw ErrorUso(a.texto + " sets " + e.nombre + ", which --vary steps");
+    for (const std::string& nombre : vistas.logs) {
+        const Campo c = CampoDeNombre("--log", nombre);
+        const auto e = std::find_if(o.ejes.begin(), o.ejes.end(),
+                                    [&](const EjeOrden& e) { return e.campo == c; });
+        if (e == o.ejes.end()) throw ErrorUso("--log " + nombre + " names no --vary");
+        if (!(e->desde > 0 && e->hasta > 0))
+            throw ErrorUso("--log " + nombre + " needs FROM and TO above 0");
+        e->logaritmico = true;
+    }
 }
 
 void CompruebaExporta(Orden& o) {
@@ -149,6 +198,12 @@ void CompruebaOrden(Orden& o, const Vistas& vistas) {
         CompruebaDibujo(o, vistas);
         CompruebaHoja(o, vistas);
         break;
+    case Comando::Lote:
+        CompruebaLote(o, vistas);
+        break;
+    case Comando::Barrido:
+        CompruebaBarrido(o, vistas);
+        break;
     }
 }
 
@@ -164,6 +219,10 @@ const char* NombreComando(Comando c) {
         return "save";
     case Comando::Hoja:
         return "sheet";
+    case Comando::Lote:
+        return "batch";
+    case Comando::Barrido:
+        return "sweep";
     }
     return "";
 }

@@ -17,11 +17,12 @@
 #include <string>
 #include <vector>
 
-enum class Comando { Pinta, Exporta, Guarda, Hoja }; // render, export, save, sheet
+// render, export, save, sheet, batch, sweep
+enum class Comando { Pinta, Exporta, Guarda, Hoja, Lote, Barrido };
 
 // Every command, in the order the messages list them.
 inline constexpr Comando Comandos[] = {Comando::Pinta, Comando::Exporta, Comando::Guarda,
-                                       Comando::Hoja};
+                                       Comando::Hoja,  Comando::Lote,    Comando::Barrido};
 
 enum class Estilo { Alambre, Sombreado }; // wire, shaded
 
@@ -69,6 +70,18 @@ struct Orden {
     int celda = CeldaInicial;                // sheet only: pixels of a cell's side
     FormatoMalla malla = FormatoMalla::Tds;  // export only: from the extension of salida
     OpcionesExporta exporta;                 // export only: --solid, --wall, --size
+    // batch: entrada is the table, salida the folder.
+    std::vector<Formato> pinturas;    // --render, in order
+    std::vector<FormatoMalla> mallas; // --export, in order
+    bool medidas = false;             // --measure
+    bool sigue = false;               // --keep-going
+    std::string tamano;               // --size as typed: pixels for --render, else millimetres
+    // sweep: the axes in order, the last varying fastest.
+    std::vector<EjeOrden> ejes; // --vary
+    int hilos = 0;              // --jobs; 0 for every core
+    int parte = 1, partes = 1;  // --shard I/N
+    bool cabecera = true;       // --header never clears it
+    bool reanuda = false;       // --resume
 };
 
 inline constexpr int LadoMinimo = 16, LadoMaximo = 4096;

@@ -45,7 +45,8 @@ int Ejecuta(int argc, char** argv) {
     // Painting needs the application for its fonts and image formats, but no
     // screen. Qt sees only the program's name: our options are not its own.
     std::unique_ptr<QGuiApplication> app;
-    if (orden.comando == Comando::Pinta || orden.comando == Comando::Hoja) {
+    if (orden.comando == Comando::Pinta || orden.comando == Comando::Hoja ||
+        orden.comando == Comando::Lote) {
         // Always offscreen: a platform set for other programs (xcb without a
         // display, say) would abort the render.
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -137,7 +137,7 @@ void LeeFondo(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     o.sombreado.fondo = Color(arg, l.Valor(arg));
 }
 
-EjeOrden LeeEje(Lector& l, const std::string& arg) {
+EjeOrden LeeEje(Lector& l, const std::string& arg, int maximo = EjeMaximo) {
     const std::string uso = arg + " needs NAME FROM TO N";
     EjeOrden e{};
     if (!l.Quedan()) throw ErrorUso(uso);
@@ -151,7 +151,7 @@ EjeOrden LeeEje(Lector& l, const std::string& arg) {
         *v = *n;
     }
     if (!l.Quedan()) throw ErrorUso(uso);
-    e.n = Entero(arg, l.Siguiente(), 1, EjeMaximo, "values");
+    e.n = Entero(arg, l.Siguiente(), 1, maximo, "values");
     return e;
 }
 
@@ -174,12 +174,82 @@ void LeeCelda(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     o.celda = Entero(arg, l.Valor(arg), CeldaMinima, CeldaMaxima, "pixels");
 }
 
+// batch's --size waits for the outputs, which say whether it counts pixels.
+void LeeTamanoLote(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.tamano = l.Valor(arg);
+}
+
+void LeePintura(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    const auto f = t == "png"   ? std::optional(Formato::Png)
+                   : t == "svg" ? std::optional(Formato::Svg)
+                                : std::nullopt;
+    if (!f) throw ErrorUso("--render is png or svg, not '" + t + "'");
+    if (std::find(o.pinturas.begin(), o.pinturas.end(), *f) != o.pinturas.end())
+        throw ErrorUso("--render " + t + " given twice");
+    o.pinturas.push_back(*f);
+}
+
+void LeeMallaLote(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    const auto f = t.find('.') == std::string::npos ? FormatoDe("x." + t) : std::nullopt;
+    if (!f) throw ErrorUso("--export is one of 3ds, stl, obj, ply, glb, 3mf, not '" + t + "'");
+    if (std::find(o.mallas.begin(), o.mallas.end(), *f) != o.mallas.end())
+        throw ErrorUso("--export " + t + " given twice");
+    o.mallas.push_back(*f);
+}
+
+void PonMedidas(Orden& o, Lector&, const std::string&, Vistas&) {
+    o.medidas = true;
+}
+
+void PonSigue(Orden& o, Lector&, const std::string&, Vistas&) {
+    o.sigue = true;
+}
+
+// A sweep's grid may be large; only the time it takes bounds it.
+constexpr int EjeMaximoBarrido = 1000000;
+
+void LeeVaria(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.ejes.push_back(LeeEje(l, arg, EjeMaximoBarrido));
+}
+
+void LeeHilos(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.hilos = Entero(arg, l.Valor(arg), 1, 1024, "threads");
+}
+
+// I/N, 1 <= I <= N.
+void LeeParte(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    const std::size_t barra = t.find('/');
+    const std::string uso = "--shard needs I/N with 1 <= I <= N, not '" + t + "'";
+    if (barra == std::string::npos) throw ErrorUso(uso);
+    try {
+        o.partes = Entero(arg, t.substr(barra + 1), 1, EjeMaximoBarrido, "shards");
+        o.parte = Entero(arg, t.substr(0, barra), 1, o.partes, "the shard");
+    } catch (const ErrorUso&) {
+        throw ErrorUso(uso);
+    }
+}
+
+void LeeCabecera(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    if (t != "never" && t != "always")
+        throw ErrorUso("--header is never or always, not '" + t + "'");
+    o.cabecera = t == "always";
+}
+
+void PonReanuda(Orden& o, Lector&, const std::string&, Vistas&) {
+    o.reanuda = true;
+}
+
 // The style an option draws in, when it serves only one.
 enum class Grupo { Ambos, Alambre, Sombreado };
 
 constexpr unsigned Todos = ~0u;
 constexpr unsigned Pinta = BitDe(Comando::Pinta), Exporta = BitDe(Comando::Exporta),
-                   Hoja = BitDe(Comando::Hoja);
+                   Hoja = BitDe(Comando::Hoja), Lote = BitDe(Comando::Lote),
+                   Barrido = BitDe(Comando::Barrido);
 
 struct Opcion {
     const char* nombre;
@@ -193,20 +263,30 @@ struct Opcion {
 constexpr Opcion Opciones[] = {
     {"-o", Todos, Grupo::Ambos, LeeSalida},
     {"--orientation", Todos, Grupo::Ambos, LeeOrientacion},
-    {"--mode", Pinta, Grupo::Alambre, LeeModo},
-    {"--spiral", Pinta, Grupo::Alambre, PonEspiral},
-    {"--axis", Pinta, Grupo::Alambre, PonEje},
-    {"--size", Exporta, Grupo::Ambos, LeeMilimetros},
+    {"--mode", Pinta | Lote, Grupo::Alambre, LeeModo},
+    {"--spiral", Pinta | Lote, Grupo::Alambre, PonEspiral},
+    {"--axis", Pinta | Lote, Grupo::Alambre, PonEje},
+    {"--size", Exporta | Barrido, Grupo::Ambos, LeeMilimetros},
+    {"--size", Lote, Grupo::Ambos, LeeTamanoLote},
     {"--size", Pinta, Grupo::Ambos, LeeLado},
-    {"--solid", Exporta, Grupo::Ambos, PonSolido},
-    {"--wall", Exporta, Grupo::Ambos, LeePared},
-    {"--style", Pinta | Hoja, Grupo::Ambos, LeeEstilo},
-    {"--color", Pinta | Hoja, Grupo::Sombreado, LeeColor},
-    {"--background", Pinta | Hoja, Grupo::Sombreado, LeeFondo},
+    {"--solid", Exporta | Lote, Grupo::Ambos, PonSolido},
+    {"--wall", Exporta | Lote | Barrido, Grupo::Ambos, LeePared},
+    {"--style", Pinta | Hoja | Lote, Grupo::Ambos, LeeEstilo},
+    {"--color", Pinta | Hoja | Lote, Grupo::Sombreado, LeeColor},
+    {"--background", Pinta | Hoja | Lote, Grupo::Sombreado, LeeFondo},
     {"--across", Hoja, Grupo::Ambos, LeeColumnas},
     {"--down", Hoja, Grupo::Ambos, LeeFilas},
-    {"--log", Hoja, Grupo::Ambos, LeeLog},
+    {"--log", Hoja | Barrido, Grupo::Ambos, LeeLog},
     {"--cell", Hoja, Grupo::Ambos, LeeCelda},
+    {"--render", Lote, Grupo::Ambos, LeePintura},
+    {"--export", Lote, Grupo::Ambos, LeeMallaLote},
+    {"--measure", Lote, Grupo::Ambos, PonMedidas},
+    {"--keep-going", Lote, Grupo::Ambos, PonSigue},
+    {"--vary", Barrido, Grupo::Ambos, LeeVaria},
+    {"--jobs", Barrido, Grupo::Ambos, LeeHilos},
+    {"--shard", Barrido, Grupo::Ambos, LeeParte},
+    {"--header", Barrido, Grupo::Ambos, LeeCabecera},
+    {"--resume", Barrido, Grupo::Ambos, PonReanuda},
 };
 
 // The row of arg that o's command takes, else the last row of arg, else null.
@@ -227,6 +307,20 @@ void Anota(Vistas& vistas, Grupo grupo, const std::string& arg) {
 }
 
 } // namespace
+
+void ResuelveTamanoLote(Orden& o) {
+    if (o.tamano.empty()) return;
+    if (!o.pinturas.empty() && (!o.mallas.empty() || o.medidas))
+        throw ErrorUso("--size counts pixels for --render and millimetres for --export and "
+                       "--measure: give it to a batch of one kind");
+    const std::vector<std::string> valor{o.tamano};
+    Lector l(valor, 0);
+    Vistas vistas;
+    if (o.pinturas.empty())
+        LeeMilimetros(o, l, "--size", vistas);
+    else
+        LeeLado(o, l, "--size", vistas);
+}
 
 std::string NombresComandos(unsigned comandos) {
     std::vector<std::string> nombres;

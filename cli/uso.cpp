@@ -32,6 +32,13 @@ std::string Sinopsis(Comando c) {
     case Comando::Hoja:
         return "conchwright-cli sheet [FILE.vel] --across NAME FROM TO N --down NAME FROM TO N\n"
                "         [--log NAME]... -o OUT.png|OUT.svg [options]\n";
+    case Comando::Lote:
+        return "conchwright-cli batch TABLE.csv -o DIR [--render FMT]... [--export FMT]...\n"
+               "         [--measure] [--keep-going] [options]\n";
+    case Comando::Barrido:
+        return "conchwright-cli sweep [FILE.vel] --vary NAME FROM TO N [--vary ...]...\n"
+               "         [--log NAME]... -o OUT.csv [--jobs N] [--shard I/N] [--header never]\n"
+               "         [--resume] [options]\n";
     }
     return {};
 }
@@ -108,6 +115,64 @@ std::string Exporta() {
            "Whorls that overlap make a mesh that passes through itself; slicers unite it.\n";
 }
 
+std::string Lote() {
+    return "\n"
+           "Batch options:\n"
+           "  --render FMT         a picture of every row, png or svg, as render draws it\n"
+           "  --export FMT         a mesh of every row: 3ds, stl, obj, ply, glb or 3mf, as\n"
+           "                       export writes it (with --solid, --wall)\n"
+           "  --measure            DIR/measures.csv: the measures of every row, in the\n"
+           "                       table's order, led by its name\n"
+           "  --keep-going         do the good rows when some are bad (exit status 1)\n"
+           "  --size N             pixels with --render, millimetres with --export or\n"
+           "                       --measure (not both in one batch)\n"
+           "TABLE.csv (RFC 4180: quoted fields, CR LF or LF, a UTF-8 byte-order mark) has\n"
+           "a header row naming its columns: name, which is required, and any of\n"
+           "D W T S revolutions resolution rings orientation_x orientation_y\n"
+           "orientation_z, which set that value for the row after the command line (an\n"
+           "empty cell keeps it). A name is a plain file name (letters, digits, -, _ and\n"
+           "., not starting with .), once in the table. Each row writes DIR/NAME.EXT\n"
+           "for every format. Every row is checked, as a loaded file is, before anything\n"
+           "is written; a bad one is named by its line (table.csv:7: W: 0.5 is outside\n"
+           "1..10000) and stops the batch, or with --keep-going only its own row.\n";
+}
+
+std::string Barrido() {
+    return "\n"
+           "Sweep options:\n"
+           "  --vary NAME FROM TO N  N values of NAME from FROM to TO; several --vary make a\n"
+           "                       grid whose last axis varies fastest. NAME is one of\n"
+           "                       " +
+           NombresEje() +
+           "\n"
+           "  --log NAME           step NAME's values geometrically\n"
+           "  --jobs N             measure on N threads (default: every core); the file\n"
+           "                       is the same for any N\n"
+           "  --shard I/N          only the I-th of N equal, contiguous slices of the\n"
+           "                       grid: the N files, their headers dropped, joined in\n"
+           "                       order are the whole sweep's file\n"
+           "  --header never       no header row (always, the default, writes one)\n"
+           "  --resume             keep the rows of an interrupted sweep's OUT.csv.part\n"
+           "                       and measure only the rest\n"
+           "  --size MM, --wall F  as for export: millimetres, the wall's fraction\n"
+           "Each row holds the grid's values, then the measures. Rows are kept in\n"
+           "OUT.csv.part as they are measured; OUT.csv is written when all are done.\n"
+           "A progress line goes to standard error when it is a terminal.\n"
+           "\n"
+           "Many machines: one shard per task, then the shards joined. With Slurm\n"
+           "(sbatch --array=1-16 sweep.sh), sweep.sh runs\n"
+           "  conchwright-cli sweep --vary W 1 1000 100 --log W --vary D 0 0.9 100 \\\n"
+           "    --shard $((SLURM_ARRAY_TASK_ID))/$SLURM_ARRAY_TASK_COUNT \\\n"
+           "    -o part-$SLURM_ARRAY_TASK_ID.csv\n"
+           "With GNU parallel over ssh (conchwright-cli on every host):\n"
+           "  parallel -S host1,host2 --trc part-{}.csv conchwright-cli sweep \\\n"
+           "    --vary W 1 1000 100 --log W --vary D 0 0.9 100 --shard {}/16 \\\n"
+           "    -o part-{}.csv ::: $(seq 16)\n"
+           "Then, after either, the merge keeps the first header only:\n"
+           "  { cat part-1.csv; for i in $(seq 2 16); do tail -n +2 part-$i.csv; done; } \\\n"
+           "    > sweep.csv\n";
+}
+
 std::string Fin() {
     return "  -o -                 write to standard output (a PNG for render and sheet, a\n"
            "                       .3ds for export); ./- names a file called -\n"
@@ -123,12 +188,14 @@ std::string UsoGeneral() {
            "conchwright-cli export [FILE.vel] -o OUT.EXT [options]\n" + o +
            Sinopsis(Comando::Guarda) + o +
            "conchwright-cli sheet [FILE.vel] --across ... --down ... -o OUT [options]\n" + o +
+           "conchwright-cli batch TABLE.csv -o DIR [options]\n" + o +
+           "conchwright-cli sweep [FILE.vel] --vary NAME FROM TO N ... -o OUT.csv [options]\n" + o +
            "conchwright-cli COMMAND --help\n" + o +
            "conchwright-cli --version\n"
            "render draws the shell as the window does, export writes the mesh as File >\n"
            "Export does (.3ds, .stl, .obj, .ply, .glb, .3mf; solid or walled to print),\n"
            "save the parameter file of File > Save, sheet a grid of shells over two\n"
-           "values.\n" +
+           "values, batch a shell from each row of a table, sweep the measures of a grid.\n" +
            Valores() + Dibujo() + Estilo() + Hoja() + Fin();
 }
 
@@ -146,6 +213,12 @@ std::string Cuerpo(Comando c) {
         return "Draws a morphospace sheet: one shell a cell, each fitted into its own\n"
                "square, with the values as labels, into a PNG or an SVG.\n" +
                Valores() + Estilo() + Hoja();
+    case Comando::Lote:
+        return "Draws, exports and measures one shell for each row of a table.\n" + Valores() +
+               Dibujo() + Estilo() + Lote();
+    case Comando::Barrido:
+        return "Measures every shell of a grid of values into one CSV file.\n" + Valores() +
+               Barrido();
     }
     return {};
 }
