@@ -16,6 +16,7 @@ PACKAGES=(
   clang
   help2man appstream desktop-file-utils shared-mime-info lintian dpkg-dev file man-db
   xvfb xauth xdotool imagemagick x11-utils openbox
+  libxcb1-dev
   locales-all
   libqhull-dev prusa-slicer
   pybind11-dev python3-dev python3-numpy python3-pytest python3-venv python3-pip python3-setuptools

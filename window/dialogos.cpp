@@ -16,8 +16,10 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QScreen>
 #include <QUrl>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
@@ -47,9 +49,9 @@ struct DevuelveFoco {
 // box shown at start-up over where the window was before; it may also place
 // the box itself, and the box may still change its size or gain its frame
 // after either has moved. So every move or resize of either brings the box
-// back to the window's centre. Corrections prompted by the box's own moves
-// are counted, so that a window manager that insists on its own place cannot
-// keep the two moving against each other.
+// back to the window's centre, as far as the screen lets it. Corrections prompted by the box's own
+// moves are counted, so that a window manager that insists on its own place cannot keep the two
+// moving against each other.
 class CentraSobre : public QObject {
   public:
     CentraSobre(QWidget* caja, QWidget* ventana) : caja_(caja), ventana_(ventana) {
@@ -72,8 +74,8 @@ class CentraSobre : public QObject {
         // framing the box, Qt reads its frame from the half-built frame window
         // and can take it for 1x1 until the frame changes again.
         const QRect caja = caja_->geometry();
-        const QPoint destino =
-            ventana_->geometry().center() - QPoint(caja.width() / 2, caja.height() / 2);
+        const QPoint destino = DentroDePantalla(ventana_->geometry().center() -
+                                                QPoint(caja.width() / 2, caja.height() / 2));
         if (destino == caja.topLeft()) return false;
         if (objeto == caja_) {
             if (correccionesPropias_ == MaxCorreccionesPropias) return false;
@@ -84,6 +86,33 @@ class CentraSobre : public QObject {
     }
 
   private:
+    // `esquina` for the box's inner area, moved as little as it takes for the
+    // box and its frame to lie in the screen's available area (its top left
+    // corner showing when the box is the larger). Until the box's frame is
+    // known, the window's, drawn by the same window manager, stands for it.
+    QPoint DentroDePantalla(QPoint esquina) const {
+        const QScreen* pantalla = ventana_->screen() ? ventana_->screen() : caja_->screen();
+        if (!pantalla) return esquina;
+        const QRect area = pantalla->availableGeometry();
+        const QSize caja = caja_->size();
+        QMargins m = Marco(caja_);
+        if (m.isNull()) m = Marco(ventana_);
+        const int x = std::max(area.left() + m.left(),
+                               std::min(esquina.x(), area.right() - m.right() - caja.width() + 1));
+        const int y =
+            std::max(area.top() + m.top(),
+                     std::min(esquina.y(), area.bottom() - m.bottom() - caja.height() + 1));
+        return {x, y};
+    }
+    // The frame around a window's inner area; none for a frame still being
+    // built, which Qt can read as smaller than the window.
+    static QMargins Marco(const QWidget* w) {
+        const QRect dentro = w->geometry(), fuera = w->frameGeometry();
+        if (!fuera.contains(dentro)) return {};
+        return {dentro.left() - fuera.left(), dentro.top() - fuera.top(),
+                fuera.right() - dentro.right(), fuera.bottom() - dentro.bottom()};
+    }
+
     static constexpr int MaxCorreccionesPropias = 16;
     QWidget* caja_;
     QWidget* ventana_;

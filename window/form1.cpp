@@ -5,6 +5,7 @@
 
 #include "codifica.h"
 #include "controles.h"
+#include "decoracion.h"
 #include "dibuja.h"
 #include "direcciones.h"
 #include "disposicion.h"
@@ -419,6 +420,7 @@ void Form1::Form1Load() {
     ValoresIniciales(modelo_); // the defaults, angles 0 included
     opciones_[Indice(ModoInicial)]->setChecked(true);
     setEnabled(true);
+    if (!isVisible()) PideTituloYCierre(*this);
     show();
     activateWindow();
     DibujaComando();

@@ -13,9 +13,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 
@@ -102,6 +104,44 @@ TEST(DialogosQt, TheReasonIsTheBoxsInformativeTextAsItStands) {
     EXPECT_EQ(texto, QStringLiteral("Bad file or bad selection"));
     EXPECT_EQ(detalle, causa);
     EXPECT_EQ(formato, Qt::PlainText) << "markup in a name must not be rendered";
+}
+
+// The box opens centred over the window, but never past the screen's edge:
+// a window near a corner gets its box moved into the screen, no further.
+TEST(DialogosQt, ABoxIsCentredOverTheWindowWithinTheScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char* nombre;
+        QPoint esquina; // of the 300 x 200 window, from the area's bottom right
+    } casos[] = {{"middle", {-550, -400}},
+                 {"bottom right", {-150, -100}},
+                 {"past the bottom right", {-20, -20}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QWidget ventana;
+        ventana.setGeometry(QRect(area.bottomRight() + c.esquina, QSize(300, 200)));
+        ventana.show();
+        DialogosQt d(&ventana);
+        QRect caja;
+        CuandoAbra([&](QWidget* w) {
+            caja = w->frameGeometry();
+            qobject_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->click();
+        });
+        d.Mensaje(QStringLiteral("Bad file or bad selection"), Botones::Aceptar);
+        ASSERT_FALSE(caja.isEmpty());
+        EXPECT_TRUE(area.contains(caja)) << "box at " << caja.x() << "," << caja.y() << " "
+                                         << caja.width() << "x" << caja.height();
+        const QPoint centro = ventana.geometry().center();
+        // Centred along each axis where the screen has room for that, else at the edge.
+        if (centro.x() + caja.width() / 2 <= area.right())
+            EXPECT_LE(std::abs(caja.center().x() - centro.x()), 1);
+        else
+            EXPECT_EQ(caja.right(), area.right());
+        if (centro.y() + caja.height() / 2 <= area.bottom())
+            EXPECT_LE(std::abs(caja.center().y() - centro.y()), 1);
+        else
+            EXPECT_EQ(caja.bottom(), area.bottom());
+    }
 }
 
 TEST(DialogosQt, FileDialogShowsTheFilterTextsAndCancelGivesNothing) {
