@@ -111,7 +111,7 @@ TEST_F(Programa, RenderHasTheWindowsPicture) {
          [](Modelo& m) {
              // As given: the controls would have made D 0.12 and GiroY 30 or 31.
              m.D = 0.123f, m.W = 3, m.T = 2, m.S = 0.7f, m.Revoluciones = 3, m.Resolucion = 12;
-             m.PasoAngular = float(360.0 / 29);
+             m.PasoAngular = 12.413793563842773f;
              m.GiroX = 60, m.GiroY = 30.5f;
          },
          {ModoMalla::Triangulos, true, true},
@@ -215,7 +215,7 @@ TEST_F(Programa, ExportWritesTheWindowsFile) {
          {"shell.vel", "--rings", "29", "--orientation", "0", "90", "45"},
          [](Modelo& m) {
              m.D = 0.2f, m.W = 2, m.T = 1.5f, m.S = 1, m.Revoluciones = 2, m.Resolucion = 10;
-             m.PasoAngular = float(360.0 / 29);
+             m.PasoAngular = 12.413793563842773f;
              m.GiroY = 90, m.GiroZ = 45;
          }},
     };
@@ -307,7 +307,7 @@ TEST_F(Programa, SaveWritesTheWindowsFile) {
          {0.001f, 1, 0, 1, 1, 15, 81.818176f}},
         {"options over a file",
          {"hand.vel", "-W", "7", "--rings", "29"},
-         {0.5f, 7, 1, 1.2f, 3, 20, float(360.0 / 29)}},
+         {0.5f, 7, 1, 1.2f, 3, 20, 12.413793563842773f}},
     };
     for (const auto& c : casos) {
         QStringList args = {"save", "-o", Ruta("out.vel")};
@@ -476,8 +476,11 @@ TEST_F(Programa, EveryExampleLoadsAndKeepsItsValues) {
         for (const auto& c : campos)
             EXPECT_EQ(float(std::nearbyint(c.valor * c.factor) / c.factor), c.valor)
                 << nombre << ", " << c.campo;
-        const double anillos = std::nearbyint(360.0 / p.PasoAngular);
-        EXPECT_EQ(float(360.0 / anillos), p.PasoAngular) << nombre << ", Rings/Rev.";
+        // The angle steps that whole rings per revolution give: 48, 36, 30,
+        // 24, 18 and 12 rings.
+        const float pasos[] = {7.5f, 10, 12, 15, 20, 30};
+        EXPECT_NE(std::find(std::begin(pasos), std::end(pasos), p.PasoAngular), std::end(pasos))
+            << nombre << ", Rings/Rev.: " << p.PasoAngular;
     }
     EXPECT_GT(ejemplos, 0);
 }
