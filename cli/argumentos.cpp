@@ -147,8 +147,11 @@ void CompruebaExporta(Orden& o) {
 }
 
 void CompruebaGuarda(const Orden& o) {
-    // A parameter file holds no orientation.
+    // A parameter file holds no orientation, and only the program's own values.
     if (o.orientacion) throw ErrorUso("--orientation applies to render, export and sheet only");
+    if (o.modelo != TipoModelo::Propio)
+        throw ErrorUso("save writes only the native model's values: a .vel file cannot hold "
+                       "a shell of --model raup");
 }
 
 // The axes set their values last, so an option for one would be lost.
@@ -183,6 +186,8 @@ void CompruebaHoja(Orden& o, const Vistas& vistas) {
 
 // The checks that need the whole command line, and what the output's name chooses.
 void CompruebaOrden(Orden& o, const Vistas& vistas) {
+    // The measures go to standard output unless -o names a file.
+    if (o.salida.empty() && *o.comando == Comando::Mide) o.salida.assign(1, '-');
     if (o.salida.empty()) throw ErrorUso("no output file: give it with -o");
     switch (*o.comando) {
     case Comando::Pinta:
@@ -204,6 +209,10 @@ void CompruebaOrden(Orden& o, const Vistas& vistas) {
     case Comando::Barrido:
         CompruebaBarrido(o, vistas);
         break;
+    case Comando::Mide:
+        // The orientation turns the view, never the shell's measures.
+        if (o.orientacion) throw ErrorUso("--orientation applies to render, export and sheet only");
+        break;
     }
 }
 
@@ -223,6 +232,8 @@ const char* NombreComando(Comando c) {
         return "batch";
     case Comando::Barrido:
         return "sweep";
+    case Comando::Mide:
+        return "measure";
     }
     return "";
 }

@@ -8,6 +8,8 @@
 #include "dibuja.h"
 #include "hoja.h"
 #include "mallas.h"
+#include "medidas.h"
+#include "raup.h"
 #include "sombreado.h"
 #include "superficie_imagen.h"
 
@@ -17,12 +19,13 @@
 #include <string>
 #include <vector>
 
-// render, export, save, sheet, batch, sweep
-enum class Comando { Pinta, Exporta, Guarda, Hoja, Lote, Barrido };
+// render, export, save, sheet, batch, sweep, measure
+enum class Comando { Pinta, Exporta, Guarda, Hoja, Lote, Barrido, Mide };
 
 // Every command, in the order the messages list them.
 inline constexpr Comando Comandos[] = {Comando::Pinta, Comando::Exporta, Comando::Guarda,
-                                       Comando::Hoja,  Comando::Lote,    Comando::Barrido};
+                                       Comando::Hoja,  Comando::Lote,    Comando::Barrido,
+                                       Comando::Mide};
 
 enum class Estilo { Alambre, Sombreado }; // wire, shaded
 
@@ -61,15 +64,18 @@ struct Orden {
     std::string salida;             // -o; "-" is standard output
     std::vector<Ajuste> ajustes;    // in command-line order, so the last one wins
     std::optional<Orientacion> orientacion;
-    OpcionesDibujo dibujo;                   // render only
-    int lado = LadoPixeles;                  // render only: pixels of the square
-    Formato formato = Formato::Png;          // render and sheet: from the extension of salida
-    Estilo estilo = Estilo::Alambre;         // render and sheet
-    OpcionesSombreado sombreado;             // the shaded style's colours
-    std::optional<EjeOrden> columnas, filas; // sheet only: --across, --down
-    int celda = CeldaInicial;                // sheet only: pixels of a cell's side
-    FormatoMalla malla = FormatoMalla::Tds;  // export only: from the extension of salida
-    OpcionesExporta exporta;                 // export only: --solid, --wall, --size
+    OpcionesDibujo dibujo;                         // render only
+    int lado = LadoPixeles;                        // render only: pixels of the square
+    Formato formato = Formato::Png;                // render and sheet: from the extension of salida
+    Estilo estilo = Estilo::Alambre;               // render and sheet
+    OpcionesSombreado sombreado;                   // the shaded style's colours
+    std::optional<EjeOrden> columnas, filas;       // sheet only: --across, --down
+    int celda = CeldaInicial;                      // sheet only: pixels of a cell's side
+    FormatoMalla malla = FormatoMalla::Tds;        // export only: from the extension of salida
+    OpcionesExporta exporta;                       // export and measure: --solid, --wall, --size
+    TipoModelo modelo = TipoModelo::Propio;        // --model; save takes only the native one
+    bool json = false;                             // measure only: JSON lines instead of CSV
+    double precision = OpcionesMedida{}.Precision; // measure only: --accuracy
     // batch: entrada is the table, salida the folder.
     std::vector<Formato> pinturas;    // --render, in order
     std::vector<FormatoMalla> mallas; // --export, in order

@@ -16,6 +16,7 @@ OpcionesMedida OpcionesDe(const Orden& o) {
     OpcionesMedida m;
     if (o.exporta.Tipo == TipoMalla::Pared) m.Pared = o.exporta.Grosor;
     m.Tamano = o.exporta.Tamano;
+    m.Precision = o.precision;
     return m;
 }
 
@@ -25,10 +26,17 @@ std::string CabeceraDeMedidas() {
     return CabeceraCsv();
 }
 
-std::string FilaDeMedidas(const Orden& o, const Modelo& m) {
+Medidas MedidasDeOrden(const Orden& o, const Modelo& m) {
     try {
-        return FilaCsv(MideConcha(m, TipoModelo::Propio, OpcionesDe(o)));
+        return MideConcha(m, o.modelo, OpcionesDe(o));
     } catch (const ErrorConcha& e) {
         throw ErrorEntrada(std::string("error: ") + e.what());
+    } catch (const std::invalid_argument& e) {
+        // A value the command line's checks let through, as the model words it.
+        throw ErrorEntrada(std::string("error: ") + e.what());
     }
+}
+
+std::string FilaDeMedidas(const Orden& o, const Modelo& m) {
+    return FilaCsv(MedidasDeOrden(o, m));
 }

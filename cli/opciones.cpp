@@ -84,6 +84,25 @@ void LeeMilimetros(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     o.exporta.Tamano = *n;
 }
 
+void LeeModelo(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    const auto m = TipoModeloDeNombre(t);
+    if (!m) throw ErrorUso("--model is native or raup, not '" + Cita(t) + "'");
+    o.modelo = *m;
+}
+
+void PonJson(Orden& o, Lector&, const std::string&, Vistas&) {
+    o.json = true;
+}
+
+void LeePrecision(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    const auto n = Numero(t);
+    if (!n || !(*n >= 1e-12 && *n <= 0.1))
+        throw ErrorUso("--accuracy needs a relative accuracy from 1e-12 to 0.1, not '" + Cita(t) + "'");
+    o.precision = *n;
+}
+
 // --solid and --wall each make the mesh closed, in their own way, once.
 void CambiaTipo(Orden& o, TipoMalla tipo, const std::string& arg) {
     if (o.exporta.Tipo == tipo) throw ErrorUso(arg + " is given more than once");
@@ -184,7 +203,7 @@ void LeePintura(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     const auto f = t == "png"   ? std::optional(Formato::Png)
                    : t == "svg" ? std::optional(Formato::Svg)
                                 : std::nullopt;
-    if (!f) throw ErrorUso("--render is png or svg, not '" + t + "'");
+    if (!f) throw ErrorUso("--render is png or svg, not '" + Cita(t) + "'");
     if (std::find(o.pinturas.begin(), o.pinturas.end(), *f) != o.pinturas.end())
         throw ErrorUso("--render " + t + " given twice");
     o.pinturas.push_back(*f);
@@ -193,7 +212,7 @@ void LeePintura(Orden& o, Lector& l, const std::string& arg, Vistas&) {
 void LeeMallaLote(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     const std::string& t = l.Valor(arg);
     const auto f = t.find('.') == std::string::npos ? FormatoDe("x." + t) : std::nullopt;
-    if (!f) throw ErrorUso("--export is one of 3ds, stl, obj, ply, glb, 3mf, not '" + t + "'");
+    if (!f) throw ErrorUso("--export is one of 3ds, stl, obj, ply, glb, 3mf, not '" + Cita(t) + "'");
     if (std::find(o.mallas.begin(), o.mallas.end(), *f) != o.mallas.end())
         throw ErrorUso("--export " + t + " given twice");
     o.mallas.push_back(*f);
@@ -222,7 +241,7 @@ void LeeHilos(Orden& o, Lector& l, const std::string& arg, Vistas&) {
 void LeeParte(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     const std::string& t = l.Valor(arg);
     const std::size_t barra = t.find('/');
-    const std::string uso = "--shard needs I/N with 1 <= I <= N, not '" + t + "'";
+    const std::string uso = "--shard needs I/N with 1 <= I <= N, not '" + Cita(t) + "'";
     if (barra == std::string::npos) throw ErrorUso(uso);
     try {
         o.partes = Entero(arg, t.substr(barra + 1), 1, EjeMaximoBarrido, "shards");
@@ -235,7 +254,7 @@ void LeeParte(Orden& o, Lector& l, const std::string& arg, Vistas&) {
 void LeeCabecera(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     const std::string& t = l.Valor(arg);
     if (t != "never" && t != "always")
-        throw ErrorUso("--header is never or always, not '" + t + "'");
+        throw ErrorUso("--header is never or always, not '" + Cita(t) + "'");
     o.cabecera = t == "always";
 }
 
@@ -249,7 +268,7 @@ enum class Grupo { Ambos, Alambre, Sombreado };
 constexpr unsigned Todos = ~0u;
 constexpr unsigned Pinta = BitDe(Comando::Pinta), Exporta = BitDe(Comando::Exporta),
                    Hoja = BitDe(Comando::Hoja), Lote = BitDe(Comando::Lote),
-                   Barrido = BitDe(Comando::Barrido);
+                   Barrido = BitDe(Comando::Barrido), Mide = BitDe(Comando::Mide);
 
 struct Opcion {
     const char* nombre;
@@ -266,11 +285,14 @@ constexpr Opcion Opciones[] = {
     {"--mode", Pinta | Lote, Grupo::Alambre, LeeModo},
     {"--spiral", Pinta | Lote, Grupo::Alambre, PonEspiral},
     {"--axis", Pinta | Lote, Grupo::Alambre, PonEje},
-    {"--size", Exporta | Barrido, Grupo::Ambos, LeeMilimetros},
+    {"--model", Todos, Grupo::Ambos, LeeModelo},
+    {"--size", Exporta | Barrido | Mide, Grupo::Ambos, LeeMilimetros},
     {"--size", Lote, Grupo::Ambos, LeeTamanoLote},
     {"--size", Pinta, Grupo::Ambos, LeeLado},
     {"--solid", Exporta | Lote, Grupo::Ambos, PonSolido},
-    {"--wall", Exporta | Lote | Barrido, Grupo::Ambos, LeePared},
+    {"--wall", Exporta | Lote | Barrido | Mide, Grupo::Ambos, LeePared},
+    {"--json", Mide, Grupo::Ambos, PonJson},
+    {"--accuracy", Mide, Grupo::Ambos, LeePrecision},
     {"--style", Pinta | Hoja | Lote, Grupo::Ambos, LeeEstilo},
     {"--color", Pinta | Hoja | Lote, Grupo::Sombreado, LeeColor},
     {"--background", Pinta | Hoja | Lote, Grupo::Sombreado, LeeFondo},

@@ -13,6 +13,8 @@
 #include "lector.h"
 #include "malla.h"
 #include "mallas.h"
+#include "medidas.h"
+#include "medidas_orden.h"
 #include "numeros.h"
 #include "pinta_hoja.h"
 #include "regenera.h"
@@ -23,6 +25,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <iostream>
 #include <memory>
 #include <new>
 #include <ostream>
@@ -116,9 +119,43 @@ EjeHoja EjeDeHoja(const EjeOrden& e, const std::vector<double>& valores) {
     return h;
 }
 
+// The measures of m, one CSV row under its header or one JSON line.
+std::string TextoDeMedidas(const Modelo& m, const Orden& o) {
+    const Medidas x = MedidasDeOrden(o, m);
+    return o.json ? LineaJson(x) + "\n" : CabeceraCsv() + "\n" + FilaCsv(x) + "\n";
+}
+
+// On standard output as a plain write, so that rows from many runs can be
+// appended to one file; a named file through the safe write.
+void EscribeMedidas(const std::string& texto, const std::string& salida) {
+    if (salida != "-") return EscribeSeguro(salida, texto);
+    std::cout << texto << std::flush;
+    if (!std::cout) throw ErrorEntrada("error: cannot write to standard output");
+}
+
 // "-o -" is standard output, written in place like any pipe or terminal.
 std::string RutaDeSalida(const Orden& o) {
     return o.salida == "-" ? "/dev/stdout" : o.salida;
+}
+
+// Raup's shape values have ranges of their own; the other lines are checked as
+// a file's are, with the start-up shape standing in.
+void CompruebaDeModelo(const Parametros& p, TipoModelo t) {
+    if (t == TipoModelo::Propio) return CompruebaParametros(p);
+    auto inicial = std::make_unique<Modelo>();
+    ValoresIniciales(*inicial);
+    Parametros resto = ParametrosDe(*inicial);
+    resto.Revoluciones = p.Revoluciones;
+    resto.Resolucion = p.Resolucion;
+    resto.PasoAngular = p.PasoAngular;
+    CompruebaParametros(resto);
+    for (std::size_t k = 0; k < CamposArchivo.size(); ++k)
+        for (const RangoValor& r : RangosRaup) {
+            if (r.campo != CamposArchivo[k].modelo) continue;
+            const int linea = int(k) + 1;
+            if (const auto e = FueraDeRango(t, r.campo, p.*CamposArchivo[k].parametro))
+                throw ErrorArchivo("line " + std::to_string(linea) + ": " + *e, linea);
+        }
 }
 
 } // namespace
@@ -152,7 +189,7 @@ Parametros ParametrosDeOrden(const Orden& o) {
     for (const Ajuste& a : o.ajustes)
         PonValorLinea(p, std::size_t(a.campo), a.valor);
     try {
-        CompruebaParametros(p);
+        CompruebaDeModelo(p, o.modelo);
     } catch (const ErrorArchivo& e) {
         // The file passed its own check, so the fault is the last option that set that line.
         const auto a = std::find_if(o.ajustes.rbegin(), o.ajustes.rend(),
@@ -191,7 +228,7 @@ void PreparaNombrado(const Orden& o, const std::string& nombre, Modelo& m) {
 }
 
 QByteArray PintaConcha(Modelo& m, const Orden& o) {
-    RegeneraConcha(m);
+    RegeneraConcha(m, o.modelo);
     if (o.estilo == Estilo::Alambre && o.formato == Formato::Png) {
         // The window's own surface, so that the pixels are the window's.
         SuperficieImagen superficie(o.lado);
@@ -236,7 +273,7 @@ QByteArray PintaHojaDeOrden(const Orden& o, Modelo& m) {
     return Codifica(o, QSize(hoja.ancho, hoja.alto), [&](QPainter& pintor) {
         PintaHoja(pintor, hoja, fondo, [&](int k, QPainter& p) {
             PreparaCelda(o, xs[std::size_t(k) % xs.size()], ys[std::size_t(k) / xs.size()], m);
-            RegeneraConcha(m);
+            RegeneraConcha(m, o.modelo);
             p.translate(margen, margen);
             PintaEstilo(p, m, o, lado, malla);
         });
@@ -258,11 +295,14 @@ void EscribeOrden(const Orden& o, Modelo& m) {
             break;
         }
         case Comando::Exporta:
-            RegeneraConcha(m);
+            RegeneraConcha(m, o.modelo);
             ExportaFormato(m, ruta, o.malla, o.exporta);
             break;
         case Comando::Guarda:
             GuardaParametros(ruta, ParametrosDe(m));
+            break;
+        case Comando::Mide:
+            EscribeMedidas(TextoDeMedidas(m, o), o.salida);
             break;
         case Comando::Lote:
         case Comando::Barrido:

@@ -39,8 +39,19 @@ std::string Sinopsis(Comando c) {
         return "conchwright-cli sweep [FILE.vel] --vary NAME FROM TO N [--vary ...]...\n"
                "         [--log NAME]... -o OUT.csv [--jobs N] [--shard I/N] [--header never]\n"
                "         [--resume] [options]\n";
+    case Comando::Mide:
+        return "conchwright-cli measure [FILE.vel] [--json] [--accuracy REL] [--size MM]\n"
+               "         [--wall F] [-o OUT] [options]\n";
     }
     return {};
+}
+
+std::string OpcionModelo() {
+    return "  --model MODEL        native (the program's own, the default) or raup, where\n"
+           "                       D is the inner edge's distance from the axis over the\n"
+           "                       outer edge's and T the centre's rise per unit of its\n"
+           "                       distance from the axis; raup takes W 1..1000000,\n"
+           "                       D 0..0.99, T 0..100, S 0.05..20 (save keeps to native)\n";
 }
 
 std::string Valores() {
@@ -50,7 +61,7 @@ std::string Valores() {
         t +=
             LineaOpcion(std::string(ov.nombre) + " " + ov.valor,
                         std::string(ov.texto) + ", " + TextoRango(ControlDe(ov.control)) + ov.nota);
-    return t +
+    return t + OpcionModelo() +
            LineaOpcion("--orientation X Y Z", "the orientation angles in degrees, " +
                                                   TextoRango(ControlDe(&Modelo::GiroX))) +
            "Revolutions x rings per revolution may not exceed " + std::to_string(MaxAnillo) +
@@ -84,16 +95,12 @@ std::string Hoja() {
     return "\n"
            "Sheet options:\n"
            "  --across NAME FROM TO N  the value across the columns, N values from FROM to TO\n"
-           "  --down NAME FROM TO N    the value down the rows; N is 1.." +
-           std::to_string(EjeMaximo) +
-           "\n"
-           "                       NAME is one of " +
-           NombresEje() +
-           "\n"
+           "  --down NAME FROM TO N    the value down the rows\n"
            "  --log NAME           step NAME's values geometrically (W is the usual one)\n" +
            LineaOpcion("--cell PIXELS", "side of each cell, " + std::to_string(CeldaMinima) + ".." +
                                             std::to_string(CeldaMaxima) + " (default " +
                                             std::to_string(CeldaInicial) + ")") +
+           "NAME is one of " + NombresEje() + "; N is 1.." + std::to_string(EjeMaximo) + ".\n" +
            "Each cell is one shell, checked as a loaded file is; the other values come\n"
            "from FILE or the start-up values and the value options.\n";
 }
@@ -113,6 +120,46 @@ std::string Exporta() {
            "--solid and --wall need a whole-number resolution, so that each ring closes.\n"
            "Rings too small to tell apart are left out and the first one kept is capped.\n"
            "Whorls that overlap make a mesh that passes through itself; slicers unite it.\n";
+}
+
+std::string OpcionesMedidas() {
+    return "\n"
+           "Measure options:\n"
+           "  --json               one JSON line instead of the CSV header and row\n"
+           "  --accuracy REL       relative accuracy of the integrals, 1e-12..0.1\n"
+           "                       (default 1e-6)\n"
+           "  --size MM            millimetres: the largest extent of the shell standing\n"
+           "                       on its axis becomes MM, as export --size scales a\n"
+           "                       surface (the box centred on the axis, lowest point 0)\n"
+           "  --wall F             the wall of wall_volume, F of each ring's radius,\n"
+           "                       0 < F < 1 (default 0.1)\n"
+           "\n"
+           "Columns (lengths in model units, or millimetres with --size):\n"
+           "  tube_volume          each section's area swept along its centre's path;\n"
+           "                       overlapping whorls count as often as they overlap\n"
+           "  volume               the union, which a solid print fills; tube_volume when\n"
+           "                       no whorl overlaps another\n"
+           "  wall_volume          the shell material between the outer and inner tubes\n"
+           "  area                 the union's outer surface, the end sections left open\n"
+           "  area_to_volume       area / volume\n"
+           "  whorl_gap            at the aperture, the signed least distance from the\n"
+           "                       last ring's section to the section of the whorl one\n"
+           "                       revolution earlier in the same half-plane, negative\n"
+           "                       where they overlap\n"
+           "  whorl_overlap        the fraction of the aperture section's area inside\n"
+           "                       that earlier section\n"
+           "  coiling              overlapping, touching or open: the sign of whorl_gap,\n"
+           "                       within the accuracy\n"
+           "  umbilicus            the innermost distance of the last whorl from the axis\n"
+           "  aperture_area, aperture_width, aperture_height\n"
+           "                       the last ring's section, across and along the axis\n"
+           "  height, diameter     the shell along the axis and across it\n"
+           "  centroid_x, centroid_y, centroid_z\n"
+           "                       the centre of volume, y along the axis\n"
+           "  raup_W, raup_D, raup_T, raup_S\n"
+           "                       the shell's coordinates in Raup's model, at the aperture\n"
+           "A shell shorter than one revolution has no whorl_gap or whorl_overlap: the\n"
+           "fields are empty (null in JSON).\n";
 }
 
 std::string Lote() {
@@ -176,7 +223,7 @@ std::string Barrido() {
 std::string Fin() {
     return "  -o -                 write to standard output (a PNG for render and sheet, a\n"
            "                       .3ds for export); ./- names a file called -\n"
-           "  --help               this text\n"
+           "  --help               display this help and exit\n"
            "Exit status: 0 done, 1 bad input or failed write, 2 bad command line.\n";
 }
 
@@ -190,12 +237,14 @@ std::string UsoGeneral() {
            "conchwright-cli sheet [FILE.vel] --across ... --down ... -o OUT [options]\n" + o +
            "conchwright-cli batch TABLE.csv -o DIR [options]\n" + o +
            "conchwright-cli sweep [FILE.vel] --vary NAME FROM TO N ... -o OUT.csv [options]\n" + o +
+           "conchwright-cli measure [FILE.vel] [--json] [options]\n" + o +
            "conchwright-cli COMMAND --help\n" + o +
            "conchwright-cli --version\n"
            "render draws the shell as the window does, export writes the mesh as File >\n"
            "Export does (.3ds, .stl, .obj, .ply, .glb, .3mf; solid or walled to print),\n"
            "save the parameter file of File > Save, sheet a grid of shells over two\n"
-           "values, batch a shell from each row of a table, sweep the measures of a grid.\n" +
+           "values, batch a shell from each row of a table, sweep the measures of a grid,\n"
+           "measure the shell's volumes, surface, coiling and aperture.\n" +
            Valores() + Dibujo() + Estilo() + Hoja() + Fin();
 }
 
@@ -209,6 +258,11 @@ std::string Cuerpo(Comando c) {
         return "Writes the mesh as File > Export does.\n" + Exporta() + Valores();
     case Comando::Guarda:
         return "Writes the parameter file as File > Save does.\n" + Valores();
+    case Comando::Mide:
+        return "Prints the shell's measures from the model's equations: the smooth tube the\n"
+               "rings sweep from the first ring to the last, not the mesh, so the numbers do\n"
+               "not depend on the resolution. One CSV row under its header, or a JSON line.\n" +
+               OpcionesMedidas() + Valores();
     case Comando::Hoja:
         return "Draws a morphospace sheet: one shell a cell, each fitted into its own\n"
                "square, with the values as labels, into a PNG or an SVG.\n" +

@@ -8,18 +8,24 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -142,6 +148,53 @@ TEST(DialogosQt, ABoxIsCentredOverTheWindowWithinTheScreen) {
         else
             EXPECT_EQ(caja.bottom(), area.bottom());
     }
+}
+
+// The real Export for printing dialog: the thickness box counts for a wall
+// only, and follows the Solid and Wall buttons as the user clicks them.
+TEST(DialogosQt, PrintingDialogOffersTheThicknessForAWallOnly) {
+    QWidget ventana;
+    DialogosQt d(&ventana);
+    std::vector<bool> activo; // the thickness box: at opening, after Wall, after Solid
+    CuandoAbra([&](QWidget* w) {
+        auto* grosor = w->findChild<QDoubleSpinBox*>(QStringLiteral("Grosor"));
+        auto* pared = w->findChild<QRadioButton*>(QStringLiteral("Pared"));
+        auto* solido = w->findChild<QRadioButton*>(QStringLiteral("Solido"));
+        auto* botones = w->findChild<QDialogButtonBox*>();
+        if (!(grosor && pared && solido && botones)) {
+            ADD_FAILURE() << "a control of the dialog is missing";
+            qobject_cast<QDialog*>(w)->reject();
+            return;
+        }
+        activo.push_back(grosor->isEnabled());
+        pared->click();
+        activo.push_back(grosor->isEnabled());
+        solido->click();
+        activo.push_back(grosor->isEnabled());
+        pared->click();
+        grosor->setValue(0.25);
+        w->findChild<QComboBox*>(QStringLiteral("Formato"))->setCurrentIndex(1);
+        w->findChild<QDoubleSpinBox*>(QStringLiteral("Tamano"))->setValue(80);
+        botones->button(QDialogButtonBox::Ok)->click();
+    });
+    const std::optional<Impresion> i = d.PideImpresion(Impresion{});
+    EXPECT_EQ(activo, (std::vector<bool>{false, true, false}));
+    ASSERT_TRUE(i);
+    EXPECT_TRUE(i->pared);
+    EXPECT_TRUE(i->tresMf);
+    EXPECT_EQ(i->grosor, 0.25);
+    EXPECT_EQ(i->tamano, 80);
+
+    // Opened on a wall, the box is there at once; cancelling gives nothing.
+    bool activoPared = false;
+    CuandoAbra([&](QWidget* w) {
+        activoPared = w->findChild<QDoubleSpinBox*>(QStringLiteral("Grosor"))->isEnabled();
+        qobject_cast<QDialog*>(w)->reject();
+    });
+    Impresion pared;
+    pared.pared = true;
+    EXPECT_FALSE(d.PideImpresion(pared));
+    EXPECT_TRUE(activoPared);
 }
 
 TEST(DialogosQt, FileDialogShowsTheFilterTextsAndCancelGivesNothing) {
