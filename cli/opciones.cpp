@@ -78,10 +78,28 @@ void LeeLado(Orden& o, Lector& l, const std::string& arg, Vistas&) {
 void LeeMilimetros(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     const std::string& t = l.Valor(arg);
     const auto n = Numero(t);
+    // Ten metres is plenty, and keeps every print's grid of cells in range.
     if (!n || !(*n >= TamanoMinimo && *n <= TamanoMaximo))
-        throw ErrorUso("--size needs millimetres from " + TextoDeNumero(float(TamanoMinimo)) +
-                       " to " + TextoDeNumero(float(TamanoMaximo)) + ", not '" + Cita(t) + "'");
+        throw ErrorUso("--size needs millimetres from 0.01 to 10000, not '" + Cita(t) + "'");
     o.exporta.Tamano = *n;
+}
+
+void LeePostura(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    if (t == "upright")
+        o.exporta.Pose = Postura::Erguida;
+    else if (t == "flat")
+        o.exporta.Pose = Postura::Tumbada;
+    else
+        throw ErrorUso("--pose is upright or flat, not '" + Cita(t) + "'");
+}
+
+void LeeDetalle(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    const auto n = Numero(t);
+    if (!n || !(*n >= 0.01 && *n <= 100))
+        throw ErrorUso("--min-feature needs millimetres from 0.01 to 100, not '" + Cita(t) + "'");
+    o.exporta.DetalleMinimo = *n;
 }
 
 void LeeModelo(Orden& o, Lector& l, const std::string& arg, Vistas&) {
@@ -291,6 +309,8 @@ constexpr Opcion Opciones[] = {
     {"--size", Pinta, Grupo::Ambos, LeeLado},
     {"--solid", Exporta | Lote, Grupo::Ambos, PonSolido},
     {"--wall", Exporta | Lote | Barrido | Mide, Grupo::Ambos, LeePared},
+    {"--pose", Exporta | Lote, Grupo::Ambos, LeePostura},
+    {"--min-feature", Exporta | Lote, Grupo::Ambos, LeeDetalle},
     {"--json", Mide, Grupo::Ambos, PonJson},
     {"--accuracy", Mide, Grupo::Ambos, LeePrecision},
     {"--style", Pinta | Hoja | Lote, Grupo::Ambos, LeeEstilo},

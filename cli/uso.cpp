@@ -26,7 +26,7 @@ std::string Sinopsis(Comando c) {
         return "conchwright-cli render [FILE.vel] -o OUT.png|OUT.svg [options]\n";
     case Comando::Exporta:
         return "conchwright-cli export [FILE.vel] -o OUT.EXT [--solid | --wall F] [--size MM]\n"
-               "         [options]\n";
+               "         [--pose upright|flat] [--min-feature MM] [options]\n";
     case Comando::Guarda:
         return "conchwright-cli save [FILE.vel] -o OUT.vel [options]\n";
     case Comando::Hoja:
@@ -108,18 +108,28 @@ std::string Hoja() {
 std::string Exporta() {
     return "The extension of OUT chooses the format: .3ds (3D Studio, as File > Export\n"
            "writes it, at most 32767 vertices), .stl (binary STL), .obj (Wavefront OBJ),\n"
-           ".ply (binary PLY), .glb (glTF binary) or .3mf (3MF, millimetres). STL, PLY\n"
-           "and 3MF stand the coiling axis upright on z; the others keep it on y.\n"
+           ".ply (binary PLY), .glb (glTF binary, metres) or .3mf (3MF, millimetres).\n"
+           "Every format but .3ds stands the shell up as the picture shows it, apex up:\n"
+           "STL, PLY and 3MF with z up, OBJ and glb with y up; .3ds keeps its own axes.\n"
            "\n"
            "Export options:\n"
            "  --solid              the volume the tube sweeps, closed, to print\n"
            "  --wall F             a hollow shell whose wall is F of each ring's radius,\n"
            "                       0 < F < 1 (0.1 is a good start), closed, to print\n"
-           "  --size MM            scale the largest extent to MM millimetres (a .glb in\n"
-           "                       metres), stand the shell on the ground, centred\n"
+           "  --size MM            scale the largest extent to MM millimetres, 0.01 to\n"
+           "                       10000 (a .glb in metres), on the ground, centred\n"
+           "  --pose upright|flat  apex up, or resting on the face of its hull on which\n"
+           "                       it stands most stably; upright for a surface, flat for\n"
+           "                       --solid and --wall (ignored by .3ds)\n"
+           "  --min-feature MM     with --size, the finest detail the printer makes,\n"
+           "                       0.4 unless given: rings narrower are left out, no\n"
+           "                       edge is shorter than MM / 8, no wall thinner than MM\n"
            "--solid and --wall need a whole-number resolution, so that each ring closes.\n"
-           "Rings too small to tell apart are left out and the first one kept is capped.\n"
-           "Whorls that overlap make a mesh that passes through itself; slicers unite it.\n";
+           "Rings too small to tell apart are left out and the first one kept is capped;\n"
+           "a wall is closed at the apex, open only at the aperture.\n"
+           "Without --size the numbers are those of the .3ds file (a .glb reads them as\n"
+           "millimetres). Whorls that overlap make a mesh that passes through itself;\n"
+           "slicers unite it.\n";
 }
 
 std::string OpcionesMedidas() {

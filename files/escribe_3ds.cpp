@@ -8,7 +8,7 @@
 
 #include <sstream>
 
-void EscribeTds(std::ostream& out, const MallaTriangulos& malla) {
+void EscribeTds(std::ostream& out, const MallaTriangulos& malla, const Objeto&) {
     const std::size_t V = malla.Vertices(), F = malla.Triangulos();
     CompruebaVertices3ds(long(V));
     CompruebaCaras3ds(long(F));

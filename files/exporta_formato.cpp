@@ -6,6 +6,7 @@
 #include "exporta.h"
 #include "mallas.h"
 
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -43,13 +44,18 @@ std::string BytesDeFormato(Modelo& m, FormatoMalla f, const OpcionesExporta& o) 
     MallaTriangulos malla;
     ConstruyeMalla(m, OpcionesPara(f, o), malla);
 
+    Objeto objeto;
+    if (!o.Nombre.empty()) objeto.Nombre = o.Nombre;
+    if (o.Color) objeto.Color = *o.Color, objeto.ColorDado = true;
     std::ostringstream out(std::ios::binary);
     // In memory, a stream fails only for want of it: say so, not "cannot write".
     out.exceptions(std::ios::badbit);
-    EscribeFormato(out, malla, f);
+    EscribeFormato(out, malla, f, objeto);
     return std::move(out).str();
 }
 
 void ExportaFormato(Modelo& m, const std::string& ruta, FormatoMalla f, const OpcionesExporta& o) {
-    EscribeSeguro(ruta, BytesDeFormato(m, f, o));
+    OpcionesExporta nombrada = o;
+    if (nombrada.Nombre.empty()) nombrada.Nombre = std::filesystem::path(ruta).stem().string();
+    EscribeSeguro(ruta, BytesDeFormato(m, f, nombrada));
 }

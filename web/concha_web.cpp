@@ -88,7 +88,8 @@ class ConchaWeb {
 
     // The file the command line's export writes for extension ext ("stl",
     // "obj", "ply", "3ds"), kind 0 surface, 1 solid, 2 wall, with the wall's
-    // fraction and the size in millimetres (0: none). A view, valid until the
+    // fraction and the size in millimetres (0: none), upright (--pose upright).
+    // A view, valid until the
     // next call; empty on failure, with Mensaje().
     val Exporta(const std::string& ext, int tipo, double grosor, double tamano) {
         mensaje_.clear();
@@ -104,6 +105,8 @@ class ConchaWeb {
                              : TipoMalla::Superficie;
         o.Grosor = grosor;
         o.Tamano = tamano;
+        o.Pose = Postura::Erguida; // the page has no convex hull for the flat pose
+        o.Nombre = "shell";        // as the page names the download
         try {
             bytes_ = BytesDeFormato(*m_, f.value(), o);
         } catch (const ErrorArchivo& e) {

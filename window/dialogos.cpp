@@ -183,6 +183,10 @@ std::optional<Impresion> DialogosQt::PideImpresion(const Impresion& inicial) {
     tamano->setDecimals(1);
     tamano->setSuffix(QStringLiteral(" mm"));
     tamano->setValue(inicial.tamano);
+    auto* pose = new QComboBox(&dialogo);
+    pose->setObjectName(QStringLiteral("Pose"));
+    pose->addItems({QStringLiteral("Flat"), QStringLiteral("Upright")});
+    pose->setCurrentIndex(inicial.tumbada ? 0 : 1);
     auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
     QObject::connect(botones, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
     QObject::connect(botones, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
@@ -195,12 +199,13 @@ std::optional<Impresion> DialogosQt::PideImpresion(const Impresion& inicial) {
     forma->addRow(QStringLiteral("Shell:"), tipo);
     forma->addRow(QStringLiteral("Wall &thickness (of the radius):"), grosor);
     forma->addRow(QStringLiteral("Si&ze (largest extent):"), tamano);
+    forma->addRow(QStringLiteral("&Pose:"), pose);
     forma->addRow(botones);
 
     const DevuelveFoco foco{ventana_};
     if (dialogo.exec() != QDialog::Accepted) return std::nullopt;
     return Impresion{formato->currentIndex() == 1, pared->isChecked(), grosor->value(),
-                     tamano->value()};
+                     tamano->value(), pose->currentIndex() == 0};
 }
 
 namespace {

@@ -16,12 +16,14 @@ enum class Respuesta { Aceptar, Si, No };
 enum class TipoDialogo { Abrir, Guardar };
 
 // What File > Export for printing asks for: STL or 3MF, a solid or a wall
-// of `grosor` of each ring's radius, and the largest extent in millimetres.
+// of `grosor` of each ring's radius, the largest extent in millimetres, and
+// the pose: resting flat on its most stable face, or upright.
 struct Impresion {
     bool tresMf = false;
     bool pared = false;
     double grosor = 0.1; // 0 < grosor < 1
     double tamano = 60;  // millimetres, above 0
+    bool tumbada = true;
 };
 
 // A file chosen in a dialog, with the filter entry that was showing (0 the

@@ -711,8 +711,10 @@ void Form1::ExportarImpresionClick() {
         if (!elegido) throw ErrorArchivo("no file chosen");
         ruta = elegido->ruta;
         if (!ruta.endsWith(ext, Qt::CaseInsensitive)) ruta += ext;
+        OpcionesExporta o{i->pared ? TipoMalla::Pared : TipoMalla::Solido, i->grosor, i->tamano};
+        o.Pose = i->tumbada ? Postura::Tumbada : Postura::Erguida;
         ExportaFormato(modelo_, RutaLocal(ruta), i->tresMf ? FormatoMalla::Tmf : FormatoMalla::Stl,
-                       {i->pared ? TipoMalla::Pared : TipoMalla::Solido, i->grosor, i->tamano});
+                       o);
         MensajeExportado();
     });
 }

@@ -59,7 +59,8 @@ TEST(Lote, TableRowsWriteTheFilesOfSingleRenderAndExportRuns) {
                 << f.nombre << "." << ext;
         }
         for (const char* ext : {"stl", "3ds"}) {
-            const std::string uno = std::string("one.") + ext;
+            // A mesh carries its file's name: the same stem, beside out/.
+            const std::string uno = std::string(f.nombre) + "." + ext;
             ASSERT_EQ(c.Corre(Une({"export", "-o", uno, "--solid"}, f.valores)).codigo, 0);
             EXPECT_TRUE(c.Lee(uno) == c.Lee(std::string("out/") + f.nombre + "." + ext))
                 << f.nombre << "." << ext;

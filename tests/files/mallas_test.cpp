@@ -8,6 +8,7 @@
 #include "../mesh/topologia.h"
 #include "ayuda_archivos.h"
 #include "exporta.h"
+#include "lee_3mf.h"
 #include "mallas.h"
 #include "parametros.h"
 #include "regenera.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -94,15 +96,43 @@ std::string EntradaZip(zip_t* z, const char* nombre) {
     return b;
 }
 
+// What the 3MF test reader saw besides the mesh.
+struct Paquete {
+    std::string unidad, nombre, color, titulo;
+    int items = 0;
+    bool zip64 = false;   // any ZIP64 record or a 0xFFFFFFFF offset at the end
+    long antiguedad = -1; // seconds from the oldest entry's date to now
+};
+
+// Whether the package's bytes hold a ZIP64 end record or locator, or an end
+// of central directory whose fields say "look in ZIP64".
+bool EsZip64(const std::string& b) {
+    const auto U32 = [&](std::size_t i) {
+        return std::uint32_t(std::uint8_t(b[i])) | std::uint32_t(std::uint8_t(b[i + 1])) << 8 |
+               std::uint32_t(std::uint8_t(b[i + 2])) << 16 |
+               std::uint32_t(std::uint8_t(b[i + 3])) << 24;
+    };
+    if (b.size() < 22 || U32(b.size() - 22) != 0x06054b50) return true; // no plain end record
+    if (U32(b.size() - 22 + 16) == 0xFFFFFFFF || U32(b.size() - 22 + 12) == 0xFFFFFFFF) return true;
+    return b.find(std::string("PK\x06\x06", 4)) != std::string::npos ||
+           b.find(std::string("PK\x06\x07", 4)) != std::string::npos;
+}
+
 // The package's parts, then its model: vertices, triangles, the unit, the
-// object's name and the build.
-Leida Lee3mf(const std::string& ruta, std::string& unidad, std::string& nombre, int& items) {
+// object's name, its base colour and the build.
+Leida Lee3mf(const std::string& ruta, Paquete& pk) {
     Leida l;
+    pk.zip64 = EsZip64(LeeArchivo(ruta));
     int e = 0;
     std::unique_ptr<zip_t, int (*)(zip_t*)> z(zip_open(ruta.c_str(), ZIP_RDONLY, &e), zip_close);
     if (!z) {
         l.error = "not a zip package";
         return l;
+    }
+    for (zip_int64_t k = 0; k < zip_get_num_entries(z.get(), 0); ++k) {
+        zip_stat_t st;
+        if (zip_stat_index(z.get(), zip_uint64_t(k), 0, &st) == 0)
+            pk.antiguedad = std::max(pk.antiguedad, long(std::time(nullptr) - st.mtime));
     }
     const std::string tipos = EntradaZip(z.get(), "[Content_Types].xml");
     const std::string rels = EntradaZip(z.get(), "_rels/.rels");
@@ -115,14 +145,16 @@ Leida Lee3mf(const std::string& ruta, std::string& unidad, std::string& nombre, 
     const std::string modelo = EntradaZip(z.get(), "3D/3dmodel.model");
     QXmlStreamReader x(QByteArray(modelo.data(), qsizetype(modelo.size())));
     // 3MF is indexed, and slicers take its indices as they are.
-    items = 0;
     while (!x.atEnd()) {
         if (x.readNext() != QXmlStreamReader::StartElement) continue;
         const auto a = x.attributes();
         const auto n = x.name();
-        if (n == QLatin1String("model")) unidad = a.value("unit").toString().toStdString();
-        if (n == QLatin1String("object")) nombre = a.value("name").toString().toStdString();
-        if (n == QLatin1String("item")) ++items;
+        if (n == QLatin1String("model")) pk.unidad = a.value("unit").toString().toStdString();
+        if (n == QLatin1String("object")) pk.nombre = a.value("name").toString().toStdString();
+        if (n == QLatin1String("base")) pk.color = a.value("displaycolor").toString().toStdString();
+        if (n == QLatin1String("metadata") && a.value("name") == QLatin1String("Title"))
+            pk.titulo = x.readElementText().toStdString();
+        if (n == QLatin1String("item")) ++pk.items;
         if (n == QLatin1String("vertex"))
             for (const char* e : {"x", "y", "z"})
                 l.pos.push_back(a.value(QLatin1String(e)).toFloat());
@@ -236,14 +268,32 @@ const FormatoCaso Formatos[] = {{"stl", FormatoMalla::Stl, EjeArriba::Z},
                                 {"glb", FormatoMalla::Glb, EjeArriba::Y},
                                 {"3mf", FormatoMalla::Tmf, EjeArriba::Z}};
 
+// A 3MF file is read three ways: the libzip and XML reader (whose mesh is
+// returned), lib3mf strictly, and assimp; all must agree, with the unit, the
+// stem's name, ivory and one build item, in a plain ZIP dated now.
 Leida Lee(const FormatoCaso& f, const std::string& ruta) {
     if (f.f != FormatoMalla::Tmf) return LeeConAssimp(ruta, f.f == FormatoMalla::Stl);
-    std::string unidad, nombre;
-    int items = 0;
-    Leida l = Lee3mf(ruta, unidad, nombre, items);
-    EXPECT_EQ(unidad, "millimeter");
-    EXPECT_EQ(nombre, "Shell");
-    EXPECT_EQ(items, 1);
+    Paquete pk;
+    Leida l = Lee3mf(ruta, pk);
+    const std::string tallo = std::filesystem::path(ruta).stem().string();
+    EXPECT_EQ(pk.unidad, "millimeter");
+    EXPECT_EQ(pk.nombre, tallo);
+    EXPECT_EQ(pk.titulo, tallo);
+    EXPECT_EQ(pk.color, "#FFFFF0");
+    EXPECT_EQ(pk.items, 1);
+    EXPECT_FALSE(pk.zip64) << ruta;
+    EXPECT_GE(pk.antiguedad, -1);
+    EXPECT_LT(pk.antiguedad, 120) << "entry dates";
+    const Leido3mf estricto = LeeConLib3mf(ruta);
+    EXPECT_EQ(estricto.error, "") << ruta;
+    EXPECT_EQ(estricto.unidad, unsigned(NMR::MODELUNIT_MILLIMETER));
+    EXPECT_EQ(estricto.nombre, tallo);
+    EXPECT_EQ(estricto.color, 0xFFFFF0u);
+    EXPECT_EQ(estricto.pos, l.pos);
+    EXPECT_EQ(estricto.ind, l.ind);
+    const Leida otra = LeeConAssimp(ruta, false);
+    EXPECT_EQ(otra.error, "") << ruta;
+    EXPECT_EQ(otra.ind.size(), l.ind.size()) << ruta;
     return l;
 }
 
@@ -534,8 +584,102 @@ TEST(ExportaFormato, FailuresKeepTheEarlierFile) {
     }
 }
 
-// Every example prints: a solid STL and a walled 3MF, each closed and
-// 2-manifold with a positive volume.
+// What a slicer's first layer prints: the section of a closed mesh by the
+// plane z = h, as the area of its outline and the outline's points. Each
+// face that the plane cuts gives a segment from where its boundary rises
+// through h to where it falls back; their shoelace sum is the area.
+struct Seccion {
+    double area = 0;
+    std::vector<std::array<double, 2>> puntos;
+};
+
+Seccion Corta(const Leida& l, double h) {
+    Seccion s;
+    const auto P = [&](std::uint32_t v) {
+        return std::array<double, 3>{l.pos[3 * v], l.pos[3 * v + 1], l.pos[3 * v + 2]};
+    };
+    for (std::size_t t = 0; t < l.ind.size(); t += 3) {
+        std::array<double, 2> sube{}, baja{};
+        int cortes = 0;
+        for (int k = 0; k < 3; ++k) {
+            const auto a = P(l.ind[t + k]), b = P(l.ind[t + (k + 1) % 3]);
+            if ((a[2] > h) == (b[2] > h)) continue;
+            const double u = (h - a[2]) / (b[2] - a[2]);
+            const std::array<double, 2> x{a[0] + u * (b[0] - a[0]), a[1] + u * (b[1] - a[1])};
+            (b[2] > h ? sube : baja) = x;
+            ++cortes;
+        }
+        if (cortes != 2) continue;
+        s.area += (baja[0] * sube[1] - sube[0] * baja[1]) / 2;
+        s.puntos.push_back(sube);
+    }
+    s.area = std::fabs(s.area);
+    return s;
+}
+
+// The centre of volume of a closed mesh, from its tetrahedra to the origin.
+std::array<double, 3> CentroDe(const Leida& l) {
+    std::array<double, 3> c{0, 0, 0};
+    double v = 0;
+    for (std::size_t t = 0; t < l.ind.size(); t += 3) {
+        double p[3][3];
+        for (int k = 0; k < 3; ++k)
+            for (int e = 0; e < 3; ++e)
+                p[k][e] = l.pos[3 * l.ind[t + k] + e];
+        const double w = p[0][0] * (p[1][1] * p[2][2] - p[1][2] * p[2][1]) -
+                         p[0][1] * (p[1][0] * p[2][2] - p[1][2] * p[2][0]) +
+                         p[0][2] * (p[1][0] * p[2][1] - p[1][1] * p[2][0]);
+        v += w;
+        for (int e = 0; e < 3; ++e)
+            c[e] += w * (p[0][e] + p[1][e] + p[2][e]) / 4;
+    }
+    for (double& x : c)
+        x /= v;
+    return c;
+}
+
+// Whether q lies inside the convex hull of the points (Andrew's monotone chain).
+bool DentroDelCasco(std::vector<std::array<double, 2>> p, std::array<double, 2> q) {
+    std::sort(p.begin(), p.end());
+    const auto giro = [](auto o, auto a, auto b) {
+        return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
+    };
+    std::vector<std::array<double, 2>> h(2 * p.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && giro(h[k - 2], h[k - 1], p[i]) <= 0)
+            --k;
+        h[k++] = p[i];
+    }
+    for (std::size_t i = p.size() - 1, t = k + 1; i-- > 0;) {
+        while (k >= t && giro(h[k - 2], h[k - 1], p[i]) <= 0)
+            --k;
+        h[k++] = p[i];
+    }
+    if (k < 4) return false;
+    for (std::size_t i = 0; i + 1 < k; ++i)
+        if (giro(h[i], h[i + 1], q) < 0) return false;
+    return true;
+}
+
+// The shortest edge of a mesh.
+double AristaMenor(const Leida& l) {
+    double menor = 1e300;
+    for (std::size_t t = 0; t < l.ind.size(); t += 3)
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t a = l.ind[t + k], b = l.ind[t + (k + 1) % 3];
+            menor = std::min(menor, std::hypot(double(l.pos[3 * a]) - l.pos[3 * b],
+                                               l.pos[3 * a + 1] - l.pos[3 * b + 1],
+                                               l.pos[3 * a + 2] - l.pos[3 * b + 2]));
+        }
+    return menor;
+}
+
+// Every example prints: a solid STL and a walled 3MF at 60 mm, each closed
+// and 2-manifold with a positive volume, of genus 0, resting flat: the first
+// layer (0.2 mm above the bed) has at least 5 mm^2 and the centre of volume
+// stands over it; no edge is shorter than 0.4 mm / 8 (the default finest
+// detail; a float's rounding of 60 mm allowed).
 TEST(ExportaFormato, EveryExamplePrints) {
     CarpetaTemporal carpeta;
     int vistos = 0;
@@ -559,6 +703,12 @@ TEST(ExportaFormato, EveryExamplePrints) {
             EXPECT_TRUE(r.Cerrada()) << ruta << ": " << r.Texto();
             EXPECT_EQ(r.nulas, 0u) << ruta << ": " << r.Texto();
             EXPECT_GT(r.volumen, 0) << ruta << ": " << r.Texto();
+            EXPECT_EQ(long(l.pos.size() / 3) - long(r.aristas) + long(l.ind.size() / 3), 2) << ruta;
+            EXPECT_GE(AristaMenor(l), 0.4 / 8 - 1e-5) << ruta;
+            const Seccion s = Corta(l, 0.2);
+            const auto g = CentroDe(l);
+            EXPECT_GE(s.area, 5) << ruta;
+            EXPECT_TRUE(DentroDelCasco(s.puntos, {g[0], g[1]})) << ruta;
         }
     }
     EXPECT_GT(vistos, 0) << "no example found in " << CONCHA_EJEMPLOS;

@@ -96,17 +96,21 @@ function ejecuta(args) {
   }
 }
 
+// Named as the page names its downloads, since a mesh carries its file's name.
 function archivoCli(args, ext) {
-  const ruta = path.join(salida, 'cli.' + ext);
+  fs.mkdirSync(path.join(salida, 'cli'), { recursive: true });
+  const ruta = path.join(salida, 'cli', 'shell.' + ext);
   const error = ejecuta([...args, '-o', ruta]);
   if (error) throw new Error(error);
   return fs.readFileSync(ruta);
 }
 
 // The float32 vertices of an OBJ file, whose numbers read back exactly.
+// The OBJ stands the shell up, model (x, y, z) as (x, -y, -z); the page draws
+// in the model's axes, so the OBJ's are turned back.
 function verticesObj(bytes) {
   return String(bytes).split('\n').filter((l) => l.startsWith('v '))
-    .flatMap((l) => l.split(' ').slice(1).map((x) => Math.fround(Number(x))));
+    .flatMap((l) => l.split(' ').slice(1).map((x, k) => Math.fround(k === 0 ? Number(x) : -Number(x))));
 }
 
 function mismosFloats(a, b) {
@@ -163,13 +167,13 @@ prueba('the W slider changes the shell and the link, which opens the same shell'
 const exportaciones = [
   { nombre: 'STL surface, start-up values', formato: 'stl', args: ['export'] },
   { nombre: 'STL solid of the whelk at 60 mm', formato: 'stl', ejemplo: 'whelk', tipo: 1,
-    tamano: '60', args: ['export', path.join(raiz, 'examples/whelk.vel'), '--solid', '--size', '60'] },
+    tamano: '60', args: ['export', path.join(raiz, 'examples/whelk.vel'), '--solid', '--size', '60', '--pose', 'upright'] },
   { nombre: 'STL wall 0.15 of a typed shell', formato: 'stl', fragmento: '#W=2.5&T=1.5&revolutions=3&rings=29',
-    tipo: 2, grosor: '0.15', args: ['export', '-W', '2.5', '-T', '1.5', '--revolutions', '3', '--rings', '29', '--wall', '0.15'] },
+    tipo: 2, grosor: '0.15', args: ['export', '-W', '2.5', '-T', '1.5', '--revolutions', '3', '--rings', '29', '--wall', '0.15', '--pose', 'upright'] },
   { nombre: 'OBJ surface of the nautilus', formato: 'obj', ejemplo: 'nautilus',
     args: ['export', path.join(raiz, 'examples/nautilus.vel')] },
   { nombre: 'PLY solid of the snail', formato: 'ply', ejemplo: 'snail', tipo: 1,
-    args: ['export', path.join(raiz, 'examples/snail.vel'), '--solid'] },
+    args: ['export', path.join(raiz, 'examples/snail.vel'), '--solid', '--pose', 'upright'] },
   { nombre: '3DS surface of the clam', formato: '3ds', ejemplo: 'clam',
     args: ['export', path.join(raiz, 'examples/clam.vel')] },
   { nombre: 'parameter file of a typed shell', formato: 'vel', boton: '#vel',
