@@ -3,6 +3,7 @@
 // ---------------------------------------------------------------------------
 #include "dialogos.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
@@ -12,9 +13,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QUrl>
@@ -206,6 +209,28 @@ std::optional<Impresion> DialogosQt::PideImpresion(const Impresion& inicial) {
     if (dialogo.exec() != QDialog::Accepted) return std::nullopt;
     return Impresion{formato->currentIndex() == 1, pared->isChecked(), grosor->value(),
                      tamano->value(), pose->currentIndex() == 0};
+}
+
+void DialogosQt::MuestraMedidas(const QList<std::pair<QString, QString>>& filas,
+                                const QString& copia) {
+    QDialog dialogo(ventana_);
+    dialogo.setObjectName(QStringLiteral("DialogoMedidas"));
+    dialogo.setWindowTitle(QStringLiteral("Measures"));
+    auto* forma = new QFormLayout(&dialogo);
+    for (const auto& [nombre, valor] : filas) {
+        auto* v = new QLabel(valor.isEmpty() ? QStringLiteral("none") : valor, &dialogo);
+        v->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        forma->addRow(nombre, v);
+    }
+    auto* botones = new QDialogButtonBox(QDialogButtonBox::Close, &dialogo);
+    QPushButton* copiar = botones->addButton(QStringLiteral("&Copy"), QDialogButtonBox::ActionRole);
+    copiar->setObjectName(QStringLiteral("Copiar"));
+    QObject::connect(copiar, &QPushButton::clicked,
+                     [copia] { QGuiApplication::clipboard()->setText(copia); });
+    QObject::connect(botones, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
+    forma->addRow(botones);
+    const DevuelveFoco foco{ventana_};
+    dialogo.exec();
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 class QWidget;
 
@@ -70,6 +71,14 @@ class Dialogos {
         (void)inicial;
         return std::nullopt;
     }
+    // Shell > Measures: a small box listing each measure's name and value (an
+    // empty value shows as "none"), with a Copy button that puts `copia` on
+    // the clipboard. By default nothing is shown.
+    virtual void MuestraMedidas(const QList<std::pair<QString, QString>>& filas,
+                                const QString& copia) {
+        (void)filas;
+        (void)copia;
+    }
     // Hands the address to the desktop's default handler; the result is ignored.
     virtual void AbreDireccion(const QString& direccion) = 0;
 };
@@ -87,6 +96,8 @@ class DialogosQt : public Dialogos {
     std::optional<ArchivoElegido> PideArchivoSinSufijo(TipoDialogo tipo, const QString& titulo,
                                                        const QString& filtro) override;
     std::optional<Impresion> PideImpresion(const Impresion& inicial) override;
+    void MuestraMedidas(const QList<std::pair<QString, QString>>& filas,
+                        const QString& copia) override;
     void AbreDireccion(const QString& direccion) override;
 
   private:

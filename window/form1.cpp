@@ -14,6 +14,7 @@
 #include "genera.h"
 #include "lienzo.h"
 #include "mallas.h"
+#include "medidas.h"
 #include "numeros.h"
 #include "parametros.h"
 #include "regenera.h"
@@ -394,6 +395,7 @@ void Form1::CreaMenus() {
     QAction* colores = apariencia->addAction(QStringLiteral("&Colours"));
     colores->setObjectName(QStringLiteral("Colores"));
     colores->setEnabled(false);
+    item(apariencia, "Medidas", "&Measures…", &Form1::MedidasClick);
 
     QMenu* ayuda = menuBar()->addMenu(QStringLiteral("&Help"));
     ayuda->setObjectName(QStringLiteral("UsarC1"));
@@ -798,4 +800,22 @@ void Form1::EjemplosClick() {
 
 void Form1::SobreClick() {
     MensajeSobre();
+}
+
+void Form1::MedidasClick() {
+    // The window's shell is the program's own model; the controls keep its
+    // values within range.
+    Medidas x;
+    try {
+        x = MideConcha(modelo_, TipoModelo::Propio);
+    } catch (const std::exception& e) {
+        dialogos_->Mensaje(QString::fromStdString(e.what()), Botones::Aceptar);
+        return;
+    }
+    const auto textos = TextosDeMedidas(x);
+    QList<std::pair<QString, QString>> filas;
+    for (std::size_t k = 0; k < textos.size(); ++k)
+        filas.append({QString::fromUtf8(ColumnasMedidas[k]), QString::fromStdString(textos[k])});
+    dialogos_->MuestraMedidas(filas,
+                              QString::fromStdString(CabeceraCsv() + "\n" + FilaCsv(x) + "\n"));
 }

@@ -120,6 +120,7 @@ class Form1 : public QMainWindow {
     void AyudaClick();
     void EjemplosClick();
     void SobreClick();
+    void MedidasClick();
 
     QString PideRuta(TipoDialogo tipo, const QString& titulo, const QString& filtro);
     void CargaArchivo(const QString& ruta);

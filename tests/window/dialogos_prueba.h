@@ -74,6 +74,10 @@ class DialogosPrueba : public Dialogos {
         return r;
     }
     void AbreDireccion(const QString& direccion) override { direcciones.push_back(direccion); }
+    void MuestraMedidas(const QList<std::pair<QString, QString>>& filas,
+                        const QString& copia) override {
+        medidas.push_back({filas, copia});
+    }
 
     std::deque<Respuesta> respuestas;
     std::deque<std::optional<QString>> archivos;
@@ -84,6 +88,11 @@ class DialogosPrueba : public Dialogos {
     std::vector<CajaMostrada> cajas;
     std::vector<DialogoPedido> dialogos;
     std::vector<QString> direcciones;
+    struct MedidasMostradas {
+        QList<std::pair<QString, QString>> filas;
+        QString copia;
+    };
+    std::vector<MedidasMostradas> medidas; // each Measures box, in order
 };
 
 // One QApplication for the whole test program, on the offscreen platform.
