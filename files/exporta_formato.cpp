@@ -36,6 +36,10 @@ OpcionesMalla OpcionesPara(FormatoMalla f, const OpcionesExporta& o) {
 
 } // namespace
 
+OpcionesMalla OpcionesDeFormato(FormatoMalla f, const OpcionesExporta& o) {
+    return OpcionesPara(f, o);
+}
+
 std::string BytesDeFormato(Modelo& m, FormatoMalla f, const OpcionesExporta& o) {
     if (o.Tamano != 0 && !(o.Tamano >= TamanoMinimo && o.Tamano <= TamanoMaximo))
         throw ErrorMalla("the size must be from 0.01 to 10000 millimetres");

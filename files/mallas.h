@@ -81,6 +81,10 @@ struct OpcionesExporta {
     std::optional<std::uint32_t> Color; // 0xRRGGBB; none: ivory
 };
 
+// The options that BytesDeFormato builds f's mesh with (not for .3ds without a
+// size, which is BytesDeMalla): its axes and unit, the pose resolved.
+OpcionesMalla OpcionesDeFormato(FormatoMalla f, const OpcionesExporta& o);
+
 // The bytes of the mesh for f. Every format but 3D Studio stands the shell
 // up (EjeDe) in the pose asked; upright without a size keeps the 3D Studio
 // numbers, but a .glb is in metres always (the size, or the 3D Studio

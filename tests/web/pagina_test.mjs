@@ -96,7 +96,7 @@ function ejecuta(args) {
   }
 }
 
-// Named as the page names its downloads, since a mesh carries its file's name.
+// Named as the page names its downloads, since a file's name may be in it.
 function archivoCli(args, ext) {
   fs.mkdirSync(path.join(salida, 'cli'), { recursive: true });
   const ruta = path.join(salida, 'cli', 'shell.' + ext);
@@ -106,11 +106,9 @@ function archivoCli(args, ext) {
 }
 
 // The float32 vertices of an OBJ file, whose numbers read back exactly.
-// The OBJ stands the shell up, model (x, y, z) as (x, -y, -z); the page draws
-// in the model's axes, so the OBJ's are turned back.
 function verticesObj(bytes) {
   return String(bytes).split('\n').filter((l) => l.startsWith('v '))
-    .flatMap((l) => l.split(' ').slice(1).map((x, k) => Math.fround(k === 0 ? Number(x) : -Number(x))));
+    .flatMap((l) => l.split(' ').slice(1).map((x) => Math.fround(Number(x))));
 }
 
 function mismosFloats(a, b) {
@@ -174,6 +172,10 @@ const exportaciones = [
     args: ['export', path.join(raiz, 'examples/nautilus.vel')] },
   { nombre: 'PLY solid of the snail', formato: 'ply', ejemplo: 'snail', tipo: 1,
     args: ['export', path.join(raiz, 'examples/snail.vel'), '--solid', '--pose', 'upright'] },
+  { nombre: 'PLY surface of the snail', formato: 'ply', ejemplo: 'snail',
+    args: ['export', path.join(raiz, 'examples/snail.vel')] },
+  { nombre: 'STL surface of the whelk at 60 mm', formato: 'stl', ejemplo: 'whelk', tamano: '60',
+    args: ['export', path.join(raiz, 'examples/whelk.vel'), '--size', '60'] },
   { nombre: '3DS surface of the clam', formato: '3ds', ejemplo: 'clam',
     args: ['export', path.join(raiz, 'examples/clam.vel')] },
   { nombre: 'parameter file of a typed shell', formato: 'vel', boton: '#vel',
