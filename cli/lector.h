@@ -4,6 +4,7 @@
 // ---------------------------------------------------------------------------
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -16,7 +17,10 @@ class Lector {
 
     bool Quedan() const { return i_ < args_.size(); }
     // Precondition: Quedan().
-    const std::string& Siguiente() { return args_[i_++]; }
+    const std::string& Siguiente() {
+        assert(Quedan());
+        return args_[i_++];
+    }
     // The next argument as the value of opcion; throws ErrorUso if there is none.
     const std::string& Valor(const std::string& opcion);
 

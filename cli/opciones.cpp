@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace {
@@ -117,7 +118,8 @@ void LeePrecision(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     const std::string& t = l.Valor(arg);
     const auto n = Numero(t);
     if (!n || !(*n >= 1e-12 && *n <= 0.1))
-        throw ErrorUso("--accuracy needs a relative accuracy from 1e-12 to 0.1, not '" + Cita(t) + "'");
+        throw ErrorUso("--accuracy needs a relative accuracy from 1e-12 to 0.1, not '" + Cita(t) +
+                       "'");
     o.precision = *n;
 }
 
@@ -230,7 +232,8 @@ void LeePintura(Orden& o, Lector& l, const std::string& arg, Vistas&) {
 void LeeMallaLote(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     const std::string& t = l.Valor(arg);
     const auto f = t.find('.') == std::string::npos ? FormatoDe("x." + t) : std::nullopt;
-    if (!f) throw ErrorUso("--export is one of 3ds, stl, obj, ply, glb, 3mf, not '" + Cita(t) + "'");
+    if (!f)
+        throw ErrorUso("--export is one of 3ds, stl, obj, ply, glb, 3mf, not '" + Cita(t) + "'");
     if (std::find(o.mallas.begin(), o.mallas.end(), *f) != o.mallas.end())
         throw ErrorUso("--export " + t + " given twice");
     o.mallas.push_back(*f);
@@ -375,6 +378,7 @@ std::string NombresComandos(unsigned comandos) {
 }
 
 void LeeOpcion(Orden& o, Lector& l, const std::string& arg, Vistas& vistas) {
+    assert(o.comando);
     if (const OpcionValor* ov = OpcionValorDe(arg)) return LeeAjuste(o, l, arg, *ov);
     const Opcion* op = OpcionDe(o, arg);
     if (!op) throw ErrorUso("unknown option " + Cita(arg));

@@ -22,9 +22,11 @@
 #include "superficie_imagen.h"
 #include "texto.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 
 #include <algorithm>
+#include <cassert>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -228,6 +230,7 @@ void PreparaNombrado(const Orden& o, const std::string& nombre, Modelo& m) {
 }
 
 QByteArray PintaConcha(Modelo& m, const Orden& o) {
+    assert(QGuiApplication::instance());
     RegeneraConcha(m, o.modelo);
     if (o.estilo == Estilo::Alambre && o.formato == Formato::Png) {
         // The window's own surface, so that the pixels are the window's.
@@ -326,6 +329,7 @@ void InformaError(std::ostream& err, const ErrorEntrada& e) {
 }
 
 int EjecutaOrden(const Orden& o, std::ostream& err) {
+    assert(o.comando && !o.ayuda && !o.version);
     try {
         if (*o.comando == Comando::Lote) return EjecutaLote(o, err);
         if (*o.comando == Comando::Barrido) return EjecutaBarrido(o, err);

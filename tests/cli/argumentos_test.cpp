@@ -2,8 +2,12 @@
 // LeeOrden: what each command line asks for, and the command lines refused.
 // ---------------------------------------------------------------------------
 #include "argumentos.h"
+#include "ordenes.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
 
 namespace {
 
@@ -243,6 +247,18 @@ TEST(LeeOrden, AfterADoubleDashEveryArgumentIsAFileName) {
     EXPECT_THROW(LeeOrden({"save", "--", "a.vel", "-o", "b.vel"}), ErrorUso);
 }
 
+// EjecutaOrden runs a command, never the help or the version: the sanitizer
+// build's asserts stop a caller that forgets.
+TEST(EjecutaOrden, ItsPreconditionIsAsserted) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string ruta = testing::TempDir() + "/conchwright-precondition.vel";
+    Orden o = LeeOrden({"save", "-o", ruta});
+    o.ayuda = true;
+    std::ostringstream err;
+    EXPECT_DEBUG_DEATH(EjecutaOrden(o, err), "ayuda");
+    std::remove(ruta.c_str());
+}
+
 TEST(Uso, EachCommandsHelpNamesItsOwnOptions) {
     EXPECT_NE(Uso().find("conchwright-cli export"), std::string::npos);
     EXPECT_NE(Uso(Comando::Pinta).find("--size"), std::string::npos);
@@ -354,7 +370,8 @@ TEST(LeeOrden, BadShadedAndSheetCommandLines) {
         {"cell too large", con({"-o", "a.png", "--cell", "401"}), "400"},
         {"sheet to a 3ds", con({"-o", "a.3ds"}), "a.3ds"},
         {"size on a sheet", con({"-o", "a.png", "--size", "300"}), "render only"},
-        {"mode on a sheet", con({"-o", "a.png", "--mode", "rings"}), "applies to render and batch only"},
+        {"mode on a sheet", con({"-o", "a.png", "--mode", "rings"}),
+         "applies to render and batch only"},
         {"axes on render", {"render", "--across", "W", "1", "2", "2", "-o", "a.png"}, "sheet only"},
         {"cell on render", {"render", "--cell", "100", "-o", "a.png"}, "sheet only"},
     };
