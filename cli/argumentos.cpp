@@ -85,10 +85,17 @@ void CompruebaDibujo(Orden& o, const Vistas& vistas) {
         o.formato = Formato::Png;
     else if (TerminaEn(o.salida, ".svg"))
         o.formato = Formato::Svg;
+    else if (TerminaEn(o.salida, ".pdf"))
+        o.formato = Formato::Pdf;
     else
         throw ErrorUso(std::string(NombreComando(*o.comando)) +
-                       " writes a .png or a .svg file, not " + CitaRuta(o.salida));
+                       " writes a .png, .svg or .pdf file, not " + CitaRuta(o.salida));
+    if (o.vista && o.orientacion) throw ErrorUso("--view and --orientation exclude each other");
     CompruebaEstilo(o, vistas);
+    const int lado = *o.comando == Comando::Hoja ? o.celda : o.lado;
+    if (o.estilo == Estilo::Sombreado && !(2 * o.margen.Pixeles(lado) < lado - 1))
+        throw ErrorUso("--margin leaves no room for the shell in " + std::to_string(lado) +
+                       " pixels");
 }
 
 void CompruebaLote(Orden& o, const Vistas& vistas) {

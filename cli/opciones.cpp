@@ -172,9 +172,50 @@ void LeeColor(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     o.sombreado.color = Color(arg, l.Valor(arg));
 }
 
-void LeeFondo(Orden& o, Lector& l, const std::string& arg, Vistas&) {
-    o.sombreado.fondo = Color(arg, l.Valor(arg));
+void LeeColorMalla(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.exporta.Color = Color(arg, l.Valor(arg));
 }
+
+void LeeFondo(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    o.sombreado.transparente = t == "none";
+    if (!o.sombreado.transparente) o.sombreado.fondo = Color(arg, t);
+}
+
+void LeeVista(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    o.vista = VistaDeNombre(t);
+    if (!o.vista)
+        throw ErrorUso(arg + " is apertural, abapertural, apical, umbilical or lateral, not '" + t +
+                       "'");
+}
+
+// PIXELS, or PERCENT% of the side; what the side leaves is checked once it is known.
+void LeeMargen(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    const bool porcentaje = !t.empty() && t.back() == '%';
+    const auto n = Numero(porcentaje ? t.substr(0, t.size() - 1) : t);
+    if (!n || !(*n >= 0) || (porcentaje && !(*n < 50)) || (!porcentaje && !(*n < LadoMaximo)))
+        throw ErrorUso(arg + " needs pixels or a percentage below 50%, not '" + t + "'");
+    o.margen = {*n, porcentaje};
+}
+
+void PonPlano(Orden& o, Lector&, const std::string&, Vistas&) {
+    o.sombreado.plano = true;
+}
+
+void PonOclusion(Orden& o, Lector&, const std::string&, Vistas&) {
+    o.sombreado.oclusion = true;
+}
+
+void LeeMuestras(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    const int n = Entero(arg, t, 1, MuestrasMaximas, "samples");
+    if (n != 1 && n != 4 && n != 9 && n != 16)
+        throw ErrorUso(arg + " is 1, 4, 9 or 16, not '" + t + "'");
+    o.sombreado.muestras = n;
+}
+
 
 EjeOrden LeeEje(Lector& l, const std::string& arg, int maximo = EjeMaximo) {
     const std::string uso = arg + " needs NAME FROM TO N";
@@ -255,7 +296,7 @@ void LeeVaria(Orden& o, Lector& l, const std::string& arg, Vistas&) {
 }
 
 void LeeHilos(Orden& o, Lector& l, const std::string& arg, Vistas&) {
-    o.hilos = Entero(arg, l.Valor(arg), 1, 1024, "threads");
+    o.hilos = Entero(arg, l.Valor(arg), 1, HilosMaximos, "threads");
 }
 
 // I/N, 1 <= I <= N.
@@ -318,7 +359,13 @@ constexpr Opcion Opciones[] = {
     {"--accuracy", Mide, Grupo::Ambos, LeePrecision},
     {"--style", Pinta | Hoja | Lote, Grupo::Ambos, LeeEstilo},
     {"--color", Pinta | Hoja | Lote, Grupo::Sombreado, LeeColor},
+    {"--color", Exporta, Grupo::Ambos, LeeColorMalla},
     {"--background", Pinta | Hoja | Lote, Grupo::Sombreado, LeeFondo},
+    {"--margin", Pinta | Hoja, Grupo::Sombreado, LeeMargen},
+    {"--flat", Pinta | Hoja, Grupo::Sombreado, PonPlano},
+    {"--samples", Pinta | Hoja, Grupo::Sombreado, LeeMuestras},
+    {"--ao", Pinta | Hoja, Grupo::Sombreado, PonOclusion},
+    {"--view", Pinta | Hoja, Grupo::Ambos, LeeVista},
     {"--across", Hoja, Grupo::Ambos, LeeColumnas},
     {"--down", Hoja, Grupo::Ambos, LeeFilas},
     {"--log", Hoja | Barrido, Grupo::Ambos, LeeLog},
@@ -328,7 +375,7 @@ constexpr Opcion Opciones[] = {
     {"--measure", Lote, Grupo::Ambos, PonMedidas},
     {"--keep-going", Lote, Grupo::Ambos, PonSigue},
     {"--vary", Barrido, Grupo::Ambos, LeeVaria},
-    {"--jobs", Barrido, Grupo::Ambos, LeeHilos},
+    {"--jobs", Pinta | Hoja | Barrido, Grupo::Ambos, LeeHilos},
     {"--shard", Barrido, Grupo::Ambos, LeeParte},
     {"--header", Barrido, Grupo::Ambos, LeeCabecera},
     {"--resume", Barrido, Grupo::Ambos, PonReanuda},

@@ -10,6 +10,7 @@
 #include "escribe_seguro.h"
 #include "exporta.h"
 #include "genera.h"
+#include "hilos.h"
 #include "lector.h"
 #include "malla.h"
 #include "mallas.h"
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -53,25 +55,43 @@ void CompruebaAngulos(const Orientacion& g) {
         CompruebaAngulo(k, g.grados[k], g.texto);
 }
 
-// The shell of m in the style o asks for, on a lado x lado square of the
-// painter. The shaded style builds the export's surface mesh into `malla`.
-void PintaEstilo(QPainter& pintor, Modelo& m, const Orden& o, int lado, MallaTriangulos& malla) {
-    if (o.estilo == Estilo::Sombreado) {
-        ConstruyeMalla(m, OpcionesMalla{}, malla);
-        pintor.drawImage(QRectF(0, 0, lado, lado),
-                         ImagenQt(PintaSombreado(m, malla, lado, o.sombreado)));
-        return;
-    }
+// RegeneraConcha, and with --view the shell turned to that view (worked out
+// from the shell as generated) and regenerated in it.
+void Regenera(const Orden& o, Modelo& m) {
+    RegeneraConcha(m, o.modelo);
+    if (!o.vista) return;
+    const std::array<double, 3> a = AngulosDeGiro(GiroDeVista(m, *o.vista));
+    for (std::size_t k = 0; k < a.size(); ++k)
+        m.*Angulos[k] = EnSencillo(a[k]);
+    RegeneraConcha(m, o.modelo);
+}
+
+// The shaded picture of m, lado pixels a side, centred within o's margin.
+ImagenRgba Sombrea(Modelo& m, const Orden& o, int lado, int hilos) {
+    MallaTriangulos malla;
+    ConstruyeMalla(m, OpcionesMalla{}, malla);
+    OpcionesSombreado s = o.sombreado;
+    s.margen = o.margen.Pixeles(lado);
+    s.centroEnEje = o.vista == VistaConcha::Apical || o.vista == VistaConcha::Umbilical;
+    s.hilos = hilos;
+    return PintaSombreado(m, malla, lado, s);
+}
+
+// The wire picture of m on a lado x lado square of the painter.
+void PintaAlambre(QPainter& pintor, const Modelo& m, const Orden& o, int lado) {
     SuperficiePintor superficie(pintor, lado / LadoTwips, lado);
     Dibuja(m, superficie, o.dibujo);
     superficie.Termina();
 }
 
-// A picture of ancho x alto pixels in o's format.
+// A picture of ancho x alto pixels in o's format; a PNG without a background
+// keeps its alpha.
 QByteArray Codifica(const Orden& o, QSize lado, const std::function<void(QPainter&)>& pinta) {
     if (o.formato == Formato::Svg) return CodificaSvg(lado, pinta);
-    QImage imagen(lado, QImage::Format_RGB32);
-    imagen.fill(Qt::black);
+    if (o.formato == Formato::Pdf) return CodificaPdf(lado, pinta);
+    const bool alfa = o.estilo == Estilo::Sombreado && o.sombreado.transparente;
+    QImage imagen(lado, alfa ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    imagen.fill(alfa ? Qt::transparent : Qt::black);
     {
         QPainter pintor(&imagen);
         pinta(pintor);
@@ -110,6 +130,7 @@ std::string TituloHoja(const Orden& o, const Modelo& m) {
         if (campo == o.columnas->campo || campo == o.filas->campo) continue;
         t += (t.empty() ? "" : "   ") + NombreDeCampo(campo) + " " + TextoDeNumero(valores[k]);
     }
+    if (o.vista) return t + "   view " + NombreVista(*o.vista);
     return t + "   orientation " + TextoDeNumero(m.GiroX) + " " + TextoDeNumero(m.GiroY) + " " +
            TextoDeNumero(m.GiroZ);
 }
@@ -231,20 +252,19 @@ void PreparaNombrado(const Orden& o, const std::string& nombre, Modelo& m) {
 
 QByteArray PintaConcha(Modelo& m, const Orden& o) {
     assert(QGuiApplication::instance());
-    RegeneraConcha(m, o.modelo);
+    Regenera(o, m);
     if (o.estilo == Estilo::Alambre && o.formato == Formato::Png) {
         // The window's own surface, so that the pixels are the window's.
         SuperficieImagen superficie(o.lado);
         Dibuja(m, superficie, o.dibujo);
         return CodificaPng(superficie.Imagen());
     }
-    MallaTriangulos malla;
-    if (o.estilo == Estilo::Sombreado && o.formato == Formato::Png) {
-        ConstruyeMalla(m, OpcionesMalla{}, malla);
-        return CodificaPng(ImagenQt(PintaSombreado(m, malla, o.lado, o.sombreado)));
-    }
-    return Codifica(o, QSize(o.lado, o.lado),
-                    [&](QPainter& pintor) { PintaEstilo(pintor, m, o, o.lado, malla); });
+    if (o.estilo == Estilo::Alambre)
+        return Codifica(o, QSize(o.lado, o.lado),
+                        [&](QPainter& pintor) { PintaAlambre(pintor, m, o, o.lado); });
+    const QImage imagen = ImagenQt(Sombrea(m, o, o.lado, o.hilos));
+    if (o.formato == Formato::Png) return CodificaPng(imagen);
+    return Codifica(o, imagen.size(), [&](QPainter& pintor) { pintor.drawImage(0, 0, imagen); });
 }
 
 QByteArray PintaHojaDeOrden(const Orden& o, Modelo& m) {
@@ -267,18 +287,52 @@ QByteArray PintaHojaDeOrden(const Orden& o, Modelo& m) {
     const DisposicionHoja hoja = DisponHoja(EjeDeHoja(ex, xs), EjeDeHoja(ey, ys), titulo, o.celda,
                                             AnchoTexto(titulo, LetraTitulo));
 
-    // A small margin inside each cell keeps the shell off its border.
+    // The wire style keeps a small margin inside each cell, off its border;
+    // the shaded style centres the shell within its own margin.
     const int margen = std::max(2, o.celda / 40);
     const int lado = o.celda - 2 * margen;
-    MallaTriangulos malla;
-    const QColor fondo = o.estilo == Estilo::Sombreado ? QColor::fromRgb(QRgb(o.sombreado.fondo))
-                                                       : QColor(Qt::black);
+    const auto celda = [&](std::size_t k, Modelo& c) {
+        PreparaCelda(o, xs[k % xs.size()], ys[k / xs.size()], c);
+        Regenera(o, c);
+    };
+    // Each cell's picture drawn apart, in parallel, unless the wire style
+    // must stay lines on an SVG or PDF page.
+    const bool lineas = o.estilo == Estilo::Alambre && o.formato != Formato::Png;
+    std::vector<QImage> imagenes(hoja.celdas.size());
+    if (!lineas) {
+        std::vector<std::exception_ptr> errores(hoja.celdas.size());
+        EnParalelo(o.hilos, int(hoja.celdas.size()), [&](int k) {
+            try {
+                auto c = std::make_unique<Modelo>();
+                celda(std::size_t(k), *c);
+                if (o.estilo == Estilo::Sombreado) {
+                    imagenes[std::size_t(k)] = ImagenQt(Sombrea(*c, o, o.celda, 1));
+                } else {
+                    SuperficieImagen superficie(lado);
+                    Dibuja(*c, superficie, o.dibujo);
+                    imagenes[std::size_t(k)] = superficie.Imagen().copy();
+                }
+            } catch (...) {
+                errores[std::size_t(k)] = std::current_exception();
+            }
+        });
+        // The first failing cell in the sheet's order, whichever thread met it first.
+        for (const std::exception_ptr& e : errores)
+            if (e) std::rethrow_exception(e);
+    }
+    QColor fondo(Qt::black);
+    if (o.estilo == Estilo::Sombreado)
+        // Without a background the labels are dark, as for a white page.
+        fondo = o.sombreado.transparente ? QColor(255, 255, 255, 0)
+                                         : QColor::fromRgb(QRgb(o.sombreado.fondo));
     return Codifica(o, QSize(hoja.ancho, hoja.alto), [&](QPainter& pintor) {
         PintaHoja(pintor, hoja, fondo, [&](int k, QPainter& p) {
-            PreparaCelda(o, xs[std::size_t(k) % xs.size()], ys[std::size_t(k) / xs.size()], m);
-            RegeneraConcha(m, o.modelo);
+            const std::size_t i = std::size_t(k);
+            if (o.estilo == Estilo::Sombreado) return p.drawImage(0, 0, imagenes[i]);
             p.translate(margen, margen);
-            PintaEstilo(p, m, o, lado, malla);
+            if (!lineas) return p.drawImage(0, 0, imagenes[i]);
+            celda(i, m);
+            PintaAlambre(p, m, o, lado);
         });
     });
 }

@@ -23,15 +23,15 @@ std::string LineaOpcion(const std::string& opcion, const std::string& texto) {
 std::string Sinopsis(Comando c) {
     switch (c) {
     case Comando::Pinta:
-        return "conchwright-cli render [FILE.vel] -o OUT.png|OUT.svg [options]\n";
+        return "conchwright-cli render [FILE.vel] -o OUT.png|.svg|.pdf [options]\n";
     case Comando::Exporta:
         return "conchwright-cli export [FILE.vel] -o OUT.EXT [--solid | --wall F] [--size MM]\n"
-               "         [--pose upright|flat] [--min-feature MM] [options]\n";
+               "         [--pose upright|flat] [--min-feature MM] [--color NAME] [options]\n";
     case Comando::Guarda:
         return "conchwright-cli save [FILE.vel] -o OUT.vel [options]\n";
     case Comando::Hoja:
         return "conchwright-cli sheet [FILE.vel] --across NAME FROM TO N --down NAME FROM TO N\n"
-               "         [--log NAME]... -o OUT.png|OUT.svg [options]\n";
+               "         [--log NAME]... -o OUT.png|.svg|.pdf [options]\n";
     case Comando::Lote:
         return "conchwright-cli batch TABLE.csv -o DIR [--render FMT]... [--export FMT]...\n"
                "         [--measure] [--keep-going] [options]\n";
@@ -84,11 +84,23 @@ std::string Dibujo() {
 std::string Estilo() {
     return "\n"
            "Style (render and sheet):\n"
-           "  --style STYLE        wire (the window's picture, the default) or shaded (lit,\n"
-           "                       opaque triangles of the exported surface)\n"
+           "  --style STYLE        wire (the window's picture, the default) or shaded (the\n"
+           "                       exported surface, depth-tested and lit, centred)\n"
+           "  --view VIEW          apertural, abapertural, apical, umbilical or lateral:\n"
+           "                       the shell turned to that standard view, instead of\n"
+           "                       --orientation\n"
+           "  --jobs N             threads to draw with, 1.." +
+           std::to_string(HilosMaximos) +
+           " (default: every core)\n"
            "  --color COLOUR       shaded: the shell's colour, a Qt colour name or #rrggbb\n"
            "                       (default ivory)\n"
-           "  --background COLOUR  shaded: the background (default black)\n";
+           "  --background COLOUR  shaded: the background (default black), or none for\n"
+           "                       a transparent PNG\n"
+           "  --margin M           shaded: pixels, or a percentage like 5%, free on each side\n"
+           "                       of the shell (default 3%)\n"
+           "  --samples N          shaded: samples per pixel, 1, 4, 9 or 16 (default 4)\n"
+           "  --flat               shaded: each facet lit by its own plane\n"
+           "  --ao                 shaded: darken where whorls meet\n";
 }
 
 std::string Hoja() {
@@ -124,6 +136,9 @@ std::string Exporta() {
            "  --min-feature MM     with --size, the finest detail the printer makes,\n"
            "                       0.4 unless given: rings narrower are left out, no\n"
            "                       edge is shorter than MM / 8, no wall thinner than MM\n"
+           "  --color NAME         the object's colour, a colour name or #rrggbb (default\n"
+           "                       ivory): the glb's material, the 3MF's base material,\n"
+           "                       PLY vertex colours (only when given)\n"
            "--solid and --wall need a whole-number resolution, so that each ring closes.\n"
            "Rings too small to tell apart are left out and the first one kept is capped;\n"
            "a wall is closed at the apex, open only at the aperture.\n"

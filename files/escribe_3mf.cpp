@@ -5,8 +5,8 @@
 // ---------------------------------------------------------------------------
 #include "binario.h"
 #include "mallas.h"
-#include "paquete_zip.h"
 #include "nombres.h"
+#include "paquete_zip.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -47,6 +47,9 @@ std::string BytesDeFormato(Modelo& m, FormatoMalla f, const OpcionesExporta& o) 
         return BytesDeMalla(m);
     MallaTriangulos malla;
     ConstruyeMalla(m, OpcionesPara(f, o), malla);
+    // STL readers drop faces of no area; the others then count the same. The
+    // .3ds keeps them, as it always has.
+    if (f != FormatoMalla::Tds) QuitaCarasNulas(malla);
 
     Objeto objeto;
     if (!o.Nombre.empty()) objeto.Nombre = o.Nombre;

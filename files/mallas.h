@@ -26,7 +26,7 @@ EjeArriba EjeDe(FormatoMalla f);
 
 // What every format calls the object and how it colours it.
 struct Objeto {
-    std::string Nombre = "Shell";  // the output file's stem, as bytes
+    std::string Nombre = "Shell";   // the output file's stem, as bytes
     std::uint32_t Color = 0xFFFFF0; // 0xRRGGBB: the shaded picture's ivory
     bool ColorDado = false;         // asked for: PLY carries vertex colours only then
 };
@@ -85,7 +85,8 @@ struct OpcionesExporta {
 // size, which is BytesDeMalla): its axes and unit, the pose resolved.
 OpcionesMalla OpcionesDeFormato(FormatoMalla f, const OpcionesExporta& o);
 
-// The bytes of the mesh for f. Every format but 3D Studio stands the shell
+// The bytes of the mesh for f, without faces of zero area but in a .3ds.
+// Every format but 3D Studio stands the shell
 // up (EjeDe) in the pose asked; upright without a size keeps the 3D Studio
 // numbers, but a .glb is in metres always (the size, or the 3D Studio
 // numbers read as millimetres, over 1000) and on the ground. A .3ds keeps

@@ -51,7 +51,8 @@ std::string EmpaquetaZip(const std::vector<EntradaZip>& entradas, int nivel, std
     const auto Deja = [&] {
         zip_error_t e;
         zip_error_init(&e);
-        zip_error_set(&e, zip_error_code_zip(zip_get_error(z)), zip_error_code_system(zip_get_error(z)));
+        zip_error_set(&e, zip_error_code_zip(zip_get_error(z)),
+                      zip_error_code_system(zip_get_error(z)));
         zip_discard(z);
         Falla(&e);
     };
@@ -64,7 +65,8 @@ std::string EmpaquetaZip(const std::vector<EntradaZip>& entradas, int nivel, std
             zip_source_free(s);
             Deja();
         }
-        if (zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_DEFLATE, zip_uint32_t(nivel)) != 0 ||
+        if (zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_DEFLATE, zip_uint32_t(nivel)) !=
+                0 ||
             zip_file_set_mtime(z, zip_uint64_t(i), fecha, 0) != 0)
             Deja();
     }

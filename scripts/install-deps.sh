@@ -22,6 +22,7 @@ PACKAGES=(
   pybind11-dev python3-dev python3-numpy python3-pytest python3-venv python3-pip python3-setuptools
   python3-matplotlib jupyter-nbconvert python3-ipykernel
   emscripten chromium parallel zlib1g-dev
+  poppler-utils librsvg2-bin
 )
 # Debian's npm only where the machine has no npm of its own.
 command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)

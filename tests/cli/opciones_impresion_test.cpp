@@ -22,6 +22,8 @@ TEST(LeeOrden, ExportTakesAPoseAFinestDetailAndABoundedSize) {
     EXPECT_EQ(o.exporta.Tamano, 10000);
     EXPECT_EQ(LeeOrden({"export", "-o", "a.stl", "--pose", "flat"}).exporta.Pose, Postura::Tumbada);
     EXPECT_EQ(LeeOrden({"export", "-o", "a.stl", "--size", "0.01"}).exporta.Tamano, 0.01);
+    EXPECT_FALSE(d.exporta.Color.has_value());
+    EXPECT_EQ(LeeOrden({"export", "-o", "a.glb", "--color", "steelblue"}).exporta.Color, 0x4682B4u);
     const struct {
         const char* nombre;
         Args args;

@@ -26,11 +26,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -323,7 +325,12 @@ TEST_P(Lectura, ReadsBackWhole) {
 
     const long R = long(m->TotalAnillos), P = long(m->Resolucion) + 1, Q = P - 1;
     if (c.tipo == TipoMalla::Superficie) {
-        EXPECT_EQ(l.ind.size() / 3, std::size_t(2 * R * P));
+        // Faces of no area (collapsed apex rings, only when placed) are left out.
+        if (medida || c.formato->f == FormatoMalla::Glb) {
+            EXPECT_LE(l.ind.size() / 3, std::size_t(2 * R * P));
+        } else {
+            EXPECT_EQ(l.ind.size() / 3, std::size_t(2 * R * P));
+        }
         if (!medida) {
             // Every position is one of the 3D Studio file's, mapped; all of
             // them appear. Past its 32767 vertices, the grids scaled as it would.
@@ -442,9 +449,9 @@ TEST(ExportaFormato, SizePutsTheShellOnTheGround) {
     }
 }
 
-// The open surface's two rims, from the edges that only one face uses: the
-// mean height (along axis arriba) of the shorter rim (the apex ring) and of
-// the longer one (the aperture).
+// The open surface's rims, from the edges that only one face uses: the mean
+// height (along axis arriba) of the longest rim (the aperture) and of all the
+// others (the apex ring, and holes where faces of no area were left out).
 std::pair<double, double> AlturasDeBordes(const Leida& l, int arriba) {
     std::map<std::pair<std::uint32_t, std::uint32_t>, int> usos;
     for (std::size_t t = 0; t < l.ind.size(); t += 3)
@@ -464,20 +471,25 @@ std::pair<double, double> AlturasDeBordes(const Leida& l, int arriba) {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> borde;
     for (const auto& [e, n] : usos)
         if (n == 1) borde.push_back(e), padre[raiz(e.first)] = raiz(e.second);
-    std::map<std::uint32_t, std::array<double, 3>> lazos; // length, height sum, vertex count
+    std::map<std::uint32_t, double> largos;
+    for (const auto& [a, b] : borde)
+        largos[raiz(a)] +=
+            std::hypot(l.pos[3 * a] - l.pos[3 * b], l.pos[3 * a + 1] - l.pos[3 * b + 1],
+                       l.pos[3 * a + 2] - l.pos[3 * b + 2]);
+    EXPECT_GE(largos.size(), 2u);
+    if (largos.size() < 2) return {0, 0};
+    std::uint32_t abertura = largos.begin()->first;
+    for (const auto& [r, largo] : largos)
+        if (largo > largos[abertura]) abertura = r;
+    double suma[2] = {0, 0}, cuenta[2] = {0, 0};
     std::set<std::uint32_t> contados;
-    for (const auto& [a, b] : borde) {
-        auto& z = lazos[raiz(a)];
-        z[0] += std::hypot(l.pos[3 * a] - l.pos[3 * b], l.pos[3 * a + 1] - l.pos[3 * b + 1],
-                           l.pos[3 * a + 2] - l.pos[3 * b + 2]);
+    for (const auto& [a, b] : borde)
         for (const std::uint32_t v : {a, b})
-            if (contados.insert(v).second) z[1] += l.pos[3 * v + arriba], z[2] += 1;
-    }
-    EXPECT_EQ(lazos.size(), 2u);
-    if (lazos.size() != 2) return {0, 0};
-    auto x = lazos.begin()->second, y = std::next(lazos.begin())->second;
-    if (x[0] > y[0]) std::swap(x, y);
-    return {x[1] / x[2], y[1] / y[2]};
+            if (contados.insert(v).second) {
+                const int k = raiz(v) == abertura ? 1 : 0;
+                suma[k] += l.pos[3 * v + arriba], cuenta[k] += 1;
+            }
+    return {suma[0] / cuenta[0], suma[1] / cuenta[1]};
 }
 
 // Up is the picture's up: the apex ring of a whelk stands above its aperture
@@ -494,6 +506,120 @@ TEST(ExportaFormato, TheApexStandsAboveTheAperture) {
             const auto [apice, abertura] = AlturasDeBordes(l, f.eje == EjeArriba::Z ? 2 : 1);
             EXPECT_GT(apice, abertura + 1e-3) << f.ext << " " << mm << " mm";
         }
+}
+
+// Collapsed apex rings make faces of no area on the surface. Every format
+// but .3ds leaves them out, so those in millimetres count the same faces (an
+// STL reader drops them anyway); the .3ds keeps all 2 R (Q + 1).
+TEST(ExportaFormato, SurfacesLeaveOutFacesOfNoAreaButIn3ds) {
+    auto m = Regenerada(Conchas[2]);
+    CarpetaTemporal carpeta;
+    const std::size_t R = std::size_t(m->TotalAnillos), P = std::size_t(m->Resolucion) + 1;
+    std::set<std::size_t> cuentas;
+    for (const FormatoCaso& f : Formatos) {
+        const std::string ruta = carpeta.Ruta(std::string("flat.") + f.ext);
+        ExportaFormato(*m, ruta, f.f, {TipoMalla::Superficie, 0.1, 60});
+        const Leida l = Lee(f, ruta);
+        ASSERT_EQ(l.error, "") << f.ext;
+        EXPECT_EQ(Revisa(l.pos, l.ind).nulas, 0u) << f.ext;
+        // A .glb is in metres, where other faces round to nothing.
+        if (f.f != FormatoMalla::Glb) cuentas.insert(l.ind.size() / 3);
+    }
+    ASSERT_EQ(cuentas.size(), 1u);
+    EXPECT_LT(*cuentas.begin(), 2 * R * P); // some were left out
+    ExportaFormato(*m, carpeta.Ruta("flat.3ds"), FormatoMalla::Tds,
+                   {TipoMalla::Superficie, 0.1, 60});
+    std::unique_ptr<Lib3dsFile, void (*)(Lib3dsFile*)> tds(
+        lib3ds_file_load(carpeta.Ruta("flat.3ds").c_str()), lib3ds_file_free);
+    ASSERT_TRUE(tds && tds->meshes);
+    EXPECT_EQ(std::size_t(tds->meshes->faces), 2 * R * P);
+}
+
+// Each writer's bytes for one tetrahedron named "tiny" in #336699, by hand:
+// its four faces' right-hand normals are -z, -y, -x and (1, 1, 1) / sqrt 3.
+TEST(Escritores, WriteTheseBytesForATinyMesh) {
+    MallaTriangulos t;
+    t.Posiciones = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+    t.Normales = {0, 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+    t.Indices = {0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3};
+    Objeto o;
+    o.Nombre = "tiny";
+    o.Color = 0x336699;
+    o.ColorDado = true;
+    const auto Bytes = [&](auto escribe) {
+        std::ostringstream s(std::ios::binary);
+        escribe(s, t, o);
+        return std::move(s).str();
+    };
+    const auto F32 = [](std::string& b, float v) {
+        std::uint32_t u;
+        std::memcpy(&u, &v, 4);
+        for (int k = 0; k < 4; ++k)
+            b += char(u >> (8 * k));
+    };
+    const auto U32 = [](std::string& b, std::uint32_t u) {
+        for (int k = 0; k < 4; ++k)
+            b += char(u >> (8 * k));
+    };
+
+    std::string stl = "Conchwright tiny";
+    stl.resize(80, ' ');
+    U32(stl, 4);
+    const float r3 = 0.57735026f;
+    const float facetas[4][12] = {{0, 0, -1, 0, 0, 0, 0, 1, 0, 1, 0, 0},
+                                  {0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},
+                                  {-1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0},
+                                  {r3, r3, r3, 1, 0, 0, 0, 1, 0, 0, 0, 1}};
+    for (const auto& f : facetas) {
+        for (const float v : f)
+            F32(stl, v);
+        stl += std::string(2, '\0');
+    }
+    EXPECT_EQ(Bytes(EscribeStl), stl);
+
+    EXPECT_EQ(Bytes(EscribeObj), "# Conchwright\no tiny\nv 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\n"
+                                 "f 1 3 2\nf 1 2 4\nf 1 4 3\nf 2 3 4\n");
+
+    std::string ply = "ply\nformat binary_little_endian 1.0\ncomment Conchwright tiny\n"
+                      "element vertex 4\nproperty float x\nproperty float y\nproperty float z\n"
+                      "property uchar red\nproperty uchar green\nproperty uchar blue\n"
+                      "element face 4\nproperty list uchar int vertex_indices\nend_header\n";
+    for (int v = 0; v < 4; ++v) {
+        for (int e = 0; e < 3; ++e)
+            F32(ply, v == e + 1 ? 1.0f : 0.0f);
+        ply += "\x33\x66\x99";
+    }
+    for (int f = 0; f < 4; ++f) {
+        ply += char(3);
+        for (int k = 0; k < 3; ++k)
+            U32(ply, t.Indices[std::size_t(3 * f + k)]);
+    }
+    EXPECT_EQ(Bytes(EscribePly), ply);
+
+    // The colour in linear light: ((c / 255 + 0.055) / 1.055)^2.4 for 0x33, 0x66, 0x99.
+    const std::string json =
+        R"({"accessors":[{"bufferView":0,"componentType":5126,"count":4,"max":[1.0,1.0,1.0],)"
+        R"("min":[0.0,0.0,0.0],"type":"VEC3"},{"bufferView":1,"componentType":5126,"count":4,)"
+        R"("type":"VEC3"},{"bufferView":2,"componentType":5125,"count":12,"type":"SCALAR"}],)"
+        R"("asset":{"generator":"Conchwright","version":"2.0"},"bufferViews":[{"buffer":0,)"
+        R"("byteLength":48,"target":34962},{"buffer":0,"byteLength":48,"byteOffset":48,)"
+        R"("target":34962},{"buffer":0,"byteLength":48,"byteOffset":96,"target":34963}],)"
+        R"("buffers":[{"byteLength":144}],"materials":[{"name":"tiny","pbrMetallicRoughness":)"
+        R"({"baseColorFactor":[0.033104766570885055,0.13286832155381798,0.31854677812509186,)"
+        R"(1.0],"metallicFactor":0.0,"roughnessFactor":0.5}}],"meshes":[{"name":"tiny",)"
+        R"("primitives":[{"attributes":{"NORMAL":1,"POSITION":0},"indices":2,"material":0,)"
+        R"("mode":4}]}],"nodes":[{"mesh":0,"name":"tiny"}],"scene":0,"scenes":[{"nodes":[0]}]})";
+    const std::string glb = Bytes(EscribeGlb);
+    ASSERT_GE(glb.size(), 20u);
+    std::uint32_t largo = 0;
+    std::memcpy(&largo, glb.data() + 12, 4);
+    EXPECT_EQ(glb.substr(0, 4), "glTF");
+    EXPECT_EQ(largo % 4, 0u);
+    EXPECT_EQ(glb.substr(16, 4), "JSON");
+    std::string trozo = glb.substr(20, largo);
+    while (!trozo.empty() && trozo.back() == ' ')
+        trozo.pop_back(); // padded to four bytes with spaces
+    EXPECT_EQ(trozo, json);
 }
 
 // Whorls that touch at the coiling axis meet in points that round together;
