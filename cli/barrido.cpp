@@ -337,6 +337,14 @@ void MideFilas(const Orden& o, const Rejilla& r, std::size_t desde, Parcial& sal
 
 } // namespace
 
+std::string TextoDeBarrido(const Orden& o) {
+    const Rejilla r = RejillaDe(o);
+    CompruebaCeldas(o, r);
+    std::string texto = o.cabecera ? Cabecera(r) : "";
+    Trabajo(o, r, r.desde, Hilos(o)).Corre([&](const std::string& fila) { texto += fila; });
+    return texto;
+}
+
 // The parameter file read once, not at every shell. Precondition: it passed
 // ParametrosDeOrden.
 Orden ConBase(const Orden& o) {
