@@ -17,6 +17,7 @@
 #include "parametros.h"
 #include "regenera.h"
 #include "texto.h"
+#include "vista3d.h"
 
 #include "conchwright.xpm"
 
@@ -327,6 +328,7 @@ void Form1::CreaMenus() {
     QAction* colores = apariencia->addAction(QStringLiteral("&Colours"));
     colores->setObjectName(QStringLiteral("Colores"));
     colores->setEnabled(false);
+    item(apariencia, "Vista3D", "&3D view", &Form1::Vista3DClick, Qt::CTRL | Qt::Key_3);
 
     QMenu* ayuda = menuBar()->addMenu(QStringLiteral("&Help"));
     ayuda->setObjectName(QStringLiteral("UsarC1"));
@@ -384,6 +386,7 @@ void Form1::BarraChange(int campo) {
     MuestraCampo(campo);
     if (campo == AnillosPorVuelta)
         modelo_.PasoAngular = Sencillo(360.0 / double(modelo_.AnillosPorVuelta));
+    AvisaVista();
 }
 
 void Form1::TextoLostFocus(int campo) {
@@ -403,6 +406,7 @@ void Form1::TextoLostFocus(int campo) {
     if (campo == AnillosPorVuelta)
         modelo_.PasoAngular = Sencillo(360.0 / double(modelo_.AnillosPorVuelta));
     MueveBarra(campo, c.Posicion(valor));
+    AvisaVista();
 }
 
 void Form1::DibujaComando() {
@@ -524,6 +528,7 @@ void Form1::ArchivoNuevoClick() {
     Check2->setChecked(false);
     DibujaComando();
     RegeneraYDibuja();
+    AvisaVista();
 }
 
 QString Form1::PideRuta(TipoDialogo tipo, const QString& titulo, const QString& filtro) {
@@ -560,8 +565,21 @@ void Form1::AbreArchivo(const QString& ruta) {
 
 void Form1::CargaArchivo(const QString& ruta) {
     PonParametros(modelo_, CargaParametros(RutaLocal(ruta)));
+    AvisaVista();
     DibujaComando();
     RegeneraYDibuja();
+}
+
+void Form1::Vista3DClick() {
+    if (!vista3d_) vista3d_ = new Vista3D(*dialogos_, this);
+    vista3d_->show();
+    vista3d_->raise();
+    vista3d_->activateWindow();
+    AvisaVista();
+}
+
+void Form1::AvisaVista() {
+    if (vista3d_) vista3d_->PonParametros(modelo_);
 }
 
 void Form1::dragEnterEvent(QDragEnterEvent* e) {
