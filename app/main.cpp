@@ -5,15 +5,14 @@
 #include "escribe_seguro.h"
 #include "form1.h"
 #include "modelo.h"
+#include "opciones.h"
 #include "texto.h"
 
 #include <QApplication>
-#include <QStringList>
+#include <QString>
 
-#include <cstring>
 #include <iostream>
 #include <memory>
-#include <optional>
 
 namespace {
 
@@ -44,37 +43,26 @@ int MalUso(const std::string& problema) {
 
 int main(int argc, char** argv) {
     PreparaSenales();
-    // Before the application: these two print and end without a display.
-    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
-        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
-            std::cout << Uso;
-            return 0;
-        }
-        if (!std::strcmp(argv[i], "--version")) {
-            std::cout << "conchwright " CONCHA_VERSION "\n";
-            return 0;
-        }
+    // Before the application, which aborts when it cannot reach a display.
+    const Opciones o = LeeOpciones(argc, argv);
+    switch (o.accion) {
+    case Opciones::Accion::Ayuda:
+        std::cout << Uso;
+        return 0;
+    case Opciones::Accion::Version:
+        std::cout << "conchwright " CONCHA_VERSION "\n";
+        return 0;
+    case Opciones::Accion::MalUso:
+        return MalUso(o.problema);
+    case Opciones::Accion::Ventana:
+        break;
     }
 
     QApplication aplicacion(argc, argv); // takes Qt's own options out of argv
-    std::optional<QString> archivo;
-    bool opciones = true;
-    for (int i = 1; i < argc; ++i) {
-        const QString a = QString::fromLocal8Bit(argv[i]);
-        if (opciones && a == QLatin1String("--")) {
-            opciones = false;
-        } else if (opciones && a.startsWith(QLatin1Char('-')) && a.size() > 1) {
-            return MalUso("unrecognized option '" + a.toStdString() + "'");
-        } else if (archivo) {
-            return MalUso("extra operand '" + a.toStdString() + "'");
-        } else {
-            archivo = a;
-        }
-    }
-
     auto modelo = std::make_unique<Modelo>();
     Form1 ventana(*modelo);
     ventana.Form1Load();
-    if (archivo) ventana.AbreArchivo(*archivo); // once the About message is closed
+    // Once the About message is closed.
+    if (o.archivo) ventana.AbreArchivo(QString::fromLocal8Bit(*o.archivo));
     return aplicacion.exec();
 }

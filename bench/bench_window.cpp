@@ -28,7 +28,9 @@ namespace {
 // Answers every box at once: the benchmark must never wait for a user.
 class SinDialogos : public Dialogos {
   public:
-    Respuesta Mensaje(const QString&, Botones) override { return Respuesta::Aceptar; }
+    Respuesta Mensaje(const QString&, Botones, const QString&) override {
+        return Respuesta::Aceptar;
+    }
     std::optional<QString> PideArchivo(TipoDialogo, const QString&, const QString&) override {
         return std::nullopt;
     }

@@ -61,6 +61,14 @@ void LeeArgumentos(const std::vector<std::string>& args, Orden& o, Vistas& vista
     }
 }
 
+// The options of one style only, against the style chosen.
+void CompruebaEstilo(const Orden& o, const Vistas& vistas) {
+    if (o.estilo == Estilo::Sombreado && !vistas.alambre.empty())
+        throw ErrorUso(vistas.alambre + " applies to the wire style only");
+    if (o.estilo == Estilo::Alambre && !vistas.sombreado.empty())
+        throw ErrorUso(vistas.sombreado + " applies to the shaded style only");
+}
+
 // render and sheet: the picture's format and the style's options.
 void CompruebaDibujo(Orden& o, const Vistas& vistas) {
     // Standard output has no name to choose by: it gets the default, a PNG.
@@ -68,13 +76,61 @@ void CompruebaDibujo(Orden& o, const Vistas& vistas) {
         o.formato = Formato::Png;
     else if (TerminaEn(o.salida, ".svg"))
         o.formato = Formato::Svg;
+    else if (TerminaEn(o.salida, ".pdf"))
+        o.formato = Formato::Pdf;
     else
         throw ErrorUso(std::string(NombreComando(*o.comando)) +
-                       " writes a .png or a .svg file, not " + o.salida);
-    if (o.estilo == Estilo::Sombreado && !vistas.alambre.empty())
-        throw ErrorUso(vistas.alambre + " applies to the wire style only");
-    if (o.estilo == Estilo::Alambre && !vistas.sombreado.empty())
-        throw ErrorUso(vistas.sombreado + " applies to the shaded style only");
+                       " writes a .png, .svg or .pdf file, not " + o.salida);
+    if (o.vista && o.orientacion) throw ErrorUso("--view and --orientation exclude each other");
+    CompruebaEstilo(o, vistas);
+    const int lado = *o.comando == Comando::Hoja ? o.celda : o.lado;
+    if (o.estilo == Estilo::Sombreado && !(2 * o.margen.Pixeles(lado) < lado - 1))
+        throw ErrorUso("--margin leaves no room for the shell in " + std::to_string(lado) +
+                       " pixels");
+}
+
+void CompruebaLote(Orden& o, const Vistas& vistas) {
+    if (o.entrada.empty()) throw ErrorUso("batch needs a TABLE.csv");
+    if (o.salida == "-") throw ErrorUso("batch writes into a folder, and -o - is none");
+    if (o.pinturas.empty() && o.mallas.empty() && !o.medidas)
+        throw ErrorUso("batch needs --render, --export or --measure");
+    CompruebaEstilo(o, vistas);
+    if (o.pinturas.empty() && !(vistas.alambre.empty() && vistas.sombreado.empty()))
+        throw ErrorUso((vistas.alambre.empty() ? vistas.sombreado : vistas.alambre) +
+                       " applies to batch with --render only");
+    if (o.mallas.empty() && o.exporta.Tipo != TipoMalla::Superficie && !o.medidas)
+        throw ErrorUso("--solid and --wall apply to batch with --export or --measure only");
+    ResuelveTamanoLote(o);
+}
+
+void CompruebaBarrido(Orden& o, const Vistas& vistas) {
+    if (o.ejes.empty()) throw ErrorUso("sweep needs --vary NAME FROM TO N");
+    if (o.orientacion) throw ErrorUso("--orientation changes no measure of a sweep");
+    if (o.salida == "-" && o.reanuda)
+        throw ErrorUso("--resume needs a file to resume: -o - keeps no rows");
+    if (o.exporta.Tipo == TipoMalla::Solido) throw ErrorUso("--solid applies to export only");
+    double celdas = 1;
+    for (std::size_t k = 0; k < o.ejes.size(); ++k) {
+        for (std::size_t j = 0; j < k; ++j)
+            if (o.ejes[j].campo == o.ejes[k].campo)
+                throw ErrorUso("--vary names " + o.ejes[k].nombre + " twice");
+        celdas *= o.ejes[k].n;
+    }
+    if (celdas > 1e9) throw ErrorUso("--vary: more than 1000000000 shells in the grid");
+    // The axes set their values last, so an option for one would be lost.
+    for (const Ajuste& a : o.ajustes)
+        for (const EjeOrden& e : o.ejes)
+            if (a.campo == e.campo)
+                throw ErrorUso(a.texto + " sets " + e.nombre + ", which --vary steps");
+    for (const std::string& nombre : vistas.logs) {
+        const Campo c = CampoDeNombre("--log", nombre);
+        const auto e = std::find_if(o.ejes.begin(), o.ejes.end(),
+                                    [&](const EjeOrden& e) { return e.campo == c; });
+        if (e == o.ejes.end()) throw ErrorUso("--log " + nombre + " names no --vary");
+        if (!(e->desde > 0 && e->hasta > 0))
+            throw ErrorUso("--log " + nombre + " needs FROM and TO above 0");
+        e->logaritmico = true;
+    }
 }
 
 void CompruebaExporta(Orden& o) {
@@ -89,8 +145,11 @@ void CompruebaExporta(Orden& o) {
 }
 
 void CompruebaGuarda(const Orden& o) {
-    // A parameter file holds no orientation.
+    // A parameter file holds no orientation, and only the program's own values.
     if (o.orientacion) throw ErrorUso("--orientation applies to render, export and sheet only");
+    if (o.modelo != TipoModelo::Propio)
+        throw ErrorUso("save writes only the native model's values: a .vel file cannot hold "
+                       "a shell of --model raup");
 }
 
 // The axes set their values last, so an option for one would be lost.
@@ -125,6 +184,8 @@ void CompruebaHoja(Orden& o, const Vistas& vistas) {
 
 // The checks that need the whole command line, and what the output's name chooses.
 void CompruebaOrden(Orden& o, const Vistas& vistas) {
+    // The measures go to standard output unless -o names a file.
+    if (o.salida.empty() && *o.comando == Comando::Mide) o.salida.assign(1, '-');
     if (o.salida.empty()) throw ErrorUso("no output file: give it with -o");
     switch (*o.comando) {
     case Comando::Pinta:
@@ -139,6 +200,16 @@ void CompruebaOrden(Orden& o, const Vistas& vistas) {
     case Comando::Hoja:
         CompruebaDibujo(o, vistas);
         CompruebaHoja(o, vistas);
+        break;
+    case Comando::Lote:
+        CompruebaLote(o, vistas);
+        break;
+    case Comando::Barrido:
+        CompruebaBarrido(o, vistas);
+        break;
+    case Comando::Mide:
+        // The orientation turns the view, never the shell's measures.
+        if (o.orientacion) throw ErrorUso("--orientation applies to render, export and sheet only");
         break;
     }
 }
@@ -155,6 +226,12 @@ const char* NombreComando(Comando c) {
         return "save";
     case Comando::Hoja:
         return "sheet";
+    case Comando::Lote:
+        return "batch";
+    case Comando::Barrido:
+        return "sweep";
+    case Comando::Mide:
+        return "measure";
     }
     return "";
 }

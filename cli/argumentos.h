@@ -8,8 +8,11 @@
 #include "dibuja.h"
 #include "hoja.h"
 #include "mallas.h"
+#include "medidas.h"
+#include "raup.h"
 #include "sombreado.h"
 #include "superficie_imagen.h"
+#include "vista.h"
 
 #include <array>
 #include <optional>
@@ -17,15 +20,17 @@
 #include <string>
 #include <vector>
 
-enum class Comando { Pinta, Exporta, Guarda, Hoja }; // render, export, save, sheet
+// render, export, save, sheet, batch, sweep, measure
+enum class Comando { Pinta, Exporta, Guarda, Hoja, Lote, Barrido, Mide };
 
 // Every command, in the order the messages list them.
 inline constexpr Comando Comandos[] = {Comando::Pinta, Comando::Exporta, Comando::Guarda,
-                                       Comando::Hoja};
+                                       Comando::Hoja,  Comando::Lote,    Comando::Barrido,
+                                       Comando::Mide};
 
 enum class Estilo { Alambre, Sombreado }; // wire, shaded
 
-enum class Formato { Png, Svg };
+enum class Formato { Png, Svg, Pdf };
 
 // The fields an option can set. Anillos is rings per revolution, stored as
 // PasoAngular = 360 / n like the Rings/Rev. controls do.
@@ -41,6 +46,14 @@ struct Ajuste {
 struct Orientacion {
     std::array<double, 3> grados; // GiroX, GiroY, GiroZ
     std::string texto;            // "--orientation 30 400 0"
+};
+
+// The shaded picture's margin, --margin PIXELS or PERCENT%: of the side
+// of the picture, or of a sheet's cell.
+struct Margen {
+    double valor = 3;
+    bool porcentaje = true;
+    double Pixeles(int lado) const { return porcentaje ? valor * lado / 100 : valor; }
 };
 
 // One axis of a sheet: --across or --down NAME FROM TO N.
@@ -60,18 +73,36 @@ struct Orden {
     std::string salida;             // -o; "-" is standard output
     std::vector<Ajuste> ajustes;    // in command-line order, so the last one wins
     std::optional<Orientacion> orientacion;
-    OpcionesDibujo dibujo;                   // render only
-    int lado = LadoPixeles;                  // render only: pixels of the square
-    Formato formato = Formato::Png;          // render and sheet: from the extension of salida
-    Estilo estilo = Estilo::Alambre;         // render and sheet
-    OpcionesSombreado sombreado;             // the shaded style's colours
-    std::optional<EjeOrden> columnas, filas; // sheet only: --across, --down
-    int celda = CeldaInicial;                // sheet only: pixels of a cell's side
-    FormatoMalla malla = FormatoMalla::Tds;  // export only: from the extension of salida
-    OpcionesExporta exporta;                 // export only: --solid, --wall, --size
+    std::optional<VistaConcha> vista;              // render and sheet: --view, instead of the angles
+    OpcionesDibujo dibujo;                         // render only
+    int lado = LadoPixeles;                        // render only: pixels of the square
+    Formato formato = Formato::Png;                // render and sheet: from the extension of salida
+    Estilo estilo = Estilo::Alambre;               // render and sheet
+    OpcionesSombreado sombreado;                   // the shaded style's colours and light
+    Margen margen;                                 // the shaded style's framing
+    std::optional<EjeOrden> columnas, filas;       // sheet only: --across, --down
+    int celda = CeldaInicial;                      // sheet only: pixels of a cell's side
+    FormatoMalla malla = FormatoMalla::Tds;        // export only: from the extension of salida
+    OpcionesExporta exporta;                       // export and measure: --solid, --wall, --size
+    TipoModelo modelo = TipoModelo::Propio;        // --model; save takes only the native one
+    bool json = false;                             // measure only: JSON lines instead of CSV
+    double precision = OpcionesMedida{}.Precision; // measure only: --accuracy
+    // batch: entrada is the table, salida the folder.
+    std::vector<Formato> pinturas;    // --render, in order
+    std::vector<FormatoMalla> mallas; // --export, in order
+    bool medidas = false;             // --measure
+    bool sigue = false;               // --keep-going
+    std::string tamano;               // --size as typed: pixels for --render, else millimetres
+    // sweep: the axes in order, the last varying fastest.
+    std::vector<EjeOrden> ejes; // --vary
+    int hilos = 0;              // sweep, render and sheet: --jobs; 0 for every core
+    int parte = 1, partes = 1;  // --shard I/N
+    bool cabecera = true;       // --header never clears it
+    bool reanuda = false;       // --resume
 };
 
 inline constexpr int LadoMinimo = 16, LadoMaximo = 4096;
+inline constexpr int HilosMaximos = 1024;
 
 // A command line that cannot be understood. The program shows it with the usage.
 class ErrorUso : public std::runtime_error {

@@ -11,6 +11,7 @@
 
 #include <iostream>
 #include <memory>
+#include <new>
 
 namespace {
 // Qt's warnings about the session (no runtime folder, no screen) would break
@@ -19,10 +20,9 @@ void SoloGraves(QtMsgType tipo, const QMessageLogContext&, const QString& texto)
     if (tipo == QtCriticalMsg || tipo == QtFatalMsg)
         std::cerr << "conchwright-cli: " << qPrintable(texto) << '\n';
 }
-} // namespace
 
-int main(int argc, char** argv) {
-    PreparaSenales();
+// The whole program but its last resort.
+int Ejecuta(int argc, char** argv) {
     Orden orden;
     try {
         orden = LeeOrden(std::vector<std::string>(argv + 1, argv + argc));
@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     // Painting needs the application for its fonts and image formats, but no
     // screen. Qt sees only the program's name: our options are not its own.
     std::unique_ptr<QGuiApplication> app;
-    if (orden.comando == Comando::Pinta || orden.comando == Comando::Hoja) {
+    if (orden.comando == Comando::Pinta || orden.comando == Comando::Hoja ||
+        orden.comando == Comando::Lote) {
         // Always offscreen: a platform set for other programs (xcb without a
         // display, say) would abort the render.
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -55,4 +56,15 @@ int main(int argc, char** argv) {
         app = std::make_unique<QGuiApplication>(argcQt, argvQt);
     }
     return EjecutaOrden(orden, std::cerr);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    PreparaSenales();
+    try {
+        return Ejecuta(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // Reading the arguments or starting Qt, before any command runs.
+        return InformaSinMemoria(std::cerr);
+    }
 }

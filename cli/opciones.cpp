@@ -76,9 +76,47 @@ void LeeLado(Orden& o, Lector& l, const std::string& arg, Vistas&) {
 void LeeMilimetros(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     const std::string& t = l.Valor(arg);
     const auto n = Numero(t);
-    if (!n || !(*n > 0) || !std::isfinite(*n))
-        throw ErrorUso("--size needs millimetres above 0, not '" + t + "'");
+    // Ten metres is plenty, and keeps every print's grid of cells in range.
+    if (!n || !(*n >= TamanoMinimo && *n <= TamanoMaximo))
+        throw ErrorUso("--size needs millimetres from 0.01 to 10000, not '" + t + "'");
     o.exporta.Tamano = *n;
+}
+
+void LeePostura(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    if (t == "upright")
+        o.exporta.Pose = Postura::Erguida;
+    else if (t == "flat")
+        o.exporta.Pose = Postura::Tumbada;
+    else
+        throw ErrorUso("--pose is upright or flat, not '" + t + "'");
+}
+
+void LeeDetalle(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    const auto n = Numero(t);
+    if (!n || !(*n >= 0.01 && *n <= 100))
+        throw ErrorUso("--min-feature needs millimetres from 0.01 to 100, not '" + t + "'");
+    o.exporta.DetalleMinimo = *n;
+}
+
+void LeeModelo(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    const auto m = TipoModeloDeNombre(t);
+    if (!m) throw ErrorUso("--model is native or raup, not '" + t + "'");
+    o.modelo = *m;
+}
+
+void PonJson(Orden& o, Lector&, const std::string&, Vistas&) {
+    o.json = true;
+}
+
+void LeePrecision(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    const auto n = Numero(t);
+    if (!n || !(*n >= 1e-12 && *n <= 0.1))
+        throw ErrorUso("--accuracy needs a relative accuracy from 1e-12 to 0.1, not '" + t + "'");
+    o.precision = *n;
 }
 
 // --solid and --wall each make the mesh closed, in their own way.
@@ -129,11 +167,52 @@ void LeeColor(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     o.sombreado.color = Color(arg, l.Valor(arg));
 }
 
-void LeeFondo(Orden& o, Lector& l, const std::string& arg, Vistas&) {
-    o.sombreado.fondo = Color(arg, l.Valor(arg));
+void LeeColorMalla(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.exporta.Color = Color(arg, l.Valor(arg));
 }
 
-EjeOrden LeeEje(Lector& l, const std::string& arg) {
+void LeeFondo(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    o.sombreado.transparente = t == "none";
+    if (!o.sombreado.transparente) o.sombreado.fondo = Color(arg, t);
+}
+
+void LeeVista(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    o.vista = VistaDeNombre(t);
+    if (!o.vista)
+        throw ErrorUso(arg + " is apertural, abapertural, apical, umbilical or lateral, not '" + t +
+                       "'");
+}
+
+// PIXELS, or PERCENT% of the side; what the side leaves is checked once it is known.
+void LeeMargen(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    const bool porcentaje = !t.empty() && t.back() == '%';
+    const auto n = Numero(porcentaje ? t.substr(0, t.size() - 1) : t);
+    if (!n || !(*n >= 0) || (porcentaje && !(*n < 50)) || (!porcentaje && !(*n < LadoMaximo)))
+        throw ErrorUso(arg + " needs pixels or a percentage below 50%, not '" + t + "'");
+    o.margen = {*n, porcentaje};
+}
+
+void PonPlano(Orden& o, Lector&, const std::string&, Vistas&) {
+    o.sombreado.plano = true;
+}
+
+void PonOclusion(Orden& o, Lector&, const std::string&, Vistas&) {
+    o.sombreado.oclusion = true;
+}
+
+void LeeMuestras(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    const int n = Entero(arg, t, 1, MuestrasMaximas, "samples");
+    if (n != 1 && n != 4 && n != 9 && n != 16)
+        throw ErrorUso(arg + " is 1, 4, 9 or 16, not '" + t + "'");
+    o.sombreado.muestras = n;
+}
+
+
+EjeOrden LeeEje(Lector& l, const std::string& arg, int maximo = EjeMaximo) {
     const std::string uso = arg + " needs NAME FROM TO N";
     EjeOrden e{};
     if (!l.Quedan()) throw ErrorUso(uso);
@@ -147,7 +226,7 @@ EjeOrden LeeEje(Lector& l, const std::string& arg) {
         *v = *n;
     }
     if (!l.Quedan()) throw ErrorUso(uso);
-    e.n = Entero(arg, l.Siguiente(), 1, EjeMaximo, "values");
+    e.n = Entero(arg, l.Siguiente(), 1, maximo, "values");
     return e;
 }
 
@@ -170,12 +249,82 @@ void LeeCelda(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     o.celda = Entero(arg, l.Valor(arg), CeldaMinima, CeldaMaxima, "pixels");
 }
 
+// batch's --size waits for the outputs, which say whether it counts pixels.
+void LeeTamanoLote(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.tamano = l.Valor(arg);
+}
+
+void LeePintura(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    const auto f = t == "png"   ? std::optional(Formato::Png)
+                   : t == "svg" ? std::optional(Formato::Svg)
+                                : std::nullopt;
+    if (!f) throw ErrorUso("--render is png or svg, not '" + t + "'");
+    if (std::find(o.pinturas.begin(), o.pinturas.end(), *f) != o.pinturas.end())
+        throw ErrorUso("--render " + t + " given twice");
+    o.pinturas.push_back(*f);
+}
+
+void LeeMallaLote(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    const auto f = t.find('.') == std::string::npos ? FormatoDe("x." + t) : std::nullopt;
+    if (!f) throw ErrorUso("--export is one of 3ds, stl, obj, ply, glb, 3mf, not '" + t + "'");
+    if (std::find(o.mallas.begin(), o.mallas.end(), *f) != o.mallas.end())
+        throw ErrorUso("--export " + t + " given twice");
+    o.mallas.push_back(*f);
+}
+
+void PonMedidas(Orden& o, Lector&, const std::string&, Vistas&) {
+    o.medidas = true;
+}
+
+void PonSigue(Orden& o, Lector&, const std::string&, Vistas&) {
+    o.sigue = true;
+}
+
+// A sweep's grid may be large; only the time it takes bounds it.
+constexpr int EjeMaximoBarrido = 1000000;
+
+void LeeVaria(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.ejes.push_back(LeeEje(l, arg, EjeMaximoBarrido));
+}
+
+void LeeHilos(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.hilos = Entero(arg, l.Valor(arg), 1, HilosMaximos, "threads");
+}
+
+// I/N, 1 <= I <= N.
+void LeeParte(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    const std::size_t barra = t.find('/');
+    const std::string uso = "--shard needs I/N with 1 <= I <= N, not '" + t + "'";
+    if (barra == std::string::npos) throw ErrorUso(uso);
+    try {
+        o.partes = Entero(arg, t.substr(barra + 1), 1, EjeMaximoBarrido, "shards");
+        o.parte = Entero(arg, t.substr(0, barra), 1, o.partes, "the shard");
+    } catch (const ErrorUso&) {
+        throw ErrorUso(uso);
+    }
+}
+
+void LeeCabecera(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    if (t != "never" && t != "always")
+        throw ErrorUso("--header is never or always, not '" + t + "'");
+    o.cabecera = t == "always";
+}
+
+void PonReanuda(Orden& o, Lector&, const std::string&, Vistas&) {
+    o.reanuda = true;
+}
+
 // The style an option draws in, when it serves only one.
 enum class Grupo { Ambos, Alambre, Sombreado };
 
 constexpr unsigned Todos = ~0u;
 constexpr unsigned Pinta = BitDe(Comando::Pinta), Exporta = BitDe(Comando::Exporta),
-                   Hoja = BitDe(Comando::Hoja);
+                   Hoja = BitDe(Comando::Hoja), Lote = BitDe(Comando::Lote),
+                   Barrido = BitDe(Comando::Barrido), Mide = BitDe(Comando::Mide);
 
 struct Opcion {
     const char* nombre;
@@ -189,20 +338,41 @@ struct Opcion {
 constexpr Opcion Opciones[] = {
     {"-o", Todos, Grupo::Ambos, LeeSalida},
     {"--orientation", Todos, Grupo::Ambos, LeeOrientacion},
-    {"--mode", Pinta, Grupo::Alambre, LeeModo},
-    {"--spiral", Pinta, Grupo::Alambre, PonEspiral},
-    {"--axis", Pinta, Grupo::Alambre, PonEje},
-    {"--size", Exporta, Grupo::Ambos, LeeMilimetros},
+    {"--mode", Pinta | Lote, Grupo::Alambre, LeeModo},
+    {"--spiral", Pinta | Lote, Grupo::Alambre, PonEspiral},
+    {"--axis", Pinta | Lote, Grupo::Alambre, PonEje},
+    {"--model", Todos, Grupo::Ambos, LeeModelo},
+    {"--size", Exporta | Barrido | Mide, Grupo::Ambos, LeeMilimetros},
+    {"--size", Lote, Grupo::Ambos, LeeTamanoLote},
     {"--size", Pinta, Grupo::Ambos, LeeLado},
-    {"--solid", Exporta, Grupo::Ambos, PonSolido},
-    {"--wall", Exporta, Grupo::Ambos, LeePared},
-    {"--style", Pinta | Hoja, Grupo::Ambos, LeeEstilo},
-    {"--color", Pinta | Hoja, Grupo::Sombreado, LeeColor},
-    {"--background", Pinta | Hoja, Grupo::Sombreado, LeeFondo},
+    {"--solid", Exporta | Lote, Grupo::Ambos, PonSolido},
+    {"--wall", Exporta | Lote | Barrido | Mide, Grupo::Ambos, LeePared},
+    {"--pose", Exporta | Lote, Grupo::Ambos, LeePostura},
+    {"--min-feature", Exporta | Lote, Grupo::Ambos, LeeDetalle},
+    {"--json", Mide, Grupo::Ambos, PonJson},
+    {"--accuracy", Mide, Grupo::Ambos, LeePrecision},
+    {"--style", Pinta | Hoja | Lote, Grupo::Ambos, LeeEstilo},
+    {"--color", Pinta | Hoja | Lote, Grupo::Sombreado, LeeColor},
+    {"--color", Exporta, Grupo::Ambos, LeeColorMalla},
+    {"--background", Pinta | Hoja | Lote, Grupo::Sombreado, LeeFondo},
+    {"--margin", Pinta | Hoja, Grupo::Sombreado, LeeMargen},
+    {"--flat", Pinta | Hoja, Grupo::Sombreado, PonPlano},
+    {"--samples", Pinta | Hoja, Grupo::Sombreado, LeeMuestras},
+    {"--ao", Pinta | Hoja, Grupo::Sombreado, PonOclusion},
+    {"--view", Pinta | Hoja, Grupo::Ambos, LeeVista},
     {"--across", Hoja, Grupo::Ambos, LeeColumnas},
     {"--down", Hoja, Grupo::Ambos, LeeFilas},
-    {"--log", Hoja, Grupo::Ambos, LeeLog},
+    {"--log", Hoja | Barrido, Grupo::Ambos, LeeLog},
     {"--cell", Hoja, Grupo::Ambos, LeeCelda},
+    {"--render", Lote, Grupo::Ambos, LeePintura},
+    {"--export", Lote, Grupo::Ambos, LeeMallaLote},
+    {"--measure", Lote, Grupo::Ambos, PonMedidas},
+    {"--keep-going", Lote, Grupo::Ambos, PonSigue},
+    {"--vary", Barrido, Grupo::Ambos, LeeVaria},
+    {"--jobs", Pinta | Hoja | Barrido, Grupo::Ambos, LeeHilos},
+    {"--shard", Barrido, Grupo::Ambos, LeeParte},
+    {"--header", Barrido, Grupo::Ambos, LeeCabecera},
+    {"--resume", Barrido, Grupo::Ambos, PonReanuda},
 };
 
 // The row of arg that o's command takes, else the last row of arg, else null.
@@ -223,6 +393,20 @@ void Anota(Vistas& vistas, Grupo grupo, const std::string& arg) {
 }
 
 } // namespace
+
+void ResuelveTamanoLote(Orden& o) {
+    if (o.tamano.empty()) return;
+    if (!o.pinturas.empty() && (!o.mallas.empty() || o.medidas))
+        throw ErrorUso("--size counts pixels for --render and millimetres for --export and "
+                       "--measure: give it to a batch of one kind");
+    const std::vector<std::string> valor{o.tamano};
+    Lector l(valor, 0);
+    Vistas vistas;
+    if (o.pinturas.empty())
+        LeeMilimetros(o, l, "--size", vistas);
+    else
+        LeeLado(o, l, "--size", vistas);
+}
 
 std::string NombresComandos(unsigned comandos) {
     std::vector<std::string> nombres;

@@ -22,6 +22,10 @@ struct Vistas {
 // take, or a bad value.
 void LeeOpcion(Orden& o, Lector& l, const std::string& arg, Vistas& vistas);
 
+// batch's --size as o.lado with --render, else as o.exporta.Tamano; throws
+// ErrorUso for a bad value or for both kinds of output at once.
+void ResuelveTamanoLote(Orden& o);
+
 // "render", "render and sheet", "render, export and sheet": the commands in
 // the mask (bit 1 << int(Comando)), in Comando's order.
 std::string NombresComandos(unsigned comandos);

@@ -10,8 +10,11 @@
 #include "escribe_seguro.h"
 #include "exporta.h"
 #include "genera.h"
+#include "hilos.h"
 #include "malla.h"
 #include "mallas.h"
+#include "medidas.h"
+#include "medidas_orden.h"
 #include "numeros.h"
 #include "pinta_hoja.h"
 #include "regenera.h"
@@ -22,8 +25,12 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <exception>
+#include <iostream>
 #include <memory>
+#include <new>
 #include <ostream>
+#include <stdexcept>
 
 namespace {
 
@@ -41,35 +48,47 @@ std::string DeArchivo(const std::string& ruta, const ErrorArchivo& e) {
 constexpr float Modelo::*Angulos[] = {&Modelo::GiroX, &Modelo::GiroY, &Modelo::GiroZ};
 
 void CompruebaAngulos(const Orientacion& g) {
-    for (std::size_t k = 0; k < g.grados.size(); ++k) {
-        const ControlParametro& c = ControlDe(Angulos[k]);
-        // Compared as the single the field holds, as the text boxes compare.
-        const float v = EnSencillo(g.grados[k]);
-        if (!(v >= c.Minimo() && v <= c.Maximo()))
-            throw ErrorEntrada(g.texto + ": " + TextoDeNumero(v) +
-                               " is outside the orientation range " + TextoRango(c));
-    }
+    for (std::size_t k = 0; k < g.grados.size(); ++k)
+        CompruebaAngulo(k, g.grados[k], g.texto);
 }
 
-// The shell of m in the style o asks for, on a lado x lado square of the
-// painter. The shaded style builds the export's surface mesh into `malla`.
-void PintaEstilo(QPainter& pintor, Modelo& m, const Orden& o, int lado, MallaTriangulos& malla) {
-    if (o.estilo == Estilo::Sombreado) {
-        ConstruyeMalla(m, OpcionesMalla{}, malla);
-        pintor.drawImage(QRectF(0, 0, lado, lado),
-                         ImagenQt(PintaSombreado(m, malla, lado, o.sombreado)));
-        return;
-    }
+// RegeneraConcha, and with --view the shell turned to that view (worked out
+// from the shell as generated) and regenerated in it.
+void Regenera(const Orden& o, Modelo& m) {
+    RegeneraConcha(m, o.modelo);
+    if (!o.vista) return;
+    const std::array<double, 3> a = AngulosDeGiro(GiroDeVista(m, *o.vista));
+    for (std::size_t k = 0; k < a.size(); ++k)
+        m.*Angulos[k] = EnSencillo(a[k]);
+    RegeneraConcha(m, o.modelo);
+}
+
+// The shaded picture of m, lado pixels a side, centred within o's margin.
+ImagenRgba Sombrea(Modelo& m, const Orden& o, int lado, int hilos) {
+    MallaTriangulos malla;
+    ConstruyeMalla(m, OpcionesMalla{}, malla);
+    OpcionesSombreado s = o.sombreado;
+    s.margen = o.margen.Pixeles(lado);
+    s.centroEnEje = o.vista == VistaConcha::Apical || o.vista == VistaConcha::Umbilical;
+    s.hilos = hilos;
+    return PintaSombreado(m, malla, lado, s);
+}
+
+// The wire picture of m on a lado x lado square of the painter.
+void PintaAlambre(QPainter& pintor, const Modelo& m, const Orden& o, int lado) {
     SuperficiePintor superficie(pintor, lado / LadoTwips, lado);
     Dibuja(m, superficie, o.dibujo);
     superficie.Termina();
 }
 
-// A picture of ancho x alto pixels in o's format.
+// A picture of ancho x alto pixels in o's format; a PNG without a background
+// keeps its alpha.
 QByteArray Codifica(const Orden& o, QSize lado, const std::function<void(QPainter&)>& pinta) {
     if (o.formato == Formato::Svg) return CodificaSvg(lado, pinta);
-    QImage imagen(lado, QImage::Format_RGB32);
-    imagen.fill(Qt::black);
+    if (o.formato == Formato::Pdf) return CodificaPdf(lado, pinta);
+    const bool alfa = o.estilo == Estilo::Sombreado && o.sombreado.transparente;
+    QImage imagen(lado, alfa ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    imagen.fill(alfa ? Qt::transparent : Qt::black);
     {
         QPainter pintor(&imagen);
         pinta(pintor);
@@ -95,15 +114,7 @@ Orden OrdenDeCelda(const Orden& o, double x, double y) {
 // PreparaModelo for one cell; a failure names the cell's values.
 void PreparaCelda(const Orden& o, double x, double y, Modelo& m) {
     const Orden c = OrdenDeCelda(o, x, y);
-    try {
-        PreparaModelo(c, m);
-    } catch (const ErrorEntrada& e) {
-        const std::string nombre = c.ajustes.back().texto;
-        std::string mensaje = e.what();
-        if (mensaje.starts_with(nombre + ": ")) throw;
-        if (mensaje.starts_with("error: ")) mensaje.erase(0, 7);
-        throw ErrorEntrada(nombre + ": " + mensaje);
-    }
+    PreparaNombrado(c, c.ajustes.back().texto, m);
 }
 
 // "D 0.001   S 1   revolutions 1   resolution 15   rings 18   orientation 0 0 0":
@@ -116,6 +127,7 @@ std::string TituloHoja(const Orden& o, const Modelo& m) {
         if (campo == o.columnas->campo || campo == o.filas->campo) continue;
         t += (t.empty() ? "" : "   ") + NombreDeCampo(campo) + " " + TextoDeNumero(valores[k]);
     }
+    if (o.vista) return t + "   view " + NombreVista(*o.vista);
     return t + "   orientation " + TextoDeNumero(m.GiroX) + " " + TextoDeNumero(m.GiroY) + " " +
            TextoDeNumero(m.GiroZ);
 }
@@ -127,19 +139,66 @@ EjeHoja EjeDeHoja(const EjeOrden& e, const std::vector<double>& valores) {
     return h;
 }
 
+// The measures of m, one CSV row under its header or one JSON line.
+std::string TextoDeMedidas(const Modelo& m, const Orden& o) {
+    const Medidas x = MedidasDeOrden(o, m);
+    return o.json ? LineaJson(x) + "\n" : CabeceraCsv() + "\n" + FilaCsv(x) + "\n";
+}
+
+// On standard output as a plain write, so that rows from many runs can be
+// appended to one file; a named file through the safe write.
+void EscribeMedidas(const std::string& texto, const std::string& salida) {
+    if (salida != "-") return EscribeSeguro(salida, texto);
+    std::cout << texto << std::flush;
+    if (!std::cout) throw ErrorEntrada("error: cannot write to standard output");
+}
+
 // "-o -" is standard output, written in place like any pipe or terminal.
 std::string RutaDeSalida(const Orden& o) {
     return o.salida == "-" ? "/dev/stdout" : o.salida;
 }
 
+// Raup's shape values have ranges of their own; the other lines are checked as
+// a file's are, with the start-up shape standing in.
+void CompruebaDeModelo(const Parametros& p, TipoModelo t) {
+    if (t == TipoModelo::Propio) return CompruebaParametros(p);
+    auto inicial = std::make_unique<Modelo>();
+    ValoresIniciales(*inicial);
+    Parametros resto = ParametrosDe(*inicial);
+    resto.Revoluciones = p.Revoluciones;
+    resto.Resolucion = p.Resolucion;
+    resto.PasoAngular = p.PasoAngular;
+    CompruebaParametros(resto);
+    for (std::size_t k = 0; k < CamposArchivo.size(); ++k)
+        for (const RangoValor& r : RangosRaup) {
+            if (r.campo != CamposArchivo[k].modelo) continue;
+            const int linea = int(k) + 1;
+            if (const auto e = FueraDeRango(t, r.campo, p.*CamposArchivo[k].parametro))
+                throw ErrorArchivo("line " + std::to_string(linea) + ": " + *e, linea);
+        }
+}
+
 } // namespace
+
+void CompruebaAngulo(std::size_t eje, double grados, const std::string& texto) {
+    const ControlParametro& c = ControlDe(Angulos[eje]);
+    // Compared as the single the field holds, as the text boxes compare.
+    const float v = EnSencillo(grados);
+    if (!(v >= c.Minimo() && v <= c.Maximo()))
+        throw ErrorEntrada(texto + ": " + TextoDeNumero(v) + " is outside the orientation range " +
+                           TextoRango(c));
+}
 
 Parametros ParametrosDeOrden(const Orden& o) {
     Parametros p{};
     if (o.entrada.empty()) {
-        auto inicial = std::make_unique<Modelo>();
-        ValoresIniciales(*inicial);
-        p = ParametrosDe(*inicial);
+        // Once: a sweep asks for them at every shell, and a model is megabytes.
+        static const Parametros inicial = [] {
+            auto m = std::make_unique<Modelo>();
+            ValoresIniciales(*m);
+            return ParametrosDe(*m);
+        }();
+        p = inicial;
     } else {
         try {
             p = CargaParametros(o.entrada);
@@ -150,7 +209,7 @@ Parametros ParametrosDeOrden(const Orden& o) {
     for (const Ajuste& a : o.ajustes)
         PonValorLinea(p, std::size_t(a.campo), a.valor);
     try {
-        CompruebaParametros(p);
+        CompruebaDeModelo(p, o.modelo);
     } catch (const ErrorArchivo& e) {
         // The file passed its own check, so the fault is the last option that set that line.
         const auto a = std::find_if(o.ajustes.rbegin(), o.ajustes.rend(),
@@ -177,21 +236,31 @@ void PreparaModelo(const Orden& o, Modelo& m) {
     if (!CabeEnMalla(m)) throw ErrorEntrada("error: " + TextoExcesoAnillos(m));
 }
 
+void PreparaNombrado(const Orden& o, const std::string& nombre, Modelo& m) {
+    try {
+        PreparaModelo(o, m);
+    } catch (const ErrorEntrada& e) {
+        std::string mensaje = e.what();
+        if (mensaje.starts_with(nombre + ": ")) throw;
+        if (mensaje.starts_with("error: ")) mensaje.erase(0, 7);
+        throw ErrorEntrada(nombre + ": " + mensaje);
+    }
+}
+
 QByteArray PintaConcha(Modelo& m, const Orden& o) {
-    RegeneraConcha(m);
+    Regenera(o, m);
     if (o.estilo == Estilo::Alambre && o.formato == Formato::Png) {
         // The window's own surface, so that the pixels are the window's.
         SuperficieImagen superficie(o.lado);
         Dibuja(m, superficie, o.dibujo);
         return CodificaPng(superficie.Imagen());
     }
-    MallaTriangulos malla;
-    if (o.estilo == Estilo::Sombreado && o.formato == Formato::Png) {
-        ConstruyeMalla(m, OpcionesMalla{}, malla);
-        return CodificaPng(ImagenQt(PintaSombreado(m, malla, o.lado, o.sombreado)));
-    }
-    return Codifica(o, QSize(o.lado, o.lado),
-                    [&](QPainter& pintor) { PintaEstilo(pintor, m, o, o.lado, malla); });
+    if (o.estilo == Estilo::Alambre)
+        return Codifica(o, QSize(o.lado, o.lado),
+                        [&](QPainter& pintor) { PintaAlambre(pintor, m, o, o.lado); });
+    const QImage imagen = ImagenQt(Sombrea(m, o, o.lado, o.hilos));
+    if (o.formato == Formato::Png) return CodificaPng(imagen);
+    return Codifica(o, imagen.size(), [&](QPainter& pintor) { pintor.drawImage(0, 0, imagen); });
 }
 
 QByteArray PintaHojaDeOrden(const Orden& o, Modelo& m) {
@@ -214,61 +283,126 @@ QByteArray PintaHojaDeOrden(const Orden& o, Modelo& m) {
     const DisposicionHoja hoja = DisponHoja(EjeDeHoja(ex, xs), EjeDeHoja(ey, ys), titulo, o.celda,
                                             AnchoTexto(titulo, LetraTitulo));
 
-    // A small margin inside each cell keeps the shell off its border.
+    // The wire style keeps a small margin inside each cell, off its border;
+    // the shaded style centres the shell within its own margin.
     const int margen = std::max(2, o.celda / 40);
     const int lado = o.celda - 2 * margen;
-    MallaTriangulos malla;
-    const QColor fondo = o.estilo == Estilo::Sombreado ? QColor::fromRgb(QRgb(o.sombreado.fondo))
-                                                       : QColor(Qt::black);
+    const auto celda = [&](std::size_t k, Modelo& c) {
+        PreparaCelda(o, xs[k % xs.size()], ys[k / xs.size()], c);
+        Regenera(o, c);
+    };
+    // Each cell's picture drawn apart, in parallel, unless the wire style
+    // must stay lines on an SVG or PDF page.
+    const bool lineas = o.estilo == Estilo::Alambre && o.formato != Formato::Png;
+    std::vector<QImage> imagenes(hoja.celdas.size());
+    if (!lineas) {
+        std::vector<std::exception_ptr> errores(hoja.celdas.size());
+        EnParalelo(o.hilos, int(hoja.celdas.size()), [&](int k) {
+            try {
+                auto c = std::make_unique<Modelo>();
+                celda(std::size_t(k), *c);
+                if (o.estilo == Estilo::Sombreado) {
+                    imagenes[std::size_t(k)] = ImagenQt(Sombrea(*c, o, o.celda, 1));
+                } else {
+                    SuperficieImagen superficie(lado);
+                    Dibuja(*c, superficie, o.dibujo);
+                    imagenes[std::size_t(k)] = superficie.Imagen().copy();
+                }
+            } catch (...) {
+                errores[std::size_t(k)] = std::current_exception();
+            }
+        });
+        // The first failing cell in the sheet's order, whichever thread met it first.
+        for (const std::exception_ptr& e : errores)
+            if (e) std::rethrow_exception(e);
+    }
+    QColor fondo(Qt::black);
+    if (o.estilo == Estilo::Sombreado)
+        // Without a background the labels are dark, as for a white page.
+        fondo = o.sombreado.transparente ? QColor(255, 255, 255, 0)
+                                         : QColor::fromRgb(QRgb(o.sombreado.fondo));
     return Codifica(o, QSize(hoja.ancho, hoja.alto), [&](QPainter& pintor) {
         PintaHoja(pintor, hoja, fondo, [&](int k, QPainter& p) {
-            PreparaCelda(o, xs[std::size_t(k) % xs.size()], ys[std::size_t(k) / xs.size()], m);
-            RegeneraConcha(m);
+            const std::size_t i = std::size_t(k);
+            if (o.estilo == Estilo::Sombreado) return p.drawImage(0, 0, imagenes[i]);
             p.translate(margen, margen);
-            PintaEstilo(p, m, o, lado, malla);
+            if (!lineas) return p.drawImage(0, 0, imagenes[i]);
+            celda(i, m);
+            PintaAlambre(p, m, o, lado);
         });
     });
 }
 
+void EscribeOrden(const Orden& o, Modelo& m) {
+    const std::string ruta = RutaDeSalida(o);
+    try {
+        switch (*o.comando) {
+        case Comando::Pinta: {
+            const QByteArray bytes = PintaConcha(m, o);
+            EscribeSeguro(ruta, std::string_view(bytes.constData(), bytes.size()));
+            break;
+        }
+        case Comando::Hoja: {
+            const QByteArray bytes = PintaHojaDeOrden(o, m);
+            EscribeSeguro(ruta, std::string_view(bytes.constData(), bytes.size()));
+            break;
+        }
+        case Comando::Exporta:
+            RegeneraConcha(m, o.modelo);
+            ExportaFormato(m, ruta, o.malla, o.exporta);
+            break;
+        case Comando::Guarda:
+            GuardaParametros(ruta, ParametrosDe(m));
+            break;
+        case Comando::Mide:
+            EscribeMedidas(TextoDeMedidas(m, o), o.salida);
+            break;
+        case Comando::Lote:
+        case Comando::Barrido:
+            throw std::logic_error("EscribeOrden: batch and sweep write many files");
+        }
+    } catch (const ErrorArchivo& e) {
+        throw ErrorEntrada(o.salida + ": " + SinLinea(e));
+    } catch (const ErrorConcha& e) {
+        throw ErrorEntrada(std::string("error: ") + e.what());
+    } catch (const ErrorDibujo& e) {
+        throw ErrorEntrada(std::string("error: ") + e.what());
+    }
+}
+
+void InformaError(std::ostream& err, const ErrorEntrada& e) {
+    // A name or a value as typed may hold bytes a terminal would act on. A
+    // message with no file to name stands "error" in its place.
+    std::string mensaje = e.what();
+    if (mensaje.starts_with("error: ")) mensaje.erase(0, 7);
+    err << "conchwright-cli: " << TextoVisible(mensaje) << '\n';
+}
+
 int EjecutaOrden(const Orden& o, std::ostream& err) {
+    if (*o.comando == Comando::Lote) return EjecutaLote(o, err);
+    if (*o.comando == Comando::Barrido) return EjecutaBarrido(o, err);
     try {
         auto m = std::make_unique<Modelo>();
         if (*o.comando != Comando::Hoja) PreparaModelo(o, *m);
-        const std::string ruta = RutaDeSalida(o);
-        try {
-            switch (*o.comando) {
-            case Comando::Pinta: {
-                const QByteArray bytes = PintaConcha(*m, o);
-                EscribeSeguro(ruta, std::string_view(bytes.constData(), bytes.size()));
-                break;
-            }
-            case Comando::Hoja: {
-                const QByteArray bytes = PintaHojaDeOrden(o, *m);
-                EscribeSeguro(ruta, std::string_view(bytes.constData(), bytes.size()));
-                break;
-            }
-            case Comando::Exporta:
-                RegeneraConcha(*m);
-                ExportaFormato(*m, ruta, o.malla, o.exporta);
-                break;
-            case Comando::Guarda:
-                GuardaParametros(ruta, ParametrosDe(*m));
-                break;
-            }
-        } catch (const ErrorArchivo& e) {
-            throw ErrorEntrada(o.salida + ": " + SinLinea(e));
-        } catch (const ErrorConcha& e) {
-            throw ErrorEntrada(std::string("error: ") + e.what());
-        } catch (const ErrorDibujo& e) {
-            throw ErrorEntrada(std::string("error: ") + e.what());
-        }
+        EscribeOrden(o, *m);
         return 0;
     } catch (const ErrorEntrada& e) {
-        // A name or a value as typed may hold bytes a terminal would act on. A
-        // message with no file to name stands "error" in its place.
-        std::string mensaje = e.what();
-        if (mensaje.starts_with("error: ")) mensaje.erase(0, 7);
-        err << "conchwright-cli: " << TextoVisible(mensaje) << '\n';
+        InformaError(err, e);
+        return 1;
+    } catch (const std::bad_alloc&) {
+        return InformaSinMemoria(err);
+    } catch (const std::length_error&) {
+        // A container asked for more than it can ever hold: memory, too.
+        return InformaSinMemoria(err);
+    } catch (const std::exception& e) {
+        // A library's own failure, which none of the checks above foresaw.
+        err << "conchwright-cli: " << TextoVisible(e.what()) << '\n';
         return 1;
     }
+}
+
+int InformaSinMemoria(std::ostream& err) {
+    // Literal text only: there may be no memory left for building a message.
+    err << "conchwright-cli: out of memory\n";
+    return 1;
 }

@@ -25,10 +25,18 @@ class ErrorEntrada : public std::runtime_error {
 // Throws ErrorEntrada naming the file and line, or the option and its value.
 Parametros ParametrosDeOrden(const Orden& o);
 
+// Throws ErrorEntrada "TEXTO: V is outside the orientation range 0..360"
+// unless grados, as a single, is within the range of angle eje (0 X, 1 Y, 2 Z).
+void CompruebaAngulo(std::size_t eje, double grados, const std::string& texto);
+
 // Puts ParametrosDeOrden and the orientation (each angle 0..360) into m, then
 // the ring counts and the 1500-ring limit that guard every regeneration.
 // Generates nothing. Throws ErrorEntrada.
 void PreparaModelo(const Orden& o, Modelo& m);
+
+// PreparaModelo, its failure named "NOMBRE: ..." (a message that names no
+// source, or another one, gets NOMBRE in front). Throws ErrorEntrada.
+void PreparaNombrado(const Orden& o, const std::string& nombre, Modelo& m);
 
 // RegeneraConcha, then the o.lado x o.lado picture in o.estilo (Dibuja with
 // o.dibujo, or PintaSombreado of the export's surface mesh), encoded as
@@ -45,8 +53,26 @@ QByteArray PintaConcha(Modelo& m, const Orden& o);
 // Precondition: a QGuiApplication exists.
 QByteArray PintaHojaDeOrden(const Orden& o, Modelo& m);
 
+// Writes o.salida for a render, export, save or sheet command through the
+// safe-write path. Precondition: PreparaModelo(o, m) ran (not for a sheet).
+// Throws ErrorEntrada naming the file, or "error: ..." for a failed build.
+void EscribeOrden(const Orden& o, Modelo& m);
+
+// e as the program's one line on err: "conchwright-cli: MESSAGE", every byte
+// a terminal would act on escaped.
+void InformaError(std::ostream& err, const ErrorEntrada& e);
+
+// batch (lote.cpp) and sweep (barrido.cpp), with EjecutaOrden's contract.
+int EjecutaLote(const Orden& o, std::ostream& err);
+int EjecutaBarrido(const Orden& o, std::ostream& err);
+
 // Runs o (a command, not --help or --version) and writes o.salida only when
 // everything before succeeded, through a temporary file, so a failure leaves
-// an earlier file as it was. Reports a failure as one line on err.
-// Returns 0 when done, 1 otherwise. Precondition for render: a QGuiApplication.
+// an earlier file as it was. Reports a failure as one line on err; running
+// out of memory is "conchwright-cli: out of memory", and a library's own
+// exception its text. Returns 0 when done, 1 otherwise. Precondition for
+// render: a QGuiApplication.
 int EjecutaOrden(const Orden& o, std::ostream& err);
+
+// "conchwright-cli: out of memory" on err, allocating nothing; returns 1.
+int InformaSinMemoria(std::ostream& err);

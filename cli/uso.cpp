@@ -23,17 +23,35 @@ std::string LineaOpcion(const std::string& opcion, const std::string& texto) {
 std::string Sinopsis(Comando c) {
     switch (c) {
     case Comando::Pinta:
-        return "conchwright-cli render [FILE.vel] -o OUT.png|OUT.svg [options]\n";
+        return "conchwright-cli render [FILE.vel] -o OUT.png|.svg|.pdf [options]\n";
     case Comando::Exporta:
         return "conchwright-cli export [FILE.vel] -o OUT.EXT [--solid | --wall F] [--size MM]\n"
-               "         [options]\n";
+               "         [--pose upright|flat] [--min-feature MM] [--color NAME] [options]\n";
     case Comando::Guarda:
         return "conchwright-cli save [FILE.vel] -o OUT.vel [options]\n";
     case Comando::Hoja:
         return "conchwright-cli sheet [FILE.vel] --across NAME FROM TO N --down NAME FROM TO N\n"
-               "         [--log NAME]... -o OUT.png|OUT.svg [options]\n";
+               "         [--log NAME]... -o OUT.png|.svg|.pdf [options]\n";
+    case Comando::Lote:
+        return "conchwright-cli batch TABLE.csv -o DIR [--render FMT]... [--export FMT]...\n"
+               "         [--measure] [--keep-going] [options]\n";
+    case Comando::Barrido:
+        return "conchwright-cli sweep [FILE.vel] --vary NAME FROM TO N [--vary ...]...\n"
+               "         [--log NAME]... -o OUT.csv [--jobs N] [--shard I/N] [--header never]\n"
+               "         [--resume] [options]\n";
+    case Comando::Mide:
+        return "conchwright-cli measure [FILE.vel] [--json] [--accuracy REL] [--size MM]\n"
+               "         [--wall F] [-o OUT] [options]\n";
     }
     return {};
+}
+
+std::string OpcionModelo() {
+    return "  --model MODEL        native (the program's own, the default) or raup, where\n"
+           "                       D is the inner edge's distance from the axis over the\n"
+           "                       outer edge's and T the centre's rise per unit of its\n"
+           "                       distance from the axis; raup takes W 1..1000000,\n"
+           "                       D 0..0.99, T 0..100, S 0.05..20 (save keeps to native)\n";
 }
 
 std::string Valores() {
@@ -43,7 +61,7 @@ std::string Valores() {
         t +=
             LineaOpcion(std::string(ov.nombre) + " " + ov.valor,
                         std::string(ov.texto) + ", " + TextoRango(ControlDe(ov.control)) + ov.nota);
-    return t +
+    return t + OpcionModelo() +
            LineaOpcion("--orientation X Y Z", "the orientation angles in degrees, " +
                                                   TextoRango(ControlDe(&Modelo::GiroX))) +
            "Revolutions x rings per revolution may not exceed " + std::to_string(MaxAnillo) +
@@ -66,27 +84,35 @@ std::string Dibujo() {
 std::string Estilo() {
     return "\n"
            "Style (render and sheet):\n"
-           "  --style STYLE        wire (the window's picture, the default) or shaded (lit,\n"
-           "                       opaque triangles of the exported surface)\n"
+           "  --style STYLE        wire (the window's picture, the default) or shaded (the\n"
+           "                       exported surface, depth-tested and lit, centred)\n"
+           "  --view VIEW          apertural, abapertural, apical, umbilical or lateral:\n"
+           "                       the shell turned to that standard view, instead of\n"
+           "                       --orientation\n"
+           "  --jobs N             threads to draw with, 1.." +
+           std::to_string(HilosMaximos) +
+           " (default: every core)\n"
            "  --color COLOUR       shaded: the shell's colour, a Qt colour name or #rrggbb\n"
            "                       (default ivory)\n"
-           "  --background COLOUR  shaded: the background (default black)\n";
+           "  --background COLOUR  shaded: the background (default black), or none for\n"
+           "                       a transparent PNG\n"
+           "  --margin M           shaded: pixels, or a percentage like 5%, free on each side\n"
+           "                       of the shell (default 3%)\n"
+           "  --samples N          shaded: samples per pixel, 1, 4, 9 or 16 (default 4)\n"
+           "  --flat               shaded: each facet lit by its own plane\n"
+           "  --ao                 shaded: darken where whorls meet\n";
 }
 
 std::string Hoja() {
     return "\n"
            "Sheet options:\n"
            "  --across NAME FROM TO N  the value across the columns, N values from FROM to TO\n"
-           "  --down NAME FROM TO N    the value down the rows; N is 1.." +
-           std::to_string(EjeMaximo) +
-           "\n"
-           "                       NAME is one of " +
-           NombresEje() +
-           "\n"
+           "  --down NAME FROM TO N    the value down the rows\n"
            "  --log NAME           step NAME's values geometrically (W is the usual one)\n" +
            LineaOpcion("--cell PIXELS", "side of each cell, " + std::to_string(CeldaMinima) + ".." +
                                             std::to_string(CeldaMaxima) + " (default " +
                                             std::to_string(CeldaInicial) + ")") +
+           "NAME is one of " + NombresEje() + "; N is 1.." + std::to_string(EjeMaximo) + ".\n" +
            "Each cell is one shell, checked as a loaded file is; the other values come\n"
            "from FILE or the start-up values and the value options.\n";
 }
@@ -94,24 +120,135 @@ std::string Hoja() {
 std::string Exporta() {
     return "The extension of OUT chooses the format: .3ds (3D Studio, as File > Export\n"
            "writes it, at most 32767 vertices), .stl (binary STL), .obj (Wavefront OBJ),\n"
-           ".ply (binary PLY), .glb (glTF binary) or .3mf (3MF, millimetres). STL, PLY\n"
-           "and 3MF stand the coiling axis upright on z; the others keep it on y.\n"
+           ".ply (binary PLY), .glb (glTF binary, metres) or .3mf (3MF, millimetres).\n"
+           "Every format but .3ds stands the shell up as the picture shows it, apex up:\n"
+           "STL, PLY and 3MF with z up, OBJ and glb with y up; .3ds keeps its own axes.\n"
            "\n"
            "Export options:\n"
            "  --solid              the volume the tube sweeps, closed, to print\n"
            "  --wall F             a hollow shell whose wall is F of each ring's radius,\n"
            "                       0 < F < 1 (0.1 is a good start), closed, to print\n"
-           "  --size MM            scale the largest extent to MM millimetres (a .glb in\n"
-           "                       metres), stand the shell on the ground, centred\n"
+           "  --size MM            scale the largest extent to MM millimetres, 0.01 to\n"
+           "                       10000 (a .glb in metres), on the ground, centred\n"
+           "  --pose upright|flat  apex up, or resting on the face of its hull on which\n"
+           "                       it stands most stably; upright for a surface, flat for\n"
+           "                       --solid and --wall (ignored by .3ds)\n"
+           "  --min-feature MM     with --size, the finest detail the printer makes,\n"
+           "                       0.4 unless given: rings narrower are left out, no\n"
+           "                       edge is shorter than MM / 8, no wall thinner than MM\n"
+           "  --color NAME         the object's colour, a colour name or #rrggbb (default\n"
+           "                       ivory): the glb's material, the 3MF's base material,\n"
+           "                       PLY vertex colours (only when given)\n"
            "--solid and --wall need a whole-number resolution, so that each ring closes.\n"
-           "Rings too small to tell apart are left out and the first one kept is capped.\n"
-           "Whorls that overlap make a mesh that passes through itself; slicers unite it.\n";
+           "Rings too small to tell apart are left out and the first one kept is capped;\n"
+           "a wall is closed at the apex, open only at the aperture.\n"
+           "Without --size the numbers are those of the .3ds file (a .glb reads them as\n"
+           "millimetres). Whorls that overlap make a mesh that passes through itself;\n"
+           "slicers unite it.\n";
+}
+
+std::string OpcionesMedidas() {
+    return "\n"
+           "Measure options:\n"
+           "  --json               one JSON line instead of the CSV header and row\n"
+           "  --accuracy REL       relative accuracy of the integrals, 1e-12..0.1\n"
+           "                       (default 1e-6)\n"
+           "  --size MM            millimetres: the largest extent of the shell standing\n"
+           "                       on its axis becomes MM, as export --size scales a\n"
+           "                       surface (the box centred on the axis, lowest point 0)\n"
+           "  --wall F             the wall of wall_volume, F of each ring's radius,\n"
+           "                       0 < F < 1 (default 0.1)\n"
+           "\n"
+           "Columns (lengths in model units, or millimetres with --size):\n"
+           "  tube_volume          each section's area swept along its centre's path;\n"
+           "                       overlapping whorls count as often as they overlap\n"
+           "  volume               the union, which a solid print fills; tube_volume when\n"
+           "                       no whorl overlaps another\n"
+           "  wall_volume          the shell material between the outer and inner tubes\n"
+           "  area                 the union's outer surface, the end sections left open\n"
+           "  area_to_volume       area / volume\n"
+           "  whorl_gap            at the aperture, the signed least distance from the\n"
+           "                       last ring's section to the section of the whorl one\n"
+           "                       revolution earlier in the same half-plane, negative\n"
+           "                       where they overlap\n"
+           "  whorl_overlap        the fraction of the aperture section's area inside\n"
+           "                       that earlier section\n"
+           "  coiling              overlapping, touching or open: the sign of whorl_gap,\n"
+           "                       within the accuracy\n"
+           "  umbilicus            the innermost distance of the last whorl from the axis\n"
+           "  aperture_area, aperture_width, aperture_height\n"
+           "                       the last ring's section, across and along the axis\n"
+           "  height, diameter     the shell along the axis and across it\n"
+           "  centroid_x, centroid_y, centroid_z\n"
+           "                       the centre of volume, y along the axis\n"
+           "  raup_W, raup_D, raup_T, raup_S\n"
+           "                       the shell's coordinates in Raup's model, at the aperture\n"
+           "A shell shorter than one revolution has no whorl_gap or whorl_overlap: the\n"
+           "fields are empty (null in JSON).\n";
+}
+
+std::string Lote() {
+    return "\n"
+           "Batch options:\n"
+           "  --render FMT         a picture of every row, png or svg, as render draws it\n"
+           "  --export FMT         a mesh of every row: 3ds, stl, obj, ply, glb or 3mf, as\n"
+           "                       export writes it (with --solid, --wall)\n"
+           "  --measure            DIR/measures.csv: the measures of every row, in the\n"
+           "                       table's order, led by its name\n"
+           "  --keep-going         do the good rows when some are bad (exit status 1)\n"
+           "  --size N             pixels with --render, millimetres with --export or\n"
+           "                       --measure (not both in one batch)\n"
+           "TABLE.csv (RFC 4180: quoted fields, CR LF or LF, a UTF-8 byte-order mark) has\n"
+           "a header row naming its columns: name, which is required, and any of\n"
+           "D W T S revolutions resolution rings orientation_x orientation_y\n"
+           "orientation_z, which set that value for the row after the command line (an\n"
+           "empty cell keeps it). A name is a plain file name (letters, digits, -, _ and\n"
+           "., not starting with .), once in the table. Each row writes DIR/NAME.EXT\n"
+           "for every format. Every row is checked, as a loaded file is, before anything\n"
+           "is written; a bad one is named by its line (table.csv:7: W: 0.5 is outside\n"
+           "1..10000) and stops the batch, or with --keep-going only its own row.\n";
+}
+
+std::string Barrido() {
+    return "\n"
+           "Sweep options:\n"
+           "  --vary NAME FROM TO N  N values of NAME from FROM to TO; several --vary make a\n"
+           "                       grid whose last axis varies fastest. NAME is one of\n"
+           "                       " +
+           NombresEje() +
+           "\n"
+           "  --log NAME           step NAME's values geometrically\n"
+           "  --jobs N             measure on N threads (default: every core); the file\n"
+           "                       is the same for any N\n"
+           "  --shard I/N          only the I-th of N equal, contiguous slices of the\n"
+           "                       grid: the N files, their headers dropped, joined in\n"
+           "                       order are the whole sweep's file\n"
+           "  --header never       no header row (always, the default, writes one)\n"
+           "  --resume             keep the rows of an interrupted sweep's OUT.csv.part\n"
+           "                       and measure only the rest\n"
+           "  --size MM, --wall F  as for export: millimetres, the wall's fraction\n"
+           "Each row holds the grid's values, then the measures. Rows are kept in\n"
+           "OUT.csv.part as they are measured; OUT.csv is written when all are done.\n"
+           "A progress line goes to standard error when it is a terminal.\n"
+           "\n"
+           "Many machines: one shard per task, then the shards joined. With Slurm\n"
+           "(sbatch --array=1-16 sweep.sh), sweep.sh runs\n"
+           "  conchwright-cli sweep --vary W 1 1000 100 --log W --vary D 0 0.9 100 \\\n"
+           "    --shard $((SLURM_ARRAY_TASK_ID))/$SLURM_ARRAY_TASK_COUNT \\\n"
+           "    -o part-$SLURM_ARRAY_TASK_ID.csv\n"
+           "With GNU parallel over ssh (conchwright-cli on every host):\n"
+           "  parallel -S host1,host2 --trc part-{}.csv conchwright-cli sweep \\\n"
+           "    --vary W 1 1000 100 --log W --vary D 0 0.9 100 --shard {}/16 \\\n"
+           "    -o part-{}.csv ::: $(seq 16)\n"
+           "Then, after either, the merge keeps the first header only:\n"
+           "  { cat part-1.csv; for i in $(seq 2 16); do tail -n +2 part-$i.csv; done; } \\\n"
+           "    > sweep.csv\n";
 }
 
 std::string Fin() {
     return "  -o -                 write to standard output (a PNG for render and sheet, a\n"
            "                       .3ds for export); ./- names a file called -\n"
-           "  --help               this text\n"
+           "  --help               display this help and exit\n"
            "Exit status: 0 done, 1 bad input or failed write, 2 bad command line.\n";
 }
 
@@ -123,12 +260,16 @@ std::string UsoGeneral() {
            "conchwright-cli export [FILE.vel] -o OUT.EXT [options]\n" + o +
            Sinopsis(Comando::Guarda) + o +
            "conchwright-cli sheet [FILE.vel] --across ... --down ... -o OUT [options]\n" + o +
+           "conchwright-cli batch TABLE.csv -o DIR [options]\n" + o +
+           "conchwright-cli sweep [FILE.vel] --vary NAME FROM TO N ... -o OUT.csv [options]\n" + o +
+           "conchwright-cli measure [FILE.vel] [--json] [options]\n" + o +
            "conchwright-cli COMMAND --help\n" + o +
            "conchwright-cli --version\n"
            "render draws the shell as the window does, export writes the mesh as File >\n"
            "Export does (.3ds, .stl, .obj, .ply, .glb, .3mf; solid or walled to print),\n"
            "save the parameter file of File > Save, sheet a grid of shells over two\n"
-           "values.\n" +
+           "values, batch a shell from each row of a table, sweep the measures of a grid,\n"
+           "measure the shell's volumes, surface, coiling and aperture.\n" +
            Valores() + Dibujo() + Estilo() + Hoja() + Fin();
 }
 
@@ -142,10 +283,21 @@ std::string Cuerpo(Comando c) {
         return "Writes the mesh as File > Export does.\n" + Exporta() + Valores();
     case Comando::Guarda:
         return "Writes the parameter file as File > Save does.\n" + Valores();
+    case Comando::Mide:
+        return "Prints the shell's measures from the model's equations: the smooth tube the\n"
+               "rings sweep from the first ring to the last, not the mesh, so the numbers do\n"
+               "not depend on the resolution. One CSV row under its header, or a JSON line.\n" +
+               OpcionesMedidas() + Valores();
     case Comando::Hoja:
         return "Draws a morphospace sheet: one shell a cell, each fitted into its own\n"
                "square, with the values as labels, into a PNG or an SVG.\n" +
                Valores() + Estilo() + Hoja();
+    case Comando::Lote:
+        return "Draws, exports and measures one shell for each row of a table.\n" + Valores() +
+               Dibujo() + Estilo() + Lote();
+    case Comando::Barrido:
+        return "Measures every shell of a grid of values into one CSV file.\n" + Valores() +
+               Barrido();
     }
     return {};
 }

@@ -38,13 +38,16 @@ CajaPantalla CajaDeEscena(const EscenaPantalla& e) {
     return e.indices.empty() ? CajaPantalla{} : c;
 }
 
-void Encuadra(EscenaPantalla& e, int ancho, int alto, double margen) {
+void Encuadra(EscenaPantalla& e, int ancho, int alto, double margen,
+              const std::optional<std::array<double, 2>>& centro) {
     assert(2 * margen < std::min(ancho, alto));
     const CajaPantalla c = CajaDeEscena(e);
     if (c.Vacia()) return;
-    const double lado = std::max(c.x1 - c.x0, c.y1 - c.y0);
-    const double s = lado > 0 ? std::min(ancho - 2 * margen, alto - 2 * margen) / lado : 1;
-    const double cx = (c.x0 + c.x1) / 2, cy = (c.y0 + c.y1) / 2;
+    const double cx = centro ? (*centro)[0] : (c.x0 + c.x1) / 2;
+    const double cy = centro ? (*centro)[1] : (c.y0 + c.y1) / 2;
+    // Half the room each way, over the farthest reach of the box from the centre.
+    const double alcance = std::max({cx - c.x0, c.x1 - cx, cy - c.y0, c.y1 - cy});
+    const double s = alcance > 0 ? (std::min(ancho, alto) / 2.0 - margen) / alcance : 1;
     for (VerticePantalla& v : e.vertices) {
         v.x = float(s * (double(v.x) - cx) + ancho / 2.0);
         v.y = float(s * (double(v.y) - cy) + alto / 2.0);

@@ -7,6 +7,9 @@
 #include "malla.h"
 #include "rasteriza.h"
 
+#include <array>
+#include <optional>
+
 struct Camara {
     // Rows: the view's x (right), y (down) and z (away from the viewer) in
     // the mesh's axes. A rotation: orthonormal rows, determinant +1.
@@ -30,7 +33,10 @@ CajaPantalla CajaDeEscena(const EscenaPantalla& e);
 
 // Scales the scene about its box's centre (depth too, so the light stays) and
 // moves that centre to the picture's, so that the larger side of the box
-// fills the ancho x alto picture but for `margen` pixels on every side. A
+// fills the ancho x alto picture but for `margen` pixels on every side. With
+// `centro`, that point (x, y in pixels) goes to the picture's centre instead,
+// the scale as large as keeps the whole box within the margin about it. A
 // scene with an empty box, or a box of no size, is only moved. Precondition
 // (asserted): 2 * margen < min(ancho, alto).
-void Encuadra(EscenaPantalla& e, int ancho, int alto, double margen);
+void Encuadra(EscenaPantalla& e, int ancho, int alto, double margen,
+              const std::optional<std::array<double, 2>>& centro = std::nullopt);

@@ -7,7 +7,9 @@
 #include "rasteriza.h"
 
 #include <QBuffer>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QSvgGenerator>
 
 QImage ImagenQt(const ImagenRgba& imagen) {
@@ -24,6 +26,23 @@ QByteArray CodificaPng(const QImage& imagen) {
     return bytes;
 }
 
+namespace {
+// `pinta` on a painter of the device, ended whatever happens. Images keep
+// every pixel where a device could compress them with loss (PDF).
+void PintaEn(QPaintDevice& d, const std::function<void(QPainter&)>& pinta, const char* error) {
+    QPainter pintor;
+    if (!pintor.begin(&d)) throw ErrorDibujo(error);
+    pintor.setRenderHint(QPainter::LosslessImageRendering, true);
+    try {
+        pinta(pintor);
+    } catch (...) {
+        pintor.end();
+        throw;
+    }
+    pintor.end();
+}
+} // namespace
+
 QByteArray CodificaSvg(QSize lado, const std::function<void(QPainter&)>& pinta) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -35,14 +54,31 @@ QByteArray CodificaSvg(QSize lado, const std::function<void(QPainter&)>& pinta) 
     svg.setResolution(96); // so that a pixel of the PNG is a pixel of the SVG
     svg.setTitle("Conchwright");
     svg.setDescription("A shell drawn by Conchwright");
-    QPainter pintor;
-    if (!pintor.begin(&svg)) throw ErrorDibujo("the SVG picture could not be started");
-    try {
-        pinta(pintor);
-    } catch (...) {
-        pintor.end();
-        throw;
-    }
-    pintor.end();
+    PintaEn(svg, pinta, "the SVG picture could not be started");
+    // The generator gives the page's size in millimetres, which readers round
+    // to a pixel more or less; in pixels it is exact.
+    const QByteArray mm = "width=\"" + QByteArray::number(lado.width() * 25.4 / 96, 'g', 6) +
+                          "mm\" height=\"" + QByteArray::number(lado.height() * 25.4 / 96, 'g', 6) +
+                          "mm\"";
+    const qsizetype k = bytes.indexOf(mm);
+    if (k < 0 || k > 512) throw ErrorDibujo("the SVG picture has no size");
+    bytes.replace(k, mm.size(),
+                  "width=\"" + QByteArray::number(lado.width()) + "\" height=\"" +
+                      QByteArray::number(lado.height()) + "\"");
+    return bytes;
+}
+
+QByteArray CodificaPdf(QSize lado, const std::function<void(QPainter&)>& pinta) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setResolution(96);
+    pdf.setPageSize(QPageSize(QSizeF(lado.width() * 0.75, lado.height() * 0.75), QPageSize::Point,
+                              QString(), QPageSize::ExactMatch));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    pdf.setTitle("Conchwright");
+    pdf.setCreator("Conchwright");
+    PintaEn(pdf, pinta, "the PDF picture could not be started");
     return bytes;
 }

@@ -24,3 +24,7 @@ QByteArray CodificaPng(const QImage& imagen);
 // 96 dots per inch), as an SVG page of that size. Throws ErrorDibujo when the
 // generator cannot start; lets through what `pinta` throws.
 QByteArray CodificaSvg(QSize lado, const std::function<void(QPainter&)>& pinta);
+
+// The same as a one-page PDF of that size (a pixel is 1/96 inch): text and
+// lines stay vector, images keep every pixel (no lossy compression).
+QByteArray CodificaPdf(QSize lado, const std::function<void(QPainter&)>& pinta);

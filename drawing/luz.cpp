@@ -8,7 +8,7 @@
 double LuzVista(double nx, double ny, double nz) {
     const double clave = std::max(0.0, nx * LuzX + ny * LuzY + nz * LuzZ);
     const double relleno = std::max(0.0, nx * RellenoX + ny * RellenoY + nz * RellenoZ);
-    const double cielo = Suelo + (Cielo - Suelo) * (1 - ny) / 2;
+    const double cielo = Tierra + (Cielo - Tierra) * (1 - ny) / 2;
     return std::min(1.0, Clave * clave + Relleno * relleno + cielo);
 }
 

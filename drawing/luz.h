@@ -13,12 +13,12 @@ inline constexpr double Clave = 0.6, Relleno = 0.25;
 // The hemisphere: what a normal pointing straight up (-y) gets, and straight
 // down. The ground share is the floor of the outer side's light, so that no
 // part of it that faces the viewer falls below about a fifth of its colour.
-inline constexpr double Cielo = 0.38, Suelo = 0.22;
+inline constexpr double Cielo = 0.38, Tierra = 0.22;
 inline constexpr double Interior = 0.6; // the inner side takes this share of the light
 
 // The share of the colour shown by a surface whose unit normal (nx, ny, nz)
 // is turned towards the viewer's side of it: Clave * max(0, n . key) +
-// Relleno * max(0, n . fill) + Suelo + (Cielo - Suelo) * (1 - ny) / 2, at
+// Relleno * max(0, n . fill) + Tierra + (Cielo - Tierra) * (1 - ny) / 2, at
 // most 1. Never throws.
 double LuzVista(double nx, double ny, double nz);
 

@@ -39,8 +39,10 @@ std::int64_t Suelo256(std::int64_t v) { // floor(v / Sub) for either sign
     return v >= 0 ? v / Sub : -((-v + Sub - 1) / Sub);
 }
 
+// To the nearest step, halves away from zero (as llround, without its call).
 std::int64_t Fijo(double v) {
-    return std::int64_t(std::llround(v * Sub));
+    const double f = v * Sub;
+    return std::int64_t(f >= 0 ? f + 0.5 : f - 0.5);
 }
 
 // The three normal components' planes through the corners' values.
@@ -121,6 +123,11 @@ struct Muestras {
     std::vector<std::uint32_t> id;
 };
 
+// floor(a / b) for b > 0, either sign of a.
+std::int64_t Piso(std::int64_t a, std::int64_t b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
 void Llena(const Triangulo& t, std::uint32_t numero, int filaDesde, int filaHasta, int anchoM,
            Muestras& m) {
     const int f0 = std::max(t.f0, filaDesde), f1 = std::min(t.f1, filaHasta - 1);
@@ -132,39 +139,76 @@ void Llena(const Triangulo& t, std::uint32_t numero, int filaDesde, int filaHast
         sesgo[i] = (ey[i] < 0 || (ey[i] == 0 && ex[i] > 0)) ? 1 : 0;
     }
     const std::int64_t px0 = std::int64_t(t.c0) * Sub + Sub / 2;
-    const float dz = t.dzx;
-    for (int f = f0; f <= f1; ++f) {
-        const std::int64_t py = std::int64_t(f) * Sub + Sub / 2;
-        std::int64_t e[3];
-        for (int i = 0; i < 3; ++i)
-            e[i] = ex[i] * (py - t.y[i]) - ey[i] * (px0 - t.x[i]) + sesgo[i];
-        const std::int64_t p0 = -ey[0] * Sub, p1 = -ey[1] * Sub, p2 = -ey[2] * Sub;
-        float z = t.z0 + t.dzx * (float(t.c0) + 0.5f - t.ox) + t.dzy * (float(f) + 0.5f - t.oy);
+    const std::int64_t py0 = std::int64_t(f0) * Sub + Sub / 2;
+    std::int64_t e[3], p[3];
+    for (int i = 0; i < 3; ++i) {
+        e[i] = ex[i] * (py0 - t.y[i]) - ey[i] * (px0 - t.x[i]) + sesgo[i];
+        p[i] = -ey[i] * Sub;
+    }
+    // A narrow box is tested sample by sample; a wide one finds each row's
+    // run of inside samples exactly (the edge function is e + p d at
+    // sample c0 + d, inside where it is above 0), and tests nothing in it.
+    const bool estrecho = t.c1 - t.c0 < 8;
+    for (int f = f0; f <= f1; ++f, e[0] += ex[0] * Sub, e[1] += ex[1] * Sub, e[2] += ex[2] * Sub) {
         const std::size_t fila = std::size_t(f - filaDesde) * std::size_t(anchoM);
         float* zs = m.z.data() + fila;
         std::uint32_t* ids = m.id.data() + fila;
-        std::int64_t e0 = e[0], e1 = e[1], e2 = e[2];
-        for (int c = t.c0; c <= t.c1; ++c) {
-            if ((e0 > 0) & (e1 > 0) & (e2 > 0) && z < zs[c]) {
+        const float zFila = t.z0 + t.dzy * (float(f) + 0.5f - t.oy);
+        if (estrecho) {
+            std::int64_t e0 = e[0], e1 = e[1], e2 = e[2];
+            float z = zFila + t.dzx * (float(t.c0) + 0.5f - t.ox);
+            for (int c = t.c0; c <= t.c1; ++c) {
+                if ((e0 > 0) & (e1 > 0) & (e2 > 0) && z < zs[c]) {
+                    zs[c] = z;
+                    ids[c] = numero;
+                }
+                e0 += p[0], e1 += p[1], e2 += p[2];
+                z += t.dzx;
+            }
+            continue;
+        }
+        std::int64_t d0 = 0, d1 = t.c1 - t.c0;
+        for (int i = 0; i < 3; ++i) {
+            if (p[i] > 0)
+                d0 = std::max(d0, Piso(-e[i], p[i]) + 1);
+            else if (p[i] < 0)
+                d1 = std::min(d1, Piso(e[i] - 1, -p[i]));
+            else if (e[i] <= 0)
+                d1 = -1;
+        }
+        if (d0 > d1) continue;
+        const int c0 = t.c0 + int(d0), c1 = t.c0 + int(d1);
+        float z = zFila + t.dzx * (float(c0) + 0.5f - t.ox);
+        for (int c = c0; c <= c1; ++c) {
+            if (z < zs[c]) {
                 zs[c] = z;
                 ids[c] = numero;
             }
-            e0 += p0, e1 += p1, e2 += p2;
-            z += dz;
+            z += t.dzx;
         }
     }
 }
 
-double LuzSuave(const Triangulo& t, float x, float y) {
+// LuzVista in single precision, for the many pixels of a picture: the same
+// figures, within a few parts in ten million.
+float LuzVistaSencilla(float nx, float ny, float nz) {
+    const float clave = std::max(0.0f, nx * float(LuzX) + ny * float(LuzY) + nz * float(LuzZ));
+    const float relleno =
+        std::max(0.0f, nx * float(RellenoX) + ny * float(RellenoY) + nz * float(RellenoZ));
+    const float cielo = float(Tierra) + float((Cielo - Tierra) / 2) * (1 - ny);
+    return std::min(1.0f, float(Clave) * clave + float(Relleno) * relleno + cielo);
+}
+
+float LuzSuave(const Triangulo& t, float x, float y) {
     const float dx = x - t.ox, dy = y - t.oy;
-    double n[3];
+    float n[3];
     for (int c = 0; c < 3; ++c)
-        n[c] = double(t.n[c][0] + t.n[c][1] * dx + t.n[c][2] * dy);
-    const double l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-    if (!(l > 0)) return t.luzPlana;
-    const double s = t.interior ? -1 / l : 1 / l;
-    const double luz = LuzVista(n[0] * s, n[1] * s, n[2] * s);
-    return t.interior ? Interior * luz : luz;
+        n[c] = t.n[c][0] + t.n[c][1] * dx + t.n[c][2] * dy;
+    const float l2 = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
+    if (!(l2 > 0)) return t.luzPlana;
+    const float s = (t.interior ? -1 : 1) / std::sqrt(l2);
+    const float luz = LuzVistaSencilla(n[0] * s, n[1] * s, n[2] * s);
+    return t.interior ? float(Interior) * luz : luz;
 }
 
 // What each pixel keeps for the last pass: the sum of its covered samples'
@@ -177,9 +221,32 @@ struct Pixeles {
 
 void Resuelve(const std::vector<Triangulo>& tri, const Muestras& m, int k, int filaDesde, int filas,
               int ancho, bool plano, Pixeles& p) {
-    const int anchoM = ancho * k;
+    const int anchoM = ancho * k, n = k * k;
     for (int f = 0; f < filas; ++f) {
         for (int x = 0; x < ancho; ++x) {
+            const std::size_t q = std::size_t(filaDesde + f) * std::size_t(ancho) + std::size_t(x);
+            // Most pixels show one triangle in every sample: lit once, at the centre.
+            const std::size_t s0 = std::size_t(f * k) * std::size_t(anchoM) + std::size_t(x * k);
+            const std::uint32_t primero = m.id[s0];
+            bool iguales = primero != Nadie;
+            float zUno = Lejos;
+            for (int j = 0; j < k && iguales; ++j)
+                for (int i = 0; i < k; ++i) {
+                    const std::size_t s =
+                        s0 + std::size_t(j) * std::size_t(anchoM) + std::size_t(i);
+                    iguales = iguales && m.id[s] == primero;
+                    zUno = std::min(zUno, m.z[s]);
+                }
+            if (iguales) {
+                const Triangulo& t = tri[primero];
+                const float luz = plano ? t.luzPlana
+                                        : LuzSuave(t, (float(x) + 0.5f) * float(k),
+                                                   (float(filaDesde + f) + 0.5f) * float(k));
+                p.luz[q] = float(n * luz);
+                p.cubiertas[q] = std::uint8_t(n);
+                p.z[q] = zUno;
+                continue;
+            }
             std::uint32_t ids[MuestrasMaximas];
             int cuenta[MuestrasMaximas];
             float sumX[MuestrasMaximas], sumY[MuestrasMaximas];
@@ -207,11 +274,10 @@ void Resuelve(const std::vector<Triangulo>& tri, const Muestras& m, int k, int f
             for (int d = 0; d < distintos; ++d) {
                 const Triangulo& t = tri[ids[d]];
                 // Lit where its samples lie on average: inside the triangle.
-                luz += cuenta[d] * (plano ? double(t.luzPlana)
-                                          : LuzSuave(t, sumX[d] / float(cuenta[d]),
-                                                     sumY[d] / float(cuenta[d])));
+                luz += cuenta[d] * double(plano ? t.luzPlana
+                                                : LuzSuave(t, sumX[d] / float(cuenta[d]),
+                                                           sumY[d] / float(cuenta[d])));
             }
-            const std::size_t q = std::size_t(filaDesde + f) * std::size_t(ancho) + std::size_t(x);
             p.luz[q] = float(luz);
             p.cubiertas[q] = std::uint8_t(cubiertas);
             p.z[q] = zMin;
@@ -245,30 +311,34 @@ float Oclusion(const Pixeles& p, int ancho, int alto, int x, int y, double radio
     return float(1 - 0.7 * suma / (2 * Direcciones));
 }
 
-std::uint8_t Canal(double v) {
-    return std::uint8_t(std::lround(std::clamp(v, 0.0, 255.0)));
+// Halves round up, as lround does for these non-negative values.
+std::uint8_t Canal(float v) {
+    return std::uint8_t(std::clamp(v, 0.0f, 255.0f) + 0.5f);
 }
 
 void Compone(const Pixeles& p, int ancho, int alto, int y, int n, const OpcionesRaster& o,
              ImagenRgba& img) {
-    const double color[3] = {double((o.color >> 16) & 0xFF), double((o.color >> 8) & 0xFF),
-                             double(o.color & 0xFF)};
-    const double fondo[3] = {double((o.fondo >> 16) & 0xFF), double((o.fondo >> 8) & 0xFF),
-                             double(o.fondo & 0xFF)};
+    const float color[3] = {float((o.color >> 16) & 0xFF), float((o.color >> 8) & 0xFF),
+                            float(o.color & 0xFF)};
+    // The background's share of a pixel for each count of covered samples.
+    float fondo[MuestrasMaximas + 1][3];
+    for (int c = 0; c <= n; ++c)
+        for (int i = 0; i < 3; ++i)
+            fondo[c][i] = float((o.fondo >> (16 - 8 * i)) & 0xFF) * float(n - c) / float(n);
     const double radio = std::max(2.0, std::max(ancho, alto) / 48.0);
     for (int x = 0; x < ancho; ++x) {
         const std::size_t q = std::size_t(y) * std::size_t(ancho) + std::size_t(x);
         std::uint8_t* d = img.pixeles.data() + 4 * q;
         const int cubiertas = p.cubiertas[q];
-        double luz = p.luz[q];
+        float luz = p.luz[q];
         if (o.oclusion && cubiertas > 0) luz *= Oclusion(p, ancho, alto, x, y, radio);
         if (o.transparente) {
             for (int c = 0; c < 3; ++c)
-                d[c] = cubiertas > 0 ? Canal(color[c] * luz / cubiertas) : 0;
-            d[3] = Canal(255.0 * cubiertas / n);
+                d[c] = cubiertas > 0 ? Canal(color[c] * luz / float(cubiertas)) : 0;
+            d[3] = Canal(255.0f * float(cubiertas) / float(n));
         } else {
             for (int c = 0; c < 3; ++c)
-                d[c] = Canal((color[c] * luz + fondo[c] * (n - cubiertas)) / n);
+                d[c] = Canal(color[c] * luz / float(n) + fondo[cubiertas][c]);
             d[3] = 255;
         }
     }

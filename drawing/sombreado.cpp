@@ -3,6 +3,7 @@
 // ---------------------------------------------------------------------------
 #include "sombreado.h"
 
+#include "camara.h"
 #include "gira.h"
 #include "superficie.h"
 
@@ -44,5 +45,11 @@ EscenaPantalla EscenaDeConcha(const Modelo& m, const MallaTriangulos& malla, dou
 
 ImagenRgba PintaSombreado(const Modelo& m, const MallaTriangulos& malla, int lado,
                           const OpcionesSombreado& o) {
-    return Rasteriza(EscenaDeConcha(m, malla, lado / LadoTwips), lado, lado, o);
+    const double escala = lado / LadoTwips;
+    EscenaPantalla e = EscenaDeConcha(m, malla, escala);
+    // The model's origin lies on the axis; GiraConcha keeps it at the view's.
+    const std::array<double, 2> eje{double(m.DesplX) * escala, double(m.DesplY) * escala};
+    if (o.margen)
+        Encuadra(e, lado, lado, *o.margen, o.centroEnEje ? std::optional(eje) : std::nullopt);
+    return Rasteriza(e, lado, lado, o);
 }

@@ -11,7 +11,16 @@
 #include "modelo.h"
 #include "rasteriza.h"
 
-struct OpcionesSombreado : OpcionesRaster {};
+#include <optional>
+
+struct OpcionesSombreado : OpcionesRaster {
+    // Pixels left free on each side of the shell's larger extent, the shell
+    // centred; empty for the window's fit, where the wire picture stands.
+    std::optional<double> margen;
+    // With margen, the view's origin (on the coiling axis) at the centre, as
+    // for a view along the axis, rather than the shell's box.
+    bool centroEnEje = false;
+};
 
 // The corners of `malla`, the surface mesh of the current shell as
 // ConstruyeMalla builds it with the default options (TipoMalla::Superficie,
@@ -25,6 +34,7 @@ struct OpcionesSombreado : OpcionesRaster {};
 EscenaPantalla EscenaDeConcha(const Modelo& m, const MallaTriangulos& malla, double escala);
 
 // The lado x lado picture of EscenaDeConcha at lado / 5655 pixels per twip
-// (the window's fit), through Rasteriza. Preconditions as both's.
+// (the window's fit), or centred within o.margen (Encuadra), through
+// Rasteriza. Preconditions as theirs.
 ImagenRgba PintaSombreado(const Modelo& m, const MallaTriangulos& malla, int lado,
                           const OpcionesSombreado& o);

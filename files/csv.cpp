@@ -22,7 +22,7 @@ class LectorCsv {
         if (t_.starts_with("\xEF\xBB\xBF")) i_ = 3;
     }
 
-    std::vector<FilaCsv> Lee() {
+    std::vector<RegistroCsv> Lee() {
         while (i_ < t_.size())
             LeeFila();
         return std::move(filas_);
@@ -45,7 +45,7 @@ class LectorCsv {
     bool EsFinDeCampo() const { return Fin() || t_[i_] == ',' || t_[i_] == '\n' || t_[i_] == '\r'; }
 
     void LeeFila() {
-        FilaCsv fila{linea_, {}};
+        RegistroCsv fila{linea_, {}};
         for (;;) {
             fila.campos.push_back(!Fin() && t_[i_] == '"' ? LeeCitado() : LeeLlano());
             if (Fin()) break;
@@ -100,7 +100,7 @@ class LectorCsv {
     std::size_t i_ = 0;
     int linea_ = 1;
     bool citado_ = false; // whether the last field read was quoted
-    std::vector<FilaCsv> filas_;
+    std::vector<RegistroCsv> filas_;
 };
 
 std::string Razon(const char* que) {
@@ -109,11 +109,11 @@ std::string Razon(const char* que) {
 
 } // namespace
 
-std::vector<FilaCsv> LeeCsv(std::string_view texto) {
+std::vector<RegistroCsv> LeeCsv(std::string_view texto) {
     return LectorCsv(texto).Lee();
 }
 
-std::vector<FilaCsv> CargaCsv(const std::string& ruta) {
+std::vector<RegistroCsv> CargaCsv(const std::string& ruta) {
     const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) throw ErrorArchivo(Razon("cannot open the file"));
     struct Cierre {

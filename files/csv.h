@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-struct FilaCsv {
+struct RegistroCsv {
     int linea; // the line the record starts on, from 1
     std::vector<std::string> campos;
 };
@@ -24,12 +24,12 @@ struct FilaCsv {
 // Throws ErrorArchivo with the line and "line N: ..." for a quote inside an
 // unquoted field, text after a closing quote, a CR not followed by LF outside
 // quotes, or a quoted field that never closes (its opening line).
-std::vector<FilaCsv> LeeCsv(std::string_view texto);
+std::vector<RegistroCsv> LeeCsv(std::string_view texto);
 
 // Reads the file at ruta (a pipe or /dev/fd/N too) and LeeCsv's it. Throws
 // ErrorArchivo: LeeCsv's cases, or with linea 0 a file that cannot be opened
 // or read, a folder, or one beyond TamanoMaximoCsv bytes.
-std::vector<FilaCsv> CargaCsv(const std::string& ruta);
+std::vector<RegistroCsv> CargaCsv(const std::string& ruta);
 
 // Far more than a table of shells needs; it keeps /dev/zero from filling memory.
 inline constexpr std::size_t TamanoMaximoCsv = std::size_t(256) << 20;

@@ -8,7 +8,7 @@
 
 #include <sstream>
 
-void EscribeTds(std::ostream& out, const MallaTriangulos& malla) {
+void EscribeTds(std::ostream& out, const MallaTriangulos& malla, const Objeto&) {
     const std::size_t V = malla.Vertices(), F = malla.Triangulos();
     CompruebaVertices3ds(long(V));
     CompruebaCaras3ds(long(F));
@@ -37,6 +37,7 @@ void EscribeTds(std::ostream& out, const MallaTriangulos& malla) {
         PonU16(b, 7); // the three edges visible
     }
     std::ostringstream cabeza(std::ios::binary);
+    cabeza.exceptions(std::ios::badbit); // a failed allocation stays std::bad_alloc
     const std::int32_t a = EscribeBloquePrincipal(cabeza), e = EscribeBloqueEditor(cabeza),
                        o = EscribeBloqueObjeto(cabeza, "VELL"), m = EscribeBloqueMalla(cabeza);
     std::string datos = std::move(cabeza).str();

@@ -1,107 +1,111 @@
 // ---------------------------------------------------------------------------
-// Escribe3mf: a 3MF package through lib3mf's C interface; one mesh object,
-// one build item, millimetres. lib3mf is opened at the first 3MF file, not at
-// start-up: loading it, with the ZIP and crypto libraries it brings and binds
-// at once, took a few milliseconds of every start of the window.
+// Escribe3mf: the 3MF core package written by hand: the content types, the
+// relationship to the model part, and the model: one named, coloured mesh
+// object in millimetres and one build item; zipped plainly (EmpaquetaZip).
 // ---------------------------------------------------------------------------
 #include "binario.h"
 #include "mallas.h"
+#include "nombres.h"
+#include "paquete_zip.h"
 
-#include <Model/COM/NMR_DLLInterfaces.h>
+#include <algorithm>
+#include <cstdio>
 
-#include <dlfcn.h>
-#include <string>
-#include <vector>
+#include <charconv>
+#include <ctime>
 
 namespace {
 
-using namespace NMR;
+constexpr std::string_view TiposDeContenido =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+    "<Default Extension=\"rels\" "
+    "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+    "<Default Extension=\"model\" "
+    "ContentType=\"application/vnd.ms-package.3dmanufacturing-3dmodel+xml\"/></Types>\n";
 
-template <class F> F Funcion(void* biblioteca, const char* nombre) {
-    void* f = dlsym(biblioteca, nombre);
-    if (!f) throw ErrorArchivo(std::string("cannot form the 3MF file: lib3mf lacks ") + nombre);
-    return reinterpret_cast<F>(f);
+constexpr std::string_view Relaciones =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Target=\"/3D/3dmodel.model\" Id=\"rel0\" "
+    "Type=\"http://schemas.microsoft.com/3dmanufacturing/2013/01/3dmodel\"/></Relationships>\n";
+
+// The shortest decimal that reads back as the same float; whole numbers as such.
+char* PonNumero(char* p, float v) {
+    return std::to_chars(p, p + 32, v).ptr;
+}
+char* PonEntero(char* p, std::uint32_t v) {
+    return std::to_chars(p, p + 16, v).ptr;
+}
+char* Pon(char* p, std::string_view s) {
+    return std::copy(s.begin(), s.end(), p);
 }
 
-// The functions of lib3mf that the writer calls, as declared in its header.
-struct Lib3mf {
-#define CONCHA_FUNCION_3MF(n)                                                                      \
-    decltype(&lib3mf_##n) n = Funcion<decltype(&lib3mf_##n)>(b, "lib3mf_" #n)
-    void* b;
-    CONCHA_FUNCION_3MF(release);
-    CONCHA_FUNCION_3MF(createmodel);
-    CONCHA_FUNCION_3MF(model_setunit);
-    CONCHA_FUNCION_3MF(model_addmeshobject);
-    CONCHA_FUNCION_3MF(object_setnameutf8);
-    CONCHA_FUNCION_3MF(meshobject_setgeometry);
-    CONCHA_FUNCION_3MF(model_addbuilditem);
-    CONCHA_FUNCION_3MF(model_querywriter);
-    CONCHA_FUNCION_3MF(writer_getstreamsize);
-    CONCHA_FUNCION_3MF(writer_writetobuffer);
-#undef CONCHA_FUNCION_3MF
-};
-
-void* AbreBiblioteca() {
-    void* b = dlopen("lib3MF.so.1", RTLD_NOW | RTLD_LOCAL);
-    if (!b) throw ErrorArchivo(std::string("cannot form the 3MF file: ") + dlerror());
-    return b; // kept open for the rest of the run
-}
-
-// Opened once; a failure throws and the next 3MF file tries again.
-const Lib3mf& L() {
-    static const Lib3mf l{AbreBiblioteca()};
-    return l;
-}
-
-// Releases a lib3mf object when it goes out of scope.
-struct Suelta {
-    PLib3MFBase* p = nullptr;
-    ~Suelta() {
-        if (p) L().release(p);
-    }
-};
-
-void Comprueba(LIB3MFRESULT r, const char* que) {
-    if (r != LIB3MF_OK) throw ErrorArchivo(std::string("cannot form the 3MF file: ") + que);
+std::string Cabecera(const Objeto& objeto, std::time_t fecha) {
+    char dia[16];
+    std::tm t{};
+    gmtime_r(&fecha, &t);
+    std::strftime(dia, sizeof dia, "%Y-%m-%d", &t);
+    char color[8];
+    std::snprintf(color, sizeof color, "#%06X", unsigned(objeto.Color & 0xFFFFFF));
+    const std::string nombre = TextoXml(objeto.Nombre);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<model unit=\"millimeter\" xml:lang=\"en-US\" "
+           "xmlns=\"http://schemas.microsoft.com/3dmanufacturing/core/2015/02\">\n"
+           " <metadata name=\"Title\">" +
+           nombre +
+           "</metadata>\n"
+           " <metadata name=\"Application\">Conchwright</metadata>\n"
+           " <metadata name=\"CreationDate\">" +
+           dia +
+           "</metadata>\n"
+           " <resources>\n"
+           "  <basematerials id=\"1\"><base name=\"" +
+           nombre + "\" displaycolor=\"" + color +
+           "\"/></basematerials>\n"
+           "  <object id=\"2\" type=\"model\" name=\"" +
+           nombre +
+           "\" pid=\"1\" pindex=\"0\">\n"
+           "   <mesh>\n"
+           "    <vertices>\n";
 }
 
 } // namespace
 
-void Escribe3mf(std::ostream& out, const MallaTriangulos& malla) {
+std::string Modelo3mf(const MallaTriangulos& malla, const Objeto& objeto, std::time_t fecha) {
     const std::size_t V = malla.Vertices(), F = malla.Triangulos();
-    if (F == 0) throw ErrorArchivo("the mesh has no faces for a 3MF file");
-    if (V > 0xFFFFFFFFu || F > 0xFFFFFFFFu)
-        throw ErrorArchivo("the mesh is too large for a 3MF file");
-    std::vector<MODELMESHVERTEX> vertices(V);
-    for (std::size_t v = 0; v < V; ++v)
-        for (int e = 0; e < 3; ++e)
-            vertices[v].m_fPosition[e] = malla.Posiciones[3 * v + e];
-    std::vector<MODELMESHTRIANGLE> triangulos(F);
-    for (std::size_t t = 0; t < F; ++t)
-        for (int k = 0; k < 3; ++k)
-            triangulos[t].m_nIndices[k] = malla.Indices[3 * t + k];
+    std::string b = Cabecera(objeto, fecha);
+    const std::size_t cabeza = b.size();
+    // Each line's longest form, so the text is written in place and cut once.
+    b.resize(cabeza + V * (21 + 3 * 16) + F * (33 + 3 * 11) + 256);
+    char* p = b.data() + cabeza;
+    for (std::size_t v = 0; v < V; ++v) {
+        const float* x = &malla.Posiciones[3 * v];
+        p = PonNumero(Pon(p, "     <vertex x=\""), x[0]);
+        p = PonNumero(Pon(p, "\" y=\""), x[1]);
+        p = PonNumero(Pon(p, "\" z=\""), x[2]);
+        p = Pon(p, "\"/>\n");
+    }
+    p = Pon(p, "    </vertices>\n    <triangles>\n");
+    for (std::size_t t = 0; t < F; ++t) {
+        const std::uint32_t* i = &malla.Indices[3 * t];
+        p = PonEntero(Pon(p, "     <triangle v1=\""), i[0]);
+        p = PonEntero(Pon(p, "\" v2=\""), i[1]);
+        p = PonEntero(Pon(p, "\" v3=\""), i[2]);
+        p = Pon(p, "\"/>\n");
+    }
+    p = Pon(p, "    </triangles>\n   </mesh>\n  </object>\n </resources>\n"
+               " <build>\n  <item objectid=\"2\"/>\n </build>\n</model>\n");
+    b.resize(std::size_t(p - b.data()));
+    return b;
+}
 
-    const Lib3mf& l = L();
-    Suelta modelo, objeto, item, escritor;
-    Comprueba(l.createmodel(reinterpret_cast<PLib3MFModel**>(&modelo.p)), "model");
-    Comprueba(l.model_setunit(modelo.p, MODELUNIT_MILLIMETER), "unit");
-    Comprueba(
-        l.model_addmeshobject(modelo.p, reinterpret_cast<PLib3MFModelMeshObject**>(&objeto.p)),
-        "mesh object");
-    Comprueba(l.object_setnameutf8(objeto.p, "Shell"), "name");
-    Comprueba(
-        l.meshobject_setgeometry(objeto.p, vertices.data(), DWORD(V), triangulos.data(), DWORD(F)),
-        "geometry");
-    Comprueba(l.model_addbuilditem(modelo.p, objeto.p, nullptr,
-                                   reinterpret_cast<PLib3MFModelBuildItem**>(&item.p)),
-              "build item");
-    Comprueba(
-        l.model_querywriter(modelo.p, "3mf", reinterpret_cast<PLib3MFModelWriter**>(&escritor.p)),
-        "writer");
-    ULONG64 largo = 0;
-    Comprueba(l.writer_getstreamsize(escritor.p, &largo), "size");
-    std::string bytes(std::size_t(largo), '\0');
-    Comprueba(l.writer_writetobuffer(escritor.p, reinterpret_cast<BYTE*>(bytes.data()), largo),
-              "package");
-    Vuelca(out, bytes);
+void Escribe3mf(std::ostream& out, const MallaTriangulos& malla, const Objeto& objeto) {
+    if (malla.Triangulos() == 0) throw ErrorArchivo("the mesh has no faces for a 3MF file");
+    const std::time_t ahora = std::time(nullptr);
+    const std::string modelo = Modelo3mf(malla, objeto, ahora);
+    Vuelca(out, EmpaquetaZip({{"[Content_Types].xml", TiposDeContenido},
+                              {"_rels/.rels", Relaciones},
+                              {"3D/3dmodel.model", modelo}},
+                             NivelZip, ahora));
 }

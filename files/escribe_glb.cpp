@@ -1,13 +1,16 @@
 // ---------------------------------------------------------------------------
 // EscribeGlb: glTF 2.0 binary through tinygltf; one buffer holding the
-// positions, the normals and the indices, one buffer view and accessor each.
+// positions, the normals and the indices, one buffer view and accessor each;
+// one material.
 // ---------------------------------------------------------------------------
 #include "binario.h"
 #include "mallas.h"
+#include "nombres.h"
 
 #include <tiny_gltf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <sstream>
@@ -34,9 +37,15 @@ int Accesor(tinygltf::Model& g, int vista, int componente, int tipo, std::size_t
     return int(g.accessors.size() - 1);
 }
 
+// One 8-bit sRGB channel (the low byte of c) as a linear value.
+double Lineal(std::uint32_t c) {
+    const double v = double(c & 0xFF) / 255;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
 } // namespace
 
-void EscribeGlb(std::ostream& out, const MallaTriangulos& malla) {
+void EscribeGlb(std::ostream& out, const MallaTriangulos& malla, const Objeto& objeto) {
     const std::size_t V = malla.Vertices(), F = malla.Triangulos();
     // An accessor counts at least one element.
     if (F == 0) throw ErrorArchivo("the mesh has no faces for a glTF file");
@@ -71,18 +80,28 @@ void EscribeGlb(std::ostream& out, const MallaTriangulos& malla) {
     g.accessors[posicion].minValues = lo;
     g.accessors[posicion].maxValues = hi;
 
+    // The colour is sRGB; glTF's base colour factor is linear.
+    tinygltf::Material material;
+    material.name = TextoSeguro(objeto.Nombre);
+    material.pbrMetallicRoughness.baseColorFactor = {
+        Lineal(objeto.Color >> 16), Lineal(objeto.Color >> 8), Lineal(objeto.Color), 1};
+    material.pbrMetallicRoughness.metallicFactor = 0;
+    material.pbrMetallicRoughness.roughnessFactor = 0.5;
+    g.materials.push_back(material);
+
     tinygltf::Primitive p;
+    p.material = 0;
     p.attributes["POSITION"] = posicion;
     p.attributes["NORMAL"] = normal;
     p.indices = indices;
     p.mode = TINYGLTF_MODE_TRIANGLES;
     tinygltf::Mesh mesh;
-    mesh.name = "Shell";
+    mesh.name = material.name;
     mesh.primitives.push_back(p);
     g.meshes.push_back(mesh);
     tinygltf::Node nodo;
     nodo.mesh = 0;
-    nodo.name = "Shell";
+    nodo.name = material.name;
     g.nodes.push_back(nodo);
     tinygltf::Scene escena;
     escena.nodes.push_back(0);
@@ -90,6 +109,7 @@ void EscribeGlb(std::ostream& out, const MallaTriangulos& malla) {
     g.defaultScene = 0;
 
     std::ostringstream bytes(std::ios::binary);
+    bytes.exceptions(std::ios::badbit); // a failed allocation stays std::bad_alloc
     tinygltf::TinyGLTF escritor;
     if (!escritor.WriteGltfSceneToStream(&g, bytes, false, true))
         throw ErrorArchivo("cannot form the glTF file");

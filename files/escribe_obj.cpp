@@ -1,8 +1,9 @@
 // ---------------------------------------------------------------------------
-// EscribeObj: Wavefront OBJ, geometric vertices and faces only.
+// EscribeObj: Wavefront OBJ, the object's name, geometric vertices and faces.
 // ---------------------------------------------------------------------------
 #include "binario.h"
 #include "mallas.h"
+#include "nombres.h"
 
 #include <charconv>
 
@@ -20,10 +21,10 @@ void PonEntero(std::string& b, std::uint64_t v) {
 }
 } // namespace
 
-void EscribeObj(std::ostream& out, const MallaTriangulos& malla) {
+void EscribeObj(std::ostream& out, const MallaTriangulos& malla, const Objeto& objeto) {
     std::string b;
     b.reserve(40 * malla.Vertices() + 24 * malla.Triangulos() + 64);
-    b += "# Conchwright shell\n";
+    b += "# Conchwright\no " + TextoSeguro(objeto.Nombre) + "\n";
     for (std::size_t v = 0; v < malla.Vertices(); ++v) {
         b += 'v';
         for (int e = 0; e < 3; ++e) {

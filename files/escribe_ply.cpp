@@ -1,38 +1,49 @@
 // ---------------------------------------------------------------------------
-// EscribePly: binary little-endian PLY, a text header naming the vertex and
-// face elements, then their records.
+// EscribePly: binary little-endian PLY, a text header naming the object and
+// the vertex and face elements, then their records.
 // ---------------------------------------------------------------------------
 #include "binario.h"
 #include "mallas.h"
+#include "nombres.h"
 
 #include <limits>
 
-void EscribePly(std::ostream& out, const MallaTriangulos& malla) {
+void EscribePly(std::ostream& out, const MallaTriangulos& malla, const Objeto& objeto) {
     const std::size_t V = malla.Vertices(), F = malla.Triangulos();
     // The face list stores indices as int.
     if (V > std::size_t(std::numeric_limits<std::int32_t>::max()))
         throw ErrorArchivo("the mesh has more vertices than a PLY int index can name");
+    const bool color = objeto.ColorDado;
     std::string b = "ply\n"
                     "format binary_little_endian 1.0\n"
-                    "comment Conchwright shell\n"
+                    "comment Conchwright " +
+                    TextoSeguro(objeto.Nombre) +
+                    "\n"
                     "element vertex " +
                     std::to_string(V) +
                     "\n"
                     "property float x\n"
                     "property float y\n"
-                    "property float z\n"
-                    "element face " +
-                    std::to_string(F) +
+                    "property float z\n" +
+                    (color ? "property uchar red\n"
+                             "property uchar green\n"
+                             "property uchar blue\n"
+                           : "") +
+                    "element face " + std::to_string(F) +
                     "\n"
                     "property list uchar int vertex_indices\n"
                     "end_header\n";
-    b.reserve(b.size() + 12 * V + 13 * F);
-    for (const float c : malla.Posiciones)
-        PonF32(b, c);
+    b.reserve(b.size() + (color ? 15 : 12) * V + 13 * F);
+    const char rgb[3] = {char(objeto.Color >> 16), char(objeto.Color >> 8), char(objeto.Color)};
+    for (std::size_t v = 0; v < V; ++v) {
+        for (int e = 0; e < 3; ++e)
+            PonF32(b, malla.Posiciones[3 * v + std::size_t(e)]);
+        if (color) b.append(rgb, 3);
+    }
     for (std::size_t t = 0; t < F; ++t) {
         b.push_back(char(3));
         for (int k = 0; k < 3; ++k)
-            PonU32(b, malla.Indices[3 * t + k]);
+            PonU32(b, malla.Indices[3 * t + std::size_t(k)]);
     }
     Vuelca(out, b);
 }

@@ -4,17 +4,18 @@
 // ---------------------------------------------------------------------------
 #include "binario.h"
 #include "mallas.h"
+#include "nombres.h"
 
 #include <limits>
 
-void EscribeStl(std::ostream& out, const MallaTriangulos& malla) {
+void EscribeStl(std::ostream& out, const MallaTriangulos& malla, const Objeto& objeto) {
     const std::size_t F = malla.Triangulos();
     if (F > std::numeric_limits<std::uint32_t>::max())
         throw ErrorArchivo("the mesh has more facets than an STL file can count");
     std::string b;
     b.reserve(84 + 50 * F);
     // A header that begins with "solid" would be taken for the text form.
-    std::string cabecera = "Conchwright shell, binary STL";
+    std::string cabecera = "Conchwright " + TextoSeguro(objeto.Nombre);
     cabecera.resize(80, ' ');
     b += cabecera;
     PonU32(b, std::uint32_t(F));

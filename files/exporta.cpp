@@ -220,6 +220,7 @@ std::string BytesDeMalla(Modelo& m) {
     std::string espacio;
     espacio.reserve(std::size_t(45 + 12 * md.N + 8 * md.F));
     std::ostringstream out(std::move(espacio), std::ios::binary);
+    out.exceptions(std::ios::badbit); // a failed allocation stays std::bad_alloc
     const std::int32_t a = EscribeBloquePrincipal(out);
     const std::int32_t b = EscribeBloqueEditor(out);
     const std::int32_t o = EscribeBloqueObjeto(out, "VELL");

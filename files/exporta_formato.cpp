@@ -6,6 +6,7 @@
 #include "exporta.h"
 #include "mallas.h"
 
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -35,6 +36,10 @@ OpcionesMalla OpcionesPara(FormatoMalla f, const OpcionesExporta& o) {
 
 } // namespace
 
+OpcionesMalla OpcionesDeFormato(FormatoMalla f, const OpcionesExporta& o) {
+    return OpcionesPara(f, o);
+}
+
 std::string BytesDeFormato(Modelo& m, FormatoMalla f, const OpcionesExporta& o) {
     if (o.Tamano != 0 && !(o.Tamano >= TamanoMinimo && o.Tamano <= TamanoMaximo))
         throw ErrorMalla("the size must be from 0.01 to 10000 millimetres");
@@ -42,12 +47,22 @@ std::string BytesDeFormato(Modelo& m, FormatoMalla f, const OpcionesExporta& o) 
         return BytesDeMalla(m);
     MallaTriangulos malla;
     ConstruyeMalla(m, OpcionesPara(f, o), malla);
+    // STL readers drop faces of no area; the others then count the same. The
+    // .3ds keeps them, as it always has.
+    if (f != FormatoMalla::Tds) QuitaCarasNulas(malla);
 
+    Objeto objeto;
+    if (!o.Nombre.empty()) objeto.Nombre = o.Nombre;
+    if (o.Color) objeto.Color = *o.Color, objeto.ColorDado = true;
     std::ostringstream out(std::ios::binary);
-    EscribeFormato(out, malla, f);
+    // In memory, a stream fails only for want of it: say so, not "cannot write".
+    out.exceptions(std::ios::badbit);
+    EscribeFormato(out, malla, f, objeto);
     return std::move(out).str();
 }
 
 void ExportaFormato(Modelo& m, const std::string& ruta, FormatoMalla f, const OpcionesExporta& o) {
-    EscribeSeguro(ruta, BytesDeFormato(m, f, o));
+    OpcionesExporta nombrada = o;
+    if (nombrada.Nombre.empty()) nombrada.Nombre = std::filesystem::path(ruta).stem().string();
+    EscribeSeguro(ruta, BytesDeFormato(m, f, nombrada));
 }

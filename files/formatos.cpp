@@ -37,19 +37,20 @@ EjeArriba EjeDe(FormatoMalla f) {
     return EjeArriba::Y;
 }
 
-void EscribeFormato(std::ostream& out, const MallaTriangulos& malla, FormatoMalla f) {
+void EscribeFormato(std::ostream& out, const MallaTriangulos& malla, FormatoMalla f,
+                    const Objeto& objeto) {
     switch (f) {
     case FormatoMalla::Tds:
-        return EscribeTds(out, malla);
+        return EscribeTds(out, malla, objeto);
     case FormatoMalla::Stl:
-        return EscribeStl(out, malla);
+        return EscribeStl(out, malla, objeto);
     case FormatoMalla::Obj:
-        return EscribeObj(out, malla);
+        return EscribeObj(out, malla, objeto);
     case FormatoMalla::Ply:
-        return EscribePly(out, malla);
+        return EscribePly(out, malla, objeto);
     case FormatoMalla::Glb:
-        return EscribeGlb(out, malla);
+        return EscribeGlb(out, malla, objeto);
     case FormatoMalla::Tmf:
-        return Escribe3mf(out, malla);
+        return Escribe3mf(out, malla, objeto);
     }
 }

@@ -8,6 +8,8 @@
 #include "malla.h"
 #include "modelo.h"
 
+#include <cstdint>
+#include <ctime>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -22,27 +24,45 @@ std::optional<FormatoMalla> FormatoDe(std::string_view ruta);
 // Z for STL, PLY and 3MF, Y for OBJ and glTF, Modelo for 3D Studio.
 EjeArriba EjeDe(FormatoMalla f);
 
+// What every format calls the object and how it colours it.
+struct Objeto {
+    std::string Nombre = "Shell";   // the output file's stem, as bytes
+    std::uint32_t Color = 0xFFFFF0; // 0xRRGGBB: the shaded picture's ivory
+    bool ColorDado = false;         // asked for: PLY carries vertex colours only then
+};
+
 // Each writer needs a mesh of whole triangles whose indices name its
 // vertices, and throws ErrorArchivo when the stream fails or the format
-// cannot hold the mesh.
-// Binary STL: an 80-byte header, the count, a 50-byte facet each.
-void EscribeStl(std::ostream& out, const MallaTriangulos& malla);
-// Wavefront OBJ: one v line a vertex, one f line a face, 1-based.
-void EscribeObj(std::ostream& out, const MallaTriangulos& malla);
-// Binary little-endian PLY: vertex x y z float, face list uchar int.
-void EscribePly(std::ostream& out, const MallaTriangulos& malla);
-// glTF 2.0 binary (tinygltf): one mesh, one primitive, POSITION with its
-// bounds, NORMAL, unsigned-int indices; positions in metres.
-void EscribeGlb(std::ostream& out, const MallaTriangulos& malla);
-// 3MF core (lib3mf): one named mesh object in millimetres, one build item.
-void Escribe3mf(std::ostream& out, const MallaTriangulos& malla);
-// 3D Studio: the chunks of ExportaMalla around this mesh, vertex (x, y, z)
-// stored as (x, -z, -y) like the grids there, so the mesh must be built Y up.
+// cannot hold the mesh. Each names the object after objeto.Nombre.
+// Binary STL: an 80-byte header (never beginning "solid", which readers take
+// for the text form), the count, a 50-byte facet each.
+void EscribeStl(std::ostream& out, const MallaTriangulos& malla, const Objeto& objeto);
+// Wavefront OBJ: an o line, one v line a vertex, one f line a face, 1-based.
+void EscribeObj(std::ostream& out, const MallaTriangulos& malla, const Objeto& objeto);
+// Binary little-endian PLY: a comment with the name, vertex x y z float (and
+// red green blue uchar when the colour was given), face list uchar int.
+void EscribePly(std::ostream& out, const MallaTriangulos& malla, const Objeto& objeto);
+// glTF 2.0 binary (tinygltf): one node and mesh named, one primitive with a
+// PBR material of the colour, POSITION with its bounds, NORMAL,
+// unsigned-int indices; positions as built (metres: see BytesDeFormato).
+void EscribeGlb(std::ostream& out, const MallaTriangulos& malla, const Objeto& objeto);
+// 3MF core: the model part of Modelo3mf in a plain ZIP (EmpaquetaZip) with
+// its content types and relationship, dated now.
+void Escribe3mf(std::ostream& out, const MallaTriangulos& malla, const Objeto& objeto);
+// The 3MF model part: millimetres; metadata Title (the name), Application and
+// CreationDate (fecha's UTC day); one base material of the colour; one mesh
+// object, its coordinates the shortest text that reads back as the same
+// float; one build item.
+std::string Modelo3mf(const MallaTriangulos& malla, const Objeto& objeto, std::time_t fecha);
+// 3D Studio: the chunks of ExportaMalla around this mesh (the object named
+// "VELL", as ExportaMalla names it), vertex (x, y, z) stored as (x, -z, -y)
+// like the grids there, so the mesh must be built in the model's axes.
 // At most MaxVertices3ds vertices and MaxCaras3ds faces.
-void EscribeTds(std::ostream& out, const MallaTriangulos& malla);
+void EscribeTds(std::ostream& out, const MallaTriangulos& malla, const Objeto& objeto);
 
 // The writer of f.
-void EscribeFormato(std::ostream& out, const MallaTriangulos& malla, FormatoMalla f);
+void EscribeFormato(std::ostream& out, const MallaTriangulos& malla, FormatoMalla f,
+                    const Objeto& objeto);
 
 // The sizes a print may have, in millimetres.
 inline constexpr double TamanoMinimo = 0.01, TamanoMaximo = 10000;
@@ -57,9 +77,16 @@ struct OpcionesExporta {
     // Erguida or Tumbada; none: Erguida for a surface, Tumbada for a solid or a wall.
     std::optional<Postura> Pose;
     double DetalleMinimo = 0.4; // millimetres, for a solid or a wall with Tamano
+    std::string Nombre;         // the object's name; none: ExportaFormato's stem, else "Shell"
+    std::optional<std::uint32_t> Color; // 0xRRGGBB; none: ivory
 };
 
-// The bytes of the mesh for f. Every format but 3D Studio stands the shell
+// The options that BytesDeFormato builds f's mesh with (not for .3ds without a
+// size, which is BytesDeMalla): its axes and unit, the pose resolved.
+OpcionesMalla OpcionesDeFormato(FormatoMalla f, const OpcionesExporta& o);
+
+// The bytes of the mesh for f, without faces of zero area but in a .3ds.
+// Every format but 3D Studio stands the shell
 // up (EjeDe) in the pose asked; upright without a size keeps the 3D Studio
 // numbers, but a .glb is in metres always (the size, or the 3D Studio
 // numbers read as millimetres, over 1000) and on the ground. A .3ds keeps
@@ -69,6 +96,7 @@ struct OpcionesExporta {
 // cannot be built or a size outside TamanoMinimo..TamanoMaximo.
 std::string BytesDeFormato(Modelo& m, FormatoMalla f, const OpcionesExporta& o);
 
-// BytesDeFormato written at ruta through EscribeSeguro: no file is left
-// behind after a failure and an earlier file at ruta is intact.
+// BytesDeFormato written at ruta through EscribeSeguro, the object named
+// after ruta's stem unless o names it: no file is left behind after a failure
+// and an earlier file at ruta is intact.
 void ExportaFormato(Modelo& m, const std::string& ruta, FormatoMalla f, const OpcionesExporta& o);

@@ -282,7 +282,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
 
     std::ostringstream out(std::ios::binary);
     try {
-        EscribeFormato(out, t, formato);
+        EscribeFormato(out, t, formato, Objeto{});
     } catch (const ErrorArchivo&) {
         // Only the 3D Studio limits refuse a mesh that was built.
         Exige(formato == FormatoMalla::Tds && (t.Vertices() > std::size_t(MaxVertices3ds) ||

@@ -10,9 +10,9 @@
 
 namespace {
 
-std::string Escribe(const std::vector<FilaCsv>& filas) {
+std::string Escribe(const std::vector<RegistroCsv>& filas) {
     std::string t;
-    for (const FilaCsv& f : filas) {
+    for (const RegistroCsv& f : filas) {
         for (std::size_t k = 0; k < f.campos.size(); ++k) {
             t += k ? ",\"" : "\"";
             for (char c : f.campos[k])
@@ -35,7 +35,7 @@ int Lineas(std::string_view t) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t largo) {
     const std::string_view texto(reinterpret_cast<const char*>(datos), largo);
-    std::vector<FilaCsv> filas;
+    std::vector<RegistroCsv> filas;
     try {
         filas = LeeCsv(texto);
     } catch (const ErrorArchivo& e) {
@@ -43,11 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t lar
         return 0;
     }
     int antes = 0;
-    for (const FilaCsv& f : filas) {
+    for (const RegistroCsv& f : filas) {
         if (f.linea <= antes || f.linea > Lineas(texto) || f.campos.empty()) std::abort();
         antes = f.linea;
     }
-    const std::vector<FilaCsv> otra = LeeCsv(Escribe(filas));
+    const std::vector<RegistroCsv> otra = LeeCsv(Escribe(filas));
     if (otra.size() != filas.size()) std::abort();
     for (std::size_t k = 0; k < filas.size(); ++k)
         if (otra[k].campos != filas[k].campos) std::abort();

@@ -101,3 +101,7 @@ void ConstruyeMalla(Modelo& m, const OpcionesMalla& o, MallaTriangulos& salida);
 // The unit normal of triangle t from its float positions (right hand, a to b
 // to c); (0, 0, 0) for a triangle of zero area. Needs t < Triangulos().
 std::array<float, 3> NormalCara(const MallaTriangulos& malla, std::size_t t);
+
+// Drops the triangles whose float positions span no area (the collapsed
+// apex rings of a surface), keeping the others in order; the vertices stay.
+void QuitaCarasNulas(MallaTriangulos& malla);

@@ -23,45 +23,50 @@ const char* NombreDeModelo(TipoModelo t) {
     return t == TipoModelo::Raup ? "raup" : "native";
 }
 
-RangoValor RangoDe(TipoModelo t, float Modelo::*campo) {
-    if (t == TipoModelo::Raup)
-        for (const RangoValor& r : RangosRaup)
-            if (r.campo == campo) return r;
-    const ControlParametro& c = ControlDe(campo);
-    return {campo, c.Minimo(), c.Maximo(), c.nombre};
-}
-
-bool AdmiteValor(TipoModelo t, float Modelo::*campo, double v) {
-    if (t == TipoModelo::Raup)
-        for (const RangoValor& r : RangosRaup)
-            // The value is a stored single, and so are the ends it is held to.
-            if (r.campo == campo) return v >= EnSencillo(r.minimo) && v <= EnSencillo(r.maximo);
-    const ControlParametro& c = ControlDe(campo);
-    const double p = c.Posicion(v);
-    return p >= c.minimo && p <= c.maximo;
-}
-
 namespace {
+
+// Raup's own range of campo, or null where the control's range holds.
+const RangoValor* RangoRaup(TipoModelo t, float Modelo::*campo) {
+    if (t == TipoModelo::Raup)
+        for (const RangoValor& r : RangosRaup)
+            if (r.campo == campo) return &r;
+    return nullptr;
+}
 
 std::string TextoDeDoble(double v) {
     return TextoDeNumero(EnSencillo(v));
 }
 
-std::optional<std::string> Fuera(TipoModelo t, float Modelo::*campo, double v) {
-    if (AdmiteValor(t, campo, v)) return std::nullopt;
-    const RangoValor r = RangoDe(t, campo);
-    return std::string(r.nombre) + " " + TextoDeDoble(v) + " is outside the range " +
-           TextoDeDoble(r.minimo) + ".." + TextoDeDoble(r.maximo);
+} // namespace
+
+RangoValor RangoDe(TipoModelo t, float Modelo::*campo) {
+    if (const RangoValor* r = RangoRaup(t, campo)) return *r;
+    const ControlParametro& c = ControlDe(campo);
+    return {campo, c.Minimo(), c.Maximo(), c.nombre};
 }
 
-} // namespace
+bool AdmiteValor(TipoModelo t, float Modelo::*campo, double v) {
+    // The value is a stored single, and so are the ends it is held to.
+    if (const RangoValor* r = RangoRaup(t, campo))
+        return v >= EnSencillo(r->minimo) && v <= EnSencillo(r->maximo);
+    const ControlParametro& c = ControlDe(campo);
+    const double p = c.Posicion(v);
+    return p >= c.minimo && p <= c.maximo;
+}
+
+std::optional<std::string> FueraDeRango(TipoModelo t, float Modelo::*campo, double v) {
+    if (AdmiteValor(t, campo, v)) return std::nullopt;
+    const RangoValor r = RangoDe(t, campo);
+    return TextoDeDoble(v) + " is outside " + r.nombre + "'s range " + TextoDeDoble(r.minimo) +
+           ".." + TextoDeDoble(r.maximo) + (RangoRaup(t, campo) ? " in Raup's model" : "");
+}
 
 std::optional<std::string> ValorFueraDeRango(const Modelo& m, TipoModelo t) {
     for (float Modelo::*campo : {&Modelo::D, &Modelo::W, &Modelo::T, &Modelo::S,
                                  &Modelo::Revoluciones, &Modelo::Resolucion})
-        if (auto e = Fuera(t, campo, m.*campo)) return e;
+        if (auto e = FueraDeRango(t, campo, m.*campo)) return e;
     // The rings per revolution as the Rings/Rev. control reads the step.
-    return Fuera(t, &Modelo::AnillosPorVuelta, 360.0 / double(m.PasoAngular));
+    return FueraDeRango(t, &Modelo::AnillosPorVuelta, 360.0 / double(m.PasoAngular));
 }
 
 void GeneraConchaRaup(Modelo& m) {

@@ -44,10 +44,14 @@ RangoValor RangoDe(TipoModelo t, float Modelo::*campo);
 // NaN never. Throws std::logic_error for a field without a control.
 bool AdmiteValor(TipoModelo t, float Modelo::*campo, double v);
 
+// Nothing when model t admits v for campo; else "2000000 is outside W's range
+// 1..1000000 in Raup's model" (the value as TextoDeNumero shows it; the last
+// three words only for Raup's own ranges).
+std::optional<std::string> FueraDeRango(TipoModelo t, float Modelo::*campo, double v);
+
 // The first of D, W, T, S, Revoluciones, Resolucion and the rings per
-// revolution (360 / PasoAngular) that model t does not admit,
-// as "W 2e+06 is outside the range 1..1e+06" (the value as TextoDeNumero
-// shows it); nothing when all are in range.
+// revolution (360 / PasoAngular) that model t does not admit, as FueraDeRango
+// words it; nothing when all are in range.
 std::optional<std::string> ValorFueraDeRango(const Modelo& m, TipoModelo t);
 
 // Raup's generating curve on the grids, in plain double arithmetic with pi:

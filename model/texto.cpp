@@ -104,6 +104,41 @@ std::size_t CaracterVisible(std::string_view t) {
     return n;
 }
 
+// The code point of the valid n-byte UTF-8 character at the start of t.
+char32_t CodigoDe(std::string_view t, std::size_t n) {
+    const auto b = [&](std::size_t k) { return char32_t(static_cast<unsigned char>(t[k])); };
+    if (n == 1) return b(0);
+    char32_t c = b(0) & (0x7F >> n);
+    for (std::size_t k = 1; k < n; ++k)
+        c = (c << 6) | (b(k) & 0x3F);
+    return c;
+}
+
+// The format characters (general category Cf): invisible, yet they reorder
+// (U+202E) or hide (U+200B) what a message shows around them.
+bool EsDeFormato(char32_t c) {
+    static constexpr char32_t Rangos[][2] = {
+        {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
+        {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},
+        {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},
+        {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+        {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+        {0xE0020, 0xE007F},
+    };
+    for (const auto& r : Rangos)
+        if (c >= r[0] && c <= r[1]) return true;
+    return false;
+}
+
+// "\u{202E}": upper-case hex, at least four digits.
+std::string EscapeDe(char32_t c) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string cifras;
+    for (; c || cifras.size() < 4; c >>= 4)
+        cifras.insert(cifras.begin(), Hex[c & 15]);
+    return "\\u{" + cifras + "}";
+}
+
 } // namespace
 
 std::string TextoVisible(std::string_view texto, std::size_t maximo) {
@@ -112,10 +147,16 @@ std::string TextoVisible(std::string_view texto, std::size_t maximo) {
     std::size_t mostrados = 0;
     while (!texto.empty()) {
         const std::size_t n = CaracterVisible(texto);
-        const std::size_t ancho = n ? 1 : 4;
+        const std::string formato = n && EsDeFormato(CodigoDe(texto, n))
+                                        ? EscapeDe(CodigoDe(texto, n))
+                                        : std::string();
+        const std::size_t ancho = !formato.empty() ? formato.size() : n ? 1 : 4;
         if (mostrados + ancho > maximo) return s + "...";
         mostrados += ancho;
-        if (n) {
+        if (!formato.empty()) {
+            s += formato;
+            texto.remove_prefix(n);
+        } else if (n) {
             s.append(texto.substr(0, n));
             texto.remove_prefix(n);
         } else {

@@ -27,7 +27,9 @@ std::size_t LargoNumero(std::string_view texto);
 // Bytes from outside (a file, an argument) made safe to show in a message:
 // printable UTF-8 as it is; every other byte, C0 controls, DEL, the C1
 // controls and any byte of an invalid, overlong or surrogate sequence, as
-// \xNN (upper-case hex). At most maximo characters are shown, an escape
-// counting as four, and "..." marks a text cut short; neither an escape nor a
+// \xNN (upper-case hex); a format character (category Cf: the bidi controls
+// U+202A..U+202E and U+2066..U+2069, the zero-width U+200B..U+200F, U+FEFF,
+// ...) as \u{XXXX}. At most maximo characters are shown, an escape counting
+// as its length, and "..." marks a text cut short; neither an escape nor a
 // character is ever split.
 std::string TextoVisible(std::string_view texto, std::size_t maximo = std::string_view::npos);

@@ -15,4 +15,7 @@ for programa in build-bench/bench/bench_*; do
     echo "== $(basename "$programa")"
     "$programa" "$@" || estado=1
 done
+echo "== bench_web (the page in headless Chromium)"
+scripts/build-web.sh >/dev/null
+node bench/bench_web.mjs build-web/site build-bench/bench/bench_model || estado=1
 exit $estado

@@ -16,11 +16,13 @@ PACKAGES=(
   clang
   help2man appstream desktop-file-utils shared-mime-info lintian dpkg-dev file man-db
   xvfb xauth xdotool imagemagick x11-utils openbox
+  libxcb1-dev
   locales-all
   libqhull-dev prusa-slicer
   pybind11-dev python3-dev python3-numpy python3-pytest python3-venv python3-pip python3-setuptools
   python3-matplotlib jupyter-nbconvert python3-ipykernel
   emscripten chromium parallel zlib1g-dev
+  poppler-utils librsvg2-bin
 )
 # Debian's npm only where the machine has no npm of its own.
 command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)

@@ -16,6 +16,9 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
+echo "== The help pages on a 390-pixel phone, in headless Chromium"
+node tests/app/ayuda_movil.mjs docs/help
+
 echo "== The web page in headless Chromium, against the command line"
 scripts/build-web.sh
 node tests/web/pagina_test.mjs build-web/site build/cli/conchwright-cli build-web/test

@@ -6,6 +6,7 @@
 #include "genera.h"
 #include "malla.h"
 #include "mallas.h"
+#include "medidas.h"
 #include "modelo.h"
 #include "parametros.h"
 #include "regenera.h"
@@ -68,7 +69,7 @@ class ConchaWeb {
             CalculaAnillos(*prueba_);
             if (!CabeEnMalla(*prueba_)) return Falla(-1, TextoExcesoAnillos(*prueba_));
             RegeneraConcha(*prueba_);
-            ConstruyeMalla(*prueba_, OpcionesMalla{}, mallaPrueba_);
+            ConstruyeMalla(*prueba_, OpcionesDeFormato(FormatoMalla::Obj, {}), mallaPrueba_);
         } catch (const ErrorConcha& e) {
             return Falla(-1, e.what());
         }
@@ -80,7 +81,7 @@ class ConchaWeb {
     std::string Mensaje() const { return mensaje_; }
     int Campo() const { return campo_; }
 
-    // The surface mesh, Y up, in the numbers of the OBJ export: views into the
+    // The surface mesh of the OBJ export, standing up along y: views into the
     // module's memory, valid until the next Pon.
     val Posiciones() const { return Vista(malla_.Posiciones); }
     val Normales() const { return Vista(malla_.Normales); }
@@ -88,7 +89,8 @@ class ConchaWeb {
 
     // The file the command line's export writes for extension ext ("stl",
     // "obj", "ply", "3ds"), kind 0 surface, 1 solid, 2 wall, with the wall's
-    // fraction and the size in millimetres (0: none). A view, valid until the
+    // fraction and the size in millimetres (0: none), standing upright. A view,
+    // valid until the
     // next call; empty on failure, with Mensaje().
     val Exporta(const std::string& ext, int tipo, double grosor, double tamano) {
         mensaje_.clear();
@@ -104,6 +106,9 @@ class ConchaWeb {
                              : TipoMalla::Superficie;
         o.Grosor = grosor;
         o.Tamano = tamano;
+        // Upright always: resting a print on a face needs Qhull, which the page lacks.
+        o.Pose = Postura::Erguida;
+        o.Nombre = "shell"; // as the page names the download
         try {
             bytes_ = BytesDeFormato(*m_, f.value(), o);
         } catch (const ErrorArchivo& e) {
@@ -141,6 +146,28 @@ class ConchaWeb {
         return textos;
     }
 
+    // The measures of the current shell as the command line's measure prints
+    // them, in the order of ColumnasMedidas; without the union, the measures
+    // that need it are empty. Empty with Mensaje() when the options are refused.
+    val Mide(double precision, double grosor, double tamano, bool conUnion) {
+        mensaje_.clear();
+        OpcionesMedida o;
+        o.Precision = precision;
+        o.Pared = grosor;
+        o.Tamano = tamano;
+        o.Union = conUnion;
+        val textos = val::array();
+        try {
+            for (const std::string& t : TextosDeMedidas(MideConcha(*m_, TipoModelo::Propio, o)))
+                textos.call<void>("push", t);
+        } catch (const std::invalid_argument& e) {
+            mensaje_ = e.what();
+        } catch (const ErrorConcha& e) {
+            mensaje_ = e.what();
+        }
+        return textos;
+    }
+
     // The ring counts of the current shell.
     double TotalAnillos() const { return m_->TotalAnillos; }
     int Vertices() const { return int(malla_.Vertices()); }
@@ -149,10 +176,14 @@ class ConchaWeb {
     void Regenera() { RegeneraConcha(*m_); }
 
   private:
+    // Formed once: a model's six grids are too many to clear at every value.
     static Parametros ParametrosIniciales() {
-        auto m = std::make_unique<Modelo>();
-        ValoresIniciales(*m);
-        return ParametrosDe(*m);
+        static const Parametros p = [] {
+            auto m = std::make_unique<Modelo>();
+            ValoresIniciales(*m);
+            return ParametrosDe(*m);
+        }();
+        return p;
     }
     bool Falla(int campo, std::string mensaje) {
         campo_ = campo;
@@ -190,6 +221,14 @@ val Rangos() {
     return r;
 }
 
+// The measures' names, as the CSV header has them.
+val ColumnasDeMedidas() {
+    val r = val::array();
+    for (const char* c : ColumnasMedidas)
+        r.call<void>("push", std::string(c));
+    return r;
+}
+
 EMSCRIPTEN_BINDINGS(conchwright) {
     emscripten::class_<ConchaWeb>("Concha")
         .constructor<>()
@@ -202,8 +241,10 @@ EMSCRIPTEN_BINDINGS(conchwright) {
         .function("exporta", &ConchaWeb::Exporta)
         .function("vel", &ConchaWeb::Vel)
         .function("textosDeVel", &ConchaWeb::TextosDeVel)
+        .function("mide", &ConchaWeb::Mide)
         .function("totalAnillos", &ConchaWeb::TotalAnillos)
         .function("vertices", &ConchaWeb::Vertices)
         .function("regenera", &ConchaWeb::Regenera);
     emscripten::function("rangos", &Rangos);
+    emscripten::function("columnasMedidas", &ColumnasDeMedidas);
 }

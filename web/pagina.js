@@ -94,6 +94,7 @@ function intentaTodos(nuevos, k) {
   muestraValores();
   ponFragmento();
   actualizaMalla();
+  pideMedidas();
   return true;
 }
 
@@ -317,6 +318,44 @@ function descarga(formato) {
 document.querySelectorAll('button[data-formato]').forEach((b) =>
   b.addEventListener('click', () => descarga(b.dataset.formato)));
 $('vel').addEventListener('click', () => guarda(new TextEncoder().encode(concha.vel()), 'shell.vel'));
+
+// ----- Measures ------------------------------------------------------------------
+// The export's wall fraction and size; the command line's default accuracy.
+const columnas = M.columnasMedidas();
+const celdas = columnas.map((c) => {
+  const fila = document.createElement('tr');
+  const nombre = document.createElement('th');
+  nombre.scope = 'row';
+  nombre.textContent = c.replace(/_/g, ' ');
+  const valor = document.createElement('td');
+  fila.append(nombre, valor);
+  $('tabla-medidas').append(fila);
+  return valor;
+});
+
+// After the frame that shows the shell, and once for a burst of changes.
+let medidaPedida = null;
+function pideMedidas() {
+  clearTimeout(medidaPedida);
+  medidaPedida = setTimeout(mide, 0);
+}
+
+function mide() {
+  const grosor = Number($('grosor').value), t = $('tamano').value.trim();
+  const tamano = t === '' ? 0 : Number(t);
+  const valores = concha.mide(1e-6, grosor, tamano, true);
+  if (valores.length !== columnas.length) {
+    celdas.forEach((c) => { c.textContent = ''; });
+    $('fila-csv').value = '';
+    $('mensaje').textContent = 'Measures: ' + concha.mensaje();
+    return;
+  }
+  valores.forEach((v, k) => { celdas[k].textContent = v; });
+  $('fila-csv').value = valores.join(',');
+  window.conchaMedidas = valores;
+}
+$('grosor').addEventListener('change', pideMedidas);
+$('tamano').addEventListener('change', pideMedidas);
 
 // ----- Examples ------------------------------------------------------------------
 async function cargaEjemplos() {

@@ -3,6 +3,7 @@
 // ---------------------------------------------------------------------------
 #include "dialogos.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
@@ -12,11 +13,16 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QUrl>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
@@ -46,9 +52,9 @@ struct DevuelveFoco {
 // box shown at start-up over where the window was before; it may also place
 // the box itself, and the box may still change its size or gain its frame
 // after either has moved. So every move or resize of either brings the box
-// back to the window's centre. Corrections prompted by the box's own moves
-// are counted, so that a window manager that insists on its own place cannot
-// keep the two moving against each other.
+// back to the window's centre, as far as the screen lets it. Corrections prompted by the box's own
+// moves are counted, so that a window manager that insists on its own place cannot keep the two
+// moving against each other.
 class CentraSobre : public QObject {
   public:
     CentraSobre(QWidget* caja, QWidget* ventana) : caja_(caja), ventana_(ventana) {
@@ -71,8 +77,8 @@ class CentraSobre : public QObject {
         // framing the box, Qt reads its frame from the half-built frame window
         // and can take it for 1x1 until the frame changes again.
         const QRect caja = caja_->geometry();
-        const QPoint destino =
-            ventana_->geometry().center() - QPoint(caja.width() / 2, caja.height() / 2);
+        const QPoint destino = DentroDePantalla(ventana_->geometry().center() -
+                                                QPoint(caja.width() / 2, caja.height() / 2));
         if (destino == caja.topLeft()) return false;
         if (objeto == caja_) {
             if (correccionesPropias_ == MaxCorreccionesPropias) return false;
@@ -83,6 +89,33 @@ class CentraSobre : public QObject {
     }
 
   private:
+    // `esquina` for the box's inner area, moved as little as it takes for the
+    // box and its frame to lie in the screen's available area (its top left
+    // corner showing when the box is the larger). Until the box's frame is
+    // known, the window's, drawn by the same window manager, stands for it.
+    QPoint DentroDePantalla(QPoint esquina) const {
+        const QScreen* pantalla = ventana_->screen() ? ventana_->screen() : caja_->screen();
+        if (!pantalla) return esquina;
+        const QRect area = pantalla->availableGeometry();
+        const QSize caja = caja_->size();
+        QMargins m = Marco(caja_);
+        if (m.isNull()) m = Marco(ventana_);
+        const int x = std::max(area.left() + m.left(),
+                               std::min(esquina.x(), area.right() - m.right() - caja.width() + 1));
+        const int y =
+            std::max(area.top() + m.top(),
+                     std::min(esquina.y(), area.bottom() - m.bottom() - caja.height() + 1));
+        return {x, y};
+    }
+    // The frame around a window's inner area; none for a frame still being
+    // built, which Qt can read as smaller than the window.
+    static QMargins Marco(const QWidget* w) {
+        const QRect dentro = w->geometry(), fuera = w->frameGeometry();
+        if (!fuera.contains(dentro)) return {};
+        return {dentro.left() - fuera.left(), dentro.top() - fuera.top(),
+                fuera.right() - dentro.right(), fuera.bottom() - dentro.bottom()};
+    }
+
     static constexpr int MaxCorreccionesPropias = 16;
     QWidget* caja_;
     QWidget* ventana_;
@@ -90,12 +123,19 @@ class CentraSobre : public QObject {
 };
 } // namespace
 
-Respuesta DialogosQt::Mensaje(const QString& texto, Botones botones) {
+Respuesta DialogosQt::Mensaje(const QString& texto, Botones botones, const QString& detalle) {
     QMessageBox caja(
         QMessageBox::NoIcon, QStringLiteral("Conchwright"), texto,
         botones == Botones::SiNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, ventana_);
     // Plain text keeps the leading blanks of the texts as they are.
     caja.setTextFormat(Qt::PlainText);
+    if (!detalle.isEmpty()) {
+        caja.setInformativeText(detalle);
+        // Qt guesses the informative text's format on its own; a file named
+        // "<b>.vel" must read as it stands.
+        if (auto* l = caja.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+            l->setTextFormat(Qt::PlainText);
+    }
     const DevuelveFoco foco{ventana_};
     const CentraSobre centro(&caja, ventana_);
     const int boton = caja.exec();
@@ -146,6 +186,10 @@ std::optional<Impresion> DialogosQt::PideImpresion(const Impresion& inicial) {
     tamano->setDecimals(1);
     tamano->setSuffix(QStringLiteral(" mm"));
     tamano->setValue(inicial.tamano);
+    auto* pose = new QComboBox(&dialogo);
+    pose->setObjectName(QStringLiteral("Pose"));
+    pose->addItems({QStringLiteral("Flat"), QStringLiteral("Upright")});
+    pose->setCurrentIndex(inicial.tumbada ? 0 : 1);
     auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
     QObject::connect(botones, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
     QObject::connect(botones, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
@@ -158,12 +202,35 @@ std::optional<Impresion> DialogosQt::PideImpresion(const Impresion& inicial) {
     forma->addRow(QStringLiteral("Shell:"), tipo);
     forma->addRow(QStringLiteral("Wall &thickness (of the radius):"), grosor);
     forma->addRow(QStringLiteral("Si&ze (largest extent):"), tamano);
+    forma->addRow(QStringLiteral("&Pose:"), pose);
     forma->addRow(botones);
 
     const DevuelveFoco foco{ventana_};
     if (dialogo.exec() != QDialog::Accepted) return std::nullopt;
     return Impresion{formato->currentIndex() == 1, pared->isChecked(), grosor->value(),
-                     tamano->value()};
+                     tamano->value(), pose->currentIndex() == 0};
+}
+
+void DialogosQt::MuestraMedidas(const QList<std::pair<QString, QString>>& filas,
+                                const QString& copia) {
+    QDialog dialogo(ventana_);
+    dialogo.setObjectName(QStringLiteral("DialogoMedidas"));
+    dialogo.setWindowTitle(QStringLiteral("Measures"));
+    auto* forma = new QFormLayout(&dialogo);
+    for (const auto& [nombre, valor] : filas) {
+        auto* v = new QLabel(valor.isEmpty() ? QStringLiteral("none") : valor, &dialogo);
+        v->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        forma->addRow(nombre, v);
+    }
+    auto* botones = new QDialogButtonBox(QDialogButtonBox::Close, &dialogo);
+    QPushButton* copiar = botones->addButton(QStringLiteral("&Copy"), QDialogButtonBox::ActionRole);
+    copiar->setObjectName(QStringLiteral("Copiar"));
+    QObject::connect(copiar, &QPushButton::clicked,
+                     [copia] { QGuiApplication::clipboard()->setText(copia); });
+    QObject::connect(botones, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
+    forma->addRow(botones);
+    const DevuelveFoco foco{ventana_};
+    dialogo.exec();
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 class QWidget;
 
@@ -16,12 +17,14 @@ enum class Respuesta { Aceptar, Si, No };
 enum class TipoDialogo { Abrir, Guardar };
 
 // What File > Export for printing asks for: STL or 3MF, a solid or a wall
-// of `grosor` of each ring's radius, and the largest extent in millimetres.
+// of `grosor` of each ring's radius, the largest extent in millimetres, and
+// the pose: resting flat on its most stable face, or upright.
 struct Impresion {
     bool tresMf = false;
     bool pared = false;
     double grosor = 0.1; // 0 < grosor < 1
     double tamano = 60;  // millimetres, above 0
+    bool tumbada = true;
 };
 
 // A file chosen in a dialog, with the filter entry that was showing (0 the
@@ -35,9 +38,13 @@ class Dialogos {
   public:
     virtual ~Dialogos() = default;
     // A modal box titled "Conchwright" with no icon; the text is shown as it
-    // stands, "\n" breaking the lines. Returns the button pressed (closing a
+    // stands, "\n" breaking the lines, and `detalle`, when not empty, as the
+    // box's informative text below it. Returns the button pressed (closing a
     // Yes/No box otherwise counts as No).
-    virtual Respuesta Mensaje(const QString& texto, Botones botones) = 0;
+    virtual Respuesta Mensaje(const QString& texto, Botones botones, const QString& detalle) = 0;
+    Respuesta Mensaje(const QString& texto, Botones botones) {
+        return Mensaje(texto, botones, QString());
+    }
     // The open or save dialog with its title, an empty initial name and a
     // filter in the "description|pattern|description|pattern" form.
     // Returns the chosen path, or nothing when the user cancels.
@@ -64,6 +71,14 @@ class Dialogos {
         (void)inicial;
         return std::nullopt;
     }
+    // Shell > Measures: a small box listing each measure's name and value (an
+    // empty value shows as "none"), with a Copy button that puts `copia` on
+    // the clipboard. By default nothing is shown.
+    virtual void MuestraMedidas(const QList<std::pair<QString, QString>>& filas,
+                                const QString& copia) {
+        (void)filas;
+        (void)copia;
+    }
     // Hands the address to the desktop's default handler; the result is ignored.
     virtual void AbreDireccion(const QString& direccion) = 0;
 };
@@ -72,7 +87,8 @@ class Dialogos {
 class DialogosQt : public Dialogos {
   public:
     explicit DialogosQt(QWidget* ventana) : ventana_(ventana) {}
-    Respuesta Mensaje(const QString& texto, Botones botones) override;
+    using Dialogos::Mensaje;
+    Respuesta Mensaje(const QString& texto, Botones botones, const QString& detalle) override;
     std::optional<QString> PideArchivo(TipoDialogo tipo, const QString& titulo,
                                        const QString& filtro) override;
     std::optional<ArchivoElegido> PideArchivoYFiltro(TipoDialogo tipo, const QString& titulo,
@@ -80,6 +96,8 @@ class DialogosQt : public Dialogos {
     std::optional<ArchivoElegido> PideArchivoSinSufijo(TipoDialogo tipo, const QString& titulo,
                                                        const QString& filtro) override;
     std::optional<Impresion> PideImpresion(const Impresion& inicial) override;
+    void MuestraMedidas(const QList<std::pair<QString, QString>>& filas,
+                        const QString& copia) override;
     void AbreDireccion(const QString& direccion) override;
 
   private:

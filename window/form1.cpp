@@ -5,6 +5,7 @@
 
 #include "codifica.h"
 #include "controles.h"
+#include "decoracion.h"
 #include "dibuja.h"
 #include "direcciones.h"
 #include "disposicion.h"
@@ -13,6 +14,7 @@
 #include "genera.h"
 #include "lienzo.h"
 #include "mallas.h"
+#include "medidas.h"
 #include "numeros.h"
 #include "parametros.h"
 #include "regenera.h"
@@ -109,6 +111,25 @@ void CreaMarcos(QWidget* area) {
     }
 }
 
+// What a screen reader calls a control: its caption, or for a text box and a
+// scroll bar the caption of its label ("D", "D scroll bar", "Orientation X").
+QString NombreAccesible(const Elemento& e) {
+    switch (e.clase) {
+    case Clase::Lienzo:
+        return QStringLiteral("Shell drawing");
+    case Clase::Texto:
+    case Clase::BarraH:
+    case Clase::BarraV: {
+        const std::size_t k = IndiceControl(e.campo);
+        QString nombre = QString::fromUtf8(ControlesParametros[k].nombre);
+        if (k <= std::size_t(GiroZ)) nombre.prepend(QStringLiteral("Orientation "));
+        return e.clase == Clase::Texto ? nombre : nombre + QStringLiteral(" scroll bar");
+    }
+    default:
+        return QString::fromUtf8(e.texto).trimmed();
+    }
+}
+
 QLabel* CreaEtiqueta(const Elemento& e, QWidget* area) {
     auto* l = new QLabel(QString::fromUtf8(e.texto), area);
     l->setAlignment(e.clase == Clase::EtiquetaCentrada ? Qt::AlignHCenter | Qt::AlignTop
@@ -143,6 +164,41 @@ class Barra : public QScrollBar {
     }
 };
 
+// An option button whose arrow keys go through its group in order: Left and
+// Up to the previous option, Right and Down to the next, round at the ends.
+// Qt picks the nearest button on screen in the key's direction, which in one
+// column sends Right to the last option from any of them.
+class Opcion : public QRadioButton {
+  public:
+    using QRadioButton::QRadioButton;
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        int paso = 0;
+        switch (e->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            paso = -1;
+            break;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            paso = 1;
+            break;
+        default:
+            QRadioButton::keyPressEvent(e);
+            return;
+        }
+        // The group: the option buttons beside this one, in the order they were made.
+        const QList<Opcion*> grupo =
+            parentWidget()->findChildren<Opcion*>(Qt::FindDirectChildrenOnly);
+        const qsizetype n = grupo.size();
+        Opcion* siguiente = grupo[(grupo.indexOf(this) + paso + n) % n];
+        siguiente->setFocus(Qt::OtherFocusReason);
+        siguiente->click();
+        e->accept();
+    }
+};
+
 QScrollBar* CreaBarra(const Elemento& e, QWidget* area) {
     const ControlParametro& c = ControlDe(e.campo);
     auto* b = new Barra(e.clase == Clase::BarraH ? Qt::Horizontal : Qt::Vertical, area);
@@ -172,6 +228,17 @@ QString ArchivoVel(const QMimeData* datos) {
 }
 
 } // namespace
+
+bool CajaTexto::event(QEvent* e) {
+    // X11's key bindings make Ctrl+E "end of line" in a line edit, which would
+    // keep File > Export's shortcut from the window while a box is being typed in.
+    if (e->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(e)->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_E)) {
+        e->ignore();
+        return true;
+    }
+    return QLineEdit::event(e);
+}
 
 void CajaTexto::dragEnterEvent(QDragEnterEvent* e) {
     if (e->mimeData()->hasUrls())
@@ -231,6 +298,7 @@ void Form1::CreaControles() {
     for (const Elemento& e : Elementos) {
         QWidget* w = CreaElemento(e, area);
         w->setObjectName(QString::fromUtf8(e.nombre));
+        w->setAccessibleName(NombreAccesible(e));
         w->setGeometry(Rectangulo(e));
         if (w->focusPolicy() != Qt::NoFocus) {
             if (anterior) setTabOrder(anterior, w);
@@ -254,7 +322,7 @@ QWidget* Form1::CreaElemento(const Elemento& e, QWidget* area) {
     case Clase::BarraV:
         return barras_[IndiceControl(e.campo)] = CreaBarra(e, area);
     case Clase::Opcion:
-        return opciones_[Indice(e.modo)] = new QRadioButton(QString::fromUtf8(e.texto), area);
+        return opciones_[Indice(e.modo)] = new Opcion(QString::fromUtf8(e.texto), area);
     case Clase::Casilla:
         return (std::string_view(e.nombre) == "Check1" ? Check1 : Check2) =
                    new QCheckBox(QString::fromUtf8(e.texto), area);
@@ -328,6 +396,7 @@ void Form1::CreaMenus() {
     QAction* colores = apariencia->addAction(QStringLiteral("&Colours"));
     colores->setObjectName(QStringLiteral("Colores"));
     colores->setEnabled(false);
+    item(apariencia, "Medidas", "&Measures…", &Form1::MedidasClick);
     item(apariencia, "Vista3D", "&3D view", &Form1::Vista3DClick, Qt::CTRL | Qt::Key_3);
 
     QMenu* ayuda = menuBar()->addMenu(QStringLiteral("&Help"));
@@ -355,6 +424,7 @@ void Form1::Form1Load() {
     ValoresIniciales(modelo_); // the defaults, angles 0 included
     opciones_[Indice(ModoInicial)]->setChecked(true);
     setEnabled(true);
+    if (!isVisible()) PideTituloYCierre(*this);
     show();
     activateWindow();
     DibujaComando();
@@ -541,26 +611,40 @@ namespace {
 std::string RutaLocal(const QString& ruta) {
     return QFile::encodeName(ruta).toStdString();
 }
+
+// What went wrong, under "Bad file or bad selection": the file's name, when
+// one was chosen, then the reason, as the command line says them.
+QString CausaArchivo(const QString& ruta, const std::exception& e) {
+    const std::string causa =
+        dynamic_cast<const std::bad_alloc*>(&e) ? std::string("out of memory") : e.what();
+    QString nombre = QFileInfo(ruta).fileName();
+    if (!nombre.isEmpty()) nombre += QStringLiteral(": ");
+    return QString::fromStdString(TextoVisible(nombre.toStdString() + causa, 300));
+}
 } // namespace
 
-void Form1::MensajeArchivo() {
-    dialogos_->Mensaje(QStringLiteral("Bad file or bad selection"), Botones::Aceptar);
+void Form1::OrdenArchivo(const std::function<void(QString& ruta)>& orden) {
+    QString ruta;
+    try {
+        orden(ruta);
+    } catch (const std::exception& e) {
+        dialogos_->Mensaje(QStringLiteral("Bad file or bad selection"), Botones::Aceptar,
+                           CausaArchivo(ruta, e));
+    }
 }
 
 void Form1::CargarArchivoClick() {
-    try {
-        CargaArchivo(PideRuta(TipoDialogo::Abrir, QStringLiteral("Open..."), FiltroVell));
-    } catch (const std::exception&) {
-        MensajeArchivo();
-    }
+    OrdenArchivo([this](QString& ruta) {
+        ruta = PideRuta(TipoDialogo::Abrir, QStringLiteral("Open..."), FiltroVell);
+        CargaArchivo(ruta);
+    });
 }
 
 void Form1::AbreArchivo(const QString& ruta) {
-    try {
+    OrdenArchivo([this, ruta](QString& nombrada) {
+        nombrada = ruta;
         CargaArchivo(ruta);
-    } catch (const std::exception&) {
-        MensajeArchivo();
-    }
+    });
 }
 
 void Form1::CargaArchivo(const QString& ruta) {
@@ -582,48 +666,61 @@ void Form1::AvisaVista() {
     if (vista3d_) vista3d_->PonParametros(modelo_);
 }
 
+namespace {
+// A drop is only ever a copy: a source that honours a move would delete the
+// user's file once it is loaded. Says whether the drop was taken.
+bool AceptaCopia(QDropEvent* e) {
+    if (ArchivoVel(e->mimeData()).isEmpty() || !(e->possibleActions() & Qt::CopyAction)) {
+        e->ignore();
+        return false;
+    }
+    e->setDropAction(Qt::CopyAction);
+    e->accept();
+    return true;
+}
+} // namespace
+
 void Form1::dragEnterEvent(QDragEnterEvent* e) {
-    if (!ArchivoVel(e->mimeData()).isEmpty()) e->acceptProposedAction();
+    AceptaCopia(e);
+}
+
+void Form1::dragMoveEvent(QDragMoveEvent* e) {
+    AceptaCopia(e); // the modifiers held may propose a move at every step
 }
 
 void Form1::dropEvent(QDropEvent* e) {
+    if (!AceptaCopia(e)) return;
     const QString ruta = ArchivoVel(e->mimeData());
-    if (ruta.isEmpty()) return;
-    e->acceptProposedAction();
     // Loaded once the drop is over, so that the file manager is not held
     // while a message box waits.
     QTimer::singleShot(0, this, [this, ruta] { AbreArchivo(ruta); });
 }
 
 void Form1::GuardarArchivoClick() {
-    try {
-        const std::string ruta =
-            RutaLocal(PideRuta(TipoDialogo::Guardar, QStringLiteral("Save..."), FiltroVell));
-        GuardaParametros(ruta, ParametrosDe(modelo_));
-    } catch (const std::exception&) {
-        MensajeArchivo();
-    }
+    OrdenArchivo([this](QString& ruta) {
+        ruta = PideRuta(TipoDialogo::Guardar, QStringLiteral("Save..."), FiltroVell);
+        GuardaParametros(RutaLocal(ruta), ParametrosDe(modelo_));
+    });
 }
 
 void Form1::ExportarClick() {
-    try {
+    OrdenArchivo([this](QString& ruta) {
         const std::optional<ArchivoElegido> elegido = dialogos_->PideArchivoSinSufijo(
             TipoDialogo::Guardar, QStringLiteral("Export..."), FiltroExporta);
         if (!elegido) throw ErrorArchivo("no file chosen");
+        ruta = elegido->ruta;
         // A known extension typed decides; else the chosen entry; else 3D Studio.
-        const std::string ruta = RutaLocal(elegido->ruta);
+        const std::string local = RutaLocal(ruta);
         const int k = elegido->filtro;
-        const FormatoMalla f = FormatoDe(ruta).value_or(
+        const FormatoMalla f = FormatoDe(local).value_or(
             k >= 0 && k < int(std::size(FormatosExporta)) ? FormatosExporta[k] : FormatoMalla::Tds);
-        ExportaFormato(modelo_, ruta, f, {});
+        ExportaFormato(modelo_, local, f, {});
         MensajeExportado();
-    } catch (const std::exception&) {
-        MensajeArchivo();
-    }
+    });
 }
 
 void Form1::ExportarImpresionClick() {
-    try {
+    OrdenArchivo([this](QString& ruta) {
         const std::optional<Impresion> i = dialogos_->PideImpresion(Impresion{});
         if (!i) throw ErrorArchivo("nothing chosen");
         const QString ext = i->tresMf ? QStringLiteral(".3mf") : QStringLiteral(".stl");
@@ -632,14 +729,14 @@ void Form1::ExportarImpresionClick() {
             i->tresMf ? QStringLiteral("3MF file (*.3mf)|*.3mf")
                       : QStringLiteral("STL file (*.stl)|*.stl"));
         if (!elegido) throw ErrorArchivo("no file chosen");
-        QString ruta = elegido->ruta;
+        ruta = elegido->ruta;
         if (!ruta.endsWith(ext, Qt::CaseInsensitive)) ruta += ext;
+        OpcionesExporta o{i->pared ? TipoMalla::Pared : TipoMalla::Solido, i->grosor, i->tamano};
+        o.Pose = i->tumbada ? Postura::Tumbada : Postura::Erguida;
         ExportaFormato(modelo_, RutaLocal(ruta), i->tresMf ? FormatoMalla::Tmf : FormatoMalla::Stl,
-                       {i->pared ? TipoMalla::Pared : TipoMalla::Solido, i->grosor, i->tamano});
+                       o);
         MensajeExportado();
-    } catch (const std::exception&) {
-        MensajeArchivo();
-    }
+    });
 }
 
 void Form1::MensajeExportado() {
@@ -647,12 +744,12 @@ void Form1::MensajeExportado() {
 }
 
 void Form1::GuardarDibujoClick() {
-    try {
+    OrdenArchivo([this](QString& ruta) {
         const std::optional<ArchivoElegido> elegido = dialogos_->PideArchivoYFiltro(
             TipoDialogo::Guardar, QStringLiteral("Save picture..."), FiltroDibujo);
         if (!elegido) throw ErrorArchivo("no file chosen");
         // The typed extension decides; without one, the chosen filter does.
-        QString ruta = elegido->ruta;
+        ruta = elegido->ruta;
         bool svg = ruta.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
         if (!svg && !ruta.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
             svg = elegido->filtro == 1;
@@ -670,9 +767,7 @@ void Form1::GuardarDibujoClick() {
             bytes = CodificaPng(Picture1->Imagen()); // the persistent image's own pixels
         }
         EscribeSeguro(RutaLocal(ruta), std::string_view(bytes.constData(), bytes.size()));
-    } catch (const std::exception&) {
-        MensajeArchivo();
-    }
+    });
 }
 
 void Form1::SalirClick() {
@@ -723,4 +818,22 @@ void Form1::EjemplosClick() {
 
 void Form1::SobreClick() {
     MensajeSobre();
+}
+
+void Form1::MedidasClick() {
+    // The window's shell is the program's own model; the controls keep its
+    // values within range.
+    Medidas x;
+    try {
+        x = MideConcha(modelo_, TipoModelo::Propio);
+    } catch (const std::exception& e) {
+        dialogos_->Mensaje(QString::fromStdString(e.what()), Botones::Aceptar);
+        return;
+    }
+    const auto textos = TextosDeMedidas(x);
+    QList<std::pair<QString, QString>> filas;
+    for (std::size_t k = 0; k < textos.size(); ++k)
+        filas.append({QString::fromUtf8(ColumnasMedidas[k]), QString::fromStdString(textos[k])});
+    dialogos_->MuestraMedidas(filas,
+                              QString::fromStdString(CabeceraCsv() + "\n" + FilaCsv(x) + "\n"));
 }

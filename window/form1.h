@@ -13,6 +13,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -35,6 +36,7 @@ class CajaTexto : public QLineEdit {
     void PerdioFoco();
 
   protected:
+    bool event(QEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     // Files dropped here go to the window, which loads them.
     void dragEnterEvent(QDragEnterEvent* e) override;
@@ -92,6 +94,7 @@ class Form1 : public QMainWindow {
   protected:
     bool event(QEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
 
   private:
@@ -123,13 +126,16 @@ class Form1 : public QMainWindow {
     void AyudaClick();
     void EjemplosClick();
     void SobreClick();
+    void MedidasClick();
 
     // Hands the parameters as the controls left them to the 3D view, if shown.
     void AvisaVista();
 
     QString PideRuta(TipoDialogo tipo, const QString& titulo, const QString& filtro);
     void CargaArchivo(const QString& ruta);
-    void MensajeArchivo();
+    // Runs a file command; any failure shows "Bad file or bad selection" with
+    // its reason and the name of the file in `ruta`, if one was set.
+    void OrdenArchivo(const std::function<void(QString& ruta)>& orden);
     void MensajeExportado();
 
     Modelo& modelo_;

@@ -62,8 +62,21 @@ for h in "Drawing options" "Style (render and sheet)" "Sheet options"; do
     falla "conchwright-cli.1 has no section \"$h\""
 done
 
-# The documents, and every link of the help pages leads somewhere in the
-# installed tree.
+# conchwright-cli's page holds every command's options, each option line on
+# its own: no description running into the next, no bare "this text".
+texto=$(MANWIDTH=200 man -l "$s/man/man1/conchwright-cli.1.gz" 2>/dev/null)
+for orden in render export save sheet batch sweep; do
+  [[ "$texto" == *"Usage: conchwright-cli $orden "* ]] || falla "conchwright-cli.1 lacks the options of $orden"
+done
+for opcion in "--solid " "--wall F " "--size MM " "--across NAME" "--vary NAME"; do
+  [[ "$texto" == *"$opcion"* ]] || falla "conchwright-cli.1 lacks $opcion"
+done
+for mal in "1..12 NAME" "--help this text"; do
+  [[ "$texto" != *"$mal"* ]] || falla "conchwright-cli.1 runs lines together: $mal"
+done
+
+# The documents, and every link of the help pages and of the README leads
+# somewhere in the installed tree.
 doc=$s/doc/conchwright
 for f in README.md copyright changelog.gz help/index.html help/examples.htm; do
   [ -f "$doc/$f" ] || falla "no $doc/$f"
@@ -72,6 +85,10 @@ for pagina in "$doc"/help/*.htm*; do
   for enlace in $(grep -oE '(src|href)="[^"#:]+' "$pagina" | sed -E 's/^(src|href)="//'); do
     [ -f "$(dirname "$pagina")/$enlace" ] || falla "$pagina links to $enlace, which is not installed"
   done
+done
+
+for enlace in $(grep -oE '\]\([^)#:]+\)' "$doc/README.md" | sed -E 's/^\]\(//; s/\)$//'); do
+  [ -e "$doc/$enlace" ] || falla "README.md links to $enlace, which is not installed"
 done
 
 [ "$fallos" = 0 ] && echo "The installed tree passes desktop-file-validate, appstreamcli, update-mime-database, groff and its links."

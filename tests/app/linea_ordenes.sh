@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # conchwright's own command line: --help and --version print and end with no
 # display at all; a bad command line gets one GNU-style line and status 2
-# before any window opens.
+# before any window opens, with or without a display.
 # Usage: linea_ordenes.sh PATH/TO/conchwright VERSION
 set -uo pipefail
 programa=$1 version=$2
@@ -44,5 +44,11 @@ unknown long option|offscreen|--bogus|2||conchwright: unrecognized option '--bog
 unknown short option|offscreen|-x|2||conchwright: unrecognized option '-x'\\nTry 'conchwright --help' for more information.
 an option with ESC|offscreen|--a${esc}b|2||conchwright: unrecognized option '--a?x1Bb'\\nTry 'conchwright --help' for more information.
 two files|offscreen|a.vel b.vel|2||conchwright: extra operand 'b.vel'\\nTry 'conchwright --help' for more information.
+unknown option without a display|none|--bogus|2||conchwright: unrecognized option '--bogus'\\nTry 'conchwright --help' for more information.
+two files without a display|none|a.vel b.vel|2||conchwright: extra operand 'b.vel'\\nTry 'conchwright --help' for more information.
+a Qt option takes its value|none|-style Fusion a.vel --reverse b.vel|2||conchwright: extra operand 'b.vel'\\nTry 'conchwright --help' for more information.
+a Qt option with two dashes|none|--platform offscreen -x|2||conchwright: unrecognized option '-x'\\nTry 'conchwright --help' for more information.
+a Qt option without its value|none|a.vel -style|2||conchwright: option '-style' requires an argument\\nTry 'conchwright --help' for more information.
+a dash-named file after --|none|-- -a.vel -b.vel|2||conchwright: extra operand '-b.vel'\\nTry 'conchwright --help' for more information.
 END
 exit "$fallos"

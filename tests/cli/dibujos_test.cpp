@@ -224,4 +224,104 @@ TEST_F(Dibujos, ShadedRendersInBothFormats) {
     EXPECT_FALSE(QFile::exists(Ruta("b.png")));
 }
 
+// The box of the pixels that are not wholly transparent.
+QRect Cubierta(const QImage& img) {
+    QRect caja;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(img.pixel(x, y)) != 0) caja |= QRect(x, y, 1, 1);
+    return caja;
+}
+
+TEST_F(Dibujos, ShadedIsCentredWithinItsMarginAndMayBeTransparent) {
+    const struct {
+        const char* nombre;
+        QStringList args;
+        int margen;
+    } casos[] = {
+        {"the default, 3% of 400", {}, 12},
+        {"in pixels", {"--margin", "40"}, 40},
+        {"in percent, on a spire",
+         {"-W", "2", "-T", "3", "--revolutions", "4", "--margin", "10%"},
+         40},
+    };
+    for (const auto& c : casos) {
+        const Salida s =
+            Ejecuta(QStringList{"render", "--style", "shaded", "--orientation", "30", "0", "0",
+                                "--size", "400", "--background", "none", "-o", Ruta("m.png")} +
+                    c.args);
+        ASSERT_EQ(s.codigo, 0) << s.error;
+        const QImage img(Ruta("m.png"), "PNG");
+        ASSERT_TRUE(img.hasAlphaChannel()) << c.nombre;
+        EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0) << c.nombre;
+        const QRect b = Cubierta(img);
+        const int izquierda = b.left(), derecha = 399 - b.right();
+        const int arriba = b.top(), abajo = 399 - b.bottom();
+        EXPECT_LE(std::abs(izquierda - derecha), 1) << c.nombre;
+        EXPECT_LE(std::abs(arriba - abajo), 1) << c.nombre;
+        EXPECT_NEAR(std::min(izquierda, arriba), c.margen, 1) << c.nombre;
+    }
+}
+
+// The mean difference of two pictures' colour channels, out of 255, over
+// blocks of 4 x 4 pixels: the other programs smooth a line's edges their own
+// way, which the blocks average out.
+double Diferencia(const QImage& a, const QImage& b) {
+    const QImage p = a.convertToFormat(QImage::Format_RGB32);
+    const QImage q = b.convertToFormat(QImage::Format_RGB32);
+    double suma = 0;
+    int bloques = 0;
+    for (int y = 0; y + 4 <= p.height(); y += 4)
+        for (int x = 0; x + 4 <= p.width(); x += 4) {
+            int d[3] = {0, 0, 0};
+            for (int j = 0; j < 4; ++j)
+                for (int i = 0; i < 4; ++i) {
+                    const QRgb u = p.pixel(x + i, y + j), v = q.pixel(x + i, y + j);
+                    d[0] += qRed(u) - qRed(v), d[1] += qGreen(u) - qGreen(v);
+                    d[2] += qBlue(u) - qBlue(v);
+                }
+            suma += (std::abs(d[0]) + std::abs(d[1]) + std::abs(d[2])) / 48.0;
+            ++bloques;
+        }
+    return suma / bloques;
+}
+
+// Drawn by other programs: pdftoppm for the PDF, rsvg-convert for the SVG,
+// each at 96 dots per inch, against the PNG of the same command.
+TEST_F(Dibujos, PdfAndSvgOpenElsewhereAndLookLikeThePng) {
+    const struct {
+        const char* nombre;
+        QStringList args;
+    } casos[] = {
+        {"shaded shell", {"render", "--style", "shaded", "--orientation", "330", "0", "0"}},
+        {"wire shell", {"render", "--orientation", "30", "0", "0"}},
+        {"shaded sheet",
+         {"sheet", "--across", "W", "1", "100", "3", "--log", "W", "--down", "T", "0", "2", "2",
+          "--style", "shaded", "--cell", "100", "--background", "white"}},
+    };
+    for (const auto& c : casos) {
+        const Salida png = Ejecuta(c.args + QStringList{"-o", Ruta("v.png")});
+        ASSERT_EQ(png.codigo, 0) << png.error;
+        const QImage esperada(Ruta("v.png"), "PNG");
+        for (const char* formato : {"pdf", "svg"}) {
+            const QString salida = Ruta(formato == std::string("pdf") ? "v.pdf" : "v.svg");
+            const Salida s = Ejecuta(c.args + QStringList{"-o", salida});
+            ASSERT_EQ(s.codigo, 0) << c.nombre << ": " << s.error;
+            QProcess p;
+            if (formato == std::string("pdf"))
+                // A page holds whole points: at 96 dpi it may round to a pixel more.
+                p.start("pdftoppm", {"-scale-to-x", QString::number(esperada.width()),
+                                     "-scale-to-y", QString::number(esperada.height()), "-png",
+                                     "-singlefile", salida, Ruta("vista")});
+            else
+                p.start("rsvg-convert", {"-o", Ruta("vista.png"), salida});
+            ASSERT_TRUE(p.waitForFinished(120000)) << formato;
+            ASSERT_EQ(p.exitCode(), 0) << formato << ": " << p.readAllStandardError().toStdString();
+            const QImage vista(Ruta("vista.png"), "PNG");
+            ASSERT_EQ(vista.size(), esperada.size()) << c.nombre << ", " << formato;
+            EXPECT_LT(Diferencia(vista, esperada), 2.0) << c.nombre << ", " << formato;
+        }
+    }
+}
+
 } // namespace

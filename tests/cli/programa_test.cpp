@@ -271,11 +271,13 @@ TEST_F(Programa, ExportForPrintingWritesEachFormat) {
             ValoresIniciales(*concha);
             PonParametros(*concha, CargaParametros(Ruta("shell.vel").toStdString()));
             RegeneraConcha(*concha);
-            ExportaFormato(*concha, otra, *FormatoDe(salida.toStdString()), c.exporta);
+            OpcionesExporta nombrada = c.exporta;
+            nombrada.Nombre = "out"; // as the command line names it, after its file
+            ExportaFormato(*concha, otra, *FormatoDe(salida.toStdString()), nombrada);
             const QByteArray bytes = Lee(salida);
             if (std::string(ext) == "3mf") {
-                // lib3mf stamps each package with fresh UUIDs, so its bytes
-                // differ from run to run; the 3MF tests read its contents.
+                // A package is dated as it is written, so two may differ by a
+                // second; the 3MF tests read its contents.
                 EXPECT_TRUE(bytes.startsWith("PK")) << c.nombre;
             } else {
                 EXPECT_EQ(bytes, Lee(QString::fromStdString(otra))) << ext << " " << c.nombre;

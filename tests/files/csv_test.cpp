@@ -16,12 +16,12 @@ using Campos = std::vector<std::string>;
 struct CasoCsv {
     const char* nombre;
     std::string texto;
-    std::vector<FilaCsv> filas;
+    std::vector<RegistroCsv> filas;
 };
 
-std::string Muestra(const std::vector<FilaCsv>& filas) {
+std::string Muestra(const std::vector<RegistroCsv>& filas) {
     std::string t;
-    for (const FilaCsv& f : filas) {
+    for (const RegistroCsv& f : filas) {
         t += std::to_string(f.linea) + ":";
         for (const std::string& c : f.campos)
             t += " [" + c + "]";

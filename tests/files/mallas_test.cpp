@@ -8,6 +8,7 @@
 #include "../mesh/topologia.h"
 #include "ayuda_archivos.h"
 #include "exporta.h"
+#include "lee_3mf.h"
 #include "mallas.h"
 #include "parametros.h"
 #include "regenera.h"
@@ -25,10 +26,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -94,15 +98,43 @@ std::string EntradaZip(zip_t* z, const char* nombre) {
     return b;
 }
 
+// What the 3MF test reader saw besides the mesh.
+struct Paquete {
+    std::string unidad, nombre, color, titulo;
+    int items = 0;
+    bool zip64 = false;   // any ZIP64 record or a 0xFFFFFFFF offset at the end
+    long antiguedad = -1; // seconds from the oldest entry's date to now
+};
+
+// Whether the package's bytes hold a ZIP64 end record or locator, or an end
+// of central directory whose fields say "look in ZIP64".
+bool EsZip64(const std::string& b) {
+    const auto U32 = [&](std::size_t i) {
+        return std::uint32_t(std::uint8_t(b[i])) | std::uint32_t(std::uint8_t(b[i + 1])) << 8 |
+               std::uint32_t(std::uint8_t(b[i + 2])) << 16 |
+               std::uint32_t(std::uint8_t(b[i + 3])) << 24;
+    };
+    if (b.size() < 22 || U32(b.size() - 22) != 0x06054b50) return true; // no plain end record
+    if (U32(b.size() - 22 + 16) == 0xFFFFFFFF || U32(b.size() - 22 + 12) == 0xFFFFFFFF) return true;
+    return b.find(std::string("PK\x06\x06", 4)) != std::string::npos ||
+           b.find(std::string("PK\x06\x07", 4)) != std::string::npos;
+}
+
 // The package's parts, then its model: vertices, triangles, the unit, the
-// object's name and the build.
-Leida Lee3mf(const std::string& ruta, std::string& unidad, std::string& nombre, int& items) {
+// object's name, its base colour and the build.
+Leida Lee3mf(const std::string& ruta, Paquete& pk) {
     Leida l;
+    pk.zip64 = EsZip64(LeeArchivo(ruta));
     int e = 0;
     std::unique_ptr<zip_t, int (*)(zip_t*)> z(zip_open(ruta.c_str(), ZIP_RDONLY, &e), zip_close);
     if (!z) {
         l.error = "not a zip package";
         return l;
+    }
+    for (zip_int64_t k = 0; k < zip_get_num_entries(z.get(), 0); ++k) {
+        zip_stat_t st;
+        if (zip_stat_index(z.get(), zip_uint64_t(k), 0, &st) == 0)
+            pk.antiguedad = std::max(pk.antiguedad, long(std::time(nullptr) - st.mtime));
     }
     const std::string tipos = EntradaZip(z.get(), "[Content_Types].xml");
     const std::string rels = EntradaZip(z.get(), "_rels/.rels");
@@ -115,14 +147,16 @@ Leida Lee3mf(const std::string& ruta, std::string& unidad, std::string& nombre, 
     const std::string modelo = EntradaZip(z.get(), "3D/3dmodel.model");
     QXmlStreamReader x(QByteArray(modelo.data(), qsizetype(modelo.size())));
     // 3MF is indexed, and slicers take its indices as they are.
-    items = 0;
     while (!x.atEnd()) {
         if (x.readNext() != QXmlStreamReader::StartElement) continue;
         const auto a = x.attributes();
         const auto n = x.name();
-        if (n == QLatin1String("model")) unidad = a.value("unit").toString().toStdString();
-        if (n == QLatin1String("object")) nombre = a.value("name").toString().toStdString();
-        if (n == QLatin1String("item")) ++items;
+        if (n == QLatin1String("model")) pk.unidad = a.value("unit").toString().toStdString();
+        if (n == QLatin1String("object")) pk.nombre = a.value("name").toString().toStdString();
+        if (n == QLatin1String("base")) pk.color = a.value("displaycolor").toString().toStdString();
+        if (n == QLatin1String("metadata") && a.value("name") == QLatin1String("Title"))
+            pk.titulo = x.readElementText().toStdString();
+        if (n == QLatin1String("item")) ++pk.items;
         if (n == QLatin1String("vertex"))
             for (const char* e : {"x", "y", "z"})
                 l.pos.push_back(a.value(QLatin1String(e)).toFloat());
@@ -234,14 +268,32 @@ const FormatoCaso Formatos[] = {{"stl", FormatoMalla::Stl, EjeArriba::Z},
                                 {"glb", FormatoMalla::Glb, EjeArriba::Y},
                                 {"3mf", FormatoMalla::Tmf, EjeArriba::Z}};
 
+// A 3MF file is read three ways: the libzip and XML reader (whose mesh is
+// returned), lib3mf strictly, and assimp; all must agree, with the unit, the
+// stem's name, ivory and one build item, in a plain ZIP dated now.
 Leida Lee(const FormatoCaso& f, const std::string& ruta) {
     if (f.f != FormatoMalla::Tmf) return LeeConAssimp(ruta, f.f == FormatoMalla::Stl);
-    std::string unidad, nombre;
-    int items = 0;
-    Leida l = Lee3mf(ruta, unidad, nombre, items);
-    EXPECT_EQ(unidad, "millimeter");
-    EXPECT_EQ(nombre, "Shell");
-    EXPECT_EQ(items, 1);
+    Paquete pk;
+    Leida l = Lee3mf(ruta, pk);
+    const std::string tallo = std::filesystem::path(ruta).stem().string();
+    EXPECT_EQ(pk.unidad, "millimeter");
+    EXPECT_EQ(pk.nombre, tallo);
+    EXPECT_EQ(pk.titulo, tallo);
+    EXPECT_EQ(pk.color, "#FFFFF0");
+    EXPECT_EQ(pk.items, 1);
+    EXPECT_FALSE(pk.zip64) << ruta;
+    EXPECT_GE(pk.antiguedad, -1);
+    EXPECT_LT(pk.antiguedad, 120) << "entry dates";
+    const Leido3mf estricto = LeeConLib3mf(ruta);
+    EXPECT_EQ(estricto.error, "") << ruta;
+    EXPECT_EQ(estricto.unidad, unsigned(NMR::MODELUNIT_MILLIMETER));
+    EXPECT_EQ(estricto.nombre, tallo);
+    EXPECT_EQ(estricto.color, 0xFFFFF0u);
+    EXPECT_EQ(estricto.pos, l.pos);
+    EXPECT_EQ(estricto.ind, l.ind);
+    const Leida otra = LeeConAssimp(ruta, false);
+    EXPECT_EQ(otra.error, "") << ruta;
+    EXPECT_EQ(otra.ind.size(), l.ind.size()) << ruta;
     return l;
 }
 
@@ -271,7 +323,12 @@ TEST_P(Lectura, ReadsBackWhole) {
 
     const long R = long(m->TotalAnillos), P = long(m->Resolucion) + 1, Q = P - 1;
     if (c.tipo == TipoMalla::Superficie) {
-        EXPECT_EQ(l.ind.size() / 3, std::size_t(2 * R * P));
+        // Faces of no area (collapsed apex rings, only when placed) are left out.
+        if (medida || c.formato->f == FormatoMalla::Glb) {
+            EXPECT_LE(l.ind.size() / 3, std::size_t(2 * R * P));
+        } else {
+            EXPECT_EQ(l.ind.size() / 3, std::size_t(2 * R * P));
+        }
         if (!medida) {
             // Every position is one of the 3D Studio file's, mapped; all of
             // them appear. Past its 32767 vertices, the grids scaled as it would.
@@ -390,9 +447,9 @@ TEST(ExportaFormato, SizePutsTheShellOnTheGround) {
     }
 }
 
-// The open surface's two rims, from the edges that only one face uses: the
-// mean height (along axis arriba) of the shorter rim (the apex ring) and of
-// the longer one (the aperture).
+// The open surface's rims, from the edges that only one face uses: the mean
+// height (along axis arriba) of the longest rim (the aperture) and of all the
+// others (the apex ring, and holes where faces of no area were left out).
 std::pair<double, double> AlturasDeBordes(const Leida& l, int arriba) {
     std::map<std::pair<std::uint32_t, std::uint32_t>, int> usos;
     for (std::size_t t = 0; t < l.ind.size(); t += 3)
@@ -412,20 +469,25 @@ std::pair<double, double> AlturasDeBordes(const Leida& l, int arriba) {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> borde;
     for (const auto& [e, n] : usos)
         if (n == 1) borde.push_back(e), padre[raiz(e.first)] = raiz(e.second);
-    std::map<std::uint32_t, std::array<double, 3>> lazos; // length, height sum, vertex count
+    std::map<std::uint32_t, double> largos;
+    for (const auto& [a, b] : borde)
+        largos[raiz(a)] +=
+            std::hypot(l.pos[3 * a] - l.pos[3 * b], l.pos[3 * a + 1] - l.pos[3 * b + 1],
+                       l.pos[3 * a + 2] - l.pos[3 * b + 2]);
+    EXPECT_GE(largos.size(), 2u);
+    if (largos.size() < 2) return {0, 0};
+    std::uint32_t abertura = largos.begin()->first;
+    for (const auto& [r, largo] : largos)
+        if (largo > largos[abertura]) abertura = r;
+    double suma[2] = {0, 0}, cuenta[2] = {0, 0};
     std::set<std::uint32_t> contados;
-    for (const auto& [a, b] : borde) {
-        auto& z = lazos[raiz(a)];
-        z[0] += std::hypot(l.pos[3 * a] - l.pos[3 * b], l.pos[3 * a + 1] - l.pos[3 * b + 1],
-                           l.pos[3 * a + 2] - l.pos[3 * b + 2]);
+    for (const auto& [a, b] : borde)
         for (const std::uint32_t v : {a, b})
-            if (contados.insert(v).second) z[1] += l.pos[3 * v + arriba], z[2] += 1;
-    }
-    EXPECT_EQ(lazos.size(), 2u);
-    if (lazos.size() != 2) return {0, 0};
-    auto x = lazos.begin()->second, y = std::next(lazos.begin())->second;
-    if (x[0] > y[0]) std::swap(x, y);
-    return {x[1] / x[2], y[1] / y[2]};
+            if (contados.insert(v).second) {
+                const int k = raiz(v) == abertura ? 1 : 0;
+                suma[k] += l.pos[3 * v + arriba], cuenta[k] += 1;
+            }
+    return {suma[0] / cuenta[0], suma[1] / cuenta[1]};
 }
 
 // Up is the picture's up: the apex ring of a whelk stands above its aperture
@@ -442,6 +504,120 @@ TEST(ExportaFormato, TheApexStandsAboveTheAperture) {
             const auto [apice, abertura] = AlturasDeBordes(l, f.eje == EjeArriba::Z ? 2 : 1);
             EXPECT_GT(apice, abertura + 1e-3) << f.ext << " " << mm << " mm";
         }
+}
+
+// Collapsed apex rings make faces of no area on the surface. Every format
+// but .3ds leaves them out, so those in millimetres count the same faces (an
+// STL reader drops them anyway); the .3ds keeps all 2 R (Q + 1).
+TEST(ExportaFormato, SurfacesLeaveOutFacesOfNoAreaButIn3ds) {
+    auto m = Regenerada(Conchas[2]);
+    CarpetaTemporal carpeta;
+    const std::size_t R = std::size_t(m->TotalAnillos), P = std::size_t(m->Resolucion) + 1;
+    std::set<std::size_t> cuentas;
+    for (const FormatoCaso& f : Formatos) {
+        const std::string ruta = carpeta.Ruta(std::string("flat.") + f.ext);
+        ExportaFormato(*m, ruta, f.f, {TipoMalla::Superficie, 0.1, 60});
+        const Leida l = Lee(f, ruta);
+        ASSERT_EQ(l.error, "") << f.ext;
+        EXPECT_EQ(Revisa(l.pos, l.ind).nulas, 0u) << f.ext;
+        // A .glb is in metres, where other faces round to nothing.
+        if (f.f != FormatoMalla::Glb) cuentas.insert(l.ind.size() / 3);
+    }
+    ASSERT_EQ(cuentas.size(), 1u);
+    EXPECT_LT(*cuentas.begin(), 2 * R * P); // some were left out
+    ExportaFormato(*m, carpeta.Ruta("flat.3ds"), FormatoMalla::Tds,
+                   {TipoMalla::Superficie, 0.1, 60});
+    std::unique_ptr<Lib3dsFile, void (*)(Lib3dsFile*)> tds(
+        lib3ds_file_load(carpeta.Ruta("flat.3ds").c_str()), lib3ds_file_free);
+    ASSERT_TRUE(tds && tds->meshes);
+    EXPECT_EQ(std::size_t(tds->meshes->faces), 2 * R * P);
+}
+
+// Each writer's bytes for one tetrahedron named "tiny" in #336699, by hand:
+// its four faces' right-hand normals are -z, -y, -x and (1, 1, 1) / sqrt 3.
+TEST(Escritores, WriteTheseBytesForATinyMesh) {
+    MallaTriangulos t;
+    t.Posiciones = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+    t.Normales = {0, 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+    t.Indices = {0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3};
+    Objeto o;
+    o.Nombre = "tiny";
+    o.Color = 0x336699;
+    o.ColorDado = true;
+    const auto Bytes = [&](auto escribe) {
+        std::ostringstream s(std::ios::binary);
+        escribe(s, t, o);
+        return std::move(s).str();
+    };
+    const auto F32 = [](std::string& b, float v) {
+        std::uint32_t u;
+        std::memcpy(&u, &v, 4);
+        for (int k = 0; k < 4; ++k)
+            b += char(u >> (8 * k));
+    };
+    const auto U32 = [](std::string& b, std::uint32_t u) {
+        for (int k = 0; k < 4; ++k)
+            b += char(u >> (8 * k));
+    };
+
+    std::string stl = "Conchwright tiny";
+    stl.resize(80, ' ');
+    U32(stl, 4);
+    const float r3 = 0.57735026f;
+    const float facetas[4][12] = {{0, 0, -1, 0, 0, 0, 0, 1, 0, 1, 0, 0},
+                                  {0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},
+                                  {-1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0},
+                                  {r3, r3, r3, 1, 0, 0, 0, 1, 0, 0, 0, 1}};
+    for (const auto& f : facetas) {
+        for (const float v : f)
+            F32(stl, v);
+        stl += std::string(2, '\0');
+    }
+    EXPECT_EQ(Bytes(EscribeStl), stl);
+
+    EXPECT_EQ(Bytes(EscribeObj), "# Conchwright\no tiny\nv 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\n"
+                                 "f 1 3 2\nf 1 2 4\nf 1 4 3\nf 2 3 4\n");
+
+    std::string ply = "ply\nformat binary_little_endian 1.0\ncomment Conchwright tiny\n"
+                      "element vertex 4\nproperty float x\nproperty float y\nproperty float z\n"
+                      "property uchar red\nproperty uchar green\nproperty uchar blue\n"
+                      "element face 4\nproperty list uchar int vertex_indices\nend_header\n";
+    for (int v = 0; v < 4; ++v) {
+        for (int e = 0; e < 3; ++e)
+            F32(ply, v == e + 1 ? 1.0f : 0.0f);
+        ply += "\x33\x66\x99";
+    }
+    for (int f = 0; f < 4; ++f) {
+        ply += char(3);
+        for (int k = 0; k < 3; ++k)
+            U32(ply, t.Indices[std::size_t(3 * f + k)]);
+    }
+    EXPECT_EQ(Bytes(EscribePly), ply);
+
+    // The colour in linear light: ((c / 255 + 0.055) / 1.055)^2.4 for 0x33, 0x66, 0x99.
+    const std::string json =
+        R"({"accessors":[{"bufferView":0,"componentType":5126,"count":4,"max":[1.0,1.0,1.0],)"
+        R"("min":[0.0,0.0,0.0],"type":"VEC3"},{"bufferView":1,"componentType":5126,"count":4,)"
+        R"("type":"VEC3"},{"bufferView":2,"componentType":5125,"count":12,"type":"SCALAR"}],)"
+        R"("asset":{"generator":"Conchwright","version":"2.0"},"bufferViews":[{"buffer":0,)"
+        R"("byteLength":48,"target":34962},{"buffer":0,"byteLength":48,"byteOffset":48,)"
+        R"("target":34962},{"buffer":0,"byteLength":48,"byteOffset":96,"target":34963}],)"
+        R"("buffers":[{"byteLength":144}],"materials":[{"name":"tiny","pbrMetallicRoughness":)"
+        R"({"baseColorFactor":[0.033104766570885055,0.13286832155381798,0.31854677812509186,)"
+        R"(1.0],"metallicFactor":0.0,"roughnessFactor":0.5}}],"meshes":[{"name":"tiny",)"
+        R"("primitives":[{"attributes":{"NORMAL":1,"POSITION":0},"indices":2,"material":0,)"
+        R"("mode":4}]}],"nodes":[{"mesh":0,"name":"tiny"}],"scene":0,"scenes":[{"nodes":[0]}]})";
+    const std::string glb = Bytes(EscribeGlb);
+    ASSERT_GE(glb.size(), 20u);
+    std::uint32_t largo = 0;
+    std::memcpy(&largo, glb.data() + 12, 4);
+    EXPECT_EQ(glb.substr(0, 4), "glTF");
+    EXPECT_EQ(largo % 4, 0u);
+    EXPECT_EQ(glb.substr(16, 4), "JSON");
+    std::string trozo = glb.substr(20, largo);
+    while (!trozo.empty() && trozo.back() == ' ')
+        trozo.pop_back(); // padded to four bytes with spaces
+    EXPECT_EQ(trozo, json);
 }
 
 // Whorls that touch at the coiling axis meet in points that round together;
@@ -532,8 +708,102 @@ TEST(ExportaFormato, FailuresKeepTheEarlierFile) {
     }
 }
 
-// Every example prints: a solid STL and a walled 3MF, each closed and
-// 2-manifold with a positive volume.
+// What a slicer's first layer prints: the section of a closed mesh by the
+// plane z = h, as the area of its outline and the outline's points. Each
+// face that the plane cuts gives a segment from where its boundary rises
+// through h to where it falls back; their shoelace sum is the area.
+struct Seccion {
+    double area = 0;
+    std::vector<std::array<double, 2>> puntos;
+};
+
+Seccion Corta(const Leida& l, double h) {
+    Seccion s;
+    const auto P = [&](std::uint32_t v) {
+        return std::array<double, 3>{l.pos[3 * v], l.pos[3 * v + 1], l.pos[3 * v + 2]};
+    };
+    for (std::size_t t = 0; t < l.ind.size(); t += 3) {
+        std::array<double, 2> sube{}, baja{};
+        int cortes = 0;
+        for (int k = 0; k < 3; ++k) {
+            const auto a = P(l.ind[t + k]), b = P(l.ind[t + (k + 1) % 3]);
+            if ((a[2] > h) == (b[2] > h)) continue;
+            const double u = (h - a[2]) / (b[2] - a[2]);
+            const std::array<double, 2> x{a[0] + u * (b[0] - a[0]), a[1] + u * (b[1] - a[1])};
+            (b[2] > h ? sube : baja) = x;
+            ++cortes;
+        }
+        if (cortes != 2) continue;
+        s.area += (baja[0] * sube[1] - sube[0] * baja[1]) / 2;
+        s.puntos.push_back(sube);
+    }
+    s.area = std::fabs(s.area);
+    return s;
+}
+
+// The centre of volume of a closed mesh, from its tetrahedra to the origin.
+std::array<double, 3> CentroDe(const Leida& l) {
+    std::array<double, 3> c{0, 0, 0};
+    double v = 0;
+    for (std::size_t t = 0; t < l.ind.size(); t += 3) {
+        double p[3][3];
+        for (int k = 0; k < 3; ++k)
+            for (int e = 0; e < 3; ++e)
+                p[k][e] = l.pos[3 * l.ind[t + k] + e];
+        const double w = p[0][0] * (p[1][1] * p[2][2] - p[1][2] * p[2][1]) -
+                         p[0][1] * (p[1][0] * p[2][2] - p[1][2] * p[2][0]) +
+                         p[0][2] * (p[1][0] * p[2][1] - p[1][1] * p[2][0]);
+        v += w;
+        for (int e = 0; e < 3; ++e)
+            c[e] += w * (p[0][e] + p[1][e] + p[2][e]) / 4;
+    }
+    for (double& x : c)
+        x /= v;
+    return c;
+}
+
+// Whether q lies inside the convex hull of the points (Andrew's monotone chain).
+bool DentroDelCasco(std::vector<std::array<double, 2>> p, std::array<double, 2> q) {
+    std::sort(p.begin(), p.end());
+    const auto giro = [](auto o, auto a, auto b) {
+        return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
+    };
+    std::vector<std::array<double, 2>> h(2 * p.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && giro(h[k - 2], h[k - 1], p[i]) <= 0)
+            --k;
+        h[k++] = p[i];
+    }
+    for (std::size_t i = p.size() - 1, t = k + 1; i-- > 0;) {
+        while (k >= t && giro(h[k - 2], h[k - 1], p[i]) <= 0)
+            --k;
+        h[k++] = p[i];
+    }
+    if (k < 4) return false;
+    for (std::size_t i = 0; i + 1 < k; ++i)
+        if (giro(h[i], h[i + 1], q) < 0) return false;
+    return true;
+}
+
+// The shortest edge of a mesh.
+double AristaMenor(const Leida& l) {
+    double menor = 1e300;
+    for (std::size_t t = 0; t < l.ind.size(); t += 3)
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t a = l.ind[t + k], b = l.ind[t + (k + 1) % 3];
+            menor = std::min(menor, std::hypot(double(l.pos[3 * a]) - l.pos[3 * b],
+                                               l.pos[3 * a + 1] - l.pos[3 * b + 1],
+                                               l.pos[3 * a + 2] - l.pos[3 * b + 2]));
+        }
+    return menor;
+}
+
+// Every example prints: a solid STL and a walled 3MF at 60 mm, each closed
+// and 2-manifold with a positive volume, of genus 0, resting flat: the first
+// layer (0.2 mm above the bed) has at least 5 mm^2 and the centre of volume
+// stands over it; no edge is shorter than 0.4 mm / 8 (the default finest
+// detail; a float's rounding of 60 mm allowed).
 TEST(ExportaFormato, EveryExamplePrints) {
     CarpetaTemporal carpeta;
     int vistos = 0;
@@ -557,6 +827,12 @@ TEST(ExportaFormato, EveryExamplePrints) {
             EXPECT_TRUE(r.Cerrada()) << ruta << ": " << r.Texto();
             EXPECT_EQ(r.nulas, 0u) << ruta << ": " << r.Texto();
             EXPECT_GT(r.volumen, 0) << ruta << ": " << r.Texto();
+            EXPECT_EQ(long(l.pos.size() / 3) - long(r.aristas) + long(l.ind.size() / 3), 2) << ruta;
+            EXPECT_GE(AristaMenor(l), 0.4 / 8 - 1e-5) << ruta;
+            const Seccion s = Corta(l, 0.2);
+            const auto g = CentroDe(l);
+            EXPECT_GE(s.area, 5) << ruta;
+            EXPECT_TRUE(DentroDelCasco(s.puntos, {g[0], g[1]})) << ruta;
         }
     }
     EXPECT_GT(vistos, 0) << "no example found in " << CONCHA_EJEMPLOS;

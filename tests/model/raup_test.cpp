@@ -81,10 +81,10 @@ TEST(TipoModelo, NamesAndRanges) {
     auto m = std::make_unique<Modelo>();
     ValoresIniciales(*m);
     m->W = 2e6;
-    EXPECT_EQ(ValorFueraDeRango(*m, TipoModelo::Raup), "W 2000000 is outside the range 1..1000000");
+    EXPECT_EQ(ValorFueraDeRango(*m, TipoModelo::Raup), "2000000 is outside W's range 1..1000000 in Raup's model");
     m->W = 2e4;
     EXPECT_FALSE(ValorFueraDeRango(*m, TipoModelo::Raup));
-    EXPECT_EQ(ValorFueraDeRango(*m, TipoModelo::Propio), "W 20000 is outside the range 1..10000");
+    EXPECT_EQ(ValorFueraDeRango(*m, TipoModelo::Propio), "20000 is outside W's range 1..10000");
 }
 
 } // namespace

@@ -80,6 +80,35 @@ TEST(TextoVisible, EscapesEveryByteThatIsNotPrintableUtf8) {
         EXPECT_EQ(TextoVisible(c.texto), c.visible) << c.nombre;
 }
 
+// The format characters, written out as UTF-8 bytes by hand: U+202E is
+// E2 80 AE, U+FEFF is EF BB BF, U+E0001 is F3 A0 80 81.
+TEST(TextoVisible, ShowsFormatCharactersAsTheirCodePoints) {
+    const struct {
+        const char* nombre;
+        std::string texto, visible;
+    } casos[] = {
+        {"right-to-left override", "a\xe2\x80\xae" "b", "a\\u{202E}b"},
+        {"zero-width space and joiner", "\xe2\x80\x8b\xe2\x80\x8d", "\\u{200B}\\u{200D}"},
+        {"right-to-left mark, last of its run", "\xe2\x80\x8f", "\\u{200F}"},
+        {"left-to-right embedding, first of its run", "\xe2\x80\xaa", "\\u{202A}"},
+        {"isolates", "\xe2\x81\xa6\xe2\x81\xa9", "\\u{2066}\\u{2069}"},
+        {"byte order mark", "\xef\xbb\xbfshell.vel", "\\u{FEFF}shell.vel"},
+        {"soft hyphen", "\xc2\xad", "\\u{00AD}"},
+        {"language tag, beyond four digits", "\xf3\xa0\x80\x81", "\\u{E0001}"},
+        // Their neighbours are ordinary characters.
+        {"hyphen after the marks", "\xe2\x80\x90", "\xe2\x80\x90"},
+        {"pop directional isolate's neighbour", "\xe2\x81\xaa", "\\u{206A}"},
+        {"left double quotation mark", "\xe2\x80\x9c", "\xe2\x80\x9c"},
+        {"narrow no-break space", "\xe2\x80\xaf", "\xe2\x80\xaf"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(TextoVisible(c.texto), c.visible) << c.nombre;
+    // An escape of eight counts as eight.
+    EXPECT_EQ(TextoVisible(std::string(32, 'a') + "\xe2\x80\xae", 40),
+              std::string(32, 'a') + "\\u{202E}");
+    EXPECT_EQ(TextoVisible(std::string(33, 'a') + "\xe2\x80\xae", 40), std::string(33, 'a') + "...");
+}
+
 TEST(TextoVisible, CutsAtACharacterNeverInsideOne) {
     const std::string a39(39, 'a'), a40(40, 'a');
     const struct {

@@ -96,8 +96,10 @@ function ejecuta(args) {
   }
 }
 
+// Named as the page names its downloads, since a file's name may be in it.
 function archivoCli(args, ext) {
-  const ruta = path.join(salida, 'cli.' + ext);
+  fs.mkdirSync(path.join(salida, 'cli'), { recursive: true });
+  const ruta = path.join(salida, 'cli', 'shell.' + ext);
   const error = ejecuta([...args, '-o', ruta]);
   if (error) throw new Error(error);
   return fs.readFileSync(ruta);
@@ -163,13 +165,17 @@ prueba('the W slider changes the shell and the link, which opens the same shell'
 const exportaciones = [
   { nombre: 'STL surface, start-up values', formato: 'stl', args: ['export'] },
   { nombre: 'STL solid of the whelk at 60 mm', formato: 'stl', ejemplo: 'whelk', tipo: 1,
-    tamano: '60', args: ['export', path.join(raiz, 'examples/whelk.vel'), '--solid', '--size', '60'] },
+    tamano: '60', args: ['export', path.join(raiz, 'examples/whelk.vel'), '--solid', '--size', '60', '--pose', 'upright'] },
   { nombre: 'STL wall 0.15 of a typed shell', formato: 'stl', fragmento: '#W=2.5&T=1.5&revolutions=3&rings=29',
-    tipo: 2, grosor: '0.15', args: ['export', '-W', '2.5', '-T', '1.5', '--revolutions', '3', '--rings', '29', '--wall', '0.15'] },
+    tipo: 2, grosor: '0.15', args: ['export', '-W', '2.5', '-T', '1.5', '--revolutions', '3', '--rings', '29', '--wall', '0.15', '--pose', 'upright'] },
   { nombre: 'OBJ surface of the nautilus', formato: 'obj', ejemplo: 'nautilus',
     args: ['export', path.join(raiz, 'examples/nautilus.vel')] },
   { nombre: 'PLY solid of the snail', formato: 'ply', ejemplo: 'snail', tipo: 1,
-    args: ['export', path.join(raiz, 'examples/snail.vel'), '--solid'] },
+    args: ['export', path.join(raiz, 'examples/snail.vel'), '--solid', '--pose', 'upright'] },
+  { nombre: 'PLY surface of the snail', formato: 'ply', ejemplo: 'snail',
+    args: ['export', path.join(raiz, 'examples/snail.vel')] },
+  { nombre: 'STL surface of the whelk at 60 mm', formato: 'stl', ejemplo: 'whelk', tamano: '60',
+    args: ['export', path.join(raiz, 'examples/whelk.vel'), '--size', '60'] },
   { nombre: '3DS surface of the clam', formato: '3ds', ejemplo: 'clam',
     args: ['export', path.join(raiz, 'examples/clam.vel')] },
   { nombre: 'parameter file of a typed shell', formato: 'vel', boton: '#vel',

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -200,6 +201,35 @@ TEST_F(Archivos, SaveAndExportIntoAMissingFolderFail) {
         EXPECT_EQ(dialogos->cajas.back().botones, Botones::Aceptar) << c.item;
     }
     EXPECT_TRUE(QDir(carpeta.path()).isEmpty()) << "no folder was made";
+}
+
+// The box's text stays as it is; below it, the file's name and the reason.
+TEST_F(Archivos, TheBoxSaysWhichFileFailedAndWhy) {
+    const struct {
+        const char* item;
+        std::optional<const char*> nombre; // nothing: the dialog is cancelled
+        const char* detalle;
+    } casos[] = {
+        {"CargarArchivo", "no-such-file.vel",
+         "no-such-file.vel: cannot open the file: No such file or directory"},
+        {"CargarArchivo", "a\x1b[2J.vel",
+         "a\\x1B[2J.vel: cannot open the file: No such file or directory"},
+        {"GuardarArchivo", "no-such-folder/concha.vel",
+         "concha.vel: cannot create a temporary file in the file's folder: No such file or "
+         "directory"},
+        {"Exportar", "no-such-folder/concha.stl",
+         "concha.stl: cannot create a temporary file in the file's folder: No such file or "
+         "directory"},
+        {"CargarArchivo", std::nullopt, "no file chosen"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.detalle);
+        dialogos->archivos.push_back(c.nombre ? std::optional(Ruta(*c.nombre)) : std::nullopt);
+        Item(c.item)->trigger();
+        ASSERT_FALSE(dialogos->cajas.empty());
+        EXPECT_EQ(dialogos->cajas.back().texto, TextoArchivo);
+        EXPECT_EQ(dialogos->cajas.back().detalle, QString::fromUtf8(c.detalle));
+    }
 }
 
 // Opens the writing end of a FIFO if the load has not come back within five

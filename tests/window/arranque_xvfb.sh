@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real program on a virtual X display, finds its window by its
 # title, checks that the About message is over it, closes the message and
-# checks that the window shows green lines on black.
+# checks that the window shows green lines on black; then that Ctrl+E opens
+# File > Export from a text box, where X11's key bindings mean "end of line".
 # Usage: arranque_xvfb.sh PROGRAM [FOLDER FOR THE SCREENSHOT]
 set -euo pipefail
 programa=$1
@@ -75,3 +76,16 @@ echo "window ${WIDTH}x${HEIGHT} at ${X},${Y}: ${verde:-0} green, ${negro:-0} bla
 [ "${verde:-0}" -gt 1000 ] || { echo "no green mesh"; exit 1; }
 [ "${negro:-0}" -gt 100000 ] || { echo "no black drawing area"; exit 1; }
 kill -0 "$pidP" || { echo "the program ended"; exit 1; }
+
+# Tab from the drawing surface to the first text box, then Ctrl+E.
+xdotool key Tab
+sleep 0.2
+xdotool key ctrl+e
+dialogo=""
+for _ in $(seq 50); do
+  dialogo=$(xdotool search --onlyvisible --name '^Export\.\.\.$' 2>/dev/null | head -n1 || true)
+  [ -n "$dialogo" ] && break
+  sleep 0.1
+done
+[ -n "$dialogo" ] || { echo "Ctrl+E in a text box opened no Export dialog"; exit 1; }
+echo "Ctrl+E in a text box opened File > Export"

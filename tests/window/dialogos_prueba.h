@@ -18,6 +18,7 @@
 struct CajaMostrada {
     QString texto;
     Botones botones;
+    QString detalle;
 };
 
 struct DialogoPedido {
@@ -29,8 +30,9 @@ struct DialogoPedido {
 class DialogosPrueba : public Dialogos {
   public:
     // A box without a queued answer is answered OK, or No when it asks.
-    Respuesta Mensaje(const QString& texto, Botones botones) override {
-        cajas.push_back({texto, botones});
+    using Dialogos::Mensaje;
+    Respuesta Mensaje(const QString& texto, Botones botones, const QString& detalle) override {
+        cajas.push_back({texto, botones, detalle});
         if (alMostrar) alMostrar();
         if (botones == Botones::Aceptar) return Respuesta::Aceptar;
         if (respuestas.empty()) return Respuesta::No;
@@ -72,6 +74,10 @@ class DialogosPrueba : public Dialogos {
         return r;
     }
     void AbreDireccion(const QString& direccion) override { direcciones.push_back(direccion); }
+    void MuestraMedidas(const QList<std::pair<QString, QString>>& filas,
+                        const QString& copia) override {
+        medidas.push_back({filas, copia});
+    }
 
     std::deque<Respuesta> respuestas;
     std::deque<std::optional<QString>> archivos;
@@ -82,6 +88,11 @@ class DialogosPrueba : public Dialogos {
     std::vector<CajaMostrada> cajas;
     std::vector<DialogoPedido> dialogos;
     std::vector<QString> direcciones;
+    struct MedidasMostradas {
+        QList<std::pair<QString, QString>> filas;
+        QString copia;
+    };
+    std::vector<MedidasMostradas> medidas; // each Measures box, in order
 };
 
 // One QApplication for the whole test program, on the offscreen platform.

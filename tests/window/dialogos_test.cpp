@@ -8,16 +8,24 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -80,6 +88,113 @@ TEST(DialogosQt, YesNoBoxHasTheTitleNoIconAndTheTextAsItStands) {
     EXPECT_EQ(d.Mensaje(QStringLiteral("Bad file or bad selection"), Botones::Aceptar),
               Respuesta::Aceptar);
     EXPECT_EQ(botones, int(QMessageBox::Ok));
+}
+
+TEST(DialogosQt, TheReasonIsTheBoxsInformativeTextAsItStands) {
+    QWidget ventana;
+    DialogosQt d(&ventana);
+    QString texto, detalle;
+    Qt::TextFormat formato = Qt::AutoText;
+    CuandoAbra([&](QWidget* w) {
+        auto* caja = qobject_cast<QMessageBox*>(w);
+        ASSERT_TRUE(caja);
+        texto = caja->text();
+        detalle = caja->informativeText();
+        auto* l = caja->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+        ASSERT_TRUE(l);
+        formato = l->textFormat();
+        caja->button(QMessageBox::Ok)->click();
+    });
+    const QString causa = QStringLiteral("<b>x</b>.vel: cannot open the file: Permission denied");
+    d.Mensaje(QStringLiteral("Bad file or bad selection"), Botones::Aceptar, causa);
+    EXPECT_EQ(texto, QStringLiteral("Bad file or bad selection"));
+    EXPECT_EQ(detalle, causa);
+    EXPECT_EQ(formato, Qt::PlainText) << "markup in a name must not be rendered";
+}
+
+// The box opens centred over the window, but never past the screen's edge:
+// a window near a corner gets its box moved into the screen, no further.
+TEST(DialogosQt, ABoxIsCentredOverTheWindowWithinTheScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char* nombre;
+        QPoint esquina; // of the 300 x 200 window, from the area's bottom right
+    } casos[] = {{"middle", {-550, -400}},
+                 {"bottom right", {-150, -100}},
+                 {"past the bottom right", {-20, -20}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QWidget ventana;
+        ventana.setGeometry(QRect(area.bottomRight() + c.esquina, QSize(300, 200)));
+        ventana.show();
+        DialogosQt d(&ventana);
+        QRect caja;
+        CuandoAbra([&](QWidget* w) {
+            caja = w->frameGeometry();
+            qobject_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->click();
+        });
+        d.Mensaje(QStringLiteral("Bad file or bad selection"), Botones::Aceptar);
+        ASSERT_FALSE(caja.isEmpty());
+        EXPECT_TRUE(area.contains(caja)) << "box at " << caja.x() << "," << caja.y() << " "
+                                         << caja.width() << "x" << caja.height();
+        const QPoint centro = ventana.geometry().center();
+        // Centred along each axis where the screen has room for that, else at the edge.
+        if (centro.x() + caja.width() / 2 <= area.right())
+            EXPECT_LE(std::abs(caja.center().x() - centro.x()), 1);
+        else
+            EXPECT_EQ(caja.right(), area.right());
+        if (centro.y() + caja.height() / 2 <= area.bottom())
+            EXPECT_LE(std::abs(caja.center().y() - centro.y()), 1);
+        else
+            EXPECT_EQ(caja.bottom(), area.bottom());
+    }
+}
+
+// The real Export for printing dialog: the thickness box counts for a wall
+// only, and follows the Solid and Wall buttons as the user clicks them.
+TEST(DialogosQt, PrintingDialogOffersTheThicknessForAWallOnly) {
+    QWidget ventana;
+    DialogosQt d(&ventana);
+    std::vector<bool> activo; // the thickness box: at opening, after Wall, after Solid
+    CuandoAbra([&](QWidget* w) {
+        auto* grosor = w->findChild<QDoubleSpinBox*>(QStringLiteral("Grosor"));
+        auto* pared = w->findChild<QRadioButton*>(QStringLiteral("Pared"));
+        auto* solido = w->findChild<QRadioButton*>(QStringLiteral("Solido"));
+        auto* botones = w->findChild<QDialogButtonBox*>();
+        if (!(grosor && pared && solido && botones)) {
+            ADD_FAILURE() << "a control of the dialog is missing";
+            qobject_cast<QDialog*>(w)->reject();
+            return;
+        }
+        activo.push_back(grosor->isEnabled());
+        pared->click();
+        activo.push_back(grosor->isEnabled());
+        solido->click();
+        activo.push_back(grosor->isEnabled());
+        pared->click();
+        grosor->setValue(0.25);
+        w->findChild<QComboBox*>(QStringLiteral("Formato"))->setCurrentIndex(1);
+        w->findChild<QDoubleSpinBox*>(QStringLiteral("Tamano"))->setValue(80);
+        botones->button(QDialogButtonBox::Ok)->click();
+    });
+    const std::optional<Impresion> i = d.PideImpresion(Impresion{});
+    EXPECT_EQ(activo, (std::vector<bool>{false, true, false}));
+    ASSERT_TRUE(i);
+    EXPECT_TRUE(i->pared);
+    EXPECT_TRUE(i->tresMf);
+    EXPECT_EQ(i->grosor, 0.25);
+    EXPECT_EQ(i->tamano, 80);
+
+    // Opened on a wall, the box is there at once; cancelling gives nothing.
+    bool activoPared = false;
+    CuandoAbra([&](QWidget* w) {
+        activoPared = w->findChild<QDoubleSpinBox*>(QStringLiteral("Grosor"))->isEnabled();
+        qobject_cast<QDialog*>(w)->reject();
+    });
+    Impresion pared;
+    pared.pared = true;
+    EXPECT_FALSE(d.PideImpresion(pared));
+    EXPECT_TRUE(activoPared);
 }
 
 TEST(DialogosQt, FileDialogShowsTheFilterTextsAndCancelGivesNothing) {

@@ -178,6 +178,44 @@ INSTANTIATE_TEST_SUITE_P(Escritorio, TabOpciones,
                          ::testing::Values("Option5", "Option1", "Option3", "Option4"),
                          [](const auto& info) { return std::string(info.param); });
 
+struct FlechaOpcion {
+    const char* nombre;
+    const char* desde;
+    Qt::Key tecla;
+    const char* hasta;
+};
+
+void PrintTo(const FlechaOpcion& f, std::ostream* os) {
+    *os << f.nombre;
+}
+
+class FlechasOpciones : public VentanaPrueba, public ::testing::WithParamInterface<FlechaOpcion> {};
+
+// The group reads No mesh, Vertexs, Rings, Cuads, Triangles from the top.
+TEST_P(FlechasOpciones, GoToTheNeighbourInTheGroupsOrder) {
+    const FlechaOpcion& f = GetParam();
+    auto* desde = Hijo<QRadioButton>(f.desde);
+    desde->setChecked(true);
+    desde->setFocus();
+    QTest::keyClick(desde, f.tecla);
+    EXPECT_TRUE(Marcada(f.hasta));
+    EXPECT_EQ(QApplication::focusWidget(), Hijo<QWidget>(f.hasta));
+}
+
+const FlechaOpcion CasosFlechaOpcion[] = {
+    {"RightFromNoMesh", "Option5", Qt::Key_Right, "Option1"},
+    {"RightFromVertexs", "Option1", Qt::Key_Right, "Option2"},
+    {"DownFromRings", "Option2", Qt::Key_Down, "Option3"},
+    {"LeftFromCuads", "Option3", Qt::Key_Left, "Option2"},
+    {"UpFromVertexs", "Option1", Qt::Key_Up, "Option5"},
+    {"LeftFromTriangles", "Option4", Qt::Key_Left, "Option3"},
+    {"RightFromTrianglesGoesRound", "Option4", Qt::Key_Right, "Option5"},
+    {"UpFromNoMeshGoesRound", "Option5", Qt::Key_Up, "Option4"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Escritorio, FlechasOpciones, ::testing::ValuesIn(CasosFlechaOpcion),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
 TEST_F(Escritorio, ArrowKeysMoveTheSelectionWithinTheOptionGroup) {
     QRadioButton* cuads = Hijo<QRadioButton>("Option3");
     ASSERT_TRUE(cuads->isChecked());
@@ -236,6 +274,12 @@ TEST_P(Atajos, ReachTheMenuItemsHandlerAndLeaveTheCaption) {
     ASSERT_FALSE(porMenu.isEmpty());
     QTest::keyClick(lienzo, a.tecla, a.mod);
     EXPECT_EQ(Pedido(), porMenu);
+    // The same while a text box has the focus.
+    QLineEdit* caja = Caja("Text5");
+    caja->setFocus();
+    ASSERT_TRUE(caja->hasFocus());
+    QTest::keyClick(caja, a.tecla, a.mod);
+    EXPECT_EQ(Pedido(), porMenu) << "from a text box";
 }
 
 const Atajo CasosAtajo[] = {
@@ -285,6 +329,40 @@ class Fuera : public VentanaPrueba {
 };
 
 const std::string Buena = "0.5\n2\n0.3\n1.5\n2\n20\n10\n";
+
+// A source offering a move, or proposing one (Shift held), gets a copy: a
+// move would let it delete the user's file. A source that offers only a move
+// is refused.
+TEST_F(Fuera, ADropIsAlwaysACopy) {
+    const QString ruta = Fichero("buena.vel", Buena);
+    QMimeData datos;
+    datos.setUrls({QUrl::fromLocalFile(ruta)});
+    QWidget* w = Hijo<QWidget>("Picture1");
+    const QPoint p(10, 10);
+    const Qt::DropActions ambas = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent entra(p, ambas, &datos, Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_EQ(entra.proposedAction(), Qt::MoveAction) << "the source proposes a move";
+    QApplication::sendEvent(w, &entra);
+    EXPECT_TRUE(entra.isAccepted());
+    EXPECT_EQ(entra.dropAction(), Qt::CopyAction);
+    QDragMoveEvent mueve(p, ambas, &datos, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(w, &mueve);
+    EXPECT_TRUE(mueve.isAccepted());
+    EXPECT_EQ(mueve.dropAction(), Qt::CopyAction);
+    QDropEvent suelta(p, ambas, &datos, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(w, &suelta);
+    EXPECT_TRUE(suelta.isAccepted());
+    EXPECT_EQ(suelta.dropAction(), Qt::CopyAction);
+    QApplication::processEvents();
+    EXPECT_EQ(modelo->Resolucion, 20) << "loaded";
+
+    QDragEnterEvent soloMover(p, Qt::MoveAction, &datos, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &soloMover);
+    EXPECT_FALSE(soloMover.isAccepted());
+    QDropEvent sueltaMover(p, Qt::MoveAction, &datos, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &sueltaMover);
+    EXPECT_FALSE(sueltaMover.isAccepted());
+}
 
 TEST_F(Fuera, AFileNamedToTheProgramLoadsAsFileLoadDoes) {
     ventana->AbreArchivo(Fichero("buena.vel", Buena));

@@ -97,6 +97,7 @@ TEST_F(Impresiones, ExportForPrintingWritesASolidOrAWall) {
     EXPECT_FALSE(i.pared);
     EXPECT_EQ(i.grosor, 0.1);
     EXPECT_EQ(i.tamano, 60);
+    EXPECT_TRUE(i.tumbada);
     EXPECT_EQ(dialogos->dialogos.back().titulo, QStringLiteral("Export for printing..."));
     EXPECT_EQ(dialogos->dialogos.back().filtro, QStringLiteral("STL file (*.stl)|*.stl"));
     EXPECT_EQ(dialogos->cajas.back().texto, TextoExportado);
@@ -104,7 +105,7 @@ TEST_F(Impresiones, ExportForPrintingWritesASolidOrAWall) {
     EXPECT_EQ(FormatoLeido(Ruta("solid.stl"), &n), QStringLiteral("stl"));
     EXPECT_EQ(n, 2u * 19 * 15);
 
-    dialogos->impresiones.push_back(Impresion{false, true, 0.3, 25});
+    dialogos->impresiones.push_back(Impresion{false, true, 0.3, 25, true});
     dialogos->archivos.push_back(Ruta("wall.STL"));
     Item("ExportarImpresion")->trigger();
     EXPECT_EQ(FormatoLeido(Ruta("wall.STL"), &n), QStringLiteral("stl"));
@@ -112,7 +113,7 @@ TEST_F(Impresiones, ExportForPrintingWritesASolidOrAWall) {
     // ring each, with the caps and the annulus.
     EXPECT_EQ(n, 2u * 15 * (19 + 18));
 
-    dialogos->impresiones.push_back(Impresion{true, true, 0.1, 60});
+    dialogos->impresiones.push_back(Impresion{true, true, 0.1, 60, false});
     dialogos->archivos.push_back(Ruta("wall"));
     Item("ExportarImpresion")->trigger();
     EXPECT_EQ(dialogos->dialogos.back().filtro, QStringLiteral("3MF file (*.3mf)|*.3mf"));
@@ -132,7 +133,7 @@ TEST_F(Impresiones, CancellingOrFailingSaysSoAndWritesNothing) {
     EXPECT_EQ(dialogos->dialogos.size(), 1u);
     EXPECT_EQ(dialogos->cajas.back().texto, TextoArchivo);
     // A folder that does not exist.
-    dialogos->impresiones.push_back(Impresion{true, false, 0.1, 60});
+    dialogos->impresiones.push_back(Impresion{true, false, 0.1, 60, true});
     dialogos->archivos.push_back(Ruta("no-such-folder/shell"));
     Item("ExportarImpresion")->trigger();
     EXPECT_EQ(dialogos->cajas.back().texto, TextoArchivo);

@@ -6,6 +6,7 @@
 #include "parametros.h"
 #include "ventana_prueba.h"
 
+#include <QAccessible>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -134,6 +135,53 @@ TEST_F(Ventana, ControlsStandWhereTheTwipsSay) {
     EXPECT_EQ(lienzo->contentsRect().size().width(), 377 - 2 * lienzo->frameWidth());
 }
 
+// What a screen reader says for each control: the caption of the control or
+// of its label, as the window reads.
+TEST_F(Ventana, EveryControlHasItsCaptionAsItsAccessibleName) {
+    const char* casos[][2] = {
+        {"Picture1", "Shell drawing"},
+        {"Text1", "Orientation X"},
+        {"Text2", "Orientation Y"},
+        {"Text3", "Orientation Z"},
+        {"VScroll1", "Orientation X scroll bar"},
+        {"VScroll2", "Orientation Y scroll bar"},
+        {"VScroll3", "Orientation Z scroll bar"},
+        {"Text4", "D"},
+        {"HScroll1", "D scroll bar"},
+        {"Text5", "W"},
+        {"HScroll2", "W scroll bar"},
+        {"Text6", "T"},
+        {"HScroll3", "T scroll bar"},
+        {"Text7", "S"},
+        {"HScroll4", "S scroll bar"},
+        {"Text8", "Revolutions"},
+        {"HScroll5", "Revolutions scroll bar"},
+        {"Text9", "Resolution"},
+        {"HScroll6", "Resolution scroll bar"},
+        {"Text10", "Rings/Rev."},
+        {"HScroll7", "Rings/Rev. scroll bar"},
+        {"Option5", "No mesh"},
+        {"Option1", "Vertexs"},
+        {"Option2", "Rings"},
+        {"Option3", "Cuads"},
+        {"Option4", "Triangles"},
+        {"Check1", "Spiral"},
+        {"Check2", "Axis"},
+        {"Command2", "Draw shell"},
+    };
+    for (const auto& c : casos) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(Hijo<QWidget>(c[0]));
+        ASSERT_TRUE(a) << c[0];
+        EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(c[1])) << c[0];
+    }
+    // Every control that takes the focus is named.
+    for (QWidget* w : ventana->centralWidget()->findChildren<QWidget*>()) {
+        if (w->focusPolicy() == Qt::NoFocus) continue;
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).isEmpty())
+            << w->objectName().toStdString();
+    }
+}
+
 TEST_F(Ventana, ScrollBarsHaveTheirRangesAndStepsOfOne) {
     struct Caso {
         const char* nombre;
@@ -169,7 +217,7 @@ TEST_F(Ventana, MenusHoldTheirItemsInOrder) {
     EXPECT_EQ(textos(barra[0]->menu()),
               (QStringList{"&New", "&Load", "&Save", "&Export", "Export for p&rinting…",
                            "Save &picture…", "&Exit"}));
-    EXPECT_EQ(textos(barra[1]->menu()), (QStringList{"&Drawing", "&Colours"}));
+    EXPECT_EQ(textos(barra[1]->menu()), (QStringList{"&Drawing", "&Colours", "&Measures…"}));
     EXPECT_FALSE(barra[1]->menu()->actions()[1]->isEnabled());
     EXPECT_EQ(textos(barra[1]->menu()->actions()[0]->menu()),
               (QStringList{"&No mesh", "&Vertexs", "&Rings", "&Cuads", "&Triangles", "&Spiral",

@@ -1,0 +1,124 @@
+// Speed of the web page in headless Chromium: one regeneration of the largest
+// shell (1501 rings of 41 points) in WebAssembly against the native
+// RegeneraConcha measured in the same run (goal: at most 3x), and the time
+// from a slider's input event to the frame that shows it while dragging.
+// node bench/bench_web.mjs SITE BENCH_MODEL
+import { execFileSync, spawn } from 'node:child_process';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+
+const [sitio, bench] = process.argv.slice(2).map((a) => path.resolve(a));
+const raiz = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..');
+const puppeteer = createRequire(path.join(raiz, 'tools/node/'))('puppeteer-core');
+const Meta = 3;
+
+const mediana = (v) => { const s = [...v].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
+const percentil = (v, p) => { const s = [...v].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(p * s.length))]; };
+
+// The native median, in milliseconds, from the model's own benchmark.
+function nativo() {
+  const texto = execFileSync(bench, ['--benchmark_filter=^BM_RegeneraConcha/1$',
+    '--benchmark_repetitions=11'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] })
+    .replace(/\x1b\[[0-9;]*m/g, '');
+  const m = /BM_RegeneraConcha\/1_median\s+([\d.]+) (ns|us|ms)/.exec(texto);
+  if (!m) throw new Error('no median in the output of ' + bench);
+  return Number(m[1]) * { ns: 1e-6, us: 1e-3, ms: 1 }[m[2]];
+}
+
+function sirve() {
+  return new Promise((resolve, reject) => {
+    const p = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
+      '--directory', sitio], { stdio: ['ignore', 'pipe', 'pipe'] });
+    p.on('error', reject);
+    p.stdout.on('data', (d) => {
+      const m = /port (\d+)/.exec(String(d));
+      if (m) resolve({ proceso: p, base: `http://127.0.0.1:${m[1]}/` });
+    });
+    setTimeout(() => reject(new Error('the server did not start')), 10000);
+  });
+}
+
+const servidor = await sirve();
+const navegador = await puppeteer.launch({
+  executablePath: '/usr/bin/chromium',
+  args: ['--no-sandbox', '--use-gl=swiftshader', '--enable-unsafe-swiftshader'],
+});
+let estado = 0;
+try {
+  const abre = async (fragmento) => {
+    const page = await navegador.newPage();
+    await page.setViewport({ width: 1280, height: 800 });
+    await page.goto(servidor.base + fragmento);
+    await page.waitForFunction('window.conchaLista === true', { timeout: 30000 });
+    return page;
+  };
+
+  // The benchmark's shell: W 3, T 2, 10 revolutions of 150 rings, 40 segments.
+  const page = await abre('#W=3&T=2&revolutions=10&resolution=40&rings=150');
+  const antes = nativo();
+  const web = await page.evaluate(() => {
+    const c = window.conchaPagina.concha;
+    const veces = [];
+    for (let r = 0; r < 31; ++r) {
+      const t0 = performance.now();
+      for (let k = 0; k < 20; ++k) c.regenera();
+      veces.push((performance.now() - t0) / 20);
+    }
+    veces.sort((a, b) => a - b);
+    return { mediana: veces[15], anillos: c.totalAnillos(), vertices: c.vertices() };
+  });
+  const despues = nativo();
+  const suelo = Math.min(antes, despues);
+  const razon = web.mediana / suelo;
+  console.log(`RegeneraConcha, ${web.anillos + 1} rings, ${web.vertices} vertices:`);
+  console.log(`  WebAssembly ${web.mediana.toFixed(3)} ms, native ${suelo.toFixed(3)} ms ` +
+              `(${antes.toFixed(3)}, ${despues.toFixed(3)}): ${razon.toFixed(2)}x, goal ${Meta}x`);
+  if (!(razon <= Meta)) estado = 1;
+  await page.close();
+
+  // Dragging W's slider on a typical shell for four seconds.
+  for (const fragmento of ['#W=3&T=1.2&revolutions=4&rings=24', '#W=3&T=2&revolutions=10&resolution=40&rings=150']) {
+    const p = await abre(fragmento);
+    const caja = await (await p.$('#r-1')).boundingBox();
+    const y = caja.y + caja.height / 2;
+    await p.mouse.move(caja.x + 0.1 * caja.width, y);
+    await p.mouse.down();
+    await p.evaluate(() => { window.conchaTiempos.length = 0; window.conchaFotogramas = 0; });
+    const t0 = Date.now();
+    let paso = 0;
+    while (Date.now() - t0 < 4000) {
+      const f = (paso++ % 200) / 200;
+      await p.mouse.move(caja.x + (0.1 + 0.5 * (f < 0.5 ? f : 1 - f)) * caja.width, y);
+    }
+    const segundos = (Date.now() - t0) / 1000;
+    await p.mouse.up();
+    const [tiempos, fotogramas] = await p.evaluate(() => [window.conchaTiempos.slice(), window.conchaFotogramas]);
+    // The page's own pace: a new slider position at every frame, for three seconds.
+    const propio = await p.evaluate(() => new Promise((resolve) => {
+      const d = document.getElementById('r-1');
+      const t0 = performance.now(), f0 = window.conchaFotogramas;
+      window.conchaTiempos.length = 0;
+      let k = 0;
+      const paso = () => {
+        if (performance.now() - t0 > 3000) {
+          resolve([(window.conchaFotogramas - f0) / ((performance.now() - t0) / 1000), window.conchaTiempos.slice()]);
+          return;
+        }
+        d.value = 0.2 + 0.3 * Math.abs(Math.sin(k++ / 20));
+        d.dispatchEvent(new Event('input', { bubbles: true }));
+        requestAnimationFrame(paso);
+      };
+      requestAnimationFrame(paso);
+    }));
+    console.log(`Dragging W on ${fragmento.slice(1)} (software WebGL):\n` +
+      `  mouse: input to frame median ${mediana(tiempos).toFixed(1)} ms, 95% ${percentil(tiempos, 0.95).toFixed(1)} ms, ` +
+      `${(fotogramas / segundos).toFixed(1)} frames/s over ${tiempos.length} inputs\n` +
+      `  an input every frame: ${propio[0].toFixed(1)} frames/s, input to frame median ` +
+      `${mediana(propio[1]).toFixed(1)} ms`);
+    await p.close();
+  }
+} finally {
+  await navegador.close();
+  servidor.proceso.kill();
+}
+process.exit(estado);

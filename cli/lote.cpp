@@ -1,0 +1,281 @@
+// ---------------------------------------------------------------------------
+// batch: one shell a row of a CSV table, each checked as a loaded file is,
+// then drawn and exported by the render and export commands' own code.
+// ---------------------------------------------------------------------------
+#include "ordenes.h"
+
+#include "csv.h"
+#include "escribe_seguro.h"
+#include "lector.h"
+#include "medidas_orden.h"
+#include "numeros.h"
+#include "valores.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr std::size_t CamposValor = 7; // D W T S revolutions resolution rings
+constexpr const char* NombresAngulos[] = {"orientation_x", "orientation_y", "orientation_z"};
+
+// Where each known column stands in the table, -1 when it is absent.
+struct Columnas {
+    int nombre = -1;
+    std::array<int, CamposValor> valores{-1, -1, -1, -1, -1, -1, -1};
+    std::array<int, 3> angulos{-1, -1, -1};
+};
+
+std::string TodasLasColumnas() {
+    std::string t = "name";
+    for (std::size_t k = 0; k < CamposValor; ++k)
+        t += ", " + NombreDeCampo(Campo(k));
+    for (const char* a : NombresAngulos)
+        t += std::string(", ") + a;
+    return t;
+}
+
+int* ColumnaDe(Columnas& c, const std::string& nombre) {
+    if (nombre == "name") return &c.nombre;
+    for (std::size_t k = 0; k < CamposValor; ++k)
+        if (nombre == NombreDeCampo(Campo(k))) return &c.valores[k];
+    for (std::size_t k = 0; k < 3; ++k)
+        if (nombre == NombresAngulos[k]) return &c.angulos[k];
+    return nullptr;
+}
+
+Columnas LeeCabecera(const RegistroCsv& cabecera, const std::string& donde) {
+    Columnas c;
+    for (std::size_t k = 0; k < cabecera.campos.size(); ++k) {
+        const std::string& nombre = cabecera.campos[k];
+        int* columna = ColumnaDe(c, nombre);
+        if (!columna)
+            throw ErrorEntrada(donde + ": unknown column \"" + nombre + "\"; the columns are " +
+                               TodasLasColumnas());
+        if (*columna >= 0) throw ErrorEntrada(donde + ": column \"" + nombre + "\" twice");
+        *columna = int(k);
+    }
+    if (c.nombre < 0) throw ErrorEntrada(donde + ": no name column");
+    return c;
+}
+
+// A plain file stem: letters, digits, -, _ and ., not starting with a dot,
+// so that it names a file inside the folder and nothing else.
+bool EsNombreLlano(const std::string& n) {
+    if (n.empty() || n.front() == '.') return false;
+    for (unsigned char ch : n)
+        if (!(std::isalnum(ch) && ch < 0x80) && ch != '-' && ch != '_' && ch != '.') return false;
+    return true;
+}
+
+std::string SinBlancos(const std::string& t) {
+    const std::size_t a = t.find_first_not_of(" \t");
+    if (a == std::string::npos) return {};
+    return t.substr(a, t.find_last_not_of(" \t") - a + 1);
+}
+
+// A number as the parameter file takes it: blanks around it, nothing else.
+double NumeroDeCelda(const std::string& celda, const std::string& donde) {
+    const std::string t = SinBlancos(celda);
+    const auto n = Numero(t);
+    if (!n) throw ErrorEntrada(donde + ": no number in \"" + celda + "\"");
+    return *n;
+}
+
+// "W: 0.5 is outside W's range 1..10000" says the column twice.
+std::string SinNombreDelRango(std::string m) {
+    const std::string fuera = " is outside ", rango = "'s range ";
+    const std::size_t a = m.find(fuera);
+    const std::size_t b = a == std::string::npos ? a : m.find(rango, a);
+    if (b != std::string::npos) m.erase(a + fuera.size(), b + rango.size() - a - fuera.size());
+    return m;
+}
+
+// One row: its name, and the command line with the row's cells set last.
+struct Fila {
+    std::string nombre;
+    std::string donde; // "table.csv:7"
+    Orden orden;
+};
+
+Fila FilaDe(const Orden& o, const Columnas& c, const RegistroCsv& r, const std::string& donde) {
+    Fila f{r.campos[std::size_t(c.nombre)], donde, o};
+    f.orden.entrada.clear(); // the values start from the start-up shell, not the table
+    if (!EsNombreLlano(f.nombre))
+        throw ErrorEntrada(donde + ": name: \"" + f.nombre +
+                           "\" is not a plain file name (letters, digits, -, _ and ., not "
+                           "starting with .)");
+    for (std::size_t k = 0; k < CamposValor; ++k) {
+        if (c.valores[k] < 0 || SinBlancos(r.campos[std::size_t(c.valores[k])]).empty()) continue;
+        const std::string texto = donde + ": " + NombreDeCampo(Campo(k));
+        f.orden.ajustes.push_back(
+            {Campo(k), NumeroDeCelda(r.campos[std::size_t(c.valores[k])], texto), texto});
+    }
+    Orientacion g = o.orientacion.value_or(Orientacion{{0, 0, 0}, ""});
+    bool angulo = false;
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (c.angulos[k] < 0 || SinBlancos(r.campos[std::size_t(c.angulos[k])]).empty()) continue;
+        const std::string texto = donde + ": " + NombresAngulos[k];
+        g.grados[k] = NumeroDeCelda(r.campos[std::size_t(c.angulos[k])], texto);
+        CompruebaAngulo(k, g.grados[k], texto);
+        angulo = true;
+    }
+    if (angulo) f.orden.orientacion = g;
+    return f;
+}
+
+// The row checked as PreparaModelo checks a command line.
+Fila CompruebaFila(const Orden& o, const Columnas& c, const RegistroCsv& r,
+                   const std::string& donde, std::size_t campos, Modelo& m) {
+    if (r.campos.size() != campos)
+        throw ErrorEntrada(donde + ": " + std::to_string(r.campos.size()) +
+                           " fields where the header has " + std::to_string(campos));
+    try {
+        Fila f = FilaDe(o, c, r, donde);
+        PreparaNombrado(f.orden, donde, m);
+        return f;
+    } catch (const ErrorEntrada& e) {
+        throw ErrorEntrada(SinNombreDelRango(e.what()));
+    }
+}
+
+// The folder of the outputs, made when missing.
+void PreparaCarpeta(const std::string& carpeta) {
+    if (::mkdir(carpeta.c_str(), 0777) == 0 || errno == EEXIST) {
+        struct stat st {};
+        if (::stat(carpeta.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
+        throw ErrorEntrada(carpeta + ": not a folder");
+    }
+    throw ErrorEntrada(carpeta + ": cannot make the folder: " + std::strerror(errno));
+}
+
+std::string Extension(Formato f) {
+    return f == Formato::Png ? "png" : "svg";
+}
+
+std::string Extension(FormatoMalla f) {
+    switch (f) {
+    case FormatoMalla::Tds:
+        return "3ds";
+    case FormatoMalla::Stl:
+        return "stl";
+    case FormatoMalla::Obj:
+        return "obj";
+    case FormatoMalla::Ply:
+        return "ply";
+    case FormatoMalla::Glb:
+        return "glb";
+    case FormatoMalla::Tmf:
+        return "3mf";
+    }
+    return {};
+}
+
+// Every output of one checked row, each as its own command would write it.
+void EscribeFila(const Orden& o, Fila& f, Modelo& m, std::string* medidas) {
+    const std::string base = o.salida + "/" + f.nombre + ".";
+    PreparaNombrado(f.orden, f.donde, m);
+    Orden& r = f.orden;
+    for (Formato formato : o.pinturas) {
+        r.comando = Comando::Pinta;
+        r.formato = formato;
+        r.salida = base + Extension(formato);
+        EscribeOrden(r, m);
+    }
+    for (FormatoMalla malla : o.mallas) {
+        r.comando = Comando::Exporta;
+        r.malla = malla;
+        r.salida = base + Extension(malla);
+        EscribeOrden(r, m);
+    }
+    if (medidas) *medidas = f.nombre + "," + FilaDeMedidas(r, m) + "\n";
+}
+
+// A failure of a row's outputs names the row unless it names its file.
+void EscribeFilaNombrada(const Orden& o, Fila& f, Modelo& m, std::string* medidas) {
+    try {
+        EscribeFila(o, f, m, medidas);
+    } catch (const ErrorEntrada& e) {
+        std::string mensaje = e.what();
+        if (!mensaje.starts_with("error: ")) throw;
+        throw ErrorEntrada(f.donde + ": " + mensaje.substr(7));
+    }
+}
+
+} // namespace
+
+int EjecutaLote(const Orden& o, std::ostream& err) {
+    try {
+        // The command line's own faults are no row's.
+        Orden base = o;
+        base.entrada.clear();
+        ParametrosDeOrden(base);
+        for (std::size_t k = 0; o.orientacion && k < 3; ++k)
+            CompruebaAngulo(k, o.orientacion->grados[k], o.orientacion->texto);
+        std::vector<RegistroCsv> tabla;
+        try {
+            tabla = CargaCsv(o.entrada);
+        } catch (const ErrorArchivo& e) {
+            throw ErrorEntrada(o.entrada + (e.linea > 0 ? ":" + std::to_string(e.linea) : "") +
+                               ": " + SinLinea(e));
+        }
+        if (tabla.empty()) throw ErrorEntrada(o.entrada + ": empty; it needs a header row");
+        const Columnas columnas =
+            LeeCabecera(tabla[0], o.entrada + ":" + std::to_string(tabla[0].linea));
+        if (tabla.size() == 1) throw ErrorEntrada(o.entrada + ": no rows after the header");
+
+        // Every row checked before anything is written.
+        auto m = std::make_unique<Modelo>();
+        std::vector<std::optional<Fila>> filas;
+        std::map<std::string, int> lineas; // each name's line, for duplicates
+        bool fallo = false;
+        for (std::size_t k = 1; k < tabla.size(); ++k) {
+            const std::string donde = o.entrada + ":" + std::to_string(tabla[k].linea);
+            try {
+                Fila f = CompruebaFila(o, columnas, tabla[k], donde, tabla[0].campos.size(), *m);
+                const auto [antes, nuevo] = lineas.emplace(f.nombre, tabla[k].linea);
+                if (!nuevo)
+                    throw ErrorEntrada(donde + ": name: \"" + f.nombre + "\" is also on line " +
+                                       std::to_string(antes->second));
+                filas.push_back(std::move(f));
+            } catch (const ErrorEntrada& e) {
+                if (!o.sigue) throw;
+                InformaError(err, e);
+                filas.push_back(std::nullopt);
+                fallo = true;
+            }
+        }
+
+        PreparaCarpeta(o.salida);
+        std::string tablaMedidas = o.medidas ? "name," + CabeceraDeMedidas() + "\n" : "";
+        for (std::optional<Fila>& f : filas) {
+            if (!f) continue;
+            std::string medidas;
+            try {
+                EscribeFilaNombrada(o, *f, *m, o.medidas ? &medidas : nullptr);
+                tablaMedidas += medidas;
+            } catch (const ErrorEntrada& e) {
+                if (!o.sigue) throw;
+                InformaError(err, e);
+                fallo = true;
+            }
+        }
+        if (o.medidas) {
+            const std::string ruta = o.salida + "/measures.csv";
+            try {
+                EscribeSeguro(ruta, tablaMedidas);
+            } catch (const ErrorArchivo& e) {
+                throw ErrorEntrada(ruta + ": " + SinLinea(e));
+            }
+        }
+        return fallo ? 1 : 0;
+    } catch (const ErrorEntrada& e) {
+        InformaError(err, e);
+        return 1;
+    }
+}

@@ -1,0 +1,153 @@
+// ---------------------------------------------------------------------------
+// sweep, run as a user runs it: grid order, the same file from any number of
+// threads, from shards and from GNU parallel, and a resume after a kill.
+// ---------------------------------------------------------------------------
+#include "lote_prueba.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <poll.h>
+#include <pty.h>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+// W 1, 10, 100 (log), D 0, 0.5, revolutions 1, 2, 3: 18 shells.
+const Args Rejilla = {"sweep",       "--vary", "W", "1", "100",     "3", "--log",
+                      "W",           "--vary", "D", "0", "0.5",     "2", "--vary",
+                      "revolutions", "1",      "3", "3", "--rings", "12"};
+
+Args Une(Args a, const Args& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::vector<std::string> Lineas(const std::string& t) {
+    std::vector<std::string> l;
+    std::istringstream in(t);
+    for (std::string s; std::getline(in, s);)
+        l.push_back(s);
+    return l;
+}
+
+} // namespace
+
+TEST(Barrido, RowsComeInGridOrderLastAxisFastest) {
+    CarpetaLote c;
+    const Resultado r = c.Corre(Une(Rejilla, {"-o", "s.csv"}));
+    ASSERT_EQ(r.codigo, 0) << r.error;
+    EXPECT_EQ(r.error, ""); // no progress line: standard error is no terminal
+    EXPECT_FALSE(c.Existe("s.csv.part"));
+    const std::vector<std::string> l = Lineas(c.Lee("s.csv"));
+    ASSERT_EQ(l.size(), 19u);
+    EXPECT_TRUE(l[0].starts_with("W,D,revolutions,")) << l[0];
+    std::size_t k = 1;
+    for (const char* w : {"1", "10", "100"})
+        for (const char* d : {"0", "0.5"})
+            for (const char* v : {"1", "2", "3"}) {
+                const std::string inicio = std::string(w) + "," + d + "," + v + ",";
+                EXPECT_TRUE(l[k].starts_with(inicio)) << l[k] << " should start " << inicio;
+                ++k;
+            }
+}
+
+TEST(Barrido, SameBytesFromAnyThreadsShardsAndGnuParallel) {
+    CarpetaLote c;
+    ASSERT_EQ(c.Corre(Une(Rejilla, {"-o", "uno.csv", "--jobs", "1"})).codigo, 0);
+    const std::string todo = c.Lee("uno.csv");
+    ASSERT_EQ(c.Corre(Une(Rejilla, {"-o", "siete.csv", "--jobs", "7"})).codigo, 0);
+    EXPECT_TRUE(c.Lee("siete.csv") == todo);
+
+    // Four shards, the first with the header: joined as they are.
+    std::string unidas;
+    for (int i = 1; i <= 4; ++i) {
+        const std::string parte = "p" + std::to_string(i) + ".csv";
+        Args args = Une(Rejilla, {"-o", parte, "--shard", std::to_string(i) + "/4"});
+        if (i > 1) args = Une(args, {"--header", "never"});
+        ASSERT_EQ(c.Corre(args).codigo, 0);
+        unidas += c.Lee(parte);
+    }
+    EXPECT_TRUE(unidas == todo);
+
+    // The help page's GNU parallel recipe and its merge, with this machine as
+    // the only host.
+    std::string orden = "parallel --will-cite -S : '" + std::string(PROGRAMA_CLI);
+    for (const std::string& a : Rejilla)
+        orden += " " + a;
+    orden += " --shard {}/4 -o g-{}.csv' ::: $(seq 4) 2>/dev/null && "
+             "{ cat g-1.csv; for i in $(seq 2 4); do tail -n +2 g-$i.csv; done; } > g.csv";
+    ASSERT_EQ(c.Shell(orden), 0) << "GNU parallel (Debian package parallel) must be installed";
+    EXPECT_TRUE(c.Lee("g.csv") == todo);
+}
+
+TEST(Barrido, ResumeAfterAKillGivesTheUninterruptedFile) {
+    CarpetaLote c;
+    // Enough shells that the kill comes in the middle.
+    const Args grande = {"sweep", "--vary", "W", "1", "1000", "40", "--log",
+                         "W",     "--vary", "D", "0", "0.9",  "40", "--revolutions",
+                         "3",     "--jobs", "2"};
+    ASSERT_EQ(c.Corre(Une(grande, {"-o", "entero.csv"})).codigo, 0);
+    const std::string entero = c.Lee("entero.csv");
+
+    const pid_t hijo = c.Lanza(Une(grande, {"-o", "s.csv"}));
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Lineas(c.Lee("s.csv.part")).size() < 100 && std::chrono::steady_clock::now() < limite)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ::kill(hijo, SIGKILL);
+    ASSERT_EQ(c.Espera(hijo).codigo, -1) << "the sweep ended before the kill";
+    EXPECT_FALSE(c.Existe("s.csv"));
+    const std::string parte = c.Lee("s.csv.part");
+    EXPECT_LT(parte.size(), entero.size());
+    EXPECT_TRUE(entero.starts_with(parte.substr(0, parte.rfind('\n') + 1)));
+
+    const Resultado r = c.Corre(Une(grande, {"-o", "s.csv", "--resume"}));
+    ASSERT_EQ(r.codigo, 0) << r.error;
+    EXPECT_TRUE(c.Lee("s.csv") == entero);
+    EXPECT_FALSE(c.Existe("s.csv.part"));
+}
+
+TEST(Barrido, ResumeRefusesAnotherSweepsRows) {
+    CarpetaLote c;
+    ASSERT_EQ(c.Corre(Une(Rejilla, {"-o", "s.csv"})).codigo, 0);
+    const std::vector<std::string> l = Lineas(c.Lee("s.csv"));
+    c.Escribe("t.csv.part", l[0] + "\n" + l[1] + "\n" + l[3] + "\n");
+    const Resultado r = c.Corre(Une(Rejilla, {"-o", "t.csv", "--resume"}));
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_EQ(r.error, "conchwright-cli: t.csv.part: line 3 is not this sweep's row; remove the "
+                       "file or leave out --resume\n");
+    EXPECT_FALSE(c.Existe("t.csv"));
+}
+
+TEST(Barrido, ProgressGoesToATerminalOnly) {
+    CarpetaLote c;
+    int maestro = -1;
+    const pid_t pid = ::forkpty(&maestro, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (::chdir(c.Ruta().c_str()) != 0) ::_exit(127);
+        std::vector<char*> argv{const_cast<char*>(PROGRAMA_CLI)};
+        Args args = Une(Rejilla, {"-o", "s.csv"});
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(PROGRAMA_CLI, argv.data());
+        ::_exit(127);
+    }
+    std::string pantalla;
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(maestro, buf, sizeof buf);
+        if (n <= 0) break; // EIO once the program has closed the terminal
+        pantalla.append(buf, std::size_t(n));
+    }
+    int estado = 0;
+    ::waitpid(pid, &estado, 0);
+    ::close(maestro);
+    EXPECT_EQ(WEXITSTATUS(estado), 0);
+    EXPECT_NE(pantalla.find("18/18 shells, "), std::string::npos) << pantalla;
+    EXPECT_NE(pantalla.find(" shells/s, 0:00 left"), std::string::npos) << pantalla;
+}

@@ -1,0 +1,10 @@
+// ---------------------------------------------------------------------------
+// The flat pose the page does not carry: Qhull, its convex hull, has no
+// WebAssembly build here. The page stands every shell upright.
+// ---------------------------------------------------------------------------
+#include "malla.h"
+#include "postura.h"
+
+Giro GiroTumbado(const std::vector<P3>&, P3, int) {
+    throw ErrorMalla("the page cannot rest a shell on a face; export it upright");
+}
