@@ -37,11 +37,11 @@ class Vista : public VentanaPrueba {
     static QImage Captura(Vista3D* v) {
         return v->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     }
-    QImage Cli(const QStringList& args, int lado) {
+    QImage Cli(const QStringList& args, int lado, const char* vista = "apertural") {
         const QString ruta = carpeta.filePath(QStringLiteral("cli.png"));
         QProcess p;
         p.start(QStringLiteral(PROGRAMA_CLI),
-                QStringList{"render", "--style", "shaded", "--view", "apertural", "--margin",
+                QStringList{"render", "--style", "shaded", "--view", vista, "--margin",
                             QString::number(MargenVista), "--size", QString::number(lado), "-o",
                             ruta} +
                     args);
@@ -96,6 +96,16 @@ TEST_F(Vista, ItsPictureIsTheCommandLinesShadedView) {
     // Not a blank picture that would equal any other.
     EXPECT_GT(CuentaColor(vista, 0xFF000000), 2000);
     EXPECT_LT(CuentaColor(vista, 0xFF000000), 200 * 200 - 2000);
+    // Each named view, by its key, is the command line's view of that name.
+    const char* nombres[] = {"apertural", "abapertural", "apical", "umbilical", "lateral"};
+    for (int k = 0; k < 5; ++k) {
+        QTest::keyClick(v, Qt::Key(Qt::Key_1 + k));
+        Asienta(v);
+        EXPECT_EQ(Distintos(Captura(v), Cli({"-W", "3", "-T", "2", "--revolutions", "3"}, 200,
+                                            nombres[k])),
+                  0)
+            << nombres[k];
+    }
 }
 
 TEST_F(Vista, AScrollBarMoveRedrawsTheViewAndNotTheMainPicture) {
