@@ -9,6 +9,7 @@
 #include "hoja.h"
 #include "mallas.h"
 #include "medidas.h"
+#include "parametros.h"
 #include "raup.h"
 #include "sombreado.h"
 #include "superficie_imagen.h"
@@ -70,6 +71,7 @@ struct Orden {
     bool ayuda = false;             // --help: the usage of `comando`, or the general one
     std::optional<Comando> comando; // empty only with version or ayuda
     std::string entrada;            // the .vel file; empty for the start-up values
+    std::optional<Parametros> base; // in place of entrada: values read and checked before
     std::string salida;             // -o; "-" is standard output
     std::vector<Ajuste> ajustes;    // in command-line order, so the last one wins
     std::optional<Orientacion> orientacion;

@@ -2,25 +2,17 @@
 // conchwright-cli: render, export or save a shell from the command line, with
 // no display needed.
 // ---------------------------------------------------------------------------
+#include "aplicacion.h"
 #include "argumentos.h"
 #include "escribe_seguro.h"
 #include "ordenes.h"
 #include "texto.h"
-
-#include <QGuiApplication>
 
 #include <iostream>
 #include <memory>
 #include <new>
 
 namespace {
-// Qt's warnings about the session (no runtime folder, no screen) would break
-// the one-line reports that scripts read; only its critical messages pass.
-void SoloGraves(QtMsgType tipo, const QMessageLogContext&, const QString& texto) {
-    if (tipo == QtCriticalMsg || tipo == QtFatalMsg)
-        std::cerr << "conchwright-cli: " << qPrintable(texto) << '\n';
-}
-
 // The whole program but its last resort.
 int Ejecuta(int argc, char** argv) {
     Orden orden;
@@ -46,15 +38,8 @@ int Ejecuta(int argc, char** argv) {
     // screen. Qt sees only the program's name: our options are not its own.
     std::unique_ptr<QGuiApplication> app;
     if (orden.comando == Comando::Pinta || orden.comando == Comando::Hoja ||
-        orden.comando == Comando::Lote) {
-        // Always offscreen: a platform set for other programs (xcb without a
-        // display, say) would abort the render.
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qInstallMessageHandler(SoloGraves);
-        static int argcQt = 1;
-        static char* argvQt[] = {argv[0], nullptr};
-        app = std::make_unique<QGuiApplication>(argcQt, argvQt);
-    }
+        orden.comando == Comando::Lote)
+        app = CreaAplicacion(argv[0]);
     return EjecutaOrden(orden, std::cerr);
 }
 } // namespace

@@ -158,26 +158,6 @@ std::string RutaDeSalida(const Orden& o) {
     return o.salida == "-" ? "/dev/stdout" : o.salida;
 }
 
-// Raup's shape values have ranges of their own; the other lines are checked as
-// a file's are, with the start-up shape standing in.
-void CompruebaDeModelo(const Parametros& p, TipoModelo t) {
-    if (t == TipoModelo::Propio) return CompruebaParametros(p);
-    auto inicial = std::make_unique<Modelo>();
-    ValoresIniciales(*inicial);
-    Parametros resto = ParametrosDe(*inicial);
-    resto.Revoluciones = p.Revoluciones;
-    resto.Resolucion = p.Resolucion;
-    resto.PasoAngular = p.PasoAngular;
-    CompruebaParametros(resto);
-    for (std::size_t k = 0; k < CamposArchivo.size(); ++k)
-        for (const RangoValor& r : RangosRaup) {
-            if (r.campo != CamposArchivo[k].modelo) continue;
-            const int linea = int(k) + 1;
-            if (const auto e = FueraDeRango(t, r.campo, p.*CamposArchivo[k].parametro))
-                throw ErrorArchivo("line " + std::to_string(linea) + ": " + *e, linea);
-        }
-}
-
 } // namespace
 
 void CompruebaAngulo(std::size_t eje, double grados, const std::string& texto) {
@@ -191,7 +171,9 @@ void CompruebaAngulo(std::size_t eje, double grados, const std::string& texto) {
 
 Parametros ParametrosDeOrden(const Orden& o) {
     Parametros p{};
-    if (o.entrada.empty()) {
+    if (o.base) {
+        p = *o.base;
+    } else if (o.entrada.empty()) {
         // Once: a sweep asks for them at every shell, and a model is megabytes.
         static const Parametros inicial = [] {
             auto m = std::make_unique<Modelo>();
@@ -203,13 +185,14 @@ Parametros ParametrosDeOrden(const Orden& o) {
         try {
             p = CargaParametros(o.entrada);
         } catch (const ErrorArchivo& e) {
+            if (e.linea == 0) throw ErrorArchivoEntrada(DeArchivo(o.entrada, e));
             throw ErrorEntrada(DeArchivo(o.entrada, e));
         }
     }
     for (const Ajuste& a : o.ajustes)
         PonValorLinea(p, std::size_t(a.campo), a.valor);
     try {
-        CompruebaDeModelo(p, o.modelo);
+        CompruebaParametros(p, o.modelo);
     } catch (const ErrorArchivo& e) {
         // The file passed its own check, so the fault is the last option that set that line.
         const auto a = std::find_if(o.ajustes.rbegin(), o.ajustes.rend(),
@@ -233,7 +216,7 @@ void PreparaModelo(const Orden& o, Modelo& m) {
     } catch (const ErrorConcha& e) {
         throw ErrorEntrada(std::string("error: ") + e.what());
     }
-    if (!CabeEnMalla(m)) throw ErrorEntrada("error: " + TextoExcesoAnillos(m));
+    if (!CabeEnMalla(m)) throw ErrorCapacidad("error: " + TextoExcesoAnillos(m));
 }
 
 void PreparaNombrado(const Orden& o, const std::string& nombre, Modelo& m) {
@@ -333,9 +316,21 @@ QByteArray PintaHojaDeOrden(const Orden& o, Modelo& m) {
     });
 }
 
+void TraduceErrores(const std::string& salida, const std::function<void()>& hace) {
+    try {
+        hace();
+    } catch (const ErrorArchivo& e) {
+        throw ErrorArchivoEntrada(salida + ": " + SinLinea(e));
+    } catch (const ErrorConcha& e) {
+        throw ErrorEntrada(std::string("error: ") + e.what());
+    } catch (const ErrorDibujo& e) {
+        throw ErrorEntrada(std::string("error: ") + e.what());
+    }
+}
+
 void EscribeOrden(const Orden& o, Modelo& m) {
     const std::string ruta = RutaDeSalida(o);
-    try {
+    TraduceErrores(o.salida, [&] {
         switch (*o.comando) {
         case Comando::Pinta: {
             const QByteArray bytes = PintaConcha(m, o);
@@ -361,21 +356,19 @@ void EscribeOrden(const Orden& o, Modelo& m) {
         case Comando::Barrido:
             throw std::logic_error("EscribeOrden: batch and sweep write many files");
         }
-    } catch (const ErrorArchivo& e) {
-        throw ErrorEntrada(o.salida + ": " + SinLinea(e));
-    } catch (const ErrorConcha& e) {
-        throw ErrorEntrada(std::string("error: ") + e.what());
-    } catch (const ErrorDibujo& e) {
-        throw ErrorEntrada(std::string("error: ") + e.what());
-    }
+    });
 }
 
-void InformaError(std::ostream& err, const ErrorEntrada& e) {
+std::string MensajeDe(const std::exception& e) {
     // A name or a value as typed may hold bytes a terminal would act on. A
     // message with no file to name stands "error" in its place.
     std::string mensaje = e.what();
     if (mensaje.starts_with("error: ")) mensaje.erase(0, 7);
-    err << "conchwright-cli: " << TextoVisible(mensaje) << '\n';
+    return TextoVisible(mensaje);
+}
+
+void InformaError(std::ostream& err, const ErrorEntrada& e) {
+    err << "conchwright-cli: " << MensajeDe(e) << '\n';
 }
 
 int EjecutaOrden(const Orden& o, std::ostream& err) {

@@ -9,6 +9,7 @@
 #include "parametros.h"
 
 #include <QByteArray>
+#include <functional>
 #include <iosfwd>
 #include <stdexcept>
 
@@ -19,8 +20,20 @@ class ErrorEntrada : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The seven parameters of o.entrada (all of the file checked, as File > Load
-// does) or the start-up values, then o.ajustes in order, then the same check
+// A file that cannot be opened, read or written, as opposed to a bad value.
+class ErrorArchivoEntrada : public ErrorEntrada {
+  public:
+    using ErrorEntrada::ErrorEntrada;
+};
+
+// More rings than the grids hold.
+class ErrorCapacidad : public ErrorEntrada {
+  public:
+    using ErrorEntrada::ErrorEntrada;
+};
+
+// The seven parameters of o.base, of o.entrada (all of the file checked, as
+// File > Load does) or the start-up values, then o.ajustes in order, then the same check
 // again. Values are taken as given, never moved onto a control's step.
 // Throws ErrorEntrada naming the file and line, or the option and its value.
 Parametros ParametrosDeOrden(const Orden& o);
@@ -53,9 +66,18 @@ QByteArray PintaConcha(Modelo& m, const Orden& o);
 // Precondition: a QGuiApplication exists.
 QByteArray PintaHojaDeOrden(const Orden& o, Modelo& m);
 
+// Runs hace, turning the files', the geometry's and the drawing's errors into
+// ErrorEntrada (ErrorArchivoEntrada for a file, naming salida) as the
+// commands report them. ErrorEntrada passes as it is.
+void TraduceErrores(const std::string& salida, const std::function<void()>& hace);
+
+// The line that reports e, as the program shows it (without its name).
+std::string MensajeDe(const std::exception& e);
+
 // Writes o.salida for a render, export, save or sheet command through the
 // safe-write path. Precondition: PreparaModelo(o, m) ran (not for a sheet).
-// Throws ErrorEntrada naming the file, or "error: ..." for a failed build.
+// Throws ErrorEntrada naming the file (ErrorArchivoEntrada), or "error: ..."
+// for a failed build.
 void EscribeOrden(const Orden& o, Modelo& m);
 
 // e as the program's one line on err: "conchwright-cli: MESSAGE", every byte

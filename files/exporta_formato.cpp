@@ -34,22 +34,31 @@ OpcionesMalla OpcionesPara(FormatoMalla f, const OpcionesExporta& o) {
     return om;
 }
 
+void CompruebaTamano(const OpcionesExporta& o) {
+    if (o.Tamano != 0 && !(o.Tamano >= TamanoMinimo && o.Tamano <= TamanoMaximo))
+        throw ErrorMalla("the size must be from 0.01 to 10000 millimetres");
+}
+
 } // namespace
 
 OpcionesMalla OpcionesDeFormato(FormatoMalla f, const OpcionesExporta& o) {
     return OpcionesPara(f, o);
 }
 
-std::string BytesDeFormato(Modelo& m, FormatoMalla f, const OpcionesExporta& o) {
-    if (o.Tamano != 0 && !(o.Tamano >= TamanoMinimo && o.Tamano <= TamanoMaximo))
-        throw ErrorMalla("the size must be from 0.01 to 10000 millimetres");
-    if (f == FormatoMalla::Tds && o.Tipo == TipoMalla::Superficie && !(o.Tamano > 0))
-        return BytesDeMalla(m);
-    MallaTriangulos malla;
+void ConstruyeMallaDe(Modelo& m, FormatoMalla f, const OpcionesExporta& o, MallaTriangulos& malla) {
+    CompruebaTamano(o);
     ConstruyeMalla(m, OpcionesPara(f, o), malla);
     // STL readers drop faces of no area; the others then count the same. The
     // .3ds keeps them, as it always has.
     if (f != FormatoMalla::Tds) QuitaCarasNulas(malla);
+}
+
+std::string BytesDeFormato(Modelo& m, FormatoMalla f, const OpcionesExporta& o) {
+    CompruebaTamano(o);
+    if (f == FormatoMalla::Tds && o.Tipo == TipoMalla::Superficie && !(o.Tamano > 0))
+        return BytesDeMalla(m);
+    MallaTriangulos malla;
+    ConstruyeMallaDe(m, f, o, malla);
 
     Objeto objeto;
     if (!o.Nombre.empty()) objeto.Nombre = o.Nombre;

@@ -96,6 +96,10 @@ OpcionesMalla OpcionesDeFormato(FormatoMalla f, const OpcionesExporta& o);
 // cannot be built or a size outside TamanoMinimo..TamanoMaximo.
 std::string BytesDeFormato(Modelo& m, FormatoMalla f, const OpcionesExporta& o);
 
+// The mesh whose bytes BytesDeFormato writes for f, with the same checks and
+// errors: the very vertices, triangles and normals of the file.
+void ConstruyeMallaDe(Modelo& m, FormatoMalla f, const OpcionesExporta& o, MallaTriangulos& malla);
+
 // BytesDeFormato written at ruta through EscribeSeguro, the object named
 // after ruta's stem unless o names it: no file is left behind after a failure
 // and an earlier file at ruta is intact.

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <sys/stat.h>
@@ -199,6 +200,26 @@ void CompruebaParametros(const Parametros& p) {
         else
             CompruebaControl(n, p.*c.parametro, ControlDe(c.modelo));
     }
+}
+
+void CompruebaParametros(const Parametros& p, TipoModelo t) {
+    if (t == TipoModelo::Propio) return CompruebaParametros(p);
+    // Raup's shape values have ranges of their own; the other lines are
+    // checked as a file's are, with the start-up shape standing in.
+    auto inicial = std::make_unique<Modelo>();
+    ValoresIniciales(*inicial);
+    Parametros resto = ParametrosDe(*inicial);
+    resto.Revoluciones = p.Revoluciones;
+    resto.Resolucion = p.Resolucion;
+    resto.PasoAngular = p.PasoAngular;
+    CompruebaParametros(resto);
+    for (std::size_t k = 0; k < CamposArchivo.size(); ++k)
+        for (const RangoValor& r : RangosRaup) {
+            if (r.campo != CamposArchivo[k].modelo) continue;
+            const int linea = int(k) + 1;
+            if (const auto e = FueraDeRango(t, r.campo, p.*CamposArchivo[k].parametro))
+                throw ErrorArchivo(Linea(linea) + *e, linea);
+        }
 }
 
 Parametros CargaParametros(const std::string& ruta) {

@@ -6,6 +6,7 @@
 
 #include "error_archivo.h"
 #include "modelo.h"
+#include "raup.h"
 
 #include <array>
 #include <cstddef>
@@ -64,6 +65,11 @@ Parametros LeeParametros(std::istream& in);
 // its scroll bar's whole number; an angle step of 0 fails). A NaN fails its
 // line. Capacity is not checked here: the regeneration's guard reports it.
 void CompruebaParametros(const Parametros& p);
+
+// The same for model t: the native model as above; Raup's D, W, T and S
+// within RangosRaup instead of their controls' ranges, the other lines as
+// above. ErrorArchivo names the first bad line.
+void CompruebaParametros(const Parametros& p, TipoModelo t);
 
 // Opens, reads and checks a file: all or nothing, as it changes no model.
 // Throws ErrorArchivo: the LeeParametros and CompruebaParametros cases, or

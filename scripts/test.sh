@@ -12,7 +12,9 @@ jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
 echo "== Normal build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The Python module's tests run with Debian's interpreter, which sees its NumPy.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONCHA_PYTHON=ON \
+  -DPython3_EXECUTABLE=/usr/bin/python3
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
@@ -24,7 +26,9 @@ scripts/build-web.sh
 node tests/web/pagina_test.mjs build-web/site build/cli/conchwright-cli build-web/test
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCONCHA_SANITIZE=ON -DCONCHA_BENCH=OFF
+# The Python module stays out: an interpreter without the sanitizers cannot load it.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCONCHA_SANITIZE=ON -DCONCHA_BENCH=OFF \
+  -DCONCHA_PYTHON=OFF
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1" \
 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \

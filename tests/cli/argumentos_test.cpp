@@ -286,7 +286,8 @@ TEST(LeeOrden, BadShadedAndSheetCommandLines) {
         {"cell too large", con({"-o", "a.png", "--cell", "401"}), "400"},
         {"sheet to a 3ds", con({"-o", "a.3ds"}), "a.3ds"},
         {"size on a sheet", con({"-o", "a.png", "--size", "300"}), "render only"},
-        {"mode on a sheet", con({"-o", "a.png", "--mode", "rings"}), "applies to render and batch only"},
+        {"mode on a sheet", con({"-o", "a.png", "--mode", "rings"}),
+         "applies to render and batch only"},
         {"axes on render", {"render", "--across", "W", "1", "2", "2", "-o", "a.png"}, "sheet only"},
         {"cell on render", {"render", "--cell", "100", "-o", "a.png"}, "sheet only"},
     };

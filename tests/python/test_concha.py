@@ -1,0 +1,249 @@
+# The module against conchwright-cli: the same grids, meshes, pictures, files
+# and messages, read back from the program's own files with NumPy and Pillow.
+import sys
+import threading
+
+import numpy as np
+import pytest
+from PIL import Image
+
+import conchwright
+from conftest import EJEMPLOS, cli, corre_cli, lee_obj, lee_stl
+
+# Each shell twice: as the module's keywords and as the command line's options.
+CONCHAS = {
+    "start-up": ({}, []),
+    "spire": (dict(W=3, T=2, revolutions=4, rings=36),
+              ["-W", "3", "-T", "2", "--revolutions", "4", "--rings", "36"]),
+    "part-ring": (dict(D=0.25, W=2.5, S=0.6, resolution=7.5, rings=29),
+                  ["-D", "0.25", "-W", "2.5", "-S", "0.6", "--resolution", "7.5",
+                   "--rings", "29"]),
+    "largest": (dict(W=3, T=2, revolutions=10, rings=150, resolution=40),
+                ["-W", "3", "-T", "2", "--revolutions", "10", "--rings", "150",
+                 "--resolution", "40"]),
+}
+
+
+def concha(nombre):
+    return conchwright.Shell(**CONCHAS[nombre][0])
+
+
+@pytest.mark.parametrize("nombre", ["start-up", "spire", "part-ring", "largest"])
+def test_rings_are_the_grid_the_obj_export_writes(nombre, tmp_path):
+    cli("export", *CONCHAS[nombre][1], "-o", tmp_path / "x.obj")
+    anillos = concha(nombre).rings()
+    assert anillos.dtype == np.float64 and anillos.flags.c_contiguous
+    # The OBJ surface holds every grid point, ring by ring, scaled as the
+    # 3D Studio file is: a single s = 50 / (largest extent + 0.01), taken from
+    # the unturned grid, then each coordinate rounded to a single; a Y-up
+    # format stands the shell up as the picture shows it, (x, -y, -z).
+    extension = np.ptp(anillos.reshape(-1, 3), axis=0).max()
+    s = np.float32(50 / (extension + 0.01))
+    esperado = (np.float64(s) * anillos.reshape(-1, 3)).astype(np.float32) * [1, -1, -1]
+    np.testing.assert_array_equal(lee_obj(tmp_path / "x.obj"), esperado)
+
+
+def test_rings_shape_follows_the_counts():
+    # 29 rings a revolution: the angle step 360 / 29 is kept as a single, so
+    # the count comes out as 28.999998 and rings 0..28 are made; a resolution
+    # of 7.5 gives points 0..7.
+    assert concha("part-ring").rings().shape == (29, 8, 3)
+    assert concha("largest").rings().shape == (1501, 41, 3)
+
+
+MALLAS = {
+    "surface": (dict(), []),
+    "surface-60mm": (dict(size=60), ["--size", "60"]),
+    "solid": (dict(kind="solid", size=60), ["--solid", "--size", "60"]),
+    "wall": (dict(kind="wall", thickness=0.2, size=60), ["--wall", "0.2", "--size", "60"]),
+    "wall-default": (dict(kind="wall"), ["--wall", "0.1"]),
+    "solid-upright": (dict(kind="solid", size=60, pose="upright", min_feature=1),
+                      ["--solid", "--size", "60", "--pose", "upright", "--min-feature", "1"]),
+}
+
+
+@pytest.mark.parametrize("malla", MALLAS)
+@pytest.mark.parametrize("nombre", ["spire", "largest"])
+def test_mesh_is_the_stl_export(nombre, malla, tmp_path):
+    kw, args = MALLAS[malla]
+    cli("export", *CONCHAS[nombre][1], *args, "-o", tmp_path / "x.stl")
+    facetas = lee_stl(tmp_path / "x.stl")
+    v, f, n = concha(nombre).mesh(**kw)
+    assert (v.dtype, f.dtype, n.dtype) == (np.float32, np.uint32, np.float32)
+    assert v.shape == n.shape and v.shape[1] == 3 and f.shape == (len(facetas), 3)
+    np.testing.assert_array_equal(v[f], facetas["v"])
+    # Unit vertex normals on the outer side of the faces around them, nearly
+    # all of the area (slivers at the apex and rims by a cap may lean either way).
+    np.testing.assert_allclose(np.linalg.norm(n, axis=1), 1, atol=1e-5)
+    w = v.astype(np.float64)
+    cara = np.cross(w[f[:, 1]] - w[f[:, 0]], w[f[:, 2]] - w[f[:, 0]])
+    fuera = np.einsum("ij,ij->i", cara, n[f].sum(axis=1)) > 0
+    area = np.linalg.norm(cara, axis=1)
+    assert area[fuera].sum() > 0.99 * area.sum()
+
+
+def test_mesh_arrays_share_one_buffer_without_copies():
+    v, f, n = concha("largest").mesh()
+    assert not v.flags.owndata and v.base is f.base is n.base
+    assert v.flags.c_contiguous and f.flags.c_contiguous and n.flags.c_contiguous
+
+
+def test_export_and_save_write_the_command_lines_bytes(tmp_path):
+    s = conchwright.Shell.load(EJEMPLOS / "whelk.vel", T=3)
+    # The same names in two folders: a file names its object after its stem.
+    py, uno = tmp_path / "py", tmp_path / "cli"
+    py.mkdir(), uno.mkdir()
+    for nombre, kw, args in [("x.ply", {}, []), ("x.3ds", {}, []),
+                             ("x.glb", dict(size=60), ["--size", "60"]),
+                             ("x.3mf", dict(kind="wall", size=60, pose="upright"),
+                              ["--wall", "0.1", "--size", "60", "--pose", "upright"])]:
+        s.export(py / nombre, **kw)
+        cli("export", EJEMPLOS / "whelk.vel", "-T", "3", *args, "-o", uno / nombre)
+        assert (py / nombre).read_bytes() == (uno / nombre).read_bytes(), nombre
+    s.save(py / "x.vel")
+    cli("save", EJEMPLOS / "whelk.vel", "-T", "3", "-o", uno / "x.vel")
+    assert (py / "x.vel").read_bytes() == (uno / "x.vel").read_bytes()
+    assert conchwright.Shell.load(py / "x.vel").T == 3
+
+
+PINTURAS = {
+    "wire": (dict(), []),
+    "wire-overlays": (dict(size=200, mode="triangles", spiral=True, axis=True),
+                      ["--size", "200", "--mode", "triangles", "--spiral", "--axis"]),
+    "shaded": (dict(size=250, style="shaded", background="#203040", color="steelblue"),
+               ["--size", "250", "--style", "shaded", "--background", "#203040",
+                "--color", "steelblue"]),
+}
+
+
+def png(ruta):
+    return np.asarray(Image.open(ruta).convert("RGBA"))
+
+
+@pytest.mark.parametrize("pintura", PINTURAS)
+def test_render_is_the_cli_png_decoded(pintura, tmp_path):
+    kw, args = PINTURAS[pintura]
+    s = conchwright.Shell(W=3, T=2, revolutions=4, rings=36, orientation=(330, 20, 0))
+    cli("render", *CONCHAS["spire"][1], "--orientation", "330", "20", "0", *args,
+        "-o", tmp_path / "x.png")
+    imagen = s.render(**kw)
+    assert imagen.dtype == np.uint8 and imagen.shape == (imagen.shape[0], imagen.shape[0], 4)
+    np.testing.assert_array_equal(imagen, png(tmp_path / "x.png"))
+
+
+# Each bad call beside the command line that is refused the same way.
+MALOS = {
+    "W below its range": (lambda: conchwright.Shell(W=0), ["export", "-W", "0"]),
+    "D not a number": (lambda: conchwright.Shell(D=float("nan")), ["export", "-D", "nan"]),
+    "revolutions above": (lambda: conchwright.Shell(revolutions=11.5),
+                          ["export", "--revolutions", "11.5"]),
+    "rings below": (lambda: conchwright.Shell(rings=3), ["export", "--rings", "3"]),
+    "orientation": (lambda: conchwright.Shell(orientation=(0, 400, 0)),
+                    ["export", "--orientation", "0", "400", "0"]),
+    "picture too large": (lambda: conchwright.Shell().render(size=5000),
+                          ["render", "--size", "5000"]),
+    "unknown style": (lambda: conchwright.Shell().render(style="glossy"),
+                      ["render", "--style", "glossy"]),
+    "wall too thick": (lambda: conchwright.Shell().mesh(kind="wall", thickness=1.5),
+                       ["export", "--wall", "1.5"]),
+    "solid of a ring that does not close": (
+        lambda: conchwright.Shell(resolution=7.5).mesh(kind="solid"),
+        ["export", "--resolution", "7.5", "--solid"]),
+    "unknown format": (lambda: conchwright.Shell().export("x.dxf"), ["export"]),
+}
+
+
+@pytest.mark.parametrize("caso", MALOS)
+def test_bad_values_raise_value_error_with_the_cli_message(caso, tmp_path):
+    llamada, args = MALOS[caso]
+    salida = "x.dxf" if caso == "unknown format" else tmp_path / ("x.png" if args[0] == "render"
+                                                                  else "x.stl")
+    estado, mensaje = corre_cli(*args, "-o", salida)
+    assert estado != 0
+    with pytest.raises(ValueError) as e:
+        llamada()
+    assert str(e.value) == mensaje
+    assert not isinstance(e.value, conchwright.CapacityError)
+
+
+def test_too_many_rings_raise_capacity_error(tmp_path):
+    _, mensaje = corre_cli("export", "--revolutions", "10", "--rings", "151", "-o",
+                           tmp_path / "x.stl")
+    with pytest.raises(conchwright.CapacityError) as e:
+        conchwright.Shell(revolutions=10, rings=151)
+    assert str(e.value) == mensaje and isinstance(e.value, ValueError)
+    conchwright.Shell(revolutions=10, rings=150)  # 1500 rings fit
+
+
+def test_files_raise_os_error_and_bad_lines_value_error(tmp_path):
+    falta = tmp_path / "missing.vel"
+    _, mensaje = corre_cli("export", falta, "-o", tmp_path / "x.stl")
+    with pytest.raises(OSError) as e:
+        conchwright.Shell.load(falta)
+    assert str(e.value) == mensaje
+    with pytest.raises(OSError):
+        conchwright.Shell().save(tmp_path / "no-folder" / "x.vel")
+    with pytest.raises(OSError):
+        conchwright.Shell().export(tmp_path)  # a folder
+    # A value the W control cannot show is the file's fault, not the system's.
+    malo = tmp_path / "bad.vel"
+    malo.write_bytes(b"0.001\r\n0.5\r\n0\r\n1\r\n1\r\n15\r\n20\r\n")
+    _, mensaje = corre_cli("export", malo, "-o", tmp_path / "x.stl")
+    with pytest.raises(ValueError) as e:
+        conchwright.Shell.load(malo)
+    assert str(e.value) == mensaje and not isinstance(e.value, OSError)
+    assert not (tmp_path / "x.stl").exists()
+
+
+def test_two_threads_render_at_once():
+    conchas = [conchwright.Shell(W=3, T=2, revolutions=4, rings=36, orientation=(330, 0, 0)),
+               conchwright.Shell.load(EJEMPLOS / "nautilus.vel")]
+    esperadas = [c.render(size=300, style="shaded") for c in conchas]
+    assert not np.array_equal(*esperadas)
+    salida = [[], []]
+    salida_lista = threading.Barrier(2)
+
+    def pinta(k):
+        salida_lista.wait()
+        for _ in range(4):
+            salida[k].append(conchas[k].render(size=300, style="shaded"))
+
+    hilos = [threading.Thread(target=pinta, args=(k,)) for k in range(2)]
+    for h in hilos:
+        h.start()
+    for h in hilos:
+        h.join()
+    for k in range(2):
+        assert len(salida[k]) == 4
+        for imagen in salida[k]:
+            np.testing.assert_array_equal(imagen, esperadas[k])
+
+
+def test_a_long_call_lets_other_threads_run():
+    # Another thread counts while this one builds the largest wall. Were the
+    # interpreter's lock held through the call, the counter could move only
+    # in the switch interval around it (0.1 ms here: a few thousand counts);
+    # released, it counts through the whole call (some hundred thousand).
+    s = concha("largest")
+    conchwright.Shell().mesh()  # NumPy's first import, which lets threads run
+    cuenta = 0
+    sigue = True
+
+    def cuenta_():
+        nonlocal cuenta
+        while sigue:
+            cuenta += 1
+
+    intervalo = sys.getswitchinterval()
+    sys.setswitchinterval(1e-4)
+    hilo = threading.Thread(target=cuenta_)
+    hilo.start()
+    try:
+        antes = cuenta
+        s.mesh(kind="wall", size=60)
+        durante = cuenta - antes
+    finally:
+        sigue = False
+        hilo.join()
+        sys.setswitchinterval(intervalo)
+    assert durante > 100_000
