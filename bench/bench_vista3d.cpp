@@ -21,7 +21,7 @@ namespace {
 
 class SinDialogos : public Dialogos {
   public:
-    Respuesta Mensaje(const QString&, Botones) override { return Respuesta::Aceptar; }
+    Respuesta Mensaje(const QString&, Botones, const QString&) override { return Respuesta::Aceptar; }
     std::optional<QString> PideArchivo(TipoDialogo, const QString&, const QString&) override {
         return std::nullopt;
     }

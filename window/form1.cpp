@@ -611,16 +611,6 @@ namespace {
 std::string RutaLocal(const QString& ruta) {
     return QFile::encodeName(ruta).toStdString();
 }
-
-// What went wrong, under "Bad file or bad selection": the file's name, when
-// one was chosen, then the reason, as the command line says them.
-QString CausaArchivo(const QString& ruta, const std::exception& e) {
-    const std::string causa =
-        dynamic_cast<const std::bad_alloc*>(&e) ? std::string("out of memory") : e.what();
-    QString nombre = QFileInfo(ruta).fileName();
-    if (!nombre.isEmpty()) nombre += QStringLiteral(": ");
-    return QString::fromStdString(TextoVisible(nombre.toStdString() + causa, 300));
-}
 } // namespace
 
 void Form1::OrdenArchivo(const std::function<void(QString& ruta)>& orden) {

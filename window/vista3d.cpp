@@ -314,11 +314,12 @@ void Vista3D::contextMenuEvent(QContextMenuEvent* e) {
 void Vista3D::GuardaDibujo(bool doble) {
     const QString filtro = QStringLiteral("PNG picture (*.png)|*.png|SVG picture (*.svg)|*.svg|"
                                           "PDF document (*.pdf)|*.pdf");
+    QString ruta;
     try {
         const std::optional<ArchivoElegido> elegido = dialogos_.PideArchivoYFiltro(
             TipoDialogo::Guardar, QStringLiteral("Save picture..."), filtro);
         if (!elegido) return;
-        QString ruta = elegido->ruta;
+        ruta = elegido->ruta;
         static const QLatin1String Sufijos[] = {QLatin1String(".png"), QLatin1String(".svg"),
                                                 QLatin1String(".pdf")};
         int tipo = -1;
@@ -337,8 +338,9 @@ void Vista3D::GuardaDibujo(bool doble) {
                                              : CodificaPdf(lado, pinta);
         EscribeSeguro(QFile::encodeName(ruta).toStdString(),
                       std::string_view(bytes.constData(), std::size_t(bytes.size())));
-    } catch (const std::exception&) {
-        dialogos_.Mensaje(QStringLiteral("Bad file or bad selection"), Botones::Aceptar);
+    } catch (const std::exception& e) {
+        dialogos_.Mensaje(QStringLiteral("Bad file or bad selection"), Botones::Aceptar,
+                          CausaArchivo(ruta, e));
     }
 }
 
