@@ -17,10 +17,12 @@
 #include "luz.h"
 #include "malla.h"
 #include "ordenes.h"
+#include "png.h"
 #include "regenera.h"
 #include "sombreado.h"
 #include "suelo.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
@@ -107,13 +109,30 @@ void BM_Pinta(benchmark::State& st) {
 }
 BENCHMARK(BM_Pinta)->ArgName("hilos")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The PNG as the command line writes it, on one thread and on 8; Qt's own
+// writer beside it (the encoder used before), without a goal.
 void BM_Png(benchmark::State& st) {
-    const QImage imagen = ImagenQt(Rasteriza(Escena(), Lado, Lado, {}));
+    const ImagenRgba imagen = Rasteriza(Escena(), Lado, Lado, {});
     for (auto _ : st)
-        benchmark::DoNotOptimize(CodificaPng(imagen).size());
-    st.counters["bytes"] = double(CodificaPng(imagen).size());
+        benchmark::DoNotOptimize(CodificaPngRapido(imagen, int(st.range(0))).size());
+    st.counters["bytes"] = double(CodificaPngRapido(imagen).size());
 }
-BENCHMARK(BM_Png)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Png)->ArgName("hilos")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PngQt(benchmark::State& st) {
+    const QImage imagen =
+        ImagenQt(Rasteriza(Escena(), Lado, Lado, {})).convertToFormat(QImage::Format_RGB32);
+    QByteArray bytes;
+    for (auto _ : st) {
+        bytes.clear();
+        QBuffer b(&bytes);
+        b.open(QIODevice::WriteOnly);
+        imagen.save(&b, "PNG");
+        benchmark::DoNotOptimize(bytes.size());
+    }
+    st.counters["bytes"] = double(bytes.size());
+}
+BENCHMARK(BM_PngQt)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The whole render command's work, for scale: regeneration, the mesh, the
 // painting on every core and the PNG.
@@ -166,7 +185,9 @@ int main(int argc, char** argv) {
         argc, argv,
         {{"BM_Pinta/hilos:1/real_time", "BM_SueloZ/real_time", 3.0},
          {"BM_Pinta/hilos:8/real_time", "BM_SueloZ/real_time", 1.0},
-         {"BM_Png/real_time", "BM_Pinta/hilos:1/real_time", 0.5},
+         {"BM_Png/hilos:1/real_time", "BM_Pinta/hilos:1/real_time", 0.5},
+         {"BM_Png/hilos:8/real_time", "BM_Pinta/hilos:8/real_time", 0.5},
+         {"BM_PngQt/real_time", "BM_Pinta/hilos:1/real_time", 0},
          // A speed-up of 0.6 per thread: the time at most 1 / (0.6 n) of one thread's.
          {todos, "BM_Hoja12x12/hilos:1/real_time", 1 / (0.6 * HilosHoja())},
          {"BM_SombreadoMayor/real_time", "BM_SueloZ/real_time", 0}});

@@ -69,6 +69,15 @@ void CompruebaEstilo(const Orden& o, const Vistas& vistas) {
         throw ErrorUso(vistas.sombreado + " applies to the shaded style only");
 }
 
+// The view, the style's options and the margin of a lado-pixel picture.
+void CompruebaPintura(const Orden& o, const Vistas& vistas, int lado) {
+    if (o.vista && o.orientacion) throw ErrorUso("--view and --orientation exclude each other");
+    CompruebaEstilo(o, vistas);
+    if (o.estilo == Estilo::Sombreado && !(2 * o.margen.Pixeles(lado) < lado - 1))
+        throw ErrorUso("--margin leaves no room for the shell in " + std::to_string(lado) +
+                       " pixels");
+}
+
 // render and sheet: the picture's format and the style's options.
 void CompruebaDibujo(Orden& o, const Vistas& vistas) {
     // Standard output has no name to choose by: it gets the default, a PNG.
@@ -81,12 +90,7 @@ void CompruebaDibujo(Orden& o, const Vistas& vistas) {
     else
         throw ErrorUso(std::string(NombreComando(*o.comando)) +
                        " writes a .png, .svg or .pdf file, not " + o.salida);
-    if (o.vista && o.orientacion) throw ErrorUso("--view and --orientation exclude each other");
-    CompruebaEstilo(o, vistas);
-    const int lado = *o.comando == Comando::Hoja ? o.celda : o.lado;
-    if (o.estilo == Estilo::Sombreado && !(2 * o.margen.Pixeles(lado) < lado - 1))
-        throw ErrorUso("--margin leaves no room for the shell in " + std::to_string(lado) +
-                       " pixels");
+    CompruebaPintura(o, vistas, *o.comando == Comando::Hoja ? o.celda : o.lado);
 }
 
 void CompruebaLote(Orden& o, const Vistas& vistas) {
@@ -94,13 +98,13 @@ void CompruebaLote(Orden& o, const Vistas& vistas) {
     if (o.salida == "-") throw ErrorUso("batch writes into a folder, and -o - is none");
     if (o.pinturas.empty() && o.mallas.empty() && !o.medidas)
         throw ErrorUso("batch needs --render, --export or --measure");
-    CompruebaEstilo(o, vistas);
+    ResuelveTamanoLote(o);
+    CompruebaPintura(o, vistas, o.lado);
     if (o.pinturas.empty() && !(vistas.alambre.empty() && vistas.sombreado.empty()))
         throw ErrorUso((vistas.alambre.empty() ? vistas.sombreado : vistas.alambre) +
                        " applies to batch with --render only");
     if (o.mallas.empty() && o.exporta.Tipo != TipoMalla::Superficie && !o.medidas)
         throw ErrorUso("--solid and --wall apply to batch with --export or --measure only");
-    ResuelveTamanoLote(o);
 }
 
 void CompruebaBarrido(Orden& o, const Vistas& vistas) {

@@ -308,7 +308,6 @@ unsigned Hilos(const Orden& o) {
 // Every cell checked before any is measured: a bad one stops the sweep at
 // once, and every shard of it alike.
 void CompruebaCeldas(const Orden& o, const Rejilla& r) {
-    ParametrosDeOrden(o);
     auto m = std::make_unique<Modelo>();
     std::string nombre;
     for (std::size_t i = 0; i < r.total; ++i)
@@ -338,8 +337,26 @@ void MideFilas(const Orden& o, const Rejilla& r, std::size_t desde, Parcial& sal
 
 } // namespace
 
-int EjecutaBarrido(const Orden& o, std::ostream& err) {
+std::string TextoDeBarrido(const Orden& o) {
+    const Rejilla r = RejillaDe(o);
+    CompruebaCeldas(o, r);
+    std::string texto = o.cabecera ? Cabecera(r) : "";
+    Trabajo(o, r, r.desde, Hilos(o)).Corre([&](const std::string& fila) { texto += fila; });
+    return texto;
+}
+
+// The parameter file read once, not at every shell. Precondition: it passed
+// ParametrosDeOrden.
+Orden ConBase(const Orden& o) {
+    Orden c = o;
+    if (!o.entrada.empty()) c.base = CargaParametros(o.entrada);
+    return c;
+}
+
+int EjecutaBarrido(const Orden& orden, std::ostream& err) {
     try {
+        ParametrosDeOrden(orden);
+        const Orden o = ConBase(orden);
         const Rejilla r = RejillaDe(o);
         CompruebaCeldas(o, r);
         if (o.salida == "-") {

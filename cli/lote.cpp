@@ -12,10 +12,12 @@
 #include "valores.h"
 
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <sys/stat.h>
 
@@ -27,6 +29,8 @@ constexpr const char* NombresAngulos[] = {"orientation_x", "orientation_y", "ori
 // Where each known column stands in the table, -1 when it is absent.
 struct Columnas {
     int nombre = -1;
+    int modelo = -1;
+    int vista = -1;
     std::array<int, CamposValor> valores{-1, -1, -1, -1, -1, -1, -1};
     std::array<int, 3> angulos{-1, -1, -1};
 };
@@ -35,6 +39,7 @@ std::string TodasLasColumnas() {
     std::string t = "name";
     for (std::size_t k = 0; k < CamposValor; ++k)
         t += ", " + NombreDeCampo(Campo(k));
+    t += ", model, view";
     for (const char* a : NombresAngulos)
         t += std::string(", ") + a;
     return t;
@@ -42,6 +47,8 @@ std::string TodasLasColumnas() {
 
 int* ColumnaDe(Columnas& c, const std::string& nombre) {
     if (nombre == "name") return &c.nombre;
+    if (nombre == "model") return &c.modelo;
+    if (nombre == "view") return &c.vista;
     for (std::size_t k = 0; k < CamposValor; ++k)
         if (nombre == NombreDeCampo(Campo(k))) return &c.valores[k];
     for (std::size_t k = 0; k < 3; ++k)
@@ -103,6 +110,36 @@ struct Fila {
     Orden orden;
 };
 
+// The row's view or angles in place of the command line's; the angles it
+// leaves empty are the command line's (0 under a view).
+void PonOrientacion(const Orden& o, const Columnas& c, const RegistroCsv& r,
+                    const std::string& donde, Orden& fila) {
+    const auto celda = [&](int columna) {
+        return columna < 0 ? std::string() : SinBlancos(r.campos[std::size_t(columna)]);
+    };
+    Orientacion g = o.orientacion.value_or(Orientacion{{0, 0, 0}, ""});
+    std::string angulo;
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (celda(c.angulos[k]).empty()) continue;
+        const std::string texto = donde + ": " + NombresAngulos[k];
+        g.grados[k] = NumeroDeCelda(r.campos[std::size_t(c.angulos[k])], texto);
+        CompruebaAngulo(k, g.grados[k], texto);
+        if (angulo.empty()) angulo = NombresAngulos[k];
+    }
+    if (const std::string t = celda(c.vista); !t.empty()) {
+        if (!angulo.empty())
+            throw ErrorEntrada(donde + ": view: a view and " + angulo + " exclude each other");
+        fila.vista = VistaDeNombre(t);
+        if (!fila.vista)
+            throw ErrorEntrada(donde + ": view: \"" + t +
+                               "\" is none of apertural, abapertural, apical, umbilical, lateral");
+        fila.orientacion.reset();
+    } else if (!angulo.empty()) {
+        fila.vista.reset();
+        fila.orientacion = g;
+    }
+}
+
 Fila FilaDe(const Orden& o, const Columnas& c, const RegistroCsv& r, const std::string& donde) {
     Fila f{r.campos[std::size_t(c.nombre)], donde, o};
     f.orden.entrada.clear(); // the values start from the start-up shell, not the table
@@ -110,22 +147,19 @@ Fila FilaDe(const Orden& o, const Columnas& c, const RegistroCsv& r, const std::
         throw ErrorEntrada(donde + ": name: \"" + f.nombre +
                            "\" is not a plain file name (letters, digits, -, _ and ., not "
                            "starting with .)");
+    if (c.modelo >= 0 && !SinBlancos(r.campos[std::size_t(c.modelo)]).empty()) {
+        const std::string t = SinBlancos(r.campos[std::size_t(c.modelo)]);
+        const auto m = TipoModeloDeNombre(t);
+        if (!m) throw ErrorEntrada(donde + ": model: \"" + t + "\" is neither native nor raup");
+        f.orden.modelo = *m;
+    }
     for (std::size_t k = 0; k < CamposValor; ++k) {
         if (c.valores[k] < 0 || SinBlancos(r.campos[std::size_t(c.valores[k])]).empty()) continue;
         const std::string texto = donde + ": " + NombreDeCampo(Campo(k));
         f.orden.ajustes.push_back(
             {Campo(k), NumeroDeCelda(r.campos[std::size_t(c.valores[k])], texto), texto});
     }
-    Orientacion g = o.orientacion.value_or(Orientacion{{0, 0, 0}, ""});
-    bool angulo = false;
-    for (std::size_t k = 0; k < 3; ++k) {
-        if (c.angulos[k] < 0 || SinBlancos(r.campos[std::size_t(c.angulos[k])]).empty()) continue;
-        const std::string texto = donde + ": " + NombresAngulos[k];
-        g.grados[k] = NumeroDeCelda(r.campos[std::size_t(c.angulos[k])], texto);
-        CompruebaAngulo(k, g.grados[k], texto);
-        angulo = true;
-    }
-    if (angulo) f.orden.orientacion = g;
+    PonOrientacion(o, c, r, donde, f.orden);
     return f;
 }
 
@@ -155,7 +189,15 @@ void PreparaCarpeta(const std::string& carpeta) {
 }
 
 std::string Extension(Formato f) {
-    return f == Formato::Png ? "png" : "svg";
+    switch (f) {
+    case Formato::Png:
+        return "png";
+    case Formato::Svg:
+        return "svg";
+    case Formato::Pdf:
+        return "pdf";
+    }
+    return {};
 }
 
 std::string Extension(FormatoMalla f) {
@@ -207,72 +249,94 @@ void EscribeFilaNombrada(const Orden& o, Fila& f, Modelo& m, std::string* medida
     }
 }
 
+// The command line's own faults are no row's.
+void CompruebaBase(const Orden& o) {
+    Orden base = o;
+    base.entrada.clear();
+    ParametrosDeOrden(base);
+    for (std::size_t k = 0; o.orientacion && k < 3; ++k)
+        CompruebaAngulo(k, o.orientacion->grados[k], o.orientacion->texto);
+}
+
+// The table, its header and at least one row.
+std::vector<RegistroCsv> LeeTabla(const std::string& ruta) {
+    std::vector<RegistroCsv> tabla;
+    try {
+        tabla = CargaCsv(ruta);
+    } catch (const ErrorArchivo& e) {
+        throw ErrorEntrada(ruta + (e.linea > 0 ? ":" + std::to_string(e.linea) : "") + ": " +
+                           SinLinea(e));
+    }
+    if (tabla.empty()) throw ErrorEntrada(ruta + ": empty; it needs a header row");
+    if (tabla.size() == 1) throw ErrorEntrada(ruta + ": no rows after the header");
+    return tabla;
+}
+
+// Every row checked before anything is written. With --keep-going a bad row
+// is reported, left empty and `fallo` set; otherwise it stops the batch.
+std::vector<std::optional<Fila>> CompruebaFilas(const Orden& o,
+                                                const std::vector<RegistroCsv>& tabla, Modelo& m,
+                                                std::ostream& err, bool& fallo) {
+    const Columnas columnas =
+        LeeCabecera(tabla[0], o.entrada + ":" + std::to_string(tabla[0].linea));
+    std::vector<std::optional<Fila>> filas;
+    std::map<std::string, int> lineas; // each name's line, for duplicates
+    for (std::size_t k = 1; k < tabla.size(); ++k) {
+        const std::string donde = o.entrada + ":" + std::to_string(tabla[k].linea);
+        try {
+            Fila f = CompruebaFila(o, columnas, tabla[k], donde, tabla[0].campos.size(), m);
+            const auto [antes, nuevo] = lineas.emplace(f.nombre, tabla[k].linea);
+            if (!nuevo)
+                throw ErrorEntrada(donde + ": name: \"" + f.nombre + "\" is also on line " +
+                                   std::to_string(antes->second));
+            filas.push_back(std::move(f));
+        } catch (const ErrorEntrada& e) {
+            if (!o.sigue) throw;
+            InformaError(err, e);
+            filas.push_back(std::nullopt);
+            fallo = true;
+        }
+    }
+    return filas;
+}
+
+// The files of every checked row, then measures.csv. A failure stops the
+// batch, or with --keep-going is reported and sets `fallo`.
+void EscribeFilas(const Orden& o, std::vector<std::optional<Fila>>& filas, Modelo& m,
+                  std::ostream& err, bool& fallo) {
+    PreparaCarpeta(o.salida);
+    std::string tablaMedidas = o.medidas ? "name," + CabeceraDeMedidas() + "\n" : "";
+    for (std::optional<Fila>& f : filas) {
+        if (!f) continue;
+        std::string medidas;
+        try {
+            EscribeFilaNombrada(o, *f, m, o.medidas ? &medidas : nullptr);
+            tablaMedidas += medidas;
+        } catch (const ErrorEntrada& e) {
+            if (!o.sigue) throw;
+            InformaError(err, e);
+            fallo = true;
+        }
+    }
+    if (!o.medidas) return;
+    const std::string ruta = o.salida + "/measures.csv";
+    try {
+        EscribeSeguro(ruta, tablaMedidas);
+    } catch (const ErrorArchivo& e) {
+        throw ErrorEntrada(ruta + ": " + SinLinea(e));
+    }
+}
+
 } // namespace
 
 int EjecutaLote(const Orden& o, std::ostream& err) {
     try {
-        // The command line's own faults are no row's.
-        Orden base = o;
-        base.entrada.clear();
-        ParametrosDeOrden(base);
-        for (std::size_t k = 0; o.orientacion && k < 3; ++k)
-            CompruebaAngulo(k, o.orientacion->grados[k], o.orientacion->texto);
-        std::vector<RegistroCsv> tabla;
-        try {
-            tabla = CargaCsv(o.entrada);
-        } catch (const ErrorArchivo& e) {
-            throw ErrorEntrada(o.entrada + (e.linea > 0 ? ":" + std::to_string(e.linea) : "") +
-                               ": " + SinLinea(e));
-        }
-        if (tabla.empty()) throw ErrorEntrada(o.entrada + ": empty; it needs a header row");
-        const Columnas columnas =
-            LeeCabecera(tabla[0], o.entrada + ":" + std::to_string(tabla[0].linea));
-        if (tabla.size() == 1) throw ErrorEntrada(o.entrada + ": no rows after the header");
-
-        // Every row checked before anything is written.
+        CompruebaBase(o);
+        const std::vector<RegistroCsv> tabla = LeeTabla(o.entrada);
         auto m = std::make_unique<Modelo>();
-        std::vector<std::optional<Fila>> filas;
-        std::map<std::string, int> lineas; // each name's line, for duplicates
         bool fallo = false;
-        for (std::size_t k = 1; k < tabla.size(); ++k) {
-            const std::string donde = o.entrada + ":" + std::to_string(tabla[k].linea);
-            try {
-                Fila f = CompruebaFila(o, columnas, tabla[k], donde, tabla[0].campos.size(), *m);
-                const auto [antes, nuevo] = lineas.emplace(f.nombre, tabla[k].linea);
-                if (!nuevo)
-                    throw ErrorEntrada(donde + ": name: \"" + f.nombre + "\" is also on line " +
-                                       std::to_string(antes->second));
-                filas.push_back(std::move(f));
-            } catch (const ErrorEntrada& e) {
-                if (!o.sigue) throw;
-                InformaError(err, e);
-                filas.push_back(std::nullopt);
-                fallo = true;
-            }
-        }
-
-        PreparaCarpeta(o.salida);
-        std::string tablaMedidas = o.medidas ? "name," + CabeceraDeMedidas() + "\n" : "";
-        for (std::optional<Fila>& f : filas) {
-            if (!f) continue;
-            std::string medidas;
-            try {
-                EscribeFilaNombrada(o, *f, *m, o.medidas ? &medidas : nullptr);
-                tablaMedidas += medidas;
-            } catch (const ErrorEntrada& e) {
-                if (!o.sigue) throw;
-                InformaError(err, e);
-                fallo = true;
-            }
-        }
-        if (o.medidas) {
-            const std::string ruta = o.salida + "/measures.csv";
-            try {
-                EscribeSeguro(ruta, tablaMedidas);
-            } catch (const ErrorArchivo& e) {
-                throw ErrorEntrada(ruta + ": " + SinLinea(e));
-            }
-        }
+        std::vector<std::optional<Fila>> filas = CompruebaFilas(o, tabla, *m, err, fallo);
+        EscribeFilas(o, filas, *m, err, fallo);
         return fallo ? 1 : 0;
     } catch (const ErrorEntrada& e) {
         InformaError(err, e);

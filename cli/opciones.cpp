@@ -211,7 +211,6 @@ void LeeMuestras(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     o.sombreado.muestras = n;
 }
 
-
 EjeOrden LeeEje(Lector& l, const std::string& arg, int maximo = EjeMaximo) {
     const std::string uso = arg + " needs NAME FROM TO N";
     EjeOrden e{};
@@ -258,8 +257,9 @@ void LeePintura(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     const std::string& t = l.Valor(arg);
     const auto f = t == "png"   ? std::optional(Formato::Png)
                    : t == "svg" ? std::optional(Formato::Svg)
+                   : t == "pdf" ? std::optional(Formato::Pdf)
                                 : std::nullopt;
-    if (!f) throw ErrorUso("--render is png or svg, not '" + t + "'");
+    if (!f) throw ErrorUso("--render is png, svg or pdf, not '" + t + "'");
     if (std::find(o.pinturas.begin(), o.pinturas.end(), *f) != o.pinturas.end())
         throw ErrorUso("--render " + t + " given twice");
     o.pinturas.push_back(*f);
@@ -350,16 +350,16 @@ constexpr Opcion Opciones[] = {
     {"--pose", Exporta | Lote, Grupo::Ambos, LeePostura},
     {"--min-feature", Exporta | Lote, Grupo::Ambos, LeeDetalle},
     {"--json", Mide, Grupo::Ambos, PonJson},
-    {"--accuracy", Mide, Grupo::Ambos, LeePrecision},
+    {"--accuracy", Mide | Lote | Barrido, Grupo::Ambos, LeePrecision},
     {"--style", Pinta | Hoja | Lote, Grupo::Ambos, LeeEstilo},
     {"--color", Pinta | Hoja | Lote, Grupo::Sombreado, LeeColor},
     {"--color", Exporta, Grupo::Ambos, LeeColorMalla},
     {"--background", Pinta | Hoja | Lote, Grupo::Sombreado, LeeFondo},
-    {"--margin", Pinta | Hoja, Grupo::Sombreado, LeeMargen},
-    {"--flat", Pinta | Hoja, Grupo::Sombreado, PonPlano},
-    {"--samples", Pinta | Hoja, Grupo::Sombreado, LeeMuestras},
-    {"--ao", Pinta | Hoja, Grupo::Sombreado, PonOclusion},
-    {"--view", Pinta | Hoja, Grupo::Ambos, LeeVista},
+    {"--margin", Pinta | Hoja | Lote, Grupo::Sombreado, LeeMargen},
+    {"--flat", Pinta | Hoja | Lote, Grupo::Sombreado, PonPlano},
+    {"--samples", Pinta | Hoja | Lote, Grupo::Sombreado, LeeMuestras},
+    {"--ao", Pinta | Hoja | Lote, Grupo::Sombreado, PonOclusion},
+    {"--view", Pinta | Hoja | Lote, Grupo::Ambos, LeeVista},
     {"--across", Hoja, Grupo::Ambos, LeeColumnas},
     {"--down", Hoja, Grupo::Ambos, LeeFilas},
     {"--log", Hoja | Barrido, Grupo::Ambos, LeeLog},
@@ -369,7 +369,7 @@ constexpr Opcion Opciones[] = {
     {"--measure", Lote, Grupo::Ambos, PonMedidas},
     {"--keep-going", Lote, Grupo::Ambos, PonSigue},
     {"--vary", Barrido, Grupo::Ambos, LeeVaria},
-    {"--jobs", Pinta | Hoja | Barrido, Grupo::Ambos, LeeHilos},
+    {"--jobs", Pinta | Hoja | Lote | Barrido, Grupo::Ambos, LeeHilos},
     {"--shard", Barrido, Grupo::Ambos, LeeParte},
     {"--header", Barrido, Grupo::Ambos, LeeCabecera},
     {"--resume", Barrido, Grupo::Ambos, PonReanuda},

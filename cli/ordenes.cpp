@@ -17,6 +17,7 @@
 #include "medidas_orden.h"
 #include "numeros.h"
 #include "pinta_hoja.h"
+#include "png.h"
 #include "regenera.h"
 #include "sombreado.h"
 #include "superficie_imagen.h"
@@ -241,8 +242,12 @@ QByteArray PintaConcha(Modelo& m, const Orden& o) {
     if (o.estilo == Estilo::Alambre)
         return Codifica(o, QSize(o.lado, o.lado),
                         [&](QPainter& pintor) { PintaAlambre(pintor, m, o, o.lado); });
-    const QImage imagen = ImagenQt(Sombrea(m, o, o.lado, o.hilos));
-    if (o.formato == Formato::Png) return CodificaPng(imagen);
+    const ImagenRgba sombra = Sombrea(m, o, o.lado, o.hilos);
+    if (o.formato == Formato::Png) {
+        const std::string png = CodificaPngRapido(sombra, o.hilos);
+        return QByteArray(png.data(), qsizetype(png.size()));
+    }
+    const QImage imagen = ImagenQt(sombra);
     return Codifica(o, imagen.size(), [&](QPainter& pintor) { pintor.drawImage(0, 0, imagen); });
 }
 

@@ -88,6 +88,11 @@ void InformaError(std::ostream& err, const ErrorEntrada& e);
 int EjecutaLote(const Orden& o, std::ostream& err);
 int EjecutaBarrido(const Orden& o, std::ostream& err);
 
+// The whole text that sweep o writes (its header as o.cabecera says, then
+// every row of o's shard), measured as EjecutaBarrido measures it, in memory.
+// Throws ErrorEntrada.
+std::string TextoDeBarrido(const Orden& o);
+
 // Runs o (a command, not --help or --version) and writes o.salida only when
 // everything before succeeded, through a temporary file, so a failure leaves
 // an earlier file as it was. Reports a failure as one line on err; running

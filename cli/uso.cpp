@@ -33,8 +33,8 @@ std::string Sinopsis(Comando c) {
         return "conchwright-cli sheet [FILE.vel] --across NAME FROM TO N --down NAME FROM TO N\n"
                "         [--log NAME]... -o OUT.png|.svg|.pdf [options]\n";
     case Comando::Lote:
-        return "conchwright-cli batch TABLE.csv -o DIR [--render FMT]... [--export FMT]...\n"
-               "         [--measure] [--keep-going] [options]\n";
+        return "conchwright-cli batch TABLE.csv -o DIR [--render FMT]...\n"
+               "         [--export FMT]... [--measure] [--keep-going] [options]\n";
     case Comando::Barrido:
         return "conchwright-cli sweep [FILE.vel] --vary NAME FROM TO N [--vary ...]...\n"
                "         [--log NAME]... -o OUT.csv [--jobs N] [--shard I/N] [--header never]\n"
@@ -190,7 +190,8 @@ std::string OpcionesMedidas() {
 std::string Lote() {
     return "\n"
            "Batch options:\n"
-           "  --render FMT         a picture of every row, png or svg, as render draws it\n"
+           "  --render FMT         a picture of every row, png, svg or pdf, as render\n"
+           "                       draws it\n"
            "  --export FMT         a mesh of every row: 3ds, stl, obj, ply, glb or 3mf, as\n"
            "                       export writes it (with --solid, --wall)\n"
            "  --measure            DIR/measures.csv: the measures of every row, in the\n"
@@ -200,13 +201,14 @@ std::string Lote() {
            "                       --measure (not both in one batch)\n"
            "TABLE.csv (RFC 4180: quoted fields, CR LF or LF, a UTF-8 byte-order mark) has\n"
            "a header row naming its columns: name, which is required, and any of\n"
-           "D W T S revolutions resolution rings orientation_x orientation_y\n"
-           "orientation_z, which set that value for the row after the command line (an\n"
-           "empty cell keeps it). A name is a plain file name (letters, digits, -, _ and\n"
-           "., not starting with .), once in the table. Each row writes DIR/NAME.EXT\n"
-           "for every format. Every row is checked, as a loaded file is, before anything\n"
-           "is written; a bad one is named by its line (table.csv:7: W: 0.5 is outside\n"
-           "1..10000) and stops the batch, or with --keep-going only its own row.\n";
+           "D W T S revolutions resolution rings model view orientation_x\n"
+           "orientation_y orientation_z, which set that value for the row after the\n"
+           "command line (an empty cell keeps it; a view replaces the angles). A name\n"
+           "is a plain file name (letters, digits, -, _ and ., not starting with .),\n"
+           "once in the table. Each row writes DIR/NAME.EXT for every format. Every\n"
+           "row is checked, as a loaded file is, before anything is written; a bad one\n"
+           "is named by its line (table.csv:7: W: 0.5 is outside 1..10000) and stops\n"
+           "the batch, or with --keep-going only its own row.\n";
 }
 
 std::string Barrido() {

@@ -4,6 +4,7 @@
 // ---------------------------------------------------------------------------
 #include "codifica.h"
 
+#include "png.h"
 #include "rasteriza.h"
 
 #include <QBuffer>
@@ -12,6 +13,8 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
+#include <cstring>
+
 QImage ImagenQt(const ImagenRgba& imagen) {
     const QImage vista(imagen.pixeles.data(), imagen.ancho, imagen.alto, 4 * imagen.ancho,
                        QImage::Format_RGBA8888);
@@ -19,11 +22,16 @@ QImage ImagenQt(const ImagenRgba& imagen) {
 }
 
 QByteArray CodificaPng(const QImage& imagen) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!imagen.save(&buffer, "PNG")) throw ErrorDibujo("the picture could not be encoded as PNG");
-    return bytes;
+    if (imagen.isNull()) throw ErrorDibujo("the picture could not be encoded as PNG");
+    const QImage rgba = imagen.convertToFormat(QImage::Format_RGBA8888);
+    ImagenRgba img;
+    img.ancho = rgba.width(), img.alto = rgba.height();
+    img.pixeles.resize(4 * std::size_t(img.ancho) * std::size_t(img.alto));
+    for (int y = 0; y < img.alto; ++y)
+        std::memcpy(img.pixeles.data() + 4 * std::size_t(img.ancho) * std::size_t(y),
+                    rgba.constScanLine(y), 4 * std::size_t(img.ancho));
+    const std::string png = CodificaPngRapido(img);
+    return QByteArray(png.data(), qsizetype(png.size()));
 }
 
 namespace {

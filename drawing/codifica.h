@@ -17,7 +17,8 @@ struct ImagenRgba;
 // A copy of the rasteriser's picture as a QImage (straight alpha).
 QImage ImagenQt(const ImagenRgba& imagen);
 
-// The image's own pixels as a PNG. Throws ErrorDibujo when Qt cannot encode it.
+// The image's own pixels as a PNG (CodificaPngRapido). Throws ErrorDibujo for a null
+// image or when zlib fails.
 QByteArray CodificaPng(const QImage& imagen);
 
 // What `pinta` draws on a painter of `lado` pixels (one painter unit a pixel,

@@ -14,8 +14,9 @@ struct EntradaZip {
     std::string_view datos; // must outlive the call
 };
 
-// Deflate level: 1, the fastest, costs about a tenth more bytes than the
-// default 6 on a mesh's XML and takes about a third of the time.
+// Deflate level: 1, the fastest, costs a quarter more bytes than the default
+// 6 on a mesh's XML (2.05 MB against 1.64 MB for the largest shell's 10 MB)
+// and takes about a third of the time.
 inline constexpr int NivelZip = 1;
 
 // The archive's bytes: entries in order, deflated at nivel (1..9), each

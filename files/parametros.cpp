@@ -206,9 +206,13 @@ void CompruebaParametros(const Parametros& p, TipoModelo t) {
     if (t == TipoModelo::Propio) return CompruebaParametros(p);
     // Raup's shape values have ranges of their own; the other lines are
     // checked as a file's are, with the start-up shape standing in.
-    auto inicial = std::make_unique<Modelo>();
-    ValoresIniciales(*inicial);
-    Parametros resto = ParametrosDe(*inicial);
+    // Made once: a sweep checks every shell, and a model is megabytes.
+    static const Parametros inicial = [] {
+        auto m = std::make_unique<Modelo>();
+        ValoresIniciales(*m);
+        return ParametrosDe(*m);
+    }();
+    Parametros resto = inicial;
     resto.Revoluciones = p.Revoluciones;
     resto.Resolucion = p.Resolucion;
     resto.PasoAngular = p.PasoAngular;

@@ -38,16 +38,20 @@ std::array<std::string, 21> TextosDeMedidas(const Medidas& x) {
 
 std::string CabeceraCsv() {
     std::string s;
-    for (const char* c : ColumnasMedidas)
-        s += (s.empty() ? "" : ",") + std::string(c);
+    for (const char* c : ColumnasMedidas) {
+        if (!s.empty()) s += ',';
+        s += c;
+    }
     return s;
 }
 
 std::string FilaCsv(const Medidas& x) {
     std::string s;
     const auto t = TextosDeMedidas(x);
-    for (std::size_t i = 0; i < t.size(); ++i)
-        s += (i ? "," : "") + t[i];
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (i) s += ',';
+        s += t[i];
+    }
     return s;
 }
 
@@ -55,11 +59,18 @@ std::string LineaJson(const Medidas& x) {
     std::string s = "{";
     const auto t = TextosDeMedidas(x);
     for (std::size_t i = 0; i < t.size(); ++i) {
-        s += (i ? ",\"" : "\"") + std::string(ColumnasMedidas[i]) + "\":";
-        if (i == ColumnaEnrollamiento)
-            s += "\"" + t[i] + "\"";
-        else
+        if (i) s += ',';
+        s += '"';
+        s += ColumnasMedidas[i];
+        s += "\":";
+        if (i == ColumnaEnrollamiento) {
+            s += '"';
+            s += t[i];
+            s += '"';
+        } else {
             s += t[i].empty() ? "null" : t[i];
+        }
     }
-    return s + "}";
+    s += '}';
+    return s;
 }

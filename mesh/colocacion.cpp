@@ -60,7 +60,7 @@ P3 CentroDeVolumen(const std::vector<P3>& p, const std::vector<std::uint32_t>& i
 }
 
 Colocacion ColocacionDe(Modelo& m, const OpcionesMalla& o, const std::vector<P3>& p,
-                        const std::vector<std::uint32_t>& ind) {
+                        const std::vector<std::uint32_t>& ind, const Giro* giro) {
     assert(!p.empty());
     Colocacion col;
     col.eje = o.Eje;
@@ -69,7 +69,9 @@ Colocacion ColocacionDe(Modelo& m, const OpcionesMalla& o, const std::vector<P3>
     if (!aMedida && o.Pose == Postura::Libre) return col;
     col.tresDs = false;
     const int arriba = ArribaDe(o.Eje);
-    if (o.Pose == Postura::Tumbada) {
+    if (o.Pose == Postura::Tumbada && giro) {
+        col.giro = *giro;
+    } else if (o.Pose == Postura::Tumbada) {
         std::vector<P3> q(p.size());
         std::transform(p.begin(), p.end(), q.begin(), [&](P3 x) { return Mapea(o.Eje, x); });
         col.giro = GiroTumbado(q, Mapea(o.Eje, CentroDeVolumen(p, ind)), arriba);

@@ -34,8 +34,9 @@ int ArribaDe(EjeArriba eje);
 // triangles ind, closed (or capped for the count), as o says. Calls
 // EscalaTresDs without Tamano. Needs p not empty; throws ErrorMalla from the
 // pose and ErrorAritmetico for a non-finite scale.
+// A flat pose's turn is giro when given (as a Colocacion's giro was found).
 Colocacion ColocacionDe(Modelo& m, const OpcionesMalla& o, const std::vector<P3>& p,
-                        const std::vector<std::uint32_t>& ind);
+                        const std::vector<std::uint32_t>& ind, const Giro* giro = nullptr);
 
 // The centre of volume of the closed mesh (p, ind); the mean of p when it
 // holds no volume. Needs p not empty.

@@ -210,17 +210,31 @@ void ConstruyeCerrada(Modelo& m, const OpcionesMalla& o, int R, int P, MallaTria
         a.lista.push_back(i);
     a.fraccion.assign(a.lista.size(), grosor);
     // The placement depends on the rings kept and the rings kept on the
-    // placement (its scale, its rounding): settle both together.
+    // placement (its scale, its rounding): settle both together. The hull of
+    // a flat pose is the costly part, so its turn, from the first mesh, is
+    // kept while the rings settle, then found again for the rings kept.
+    const auto Elige = [&](const Colocacion& col) {
+        return impresion ? AnillosDeImpresion(m, col, R, Q, grosor, o.DetalleMinimo)
+                         : AnillosDistintos(m, col, R, Q, grosor);
+    };
     Borrador b;
     Colocacion col;
     for (int vuelta = 0;; ++vuelta) {
         b = Cerrada(m, a, Q, grosor > 0);
-        col = ColocacionDe(m, o, b.p, b.ind);
+        col = ColocacionDe(m, o, b.p, b.ind, vuelta > 0 ? &col.giro : nullptr);
         if (vuelta == 4) break;
-        const Anillos nuevos = impresion ? AnillosDeImpresion(m, col, R, Q, grosor, o.DetalleMinimo)
-                                         : AnillosDistintos(m, col, R, Q, grosor);
+        const Anillos nuevos = Elige(col);
         if (nuevos == a) break;
         a = nuevos;
+    }
+    if (o.Pose == Postura::Tumbada) {
+        col = ColocacionDe(m, o, b.p, b.ind);
+        const Anillos nuevos = Elige(col);
+        if (!(nuevos == a)) {
+            a = nuevos;
+            b = Cerrada(m, a, Q, grosor > 0);
+            col = ColocacionDe(m, o, b.p, b.ind, &col.giro);
+        }
     }
     const double v = Volumen(b.p, b.ind);
     if (!(std::isfinite(v) && v != 0)) throw ErrorMalla("the shell encloses no volume to print");

@@ -5,6 +5,7 @@
 // ---------------------------------------------------------------------------
 #include "aplicacion.h"
 #include "arreglos.h"
+#include "columnas.h"
 #include "nucleo.h"
 #include "texto.h"
 
@@ -27,12 +28,14 @@ namespace {
 using Numero = std::optional<double>;
 using Ruta = std::filesystem::path;
 
-// As a user would type the number: the shortest text that reads back as the
-// same double ("0.1", "3", "1e+20"; "inf" and "nan", which the command line
-// refuses).
+// As a user would type the number: the shortest plain decimal that reads
+// back as the same double ("0.1", "3", "2000000"), or the shortest with an
+// exponent where the plain one runs long ("1e+300"); "inf" and "nan", which
+// the command line refuses.
 std::string Texto(double v) {
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    char buf[400]; // 1e308 written out in full
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    if (r.ptr - buf > 21) r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
 }
 
@@ -47,8 +50,10 @@ void Pon(std::vector<std::string>& args, const char* opcion, const std::optional
 // The shell's keywords as the command line's value options.
 std::vector<std::string> OpcionesConcha(Numero D, Numero W, Numero T, Numero S, Numero revoluciones,
                                         Numero resolucion, Numero anillos,
-                                        std::optional<std::array<double, 3>> orientacion) {
+                                        std::optional<std::array<double, 3>> orientacion,
+                                        const std::optional<std::string>& modelo) {
     std::vector<std::string> a;
+    Pon(a, "--model", modelo);
     Pon(a, "-D", D);
     Pon(a, "-W", W);
     Pon(a, "-T", T);
@@ -134,10 +139,11 @@ void Guarda(const ConchaPy& c, const Ruta& ruta) {
 py::array_t<std::uint8_t> Pinta(const ConchaPy& c, std::optional<int> lado,
                                 std::optional<std::string> estilo, std::optional<std::string> fondo,
                                 std::optional<std::string> color, std::optional<std::string> modo,
-                                bool espiral, bool eje) {
+                                bool espiral, bool eje, std::optional<std::string> vista) {
     std::vector<std::string> a;
     if (lado) a.insert(a.end(), {"--size", std::to_string(*lado)});
     Pon(a, "--style", estilo);
+    Pon(a, "--view", vista);
     Pon(a, "--background", fondo);
     Pon(a, "--color", color);
     Pon(a, "--mode", modo);
@@ -154,6 +160,51 @@ py::array_t<std::uint8_t> Pinta(const ConchaPy& c, std::optional<int> lado,
                                      Dueno(std::move(imagen)));
 }
 
+py::dict Mide(const ConchaPy& c, Numero precision, Numero pared, Numero tamano) {
+    std::vector<std::string> a;
+    Pon(a, "--accuracy", precision);
+    Pon(a, "--wall", pared);
+    Pon(a, "--size", tamano);
+    const Orden o = OrdenDe(c, "measure", a, "-");
+    const auto textos = SinCandado([&] { return MedidasDeConcha(o); });
+    py::dict d;
+    for (std::size_t k = 0; k < textos.size(); ++k)
+        d[ColumnasMedidas[k]] = columnas::Valor(textos[k]);
+    return d;
+}
+
+// {"W": (1, 1000, 50, "log"), "D": (0, 0.9, 50)} as --vary and --log options.
+std::vector<std::string> OpcionesEjes(const py::dict& ejes) {
+    std::vector<std::string> a, logs;
+    for (const auto& [clave, valor] : ejes) {
+        const std::string nombre = py::str(clave);
+        const py::tuple t = py::tuple(py::reinterpret_borrow<py::object>(valor));
+        if (t.size() != 3 && !(t.size() == 4 && py::str(t[3]).cast<std::string>() == "log"))
+            throw py::value_error("vary[" + nombre +
+                                  "] is (FROM, TO, N) or (FROM, TO, N, \"log\")");
+        a.insert(a.end(), {"--vary", nombre, Texto(t[0].cast<double>()), Texto(t[1].cast<double>()),
+                           std::to_string(t[2].cast<long long>())});
+        if (t.size() == 4) logs.insert(logs.end(), {"--log", nombre});
+    }
+    a.insert(a.end(), logs.begin(), logs.end());
+    return a;
+}
+
+py::object Barre(const py::dict& ejes, std::optional<ConchaPy> concha,
+                 std::optional<std::string> modelo, std::optional<int> hilos, Numero pared,
+                 Numero tamano, bool marco) {
+    std::vector<std::string> a = OpcionesEjes(ejes);
+    Pon(a, "--model", modelo);
+    if (hilos) a.insert(a.end(), {"--jobs", std::to_string(*hilos)});
+    Pon(a, "--wall", pared);
+    Pon(a, "--size", tamano);
+    const Orden o = OrdenDe(concha.value_or(ConchaPy{}), "sweep", a, "-");
+    const std::string csv = SinCandado([&] { return TextoDeBarrido(o); });
+    py::dict d = columnas::Columnas(csv);
+    if (!marco) return d;
+    return py::module_::import("pandas").attr("DataFrame")(d);
+}
+
 std::string Repr(const ConchaPy& c) {
     const Parametros& p = c.valores;
     return "Shell(D=" + TextoDeNumero(p.D) + ", W=" + TextoDeNumero(p.W) +
@@ -161,7 +212,7 @@ std::string Repr(const ConchaPy& c) {
            ", revolutions=" + TextoDeNumero(p.Revoluciones) +
            ", resolution=" + TextoDeNumero(p.Resolucion) + ", rings=" + TextoDeNumero(c.anillos) +
            ", orientation=(" + TextoDeNumero(c.giro[0]) + ", " + TextoDeNumero(c.giro[1]) + ", " +
-           TextoDeNumero(c.giro[2]) + "))";
+           TextoDeNumero(c.giro[2]) + "), model=\"" + NombreDeModelo(c.modelo) + "\")";
 }
 
 // The command line's failures as Python's exceptions, with its messages.
@@ -209,36 +260,43 @@ Long calls release the interpreter's lock, so threads run meanwhile.)";
     py::class_<ConchaPy>(m, "Shell", R"(One shell: its parameters and orientation, checked.
 
 Shell(*, D=None, W=None, T=None, S=None, revolutions=None, resolution=None,
-      rings=None, orientation=None)
+      rings=None, orientation=None, model=None)
 
 A value left out keeps the start-up value (D 0.001, W 1, T 0, S 1, 1
 revolution, resolution 15, 18 rings per revolution, orientation 0 0 0), as
 conchwright-cli without a file does. The ranges are the command line's: D
 0..1.5, W 1..10000, T 0..10, S 0..2, revolutions 1..10, resolution 3..40,
 rings 4..360 per revolution, each orientation angle 0..360 degrees, at most
-1500 rings in all. Raises ValueError (CapacityError for too many rings).)")
+1500 rings in all. model="raup" takes D, W, T and S in Raup's sense, with his
+ranges: D 0..0.99, W 1..10^6, T 0..100, S 0.05..20.
+Raises ValueError (CapacityError for too many rings).)")
         .def(py::init([](Numero D, Numero W, Numero T, Numero S, Numero revolutions,
                          Numero resolution, Numero rings,
-                         std::optional<std::array<double, 3>> orientation) {
+                         std::optional<std::array<double, 3>> orientation,
+                         std::optional<std::string> model) {
                  return CreaConcha(
-                     OpcionesConcha(D, W, T, S, revolutions, resolution, rings, orientation), "");
+                     OpcionesConcha(D, W, T, S, revolutions, resolution, rings, orientation, model),
+                     "");
              }),
              py::kw_only(), py::arg("D") = py::none(), py::arg("W") = py::none(),
              py::arg("T") = py::none(), py::arg("S") = py::none(),
              py::arg("revolutions") = py::none(), py::arg("resolution") = py::none(),
-             py::arg("rings") = py::none(), py::arg("orientation") = py::none())
+             py::arg("rings") = py::none(), py::arg("orientation") = py::none(),
+             py::arg("model") = py::none())
         .def_static(
             "load",
             [](const Ruta& path, Numero D, Numero W, Numero T, Numero S, Numero revolutions,
-               Numero resolution, Numero rings, std::optional<std::array<double, 3>> orientation) {
+               Numero resolution, Numero rings, std::optional<std::array<double, 3>> orientation,
+               std::optional<std::string> model) {
                 return CreaConcha(
-                    OpcionesConcha(D, W, T, S, revolutions, resolution, rings, orientation),
+                    OpcionesConcha(D, W, T, S, revolutions, resolution, rings, orientation, model),
                     path.string());
             },
             py::arg("path"), py::kw_only(), py::arg("D") = py::none(), py::arg("W") = py::none(),
             py::arg("T") = py::none(), py::arg("S") = py::none(),
             py::arg("revolutions") = py::none(), py::arg("resolution") = py::none(),
             py::arg("rings") = py::none(), py::arg("orientation") = py::none(),
+            py::arg("model") = py::none(),
             R"(The shell of a .vel parameter file, checked as File > Load checks it.
 
 The keywords, as Shell's, replace the file's values. Raises OSError when the
@@ -285,14 +343,28 @@ The file is replaced only once complete. Raises OSError or ValueError.)")
         .def("render", &Pinta, py::kw_only(), py::arg("size") = py::none(),
              py::arg("style") = py::none(), py::arg("background") = py::none(),
              py::arg("color") = py::none(), py::arg("mode") = py::none(), py::arg("spiral") = false,
-             py::arg("axis") = false,
+             py::arg("axis") = false, py::arg("view") = py::none(),
              R"(The picture conchwright-cli render draws: uint8 (size, size, 4), RGBA.
 
 size: pixels of the square's side, 16..4096 (377 when left out).
 style: "wire" (the default) or "shaded".
 background, color: the shaded style's colours, a colour name or "#rrggbb".
 mode: the wire style's mesh, "none", "vertexs", "rings", "cuads" or
-  "triangles"; spiral and axis draw its overlays.)")
+  "triangles"; spiral and axis draw its overlays.
+view: a named view instead of the orientation: "apertural", "abapertural",
+  "apical", "umbilical" or "lateral".)")
+        .def("measure", &Mide, py::kw_only(), py::arg("accuracy") = py::none(),
+             py::arg("wall") = py::none(), py::arg("size") = py::none(),
+             R"(The measures conchwright-cli measure prints: a dict of its columns.
+
+Each value is the command's own number as it prints it (10 significant
+digits), NaN where the command prints none, and coiling's word
+("overlapping", "touching" or "open"). Measured on the smooth tube of the
+model's equations, so resolution does not matter.
+accuracy: relative accuracy of the integrals, 1e-12..0.1 (1e-6 when left out).
+wall: wall_volume's thickness as a fraction of the ring radius (0.1).
+size: millimetres, the largest extent scaled as an export's; None keeps
+  model units.)")
         .def_property_readonly(
             "D", [](const ConchaPy& c) { return c.valores.D; },
             "Gap growth (a single-precision value).")
@@ -315,5 +387,23 @@ mode: the wire style's mesh, "none", "vertexs", "rings", "cuads" or
             "orientation",
             [](const ConchaPy& c) { return py::make_tuple(c.giro[0], c.giro[1], c.giro[2]); },
             "The three angles in degrees: x, y, z.")
+        .def_property_readonly(
+            "model", [](const ConchaPy& c) { return NombreDeModelo(c.modelo); },
+            "\"native\" (the program's own) or \"raup\" (Raup's D and T).")
         .def("__repr__", &Repr);
+
+    m.def("sweep", &Barre, py::arg("vary"), py::kw_only(), py::arg("shell") = py::none(),
+          py::arg("model") = py::none(), py::arg("jobs") = py::none(), py::arg("wall") = py::none(),
+          py::arg("size") = py::none(), py::arg("as_frame") = false,
+          R"(The measures of every shell of a grid, as conchwright-cli sweep gives them.
+
+vary: {NAME: (FROM, TO, N)} or (FROM, TO, N, "log") for each axis, NAME one
+  of D W T S revolutions resolution rings; the last axis varies fastest.
+shell: the shell whose other values every cell keeps (the start-up values
+  when left out); model: "native" or "raup" for every cell.
+jobs: threads (every core when left out): the numbers do not depend on it.
+wall, size: as for Shell.measure.
+Returns a dict of NumPy columns, the axes first, then measure's columns
+(float64, coiling as str), or a pandas DataFrame with as_frame=True.
+Raises ValueError naming the first bad cell.)");
 }

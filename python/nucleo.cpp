@@ -6,6 +6,7 @@
 
 #include "argumentos.h"
 #include "mallas.h"
+#include "medidas_orden.h"
 #include "regenera.h"
 
 #include <cassert>
@@ -35,6 +36,7 @@ ConchaPy CreaConcha(const std::vector<std::string>& opciones, const std::string&
     c.giro[0] = m->GiroX;
     c.giro[1] = m->GiroY;
     c.giro[2] = m->GiroZ;
+    c.modelo = o.modelo;
     return c;
 }
 
@@ -48,7 +50,7 @@ Orden OrdenDe(const ConchaPy& c, const std::string& comando,
 std::unique_ptr<Modelo> ModeloDe(const Orden& o) {
     auto m = std::make_unique<Modelo>();
     PreparaModelo(o, *m);
-    TraduceErrores(o.salida, [&] { RegeneraConcha(*m); });
+    TraduceErrores(o.salida, [&] { RegeneraConcha(*m, o.modelo); });
     return m;
 }
 
@@ -76,6 +78,13 @@ void EscribeDeOrden(const Orden& o) {
     auto m = std::make_unique<Modelo>();
     PreparaModelo(o, *m);
     EscribeOrden(o, *m);
+}
+
+std::array<std::string, ColumnasMedidas.size()> MedidasDeConcha(const Orden& o) {
+    assert(o.comando == Comando::Mide);
+    auto m = std::make_unique<Modelo>();
+    PreparaModelo(o, *m);
+    return TextosDeMedidas(MedidasDeOrden(o, *m));
 }
 
 QImage ImagenDeOrden(const Orden& o) {

@@ -5,12 +5,14 @@
 #pragma once
 
 #include "malla.h"
+#include "medidas.h"
 #include "modelo.h"
 #include "ordenes.h"
 #include "parametros.h"
 
 #include <QImage>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +27,7 @@ struct ConchaPy {
     Parametros valores{};
     float anillos = 0; // AnillosPorVuelta
     float giro[3] = {0, 0, 0};
+    TipoModelo modelo = TipoModelo::Propio;
 };
 
 // The shell of those options, from a .vel file when archivo is not empty,
@@ -52,6 +55,11 @@ void MallaDeOrden(const Orden& o, MallaTriangulos& malla);
 // Writes the file of o (an export or a save) as the command does. Throws
 // ErrorEntrada.
 void EscribeDeOrden(const Orden& o);
+
+// The measures that `measure` prints for o (a measure order), each as the
+// command's text: a number, "" for none, or the coiling's word. Throws
+// ErrorEntrada.
+std::array<std::string, ColumnasMedidas.size()> MedidasDeConcha(const Orden& o);
 
 // The picture that `render` writes for o (a render order to a .png), decoded
 // as RGBA, 8 bits a channel. Throws ErrorEntrada. Precondition: a

@@ -21,7 +21,7 @@ PACKAGES=(
   libqhull-dev prusa-slicer
   pybind11-dev python3-dev python3-numpy python3-pytest python3-venv python3-pip python3-setuptools
   python3-matplotlib jupyter-nbconvert python3-ipykernel
-  python3-pil python3-wheel
+  python3-pil python3-wheel python3-pandas
   emscripten chromium parallel zlib1g-dev
   poppler-utils librsvg2-bin
 )

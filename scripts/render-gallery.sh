@@ -121,6 +121,16 @@ render shaded-whelk examples/whelk.vel --style shaded --color wheat --background
   -o "$out/sheet-W-T.png"
 made+=("sheet-W-T.png")
 
+# The coiling map of a W x D sweep in Raup's model, drawn by matplotlib, whose
+# fonts vary from machine to machine, so --check leaves it out.
+if [ "$check" = 0 ]; then
+  "$cli" sweep --model raup --vary W 1 100 100 --log W --vary D 0 0.99 100 -T 0 -S 1 \
+    --revolutions 3 -o "$out/sweep-W-D.csv"
+  /usr/bin/python3 scripts/plot-sweep.py "$out/sweep-W-D.csv" "$out/sweep-W-D.png"
+  rm "$out/sweep-W-D.csv"
+  made+=("sweep-W-D.png")
+fi
+
 if [ "$check" = 1 ]; then
   stale=0
   for f in "${made[@]}"; do

@@ -9,6 +9,7 @@
 #include "medidas.h"
 #include "modelo.h"
 #include "parametros.h"
+#include "raup.h"
 #include "regenera.h"
 #include "texto.h"
 
@@ -43,12 +44,16 @@ class ConchaWeb {
         ValoresIniciales(*m_);
     }
 
-    // The seven values as typed (D, W, T, S, revolutions, resolution, rings per
-    // revolution). On success the shell and its mesh are replaced; on failure
-    // they stay, and Mensaje() and Campo() say why.
-    bool Pon(val textos) {
+    // The model's name ("native" or "raup") and the seven values as typed (D,
+    // W, T, S, revolutions, resolution, rings per revolution), checked as the
+    // command line checks them. On success the shell and its mesh are
+    // replaced; on failure they stay, and Mensaje() and Campo() say why.
+    bool Pon(const std::string& modelo, val textos) {
         mensaje_.clear();
         campo_ = -1;
+        const auto t = TipoModeloDeNombre(modelo);
+        if (!t)
+            return Falla(-1, "the model is native or raup, not '" + TextoVisible(modelo, 20) + "'");
         try {
             Parametros p = ParametrosIniciales();
             for (std::size_t k = 0; k < CamposArchivo.size(); ++k) {
@@ -60,7 +65,7 @@ class ConchaWeb {
                 PonValorLinea(p, k, LeeNumero(t));
             }
             try {
-                CompruebaParametros(p);
+                CompruebaParametros(p, *t);
             } catch (const ErrorArchivo& e) {
                 return Falla(e.linea - 1, SinLinea(e));
             }
@@ -68,13 +73,14 @@ class ConchaWeb {
             PonParametros(*prueba_, p);
             CalculaAnillos(*prueba_);
             if (!CabeEnMalla(*prueba_)) return Falla(-1, TextoExcesoAnillos(*prueba_));
-            RegeneraConcha(*prueba_);
+            RegeneraConcha(*prueba_, *t);
             ConstruyeMalla(*prueba_, OpcionesDeFormato(FormatoMalla::Obj, {}), mallaPrueba_);
         } catch (const ErrorConcha& e) {
             return Falla(-1, e.what());
         }
         std::swap(m_, prueba_);
         std::swap(malla_, mallaPrueba_);
+        tipo_ = *t;
         return true;
     }
 
@@ -158,7 +164,7 @@ class ConchaWeb {
         o.Union = conUnion;
         val textos = val::array();
         try {
-            for (const std::string& t : TextosDeMedidas(MideConcha(*m_, TipoModelo::Propio, o)))
+            for (const std::string& t : TextosDeMedidas(MideConcha(*m_, tipo_, o)))
                 textos.call<void>("push", t);
         } catch (const std::invalid_argument& e) {
             mensaje_ = e.what();
@@ -173,7 +179,7 @@ class ConchaWeb {
     int Vertices() const { return int(malla_.Vertices()); }
 
     // One regeneration of the current values, as the speed test times it.
-    void Regenera() { RegeneraConcha(*m_); }
+    void Regenera() { RegeneraConcha(*m_, tipo_); }
 
   private:
     // Formed once: a model's six grids are too many to clear at every value.
@@ -202,19 +208,23 @@ class ConchaWeb {
     MallaTriangulos malla_, mallaPrueba_;
     std::string bytes_, mensaje_;
     int campo_ = -1;
+    TipoModelo tipo_ = TipoModelo::Propio;
 };
 
-// The ranges of the seven values' controls, for the sliders: name, minimum,
-// maximum, step. The angle step's control is Rings/Rev.
-val Rangos() {
+// The ranges of the seven values in a model ("native" or "raup"), for the
+// sliders: name, minimum, maximum, and the step of the value's control. The
+// angle step's control is Rings/Rev.
+val Rangos(const std::string& modelo) {
+    const TipoModelo t = TipoModeloDeNombre(modelo).value_or(TipoModelo::Propio);
     val r = val::array();
     for (const CampoArchivo& c : CamposArchivo) {
-        const ControlParametro& k =
-            ControlDe(c.modelo == &Modelo::PasoAngular ? &Modelo::AnillosPorVuelta : c.modelo);
+        const auto campo = c.modelo == &Modelo::PasoAngular ? &Modelo::AnillosPorVuelta : c.modelo;
+        const ControlParametro& k = ControlDe(campo);
+        const RangoValor rango = RangoDe(t, campo);
         val x = val::object();
         x.set("nombre", std::string(k.nombre));
-        x.set("minimo", k.Minimo());
-        x.set("maximo", k.Maximo());
+        x.set("minimo", rango.minimo);
+        x.set("maximo", rango.maximo);
         x.set("paso", double(k.paso) / k.factor);
         r.call<void>("push", x);
     }

@@ -5,7 +5,6 @@ import ConchaModulo from './conchwright.js';
 
 const M = await ConchaModulo();
 const concha = new M.Concha();
-const rangos = M.rangos();
 // As the command line names the values, for the link's fragment.
 const claves = ['D', 'W', 'T', 'S', 'revolutions', 'resolution', 'rings'];
 const LOG_W = 1; // W's slider steps its logarithm
@@ -13,10 +12,12 @@ const $ = (id) => document.getElementById(id);
 
 // ----- Values -------------------------------------------------------------
 let textos = concha.textosDeVel(concha.vel()); // the last good values, as typed
-const campos = [], deslizadores = [];
+let modelo = 'native'; // the model of the last good values
+const campos = [], deslizadores = [], rotulos = [];
+const modeloPedido = () => $('modelo').value;
 
 function construyeControles() {
-  rangos.forEach((r, k) => {
+  M.rangos(modelo).forEach((r, k) => {
     const fila = document.createElement('div');
     fila.className = 'valor';
     const etiqueta = document.createElement('label');
@@ -26,11 +27,6 @@ function construyeControles() {
     d.type = 'range';
     d.id = 'r-' + k;
     d.setAttribute('aria-label', r.nombre + (k === LOG_W ? ' slider (logarithmic)' : ' slider'));
-    if (k === LOG_W) {
-      d.min = Math.log10(r.minimo); d.max = Math.log10(r.maximo); d.step = 0.001;
-    } else {
-      d.min = r.minimo; d.max = r.maximo; d.step = r.paso;
-    }
     const t = document.createElement('input');
     t.type = 'text';
     t.id = 't-' + k;
@@ -40,7 +36,6 @@ function construyeControles() {
     const rango = document.createElement('span');
     rango.className = 'rango';
     rango.id = 'g-' + k;
-    rango.textContent = r.minimo + ' to ' + r.maximo + (k === LOG_W ? ', logarithmic slider' : '');
     t.setAttribute('aria-describedby', rango.id + ' mensaje');
     d.addEventListener('input', (e) => {
       t.value = textoDeDeslizador(k);
@@ -52,6 +47,22 @@ function construyeControles() {
     $('valores').append(fila);
     campos.push(t);
     deslizadores.push(d);
+    rotulos.push(rango);
+  });
+  ponRangos();
+}
+
+// The sliders' ranges in the chosen model.
+function ponRangos() {
+  M.rangos(modeloPedido()).forEach((r, k) => {
+    const d = deslizadores[k];
+    if (k === LOG_W) {
+      d.min = Math.log10(r.minimo); d.max = Math.log10(r.maximo); d.step = 0.001;
+    } else {
+      d.min = r.minimo; d.max = r.maximo; d.step = r.paso;
+    }
+    rotulos[k].textContent = r.minimo + ' to ' + r.maximo + (k === LOG_W ? ', logarithmic slider' : '');
+    ponDeslizador(k, campos[k].value);
   });
 }
 
@@ -82,7 +93,7 @@ function intenta(k, texto) {
 }
 
 function intentaTodos(nuevos, k) {
-  if (!concha.pon(nuevos)) {
+  if (!concha.pon(modeloPedido(), nuevos)) {
     const c = concha.campo();
     campos.forEach((t) => t.removeAttribute('aria-invalid'));
     campos[c >= 0 ? c : k].setAttribute('aria-invalid', 'true');
@@ -90,6 +101,7 @@ function intentaTodos(nuevos, k) {
     return false;
   }
   textos = nuevos;
+  modelo = modeloPedido();
   $('mensaje').textContent = '';
   muestraValores();
   ponFragmento();
@@ -100,7 +112,7 @@ function intentaTodos(nuevos, k) {
 
 // ----- The link --------------------------------------------------------------
 function fragmento() {
-  return claves.map((c, k) => c + '=' + encodeURIComponent(textos[k])).join('&');
+  return 'model=' + modelo + '&' + claves.map((c, k) => c + '=' + encodeURIComponent(textos[k])).join('&');
 }
 
 function ponFragmento() {
@@ -111,9 +123,11 @@ function ponFragmento() {
 }
 
 // The values of a fragment, over the current ones; null when it names none.
+// Its model goes into the model's list.
 function textosDeFragmento(f) {
   const p = new URLSearchParams(f.replace(/^#/, ''));
-  let alguno = false;
+  let alguno = p.has('model');
+  if (alguno) { $('modelo').value = p.get('model'); ponRangos(); }
   const t = textos.slice();
   claves.forEach((c, k) => {
     if (p.has(c)) { t[k] = p.get(c); alguno = true; }
@@ -317,7 +331,15 @@ function descarga(formato) {
 
 document.querySelectorAll('button[data-formato]').forEach((b) =>
   b.addEventListener('click', () => descarga(b.dataset.formato)));
-$('vel').addEventListener('click', () => guarda(new TextEncoder().encode(concha.vel()), 'shell.vel'));
+$('vel').addEventListener('click', () => {
+  if (modelo !== 'native') {
+    $('mensaje').textContent = 'A .vel file holds only the native model\'s values, not a shell of Raup\'s model';
+    return;
+  }
+  guarda(new TextEncoder().encode(concha.vel()), 'shell.vel');
+});
+
+$('modelo').addEventListener('change', () => { ponRangos(); intentaTodos(textos.slice(), 0); });
 
 // ----- Measures ------------------------------------------------------------------
 // The export's wall fraction and size; the command line's default accuracy.
@@ -374,6 +396,9 @@ $('ejemplo').addEventListener('change', async () => {
   const texto = await (await fetch('examples/' + encodeURIComponent(n) + '.vel')).text();
   const t = concha.textosDeVel(texto);
   if (t.length !== textos.length) { $('mensaje').textContent = n + '.vel: ' + concha.mensaje(); return; }
+  // A parameter file holds the native model's values.
+  $('modelo').value = 'native';
+  ponRangos();
   muestraTextos(t);
   intentaTodos(t, 0);
 });

@@ -53,6 +53,15 @@ TEST(Barrido, RowsComeInGridOrderLastAxisFastest) {
                 EXPECT_TRUE(l[k].starts_with(inicio)) << l[k] << " should start " << inicio;
                 ++k;
             }
+    // The measures of a cell are those of a single measure run.
+    ASSERT_EQ(c.Corre({"measure", "-W", "10", "-D", "0.5", "--revolutions", "2", "--rings", "12",
+                       "-o", "uno.csv"})
+                  .codigo,
+              0);
+    const std::vector<std::string> uno = Lineas(c.Lee("uno.csv"));
+    ASSERT_EQ(uno.size(), 2u);
+    EXPECT_EQ(l[0], "W,D,revolutions," + uno[0]);
+    EXPECT_EQ(l[11], "10,0.5,2," + uno[1]);
 }
 
 TEST(Barrido, SameBytesFromAnyThreadsShardsAndGnuParallel) {

@@ -11,12 +11,13 @@ namespace {
 using Args = std::vector<std::string>;
 
 // Quoted names and values, a byte-order mark, CR LF, empty cells that keep
-// the command line's values, and an orientation column.
-const std::string Tabla = "\xEF\xBB\xBFname,W,D,T,revolutions,rings,orientation_y\r\n"
-                          "\"snail-a\",2,0.2,,3,20,\r\n"
-                          "\"whelk.b\",\"3\",0.05,\"2.5\",4,24,40\r\n";
+// the command line's values, an orientation column and a view column.
+const std::string Tabla = "\xEF\xBB\xBFname,W,D,T,revolutions,rings,orientation_y,view\r\n"
+                          "\"snail-a\",2,0.2,,3,20,,\r\n"
+                          "\"whelk.b\",\"3\",0.05,\"2.5\",4,24,40,\r\n"
+                          "apex,3,0.05,2.5,4,24,,apical\r\n";
 
-// The same two shells as single commands' value options.
+// The same shells as single commands' value options.
 const Args ValoresA = {"-W", "2", "-D", "0.2", "--revolutions", "3", "--rings", "20"};
 const Args ValoresB = {"-W", "3", "-D", "0.05", "-T", "2.5", "--revolutions", "4", "--rings", "24"};
 
@@ -38,23 +39,25 @@ TEST(Lote, TableRowsWriteTheFilesOfSingleRenderAndExportRuns) {
         c.Corre({"batch", "t.csv", "-o", "out", "--export", "stl", "--export", "3ds", "--solid"});
     ASSERT_EQ(r.codigo, 0) << r.error;
     EXPECT_EQ(r.error, "");
-    EXPECT_EQ(c.Nombres("out"),
-              (std::set<std::string>{"snail-a.png", "snail-a.svg", "snail-a.stl", "snail-a.3ds",
-                                     "whelk.b.png", "whelk.b.svg", "whelk.b.stl", "whelk.b.3ds"}));
+    std::set<std::string> nombres;
+    for (const char* n : {"snail-a", "whelk.b", "apex"})
+        for (const char* ext : {"png", "svg", "stl", "3ds"})
+            nombres.insert(std::string(n) + "." + ext);
+    EXPECT_EQ(c.Nombres("out"), nombres);
 
     const struct {
         const char* nombre;
         Args valores;
-        const char* y; // the row's orientation_y, else the command line's 0
-    } filas[] = {{"snail-a", ValoresA, "0"}, {"whelk.b", ValoresB, "40"}};
+        Args giro; // the row's orientation_y or view, else the command line's angles
+    } filas[] = {{"snail-a", ValoresA, {"--orientation", "330", "0", "10"}},
+                 {"whelk.b", ValoresB, {"--orientation", "330", "40", "10"}},
+                 {"apex", ValoresB, {"--view", "apical"}}};
     for (const auto& f : filas) {
         for (const char* ext : {"png", "svg"}) {
             const std::string uno = std::string("one.") + ext;
-            ASSERT_EQ(c.Corre(Une({"render", "-o", uno, "--orientation", "330", f.y, "10", "--size",
-                                   "300"},
-                                  f.valores))
-                          .codigo,
-                      0);
+            ASSERT_EQ(
+                c.Corre(Une(Une({"render", "-o", uno, "--size", "300"}, f.giro), f.valores)).codigo,
+                0);
             EXPECT_TRUE(c.Lee(uno) == c.Lee(std::string("out/") + f.nombre + "." + ext))
                 << f.nombre << "." << ext;
         }
@@ -96,7 +99,17 @@ TEST(Lote, BadRowsAreNamedAndNothingIsWritten) {
         {"fields", cabeza + "a,2\n", "conchwright-cli: t.csv:2: 2 fields where the header has 3\n"},
         {"unknown column", "name,X\na,1\n",
          "conchwright-cli: t.csv:1: unknown column \"X\"; the columns are name, D, W, T, S, "
-         "revolutions, resolution, rings, orientation_x, orientation_y, orientation_z\n"},
+         "revolutions, resolution, rings, model, view, orientation_x, orientation_y, "
+         "orientation_z\n"},
+        {"model", "name,model\na,raup\nb,Raup\n",
+         "conchwright-cli: t.csv:3: model: \"Raup\" is neither native nor raup\n"},
+        {"range of the row's model", "name,model,W\na,raup,2e5\nb,,2e5\n",
+         "conchwright-cli: t.csv:3: W: 200000 is outside 1..10000\n"},
+        {"view and an angle", "name,view,orientation_x\na,apical,\nb,lateral,30\n",
+         "conchwright-cli: t.csv:3: view: a view and orientation_x exclude each other\n"},
+        {"unknown view", "name,view\na,top\n",
+         "conchwright-cli: t.csv:2: view: \"top\" is none of apertural, abapertural, apical, "
+         "umbilical, lateral\n"},
         {"no name column", "W,D\n2,0.2\n", "conchwright-cli: t.csv:1: no name column\n"},
         {"header only", cabeza, "conchwright-cli: t.csv: no rows after the header\n"},
         {"quote in a field", cabeza + "a,2,0\"2\n",
@@ -110,6 +123,38 @@ TEST(Lote, BadRowsAreNamedAndNothingIsWritten) {
         EXPECT_EQ(r.error, k.error) << k.nombre;
         EXPECT_FALSE(c.Existe("out")) << k.nombre;
     }
+}
+
+TEST(Lote, MeasuresAreThoseOfSingleMeasureRunsInTableOrder) {
+    CarpetaLote c;
+    c.Escribe("t.csv", "name,model,W,D,T,revolutions\n"
+                       "z,,2,0.2,1.5,3\n"
+                       "a,raup,2,0.5,0,3\n"
+                       "m,native,3,0.05,2,2\n");
+    const Resultado r = c.Corre(
+        {"batch", "t.csv", "-o", "out", "--measure", "--accuracy", "1e-5", "--wall", "0.2"});
+    ASSERT_EQ(r.codigo, 0) << r.error;
+    EXPECT_EQ(c.Nombres("out"), std::set<std::string>{"measures.csv"});
+    const struct {
+        const char* nombre;
+        Args valores;
+    } filas[] = {
+        {"z", {"-W", "2", "-D", "0.2", "-T", "1.5", "--revolutions", "3"}},
+        {"a", {"--model", "raup", "-W", "2", "-D", "0.5", "--revolutions", "3"}},
+        {"m", {"-W", "3", "-D", "0.05", "-T", "2", "--revolutions", "2"}},
+    };
+    std::string esperado;
+    for (const auto& f : filas) {
+        ASSERT_EQ(c.Corre(Une({"measure", "-o", "uno.csv", "--accuracy", "1e-5", "--wall", "0.2"},
+                              f.valores))
+                      .codigo,
+                  0);
+        const std::string uno = c.Lee("uno.csv");
+        const std::size_t salto = uno.find('\n');
+        if (esperado.empty()) esperado = "name," + uno.substr(0, salto + 1);
+        esperado += f.nombre + ("," + uno.substr(salto + 1));
+    }
+    EXPECT_EQ(c.Lee("out/measures.csv"), esperado);
 }
 
 TEST(Lote, KeepGoingDoesTheGoodRowsAndFailsAtTheEnd) {
@@ -137,7 +182,11 @@ TEST(Lote, CommandLineFaultsAreUsageErrors) {
         {{"batch", "t.csv", "-o", "out", "--render", "png", "--export", "stl", "--size", "60"},
          "--size counts pixels for --render and millimetres for --export and --measure: give it "
          "to a batch of one kind"},
-        {{"batch", "t.csv", "-o", "out", "--render", "jpg"}, "--render is png or svg, not 'jpg'"},
+        {{"batch", "t.csv", "-o", "out", "--render", "jpg"},
+         "--render is png, svg or pdf, not 'jpg'"},
+        {{"batch", "t.csv", "-o", "out", "--render", "png", "--view", "apical", "--orientation",
+          "1", "2", "3"},
+         "--view and --orientation exclude each other"},
         {{"batch", "t.csv", "-o", "out", "--export", "stl", "--export", "stl"},
          "--export stl given twice"},
         {{"batch", "t.csv", "-o", "out", "--export", "stl", "--mode", "rings"},

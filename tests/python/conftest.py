@@ -25,6 +25,13 @@ def corre_cli(*args):
     return r.returncode, linea.removeprefix("conchwright-cli: ")
 
 
+def salida_cli(*args):
+    """What conchwright-cli with args prints on standard output; it must succeed."""
+    r = subprocess.run([programa(), *map(str, args)], capture_output=True, text=True)
+    assert r.returncode == 0, r.stderr
+    return r.stdout
+
+
 def cli(*args):
     estado, mensaje = corre_cli(*args)
     assert estado == 0, mensaje

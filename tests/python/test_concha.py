@@ -1,5 +1,8 @@
 # The module against conchwright-cli: the same grids, meshes, pictures, files
 # and messages, read back from the program's own files with NumPy and Pillow.
+import csv
+import io
+import math
 import sys
 import threading
 
@@ -8,7 +11,7 @@ import pytest
 from PIL import Image
 
 import conchwright
-from conftest import EJEMPLOS, cli, corre_cli, lee_obj, lee_stl
+from conftest import EJEMPLOS, cli, corre_cli, lee_obj, lee_stl, salida_cli
 
 # Each shell twice: as the module's keywords and as the command line's options.
 CONCHAS = {
@@ -131,6 +134,62 @@ def test_render_is_the_cli_png_decoded(pintura, tmp_path):
     np.testing.assert_array_equal(imagen, png(tmp_path / "x.png"))
 
 
+def filas_csv(texto):
+    """The CLI's CSV rows as dicts of their fields' texts, read by Python's csv module."""
+    return list(csv.DictReader(io.StringIO(texto)))
+
+
+def igual_al_texto(valor, texto):
+    # The command's text read as a number, NaN for an empty field, or the word.
+    if texto == "":
+        return isinstance(valor, float) and math.isnan(valor)
+    try:
+        return valor == float(texto)
+    except ValueError:
+        return valor == texto
+
+
+MEDIDAS = {
+    "native": (dict(W=3, T=2, revolutions=3, rings=36), dict(),
+               ["-W", "3", "-T", "2", "--revolutions", "3", "--rings", "36"]),
+    "native-wall-60mm": (dict(W=3, T=2, revolutions=3, rings=36), dict(wall=0.2, size=60),
+                         ["-W", "3", "-T", "2", "--revolutions", "3", "--rings", "36",
+                          "--wall", "0.2", "--size", "60"]),
+    "raup-coarse": (dict(W=2, D=0.4, revolutions=2, model="raup"), dict(accuracy=1e-3),
+                    ["-W", "2", "-D", "0.4", "--revolutions", "2", "--model", "raup",
+                     "--accuracy", "0.001"]),
+}
+
+
+@pytest.mark.parametrize("caso", MEDIDAS)
+def test_measure_is_the_cli_row(caso):
+    concha_kw, kw, args = MEDIDAS[caso]
+    (fila,) = filas_csv(salida_cli("measure", *args))
+    medidas = conchwright.Shell(**concha_kw).measure(**kw)
+    assert list(medidas) == list(fila)
+    for columna, texto in fila.items():
+        assert igual_al_texto(medidas[columna], texto), (columna, medidas[columna], texto)
+
+
+def test_sweep_is_the_cli_sweep():
+    concha = conchwright.Shell(T=1, revolutions=2, rings=24)
+    columnas = conchwright.sweep({"W": (1.5, 100, 4, "log"), "D": (0, 0.6, 3)}, shell=concha,
+                                 model="raup", jobs=2)
+    filas = filas_csv(salida_cli("sweep", "-T", "1", "--revolutions", "2", "--rings", "24",
+                                 "--vary", "W", "1.5", "100", "4", "--vary", "D", "0", "0.6", "3",
+                                 "--log", "W", "--model", "raup", "-o", "-"))
+    assert list(columnas) == list(filas[0]) and len(filas) == 12
+    assert columnas["W"].dtype == np.float64 and columnas["coiling"].dtype.kind == "U"
+    for nombre, columna in columnas.items():
+        assert len(columna) == 12
+        for valor, fila in zip(columna, filas):
+            assert igual_al_texto(valor.item(), fila[nombre]), (nombre, valor, fila[nombre])
+    marco = conchwright.sweep({"W": (1.5, 100, 4, "log"), "D": (0, 0.6, 3)}, shell=concha,
+                              model="raup", as_frame=True)
+    assert list(marco.columns) == list(columnas) and len(marco) == 12
+    np.testing.assert_array_equal(marco["volume"].to_numpy(), columnas["volume"])
+
+
 # Each bad call beside the command line that is refused the same way.
 MALOS = {
     "W below its range": (lambda: conchwright.Shell(W=0), ["export", "-W", "0"]),
@@ -150,14 +209,23 @@ MALOS = {
         lambda: conchwright.Shell(resolution=7.5).mesh(kind="solid"),
         ["export", "--resolution", "7.5", "--solid"]),
     "unknown format": (lambda: conchwright.Shell().export("x.dxf"), ["export"]),
+    "W beyond Raup's range": (lambda: conchwright.Shell(W=2e6, model="raup"),
+                              ["export", "-W", "2000000", "--model", "raup"]),
+    "unknown model": (lambda: conchwright.Shell(model="lamarck"), ["export", "--model", "lamarck"]),
+    "accuracy too coarse": (lambda: conchwright.Shell().measure(accuracy=0.5),
+                            ["measure", "--accuracy", "0.5"]),
+    "a bad cell of a sweep": (lambda: conchwright.sweep({"W": (0.5, 3, 3)}),
+                              ["sweep", "--vary", "W", "0.5", "3", "3"]),
 }
 
 
 @pytest.mark.parametrize("caso", MALOS)
 def test_bad_values_raise_value_error_with_the_cli_message(caso, tmp_path):
     llamada, args = MALOS[caso]
-    salida = "x.dxf" if caso == "unknown format" else tmp_path / ("x.png" if args[0] == "render"
-                                                                  else "x.stl")
+    salida = {"render": tmp_path / "x.png", "export": tmp_path / "x.stl", "measure": "-",
+              "sweep": "-"}[args[0]]
+    if caso == "unknown format":
+        salida = "x.dxf"
     estado, mensaje = corre_cli(*args, "-o", salida)
     assert estado != 0
     with pytest.raises(ValueError) as e:
@@ -219,12 +287,19 @@ def test_two_threads_render_at_once():
             np.testing.assert_array_equal(imagen, esperadas[k])
 
 
-def test_a_long_call_lets_other_threads_run():
-    # Another thread counts while this one builds the largest wall. Were the
-    # interpreter's lock held through the call, the counter could move only
-    # in the switch interval around it (0.1 ms here: a few thousand counts);
+LARGAS = {
+    "mesh": lambda: concha("largest").mesh(kind="wall", size=60),
+    "sweep": lambda: conchwright.sweep({"W": (1.5, 1000, 20, "log"), "D": (0, 0.9, 10)},
+                                       model="raup", jobs=1),
+}
+
+
+@pytest.mark.parametrize("llamada", LARGAS)
+def test_a_long_call_lets_other_threads_run(llamada):
+    # Another thread counts while this one is in a long call. Were the
+    # interpreter's lock held through it, the counter could move only in the
+    # switch interval around the call (0.1 ms here: a few thousand counts);
     # released, it counts through the whole call (some hundred thousand).
-    s = concha("largest")
     conchwright.Shell().mesh()  # NumPy's first import, which lets threads run
     cuenta = 0
     sigue = True
@@ -240,7 +315,7 @@ def test_a_long_call_lets_other_threads_run():
     hilo.start()
     try:
         antes = cuenta
-        s.mesh(kind="wall", size=60)
+        LARGAS[llamada]()
         durante = cuenta - antes
     finally:
         sigue = False

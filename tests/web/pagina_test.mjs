@@ -176,6 +176,13 @@ const exportaciones = [
     args: ['export', path.join(raiz, 'examples/snail.vel')] },
   { nombre: 'STL surface of the whelk at 60 mm', formato: 'stl', ejemplo: 'whelk', tamano: '60',
     args: ['export', path.join(raiz, 'examples/whelk.vel'), '--size', '60'] },
+  { nombre: 'STL surface of a shell in Raup\'s model', formato: 'stl',
+    fragmento: '#model=raup&D=0.3&W=2.5&T=3&S=1.5&revolutions=4&rings=24',
+    args: ['export', '--model', 'raup', '-D', '0.3', '-W', '2.5', '-T', '3', '-S', '1.5', '--revolutions', '4', '--rings', '24'] },
+  { nombre: 'OBJ solid of a shell in Raup\'s model', formato: 'obj', tipo: 1,
+    fragmento: '#model=raup&D=0.2&W=20000&T=0.5&S=0.8&revolutions=3&resolution=16&rings=30',
+    args: ['export', '--model', 'raup', '-D', '0.2', '-W', '20000', '-T', '0.5', '-S', '0.8', '--revolutions', '3',
+      '--resolution', '16', '--rings', '30', '--solid', '--pose', 'upright'] },
   { nombre: '3DS surface of the clam', formato: '3ds', ejemplo: 'clam',
     args: ['export', path.join(raiz, 'examples/clam.vel')] },
   { nombre: 'parameter file of a typed shell', formato: 'vel', boton: '#vel',
@@ -208,6 +215,10 @@ const rechazos = [
   { nombre: 'too few rings per revolution', campo: 6, texto: '3', args: ['--rings', '3'] },
   { nombre: 'more rings than the grids hold', campo: 6, texto: '360', fragmento: '#revolutions=10',
     args: ['--revolutions', '10', '--rings', '360'] },
+  { nombre: 'W above Raup\'s range', campo: 1, texto: '2e6', fragmento: '#model=raup', antes: ['--model', 'raup'],
+    args: ['-W', '2e6'] },
+  { nombre: 'S below Raup\'s range', campo: 3, texto: '0.01', fragmento: '#model=raup', antes: ['--model', 'raup'],
+    args: ['-S', '0.01'] },
 ];
 
 prueba('a refused value shows the command line\'s message and keeps the shell', async () => {
@@ -216,7 +227,7 @@ prueba('a refused value shows the command line\'s message and keeps the shell', 
     const page = await abre(c.fragmento || '');
     const antes = await posiciones(page), fragmentoAntes = await fragmento(page);
     await escribe(page, '#t-' + c.campo, c.texto);
-    const error = ejecuta(['export', ...c.args, '-o', path.join(salida, 'nunca.stl')]);
+    const error = ejecuta(['export', ...(c.antes || []), ...c.args, '-o', path.join(salida, 'nunca.stl')]);
     // "conchwright-cli: -W 20000: 20000 is outside ...": the page names the field, not the option.
     const esperado = error.replace(/^conchwright-cli: /, '').replace(c.args.join(' ') + ': ', '');
     const visto = await mensaje(page);
@@ -225,6 +236,36 @@ prueba('a refused value shows the command line\'s message and keeps the shell', 
     if (await fragmento(page) !== fragmentoAntes) malos.push(`${c.nombre}: the link changed`);
     const invalido = await page.$eval('#t-' + c.campo, (e) => e.getAttribute('aria-invalid'));
     if (invalido !== 'true') malos.push(`${c.nombre}: the field is not marked invalid`);
+    await page.close();
+  }
+  afirma(malos.length === 0, malos.join('\n'));
+});
+
+// The measure panel against the command line's CSV row, with the page's wall
+// fraction and size given to measure as --wall and --size.
+const medidas = [
+  { nombre: 'a typed shell', fragmento: '#W=3&T=1.2&revolutions=3&rings=24',
+    args: ['-W', '3', '-T', '1.2', '--revolutions', '3', '--rings', '24', '--wall', '0.1'] },
+  { nombre: 'the whelk at 60 mm with a wall of 0.2', ejemplo: 'whelk', grosor: '0.2', tamano: '60',
+    args: [path.join(raiz, 'examples/whelk.vel'), '--wall', '0.2', '--size', '60'] },
+  { nombre: 'a shell in Raup\'s model', fragmento: '#model=raup&D=0.4&W=8&T=2&S=1.2&revolutions=3&rings=36',
+    args: ['--model', 'raup', '-D', '0.4', '-W', '8', '-T', '2', '-S', '1.2', '--revolutions', '3', '--rings', '36', '--wall', '0.1'] },
+];
+
+prueba('the measure panel shows the command line\'s CSV row', async () => {
+  const malos = [];
+  for (const c of medidas) {
+    const page = await abre(c.fragmento || '');
+    if (c.ejemplo) await eligeEjemplo(page, c.ejemplo);
+    if (c.grosor) await escribe(page, '#grosor', c.grosor);
+    if (c.tamano) await escribe(page, '#tamano', c.tamano);
+    const cli = String(archivoCli(['measure', ...c.args], 'csv')).split('\n');
+    await page.waitForFunction((f) => document.getElementById('fila-csv').value === f, { timeout: 5000 }, cli[1])
+      .catch(() => {});
+    const fila = await page.$eval('#fila-csv', (e) => e.value);
+    if (fila !== cli[1]) malos.push(`${c.nombre}: "${fila}", not "${cli[1]}"`);
+    const tabla = await page.$$eval('#tabla-medidas tr', (f) => f.map((r) => r.cells[0].textContent.replace(/ /g, '_')));
+    if (tabla.join() !== cli[0]) malos.push(`${c.nombre}: the table names ${tabla.join()}`);
     await page.close();
   }
   afirma(malos.length === 0, malos.join('\n'));
