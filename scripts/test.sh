@@ -24,6 +24,7 @@ node tests/app/ayuda_movil.mjs docs/help
 echo "== The web page in headless Chromium, against the command line"
 scripts/build-web.sh
 node tests/web/pagina_test.mjs build-web/site build/cli/conchwright-cli build-web/test
+tests/web/numeros_web.sh build/tests/web/numeros_web build-web/obj/numeros_web.js
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 # The Python module stays out: an interpreter without the sanitizers cannot load it.

@@ -92,7 +92,15 @@ template <class T> std::to_chars_result Corto(char* first, char* last, T v, int 
     } else {
         int e = 0;
         const std::string d = Digitos(std::fabs(v), e);
-        const std::string f = Fijo(d, e), c = Cientifico(d, e);
+        std::string f = Fijo(d, e);
+        const std::string c = Cientifico(d, e);
+        // A whole number beyond its shortest digits is written exactly, as the
+        // nearest of the fixed texts of that length.
+        if (e >= int(d.size())) {
+            char b[400];
+            std::snprintf(b, sizeof b, "%.0f", std::fabs(double(v)));
+            f = b;
+        }
         if (formato == int(std::chars_format::fixed))
             s = f;
         else if (formato == int(std::chars_format::scientific))
