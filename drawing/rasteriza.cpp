@@ -285,30 +285,37 @@ void Resuelve(const std::vector<Triangulo>& tri, const Muestras& m, int k, int f
     }
 }
 
-// Soft occlusion from the nearest depths: a pixel is darkened by nearby
-// surfaces standing in front of it, most by those a little in front, not at
-// all by those far in front (another whorl across the gap).
+// Soft occlusion from the nearest depths: a pixel is darkened where the
+// surfaces around it stand in front of it on both sides, as in the crease
+// where whorls meet. Opposite neighbours are taken in pairs, so that a
+// plane, however tilted, darkens nothing; nor does a shallow fold, nor a
+// surface far in front (another whorl across a gap).
 float Oclusion(const Pixeles& p, int ancho, int alto, int x, int y, double radio) {
-    constexpr int Direcciones = 12;
+    constexpr int Pares = 6;
     const float z = p.z[std::size_t(y) * std::size_t(ancho) + std::size_t(x)];
+    const auto profundidad = [&](int qx, int qy) {
+        if (qx < 0 || qy < 0 || qx >= ancho || qy >= alto) return Lejos;
+        return p.z[std::size_t(qy) * std::size_t(ancho) + std::size_t(qx)];
+    };
     double suma = 0;
     for (int anillo = 1; anillo <= 2; ++anillo) {
         const double r = radio * anillo / 2;
-        for (int d = 0; d < Direcciones; ++d) {
+        for (int d = 0; d < Pares; ++d) {
             // Each ring turned half a step, so the two do not line up.
-            const double a = (d + 0.5 * anillo) * (6.283185307179586 / Direcciones);
-            const int qx = x + int(std::lround(r * std::cos(a)));
-            const int qy = y + int(std::lround(r * std::sin(a)));
-            if (qx < 0 || qy < 0 || qx >= ancho || qy >= alto) continue;
-            const float zq = p.z[std::size_t(qy) * std::size_t(ancho) + std::size_t(qx)];
-            const double delante = double(z) - double(zq);
+            const double a = (d + 0.5 * anillo) * (3.141592653589793 / Pares);
+            const int dx = int(std::lround(r * std::cos(a))),
+                      dy = int(std::lround(r * std::sin(a)));
+            const float z1 = profundidad(x + dx, y + dy), z2 = profundidad(x - dx, y - dy);
+            if (z1 == Lejos || z2 == Lejos) continue;
+            const double delante = double(z) - (double(z1) + double(z2)) / 2;
             if (!(delante > 0)) continue;
-            const double cerca = std::min(1.0, delante / radio);
-            const double lejos = std::clamp((6 * radio - delante) / (3 * radio), 0.0, 1.0);
+            // The shallow folds between a mesh's facets are not creases.
+            const double cerca = std::clamp((delante - 0.15 * radio) / radio, 0.0, 1.0);
+            const double lejos = std::clamp((4 * radio - delante) / (2 * radio), 0.0, 1.0);
             suma += cerca * lejos;
         }
     }
-    return float(1 - 0.7 * suma / (2 * Direcciones));
+    return float(1 - 0.8 * suma / (2 * Pares));
 }
 
 // Halves round up, as lround does for these non-negative values.

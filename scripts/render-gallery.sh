@@ -114,6 +114,11 @@ render turn-60-40-0 --orientation 60 40 0 --size 160
 render shaded-snail examples/snail.vel --orientation 330 0 0 --style shaded
 render shaded-whelk examples/whelk.vel --style shaded --color wheat --background '#202830'
 
+# The standard views of the whelk, each worked out from the shell.
+for v in apertural abapertural apical umbilical lateral; do
+  render "view-$v" examples/whelk.vel --style shaded --view "$v" --size 160
+done
+
 # The morphospace sheet of the help page: W (log) across, T down, the other
 # values those of the pictures above.
 "$cli" sheet --across W 1 1000 4 --log W --down T 0 4 5 -D 0 -S 1 --revolutions 3 \

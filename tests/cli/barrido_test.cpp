@@ -160,3 +160,60 @@ TEST(Barrido, ProgressGoesToATerminalOnly) {
     EXPECT_NE(pantalla.find("18/18 shells, "), std::string::npos) << pantalla;
     EXPECT_NE(pantalla.find(" shells/s, 0:00 left"), std::string::npos) << pantalla;
 }
+
+TEST(Barrido, AParameterFileGivesTheValuesTheAxesLeave) {
+    CarpetaLote c;
+    ASSERT_EQ(c.Corre({"save", "-D", "0.3", "-T", "2", "--revolutions", "3", "-o", "s.vel"}).codigo,
+              0);
+    ASSERT_EQ(c.Corre({"sweep", "s.vel", "--vary", "W", "2", "3", "2", "-o", "s.csv"}).codigo, 0);
+    ASSERT_EQ(c.Corre({"measure", "s.vel", "-W", "3", "-o", "uno.csv"}).codigo, 0);
+    const std::vector<std::string> l = Lineas(c.Lee("s.csv")), uno = Lineas(c.Lee("uno.csv"));
+    ASSERT_EQ(l.size(), 3u);
+    ASSERT_EQ(uno.size(), 2u);
+    EXPECT_EQ(l[2], "3," + uno[1]);
+    // A bad file is named once, before any shell is measured.
+    c.Escribe("bad.vel", "0.3\r\n2\r\n");
+    const Resultado r = c.Corre({"sweep", "bad.vel", "--vary", "W", "2", "3", "2", "-o", "b.csv"});
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_EQ(r.error, "conchwright-cli: bad.vel: line 3: missing, the file ends after 2 lines\n");
+    EXPECT_FALSE(c.Existe("b.csv"));
+    EXPECT_FALSE(c.Existe("b.csv.part"));
+}
+
+TEST(Barrido, RefusalsWriteNothing) {
+    const struct {
+        Args args;
+        int codigo;
+        const char* error;
+    } casos[] = {
+        {{"sweep", "--vary", "W", "0", "2", "3", "-o", "z.csv"},
+         1,
+         "conchwright-cli: cell W 0: 0 is outside W's range 1..10000\n"},
+        {{"sweep", "--vary", "revolutions", "1", "10", "2", "--rings", "360", "-o", "z.csv"},
+         1,
+         "conchwright-cli: cell revolutions 10: 10 revolutions × 360 rings per revolution = 3600 "
+         "rings, more than the limit of 1500\n"},
+        {{"sweep", "--vary", "D", "0", "1", "2", "--log", "D", "-o", "z.csv"},
+         2,
+         "conchwright-cli: --log D needs FROM and TO above 0\n"
+         "Try 'conchwright-cli sweep --help'.\n"},
+        {{"sweep", "-W", "3", "--vary", "W", "1", "2", "2", "-o", "z.csv"},
+         2,
+         "conchwright-cli: -W 3 sets W, which --vary steps\nTry 'conchwright-cli sweep --help'.\n"},
+        {{"sweep", "--vary", "W", "1", "2", "2", "--shard", "3/2", "-o", "z.csv"},
+         2,
+         "conchwright-cli: --shard needs I/N with 1 <= I <= N, not '3/2'\n"
+         "Try 'conchwright-cli sweep --help'.\n"},
+        {{"sweep", "--vary", "W", "1", "2", "2", "--resume", "-o", "-"},
+         2,
+         "conchwright-cli: --resume needs a file to resume: -o - keeps no rows\n"
+         "Try 'conchwright-cli sweep --help'.\n"},
+    };
+    for (const auto& k : casos) {
+        CarpetaLote c;
+        const Resultado r = c.Corre(k.args);
+        EXPECT_EQ(r.codigo, k.codigo) << k.error;
+        EXPECT_EQ(r.error, k.error);
+        EXPECT_EQ(c.Nombres(), std::set<std::string>{}) << k.error;
+    }
+}

@@ -152,6 +152,31 @@ TEST(Rasteriza, TheSameBytesOnAnyNumberOfThreads) {
     }
 }
 
+// A tilted plane keeps its light with occlusion on; the floor of a V-shaped
+// crease, seen from above, darkens, and its rims do not.
+TEST(Rasteriza, OcclusionDarkensACreaseNotAPlane) {
+    OpcionesRaster o;
+    o.color = 0xFFFFFF;
+    EscenaPantalla plano;
+    plano.vertices = {V(0, 0, 0, 0.3f, 0, -0.954f), V(200, 0, 60, 0.3f, 0, -0.954f),
+                      V(200, 200, 60, 0.3f, 0, -0.954f), V(0, 200, 0, 0.3f, 0, -0.954f)};
+    plano.indices = {0, 1, 2, 0, 2, 3};
+    const ImagenRgba sin = Rasteriza(plano, 200, 200, o);
+    o.oclusion = true;
+    EXPECT_TRUE(Rasteriza(plano, 200, 200, o).pixeles == sin.pixeles);
+    // Two planes falling 150 deep to a fold down the middle (x = 100).
+    EscenaPantalla v;
+    v.vertices = {V(0, 0, 0),   V(100, 0, 150), V(100, 200, 150),
+                  V(0, 200, 0), V(200, 0, 0),   V(200, 200, 0)};
+    v.indices = {0, 1, 2, 0, 2, 3, 1, 4, 5, 1, 5, 2};
+    o.oclusion = false;
+    const ImagenRgba luz = Rasteriza(v, 200, 200, o);
+    o.oclusion = true;
+    const ImagenRgba sombra = Rasteriza(v, 200, 200, o);
+    EXPECT_LT(Rojo(sombra, 100, 100), Rojo(luz, 100, 100) - 20) << "the fold";
+    EXPECT_EQ(Rojo(sombra, 30, 100), Rojo(luz, 30, 100)) << "a flank, far from the fold";
+}
+
 TEST(Rasteriza, TrianglesOfNoAreaOrFarOffAreLeftOut) {
     EscenaPantalla e;
     e.vertices = {V(0, 0, 0), V(10, 10, 0), V(20, 20, 0), V(5, 5, NAN), V(1e7f, 5, 0), V(9, 1, 0)};
