@@ -13,10 +13,14 @@
 
 namespace {
 
-bool TerminaEn(std::string ruta, std::string_view fin) {
-    std::transform(ruta.begin(), ruta.end(), ruta.begin(),
+// Whether the file's name, not just the path, ends in fin with something
+// before it: "d/.png" is a name that is only an extension.
+bool TerminaEn(const std::string& ruta, std::string_view fin) {
+    const std::size_t barra = ruta.find_last_of('/');
+    std::string nombre = ruta.substr(barra == std::string::npos ? 0 : barra + 1);
+    std::transform(nombre.begin(), nombre.end(), nombre.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
-    return ruta.size() > fin.size() && ruta.ends_with(fin);
+    return nombre.size() > fin.size() && nombre.ends_with(fin);
 }
 
 bool EsAyuda(const std::string& a) {
@@ -37,26 +41,31 @@ bool LeeComando(const std::vector<std::string>& args, Orden& o) {
         return false;
     }
     o.comando = ComandoDeNombre(primero);
-    if (!o.comando) throw ErrorUso("unknown command " + primero);
-    // --help anywhere after the command wins over everything else.
-    o.ayuda = std::any_of(args.begin() + 1, args.end(), EsAyuda);
+    if (!o.comando) throw ErrorUso("unknown command " + Cita(primero));
+    // --help anywhere after the command, up to a "--", wins over everything else.
+    o.ayuda = std::any_of(args.begin() + 1, std::find(args.begin() + 1, args.end(), "--"), EsAyuda);
     return !o.ayuda;
 }
 
 // The options, their values and the parameter file, which is the one
-// argument that is neither an option nor an option's value.
+// argument that is neither an option nor an option's value. After "--" every
+// argument is a file name, so that one may begin with a dash.
 void LeeArgumentos(const std::vector<std::string>& args, Orden& o, Vistas& vistas) {
     Lector l(args, 1);
+    bool opciones = true;
     while (l.Quedan()) {
         const std::string& arg = l.Siguiente();
-        if (arg.size() > 1 && arg[0] == '-') {
+        if (opciones && arg == "--") {
+            opciones = false;
+        } else if (opciones && arg.size() > 1 && arg[0] == '-') {
             LeeOpcion(o, l, arg, vistas);
         } else if (arg.empty()) {
             throw ErrorUso("an empty parameter file name");
         } else if (o.entrada.empty()) {
             o.entrada = arg;
         } else {
-            throw ErrorUso("more than one parameter file: " + o.entrada + " and " + arg);
+            throw ErrorUso("more than one parameter file: " + CitaRuta(o.entrada) + " and " +
+                           CitaRuta(arg));
         }
     }
 }
@@ -89,7 +98,7 @@ void CompruebaDibujo(Orden& o, const Vistas& vistas) {
         o.formato = Formato::Pdf;
     else
         throw ErrorUso(std::string(NombreComando(*o.comando)) +
-                       " writes a .png, .svg or .pdf file, not " + o.salida);
+                       " writes a .png, .svg or .pdf file, not " + CitaRuta(o.salida));
     CompruebaPintura(o, vistas, *o.comando == Comando::Hoja ? o.celda : o.lado);
 }
 
@@ -144,7 +153,7 @@ void CompruebaExporta(Orden& o) {
     const std::string nombre = o.salida.substr(barra == std::string::npos ? 0 : barra + 1);
     if (!f && nombre.find('.', 1) != std::string::npos)
         throw ErrorUso("export writes a .3ds, .stl, .obj, .ply, .glb or .3mf file, not " +
-                       o.salida);
+                       CitaRuta(o.salida));
     o.malla = f.value_or(FormatoMalla::Tds);
 }
 

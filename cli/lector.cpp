@@ -7,6 +7,7 @@
 #include "texto.h"
 
 #include <charconv>
+#include <climits>
 
 const std::string& Lector::Valor(const std::string& opcion) {
     if (!Quedan()) throw ErrorUso(opcion + " needs a value");
@@ -18,13 +19,21 @@ std::optional<double> Numero(const std::string& texto) {
     return LeeNumero(texto);
 }
 
+std::string Cita(const std::string& t) {
+    return TextoVisible(t, 40);
+}
+
+std::string CitaRuta(const std::string& ruta) {
+    return TextoVisible(ruta, PATH_MAX);
+}
+
 int Entero(const std::string& opcion, const std::string& t, int minimo, int maximo,
            const std::string& que) {
     int n = 0;
     const auto r = std::from_chars(t.data(), t.data() + t.size(), n);
     if (r.ec != std::errc() || r.ptr != t.data() + t.size() || n < minimo || n > maximo)
         throw ErrorUso(opcion + " needs a whole number of " + que + " from " +
-                       std::to_string(minimo) + " to " + std::to_string(maximo) + ", not '" + t +
-                       "'");
+                       std::to_string(minimo) + " to " + std::to_string(maximo) + ", not '" +
+                       Cita(t) + "'");
     return n;
 }

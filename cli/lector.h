@@ -4,6 +4,7 @@
 // ---------------------------------------------------------------------------
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -16,7 +17,10 @@ class Lector {
 
     bool Quedan() const { return i_ < args_.size(); }
     // Precondition: Quedan().
-    const std::string& Siguiente() { return args_[i_++]; }
+    const std::string& Siguiente() {
+        assert(Quedan());
+        return args_[i_++];
+    }
     // The next argument as the value of opcion; throws ErrorUso if there is none.
     const std::string& Valor(const std::string& opcion);
 
@@ -28,6 +32,14 @@ class Lector {
 // The whole argument as a decimal number, not just a leading part of it as
 // the text boxes accept; empty if it is anything else.
 std::optional<double> Numero(const std::string& texto);
+
+// A typed value or option as a message shows it: cut to 40 characters with
+// "..." like the excerpts of a file's line, odd bytes escaped.
+std::string Cita(const std::string& t);
+
+// A file name as a message shows it: whole up to the longest path the system
+// takes (PATH_MAX), odd bytes escaped.
+std::string CitaRuta(const std::string& ruta);
 
 // t as a whole number from minimo to maximo; otherwise throws ErrorUso saying
 // that opcion "needs a whole number of <que> from <minimo> to <maximo>".

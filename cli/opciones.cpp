@@ -4,12 +4,14 @@
 // ---------------------------------------------------------------------------
 #include "opciones.h"
 
+#include "texto.h"
 #include "valores.h"
 
 #include <QColor>
 #include <QStringList>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace {
@@ -29,8 +31,8 @@ constexpr NombreModo Modos[] = {
 void LeeAjuste(Orden& o, Lector& l, const std::string& arg, const OpcionValor& ov) {
     const std::string& t = l.Valor(arg);
     const auto n = Numero(t);
-    if (!n) throw ErrorUso(arg + " needs a number, not '" + t + "'");
-    o.ajustes.push_back({ov.campo, *n, arg + " " + t});
+    if (!n) throw ErrorUso(arg + " needs a number, not '" + Cita(t) + "'");
+    o.ajustes.push_back({ov.campo, *n, arg + " " + Cita(t)});
 }
 
 void LeeSalida(Orden& o, Lector& l, const std::string& arg, Vistas&) {
@@ -45,9 +47,9 @@ void LeeOrientacion(Orden& o, Lector& l, const std::string& arg, Vistas&) {
         if (!l.Quedan()) throw ErrorUso("--orientation needs three angles: X Y Z");
         const std::string& t = l.Siguiente();
         const auto n = Numero(t);
-        if (!n) throw ErrorUso("--orientation needs three numbers, not '" + t + "'");
+        if (!n) throw ErrorUso("--orientation needs three numbers, not '" + Cita(t) + "'");
         grados = *n;
-        g.texto += " " + t;
+        g.texto += " " + Cita(t);
     }
     o.orientacion = g;
 }
@@ -57,7 +59,8 @@ void LeeModo(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     const auto m = std::find_if(std::begin(Modos), std::end(Modos),
                                 [&](const NombreModo& nm) { return t == nm.nombre; });
     if (m == std::end(Modos))
-        throw ErrorUso("--mode is one of none, vertexs, rings, cuads, triangles, not '" + t + "'");
+        throw ErrorUso("--mode is one of none, vertexs, rings, cuads, triangles, not '" + Cita(t) +
+                       "'");
     o.dibujo.modo = m->modo;
 }
 
@@ -78,7 +81,7 @@ void LeeMilimetros(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     const auto n = Numero(t);
     // Ten metres is plenty, and keeps every print's grid of cells in range.
     if (!n || !(*n >= TamanoMinimo && *n <= TamanoMaximo))
-        throw ErrorUso("--size needs millimetres from 0.01 to 10000, not '" + t + "'");
+        throw ErrorUso("--size needs millimetres from 0.01 to 10000, not '" + Cita(t) + "'");
     o.exporta.Tamano = *n;
 }
 
@@ -89,21 +92,21 @@ void LeePostura(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     else if (t == "flat")
         o.exporta.Pose = Postura::Tumbada;
     else
-        throw ErrorUso("--pose is upright or flat, not '" + t + "'");
+        throw ErrorUso("--pose is upright or flat, not '" + Cita(t) + "'");
 }
 
 void LeeDetalle(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     const std::string& t = l.Valor(arg);
     const auto n = Numero(t);
     if (!n || !(*n >= 0.01 && *n <= 100))
-        throw ErrorUso("--min-feature needs millimetres from 0.01 to 100, not '" + t + "'");
+        throw ErrorUso("--min-feature needs millimetres from 0.01 to 100, not '" + Cita(t) + "'");
     o.exporta.DetalleMinimo = *n;
 }
 
 void LeeModelo(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     const std::string& t = l.Valor(arg);
     const auto m = TipoModeloDeNombre(t);
-    if (!m) throw ErrorUso("--model is native or raup, not '" + t + "'");
+    if (!m) throw ErrorUso("--model is native or raup, not '" + Cita(t) + "'");
     o.modelo = *m;
 }
 
@@ -115,28 +118,29 @@ void LeePrecision(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     const std::string& t = l.Valor(arg);
     const auto n = Numero(t);
     if (!n || !(*n >= 1e-12 && *n <= 0.1))
-        throw ErrorUso("--accuracy needs a relative accuracy from 1e-12 to 0.1, not '" + t + "'");
+        throw ErrorUso("--accuracy needs a relative accuracy from 1e-12 to 0.1, not '" + Cita(t) +
+                       "'");
     o.precision = *n;
 }
 
-// --solid and --wall each make the mesh closed, in their own way.
-void CambiaTipo(Orden& o, TipoMalla tipo) {
+// --solid and --wall each make the mesh closed, in their own way, once.
+void CambiaTipo(Orden& o, TipoMalla tipo, const std::string& arg) {
+    if (o.exporta.Tipo == tipo) throw ErrorUso(arg + " is given more than once");
     if (o.exporta.Tipo != TipoMalla::Superficie)
         throw ErrorUso("--solid and --wall exclude each other");
     o.exporta.Tipo = tipo;
 }
 
-void PonSolido(Orden& o, Lector&, const std::string&, Vistas&) {
-    CambiaTipo(o, TipoMalla::Solido);
+void PonSolido(Orden& o, Lector&, const std::string& arg, Vistas&) {
+    CambiaTipo(o, TipoMalla::Solido, arg);
 }
 
 void LeePared(Orden& o, Lector& l, const std::string& arg, Vistas&) {
-    CambiaTipo(o, TipoMalla::Solido);
+    CambiaTipo(o, TipoMalla::Pared, arg);
     const std::string& t = l.Valor(arg);
     const auto n = Numero(t);
     if (!n || !(*n > 0 && *n < 1))
-        throw ErrorUso("--wall needs a fraction above 0 and below 1, not '" + t + "'");
-    o.exporta.Tipo = TipoMalla::Pared;
+        throw ErrorUso("--wall needs a fraction above 0 and below 1, not '" + Cita(t) + "'");
     o.exporta.Grosor = *n;
 }
 
@@ -147,7 +151,7 @@ void LeeEstilo(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     else if (t == "shaded")
         o.estilo = Estilo::Sombreado;
     else
-        throw ErrorUso("--style is wire or shaded, not '" + t + "'");
+        throw ErrorUso("--style is wire or shaded, not '" + Cita(t) + "'");
 }
 
 // A Qt colour name ("ivory", "steelblue") or #rrggbb, as 0xRRGGBB.
@@ -156,10 +160,11 @@ std::uint32_t Color(const std::string& opcion, const std::string& t) {
     const bool hex = nombre.size() == 7 && nombre.startsWith(QLatin1Char('#')) &&
                      QColor::isValidColorName(nombre);
     if (!hex && !QColor::colorNames().contains(nombre, Qt::CaseInsensitive))
-        throw ErrorUso(opcion + " needs a colour name or #rrggbb, not '" + t + "'");
+        throw ErrorUso(opcion + " needs a colour name or #rrggbb, not '" + Cita(t) + "'");
     const QColor color = QColor::fromString(nombre);
     // The pictures are opaque: "transparent" would come out black.
-    if (color.alpha() != 255) throw ErrorUso(opcion + " needs an opaque colour, not '" + t + "'");
+    if (color.alpha() != 255)
+        throw ErrorUso(opcion + " needs an opaque colour, not '" + Cita(t) + "'");
     return color.rgb() & 0xFFFFFF;
 }
 
@@ -191,7 +196,7 @@ void LeeMargen(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     const bool porcentaje = !t.empty() && t.back() == '%';
     const auto n = Numero(porcentaje ? t.substr(0, t.size() - 1) : t);
     if (!n || !(*n >= 0) || (porcentaje && !(*n < 50)) || (!porcentaje && !(*n < LadoMaximo)))
-        throw ErrorUso(arg + " needs pixels or a percentage below 50%, not '" + t + "'");
+        throw ErrorUso(arg + " needs pixels or a percentage below 50%, not '" + Cita(t) + "'");
     o.margen = {*n, porcentaje};
 }
 
@@ -207,7 +212,7 @@ void LeeMuestras(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     const std::string& t = l.Valor(arg);
     const int n = Entero(arg, t, 1, MuestrasMaximas, "samples");
     if (n != 1 && n != 4 && n != 9 && n != 16)
-        throw ErrorUso(arg + " is 1, 4, 9 or 16, not '" + t + "'");
+        throw ErrorUso(arg + " is 1, 4, 9 or 16, not '" + Cita(t) + "'");
     o.sombreado.muestras = n;
 }
 
@@ -221,7 +226,7 @@ EjeOrden LeeEje(Lector& l, const std::string& arg, int maximo = EjeMaximo) {
         if (!l.Quedan()) throw ErrorUso(uso);
         const std::string& t = l.Siguiente();
         const auto n = Numero(t);
-        if (!n) throw ErrorUso(arg + " needs a number for FROM and TO, not '" + t + "'");
+        if (!n) throw ErrorUso(arg + " needs a number for FROM and TO, not '" + Cita(t) + "'");
         *v = *n;
     }
     if (!l.Quedan()) throw ErrorUso(uso);
@@ -259,7 +264,7 @@ void LeePintura(Orden& o, Lector& l, const std::string& arg, Vistas&) {
                    : t == "svg" ? std::optional(Formato::Svg)
                    : t == "pdf" ? std::optional(Formato::Pdf)
                                 : std::nullopt;
-    if (!f) throw ErrorUso("--render is png, svg or pdf, not '" + t + "'");
+    if (!f) throw ErrorUso("--render is png, svg or pdf, not '" + Cita(t) + "'");
     if (std::find(o.pinturas.begin(), o.pinturas.end(), *f) != o.pinturas.end())
         throw ErrorUso("--render " + t + " given twice");
     o.pinturas.push_back(*f);
@@ -268,7 +273,8 @@ void LeePintura(Orden& o, Lector& l, const std::string& arg, Vistas&) {
 void LeeMallaLote(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     const std::string& t = l.Valor(arg);
     const auto f = t.find('.') == std::string::npos ? FormatoDe("x." + t) : std::nullopt;
-    if (!f) throw ErrorUso("--export is one of 3ds, stl, obj, ply, glb, 3mf, not '" + t + "'");
+    if (!f)
+        throw ErrorUso("--export is one of 3ds, stl, obj, ply, glb, 3mf, not '" + Cita(t) + "'");
     if (std::find(o.mallas.begin(), o.mallas.end(), *f) != o.mallas.end())
         throw ErrorUso("--export " + t + " given twice");
     o.mallas.push_back(*f);
@@ -297,7 +303,7 @@ void LeeHilos(Orden& o, Lector& l, const std::string& arg, Vistas&) {
 void LeeParte(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     const std::string& t = l.Valor(arg);
     const std::size_t barra = t.find('/');
-    const std::string uso = "--shard needs I/N with 1 <= I <= N, not '" + t + "'";
+    const std::string uso = "--shard needs I/N with 1 <= I <= N, not '" + Cita(t) + "'";
     if (barra == std::string::npos) throw ErrorUso(uso);
     try {
         o.partes = Entero(arg, t.substr(barra + 1), 1, EjeMaximoBarrido, "shards");
@@ -310,7 +316,7 @@ void LeeParte(Orden& o, Lector& l, const std::string& arg, Vistas&) {
 void LeeCabecera(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     const std::string& t = l.Valor(arg);
     if (t != "never" && t != "always")
-        throw ErrorUso("--header is never or always, not '" + t + "'");
+        throw ErrorUso("--header is never or always, not '" + Cita(t) + "'");
     o.cabecera = t == "always";
 }
 
@@ -419,9 +425,10 @@ std::string NombresComandos(unsigned comandos) {
 }
 
 void LeeOpcion(Orden& o, Lector& l, const std::string& arg, Vistas& vistas) {
+    assert(o.comando);
     if (const OpcionValor* ov = OpcionValorDe(arg)) return LeeAjuste(o, l, arg, *ov);
     const Opcion* op = OpcionDe(o, arg);
-    if (!op) throw ErrorUso("unknown option " + arg);
+    if (!op) throw ErrorUso("unknown option " + Cita(arg));
     if (!(op->comandos & BitDe(*o.comando)))
         throw ErrorUso(arg + " applies to " + NombresComandos(op->comandos) + " only");
     Anota(vistas, op->grupo, arg);

@@ -11,6 +11,7 @@
 #include "exporta.h"
 #include "genera.h"
 #include "hilos.h"
+#include "lector.h"
 #include "malla.h"
 #include "mallas.h"
 #include "medidas.h"
@@ -23,9 +24,11 @@
 #include "superficie_imagen.h"
 #include "texto.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 
 #include <algorithm>
+#include <cassert>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -43,7 +46,7 @@ int LineaDe(Campo c) {
 
 // A bad line's message already starts with "line N: ".
 std::string DeArchivo(const std::string& ruta, const ErrorArchivo& e) {
-    return (ruta.empty() ? std::string("error") : ruta) + ": " + e.what();
+    return (ruta.empty() ? std::string("error") : CitaRuta(ruta)) + ": " + e.what();
 }
 
 constexpr float Modelo::*Angulos[] = {&Modelo::GiroX, &Modelo::GiroY, &Modelo::GiroZ};
@@ -232,6 +235,7 @@ void PreparaNombrado(const Orden& o, const std::string& nombre, Modelo& m) {
 }
 
 QByteArray PintaConcha(Modelo& m, const Orden& o) {
+    assert(QGuiApplication::instance());
     Regenera(o, m);
     if (o.estilo == Estilo::Alambre && o.formato == Formato::Png) {
         // The window's own surface, so that the pixels are the window's.
@@ -325,7 +329,7 @@ void TraduceErrores(const std::string& salida, const std::function<void()>& hace
     try {
         hace();
     } catch (const ErrorArchivo& e) {
-        throw ErrorArchivoEntrada(salida + ": " + SinLinea(e));
+        throw ErrorArchivoEntrada(CitaRuta(salida) + ": " + SinLinea(e));
     } catch (const ErrorConcha& e) {
         throw ErrorEntrada(std::string("error: ") + e.what());
     } catch (const ErrorDibujo& e) {
@@ -377,9 +381,10 @@ void InformaError(std::ostream& err, const ErrorEntrada& e) {
 }
 
 int EjecutaOrden(const Orden& o, std::ostream& err) {
-    if (*o.comando == Comando::Lote) return EjecutaLote(o, err);
-    if (*o.comando == Comando::Barrido) return EjecutaBarrido(o, err);
+    assert(o.comando && !o.ayuda && !o.version);
     try {
+        if (*o.comando == Comando::Lote) return EjecutaLote(o, err);
+        if (*o.comando == Comando::Barrido) return EjecutaBarrido(o, err);
         auto m = std::make_unique<Modelo>();
         if (*o.comando != Comando::Hoja) PreparaModelo(o, *m);
         EscribeOrden(o, *m);

@@ -3,6 +3,8 @@
 // ---------------------------------------------------------------------------
 #include "valores.h"
 
+#include "texto.h"
+
 const OpcionValor* OpcionValorDe(std::string_view nombre) {
     for (const OpcionValor& ov : OpcionesValor)
         if (nombre == ov.nombre) return &ov;
@@ -27,7 +29,8 @@ std::string NombresEje() {
 Campo CampoDeNombre(const std::string& opcion, const std::string& nombre) {
     for (const OpcionValor& ov : OpcionesValor)
         if (SinGuiones(ov.nombre) == nombre) return ov.campo;
-    throw ErrorUso(opcion + " NAME is one of " + NombresEje() + ", not '" + nombre + "'");
+    throw ErrorUso(opcion + " NAME is one of " + NombresEje() + ", not '" +
+                   TextoVisible(nombre, 40) + "'");
 }
 
 std::string NombreDeCampo(Campo c) {

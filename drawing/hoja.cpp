@@ -4,10 +4,12 @@
 #include "hoja.h"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 
 std::vector<double> ValoresEje(double desde, double hasta, int n, bool logaritmico) {
+    assert(n >= 1 && (!logaritmico || (desde > 0 && hasta > 0)));
     std::vector<double> v(std::size_t(n), desde);
     for (int k = 1; k < n; ++k) {
         const double t = double(k) / double(n - 1);
@@ -47,6 +49,8 @@ constexpr double Hueco = 4; // between the labels and the cells
 DisposicionHoja DisponHoja(const EjeHoja& columnas, const EjeHoja& filas, const std::string& titulo,
                            int celda, double anchoTitulo) {
     const int nx = int(columnas.valores.size()), ny = int(filas.valores.size());
+    assert(nx >= 1 && nx <= EjeMaximo && ny >= 1 && ny <= EjeMaximo);
+    assert(celda >= CeldaMinima && celda <= CeldaMaxima);
     const double c = celda;
     const double x0 = Margen + AnchoNombre + AnchoValor + Hueco;
     const double y0 = Margen + AltoTitulo + AltoNombre + AltoValor + Hueco;

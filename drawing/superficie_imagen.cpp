@@ -7,6 +7,7 @@
 #include "modelo.h"
 
 #include <QPen>
+#include <cassert>
 
 QColor ColorDe(std::int32_t rgb) {
     return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
@@ -21,6 +22,7 @@ constexpr std::size_t LineasMaximas =
 
 SuperficiePintor::SuperficiePintor(QPainter& pintor, double escala, double lado)
     : pintor_(pintor), escala_(escala), lado_(lado) {
+    assert(pintor_.isActive());
     pendientes_.reserve(LineasMaximas);
     pintor_.setRenderHint(QPainter::Antialiasing, false);
     pintor_.setBrush(Qt::NoBrush);

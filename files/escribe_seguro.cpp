@@ -4,6 +4,8 @@
 // ---------------------------------------------------------------------------
 #include "escribe_seguro.h"
 
+#include "llamadas_sistema.h"
+
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -97,12 +99,12 @@ class Temporal {
     void Cierra() {
         const int fd = fd_;
         fd_ = -1;
-        if (::close(fd) != 0) throw ErrorArchivo("cannot write the file: " + Causa(errno));
+        if (Llamadas().close(fd) != 0) throw ErrorArchivo("cannot write the file: " + Causa(errno));
     }
     // Renames the file over destino; from then on it is no longer ours to remove.
     void Renombra(const std::string& destino) {
         SinSenales bloqueo;
-        if (::rename(nombre_.c_str(), destino.c_str()) != 0)
+        if (Llamadas().rename(nombre_.c_str(), destino.c_str()) != 0)
             throw ErrorArchivo("cannot replace the file: " + Causa(errno));
         nombre_.clear();
         hayPendiente.store(false);
@@ -125,7 +127,7 @@ struct Descriptor {
     void Cierra() {
         const int f = fd;
         fd = -1;
-        if (::close(f) != 0) throw ErrorArchivo("cannot write the file: " + Causa(errno));
+        if (Llamadas().close(f) != 0) throw ErrorArchivo("cannot write the file: " + Causa(errno));
     }
 };
 
@@ -241,6 +243,11 @@ void EscribeEnSuSitio(const std::string& ruta, std::string_view datos) {
 
 } // namespace
 
+LlamadasSistema& Llamadas() {
+    static LlamadasSistema llamadas{::fsync, ::close, ::rename};
+    return llamadas;
+}
+
 void EscribeSeguro(const std::string& ruta, std::string_view datos) {
     if (ruta.empty()) throw ErrorArchivo("no file name was given");
     if (ruta.back() == '/') throw ErrorArchivo("the name is that of a folder, not of a file");
@@ -278,7 +285,7 @@ void EscribeSeguro(const std::string& ruta, std::string_view datos) {
         throw ErrorArchivo("cannot set the file's permissions: " + Causa(errno));
     EscribeTodo(fd, datos);
     // On disk before the rename, so a crash leaves the old file or the new one.
-    if (::fsync(fd) != 0) throw ErrorArchivo("cannot write the file: " + Causa(errno));
+    if (Llamadas().fsync(fd) != 0) throw ErrorArchivo("cannot write the file: " + Causa(errno));
     temporal.Cierra();
     temporal.Renombra(destino);
 }

@@ -11,6 +11,7 @@
 #include "separa.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace {
@@ -266,6 +267,7 @@ void ConstruyeMalla(Modelo& m, const OpcionesMalla& o, MallaTriangulos& salida) 
 }
 
 std::array<float, 3> NormalCara(const MallaTriangulos& malla, std::size_t t) {
+    assert(t < malla.Triangulos());
     const auto v = [&](int k) {
         const std::size_t i = 3 * std::size_t(malla.Indices[3 * t + k]);
         return P3{malla.Posiciones[i], malla.Posiciones[i + 1], malla.Posiciones[i + 2]};

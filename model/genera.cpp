@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 
 float TotalAnillosDe(float revoluciones, float pasoAngular) {
@@ -50,6 +51,7 @@ void AnilloComprobado(Modelo& m, int i, int n, const Anillo& a, const Columna& c
 // through AnilloComprobado.
 void GeneraAnillo(Modelo& m, int i, int n, const Anillo& a, const Columna& cosTheta,
                   const Columna& sinTheta) {
+    assert(n >= 0 && n <= Malla::Puntos);
     const double S = m.S;
     constexpr double cota = 0x1p1000; // far from overflow after two sums
     const bool acotado = std::fabs(a.r) <= cota && std::fabs(a.c) <= cota &&

@@ -7,6 +7,7 @@
 #include "recorrido.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 Giro GiroDe(const Modelo& m) {
@@ -59,6 +60,7 @@ void GiraPuntos(const Giro& g, const double* __restrict X, const double* __restr
 // 2^1020: each view coordinate is then at most five times that, far from
 // overflow. Otherwise the ring goes through GiraAnilloComprobado.
 void GiraAnillo(Modelo& m, const Giro& g, int i, int n) {
+    assert(n >= 0 && n <= Malla::Puntos);
     const double *X = m.MallaX.Anillo(i), *Y = m.MallaY.Anillo(i), *Z = m.MallaZ.Anillo(i);
     std::uint64_t marcas = 0;
     for (int j = 0; j < n; ++j)

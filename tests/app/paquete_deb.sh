@@ -3,13 +3,14 @@
 # with Debian's own tools: the libraries it depends on come from
 # dpkg-shlibdeps, it holds the programs and their desktop files, and lintian
 # finds no error in it.
-# Usage: paquete_deb.sh BUILD-FOLDER   (status 77: skipped)
+# Usage: paquete_deb.sh BUILD-FOLDER   (fails without the tools, which
+# scripts/install-deps.sh installs)
 set -uo pipefail
 construccion=$1
 for herramienta in dpkg-deb dpkg-shlibdeps lintian; do
   if ! command -v "$herramienta" >/dev/null; then
-    echo "skipped: $herramienta is not installed, so the .deb cannot be made or checked"
-    exit 77
+    echo "FAIL: $herramienta is not installed, so the .deb cannot be made or checked"
+    exit 1
   fi
 done
 tmp=$(mktemp -d)

@@ -2,8 +2,12 @@
 // LeeOrden: what each command line asks for, and the command lines refused.
 // ---------------------------------------------------------------------------
 #include "argumentos.h"
+#include "ordenes.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
 
 namespace {
 
@@ -151,6 +155,10 @@ TEST(LeeOrden, BadCommandLines) {
         {"size too large", {"render", "-o", "a.png", "--size", "4097"}},
         {"size not whole", {"render", "-o", "a.png", "--size", "400.5"}},
         {"render to jpeg", {"render", "-o", "a.jpg"}},
+        // A name that is only an extension names no picture.
+        {"render to a bare .png", {"render", "-o", ".png"}},
+        {"sheet to a bare .svg in a folder",
+         {"sheet", "--across", "W", "1", "2", "2", "--down", "T", "0", "1", "2", "-o", "d/.svg"}},
         {"drawing option on export", {"export", "-o", "a.3ds", "--spiral"}},
         {"drawing option on save", {"save", "-o", "a.vel", "--size", "400"}},
         {"two parameter files", {"save", "a.vel", "b.vel", "-o", "c.vel"}},
@@ -173,6 +181,82 @@ TEST(LeeOrden, BadCommandLines) {
             EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << c.nombre;
         }
     }
+}
+
+// Each message names what is wrong, whole, and a value typed at any length
+// is cut to 40 characters as a file's excerpts are.
+TEST(LeeOrden, TheMessageNamesTheOptionAtFault) {
+    const std::string largo(100000, 'x'), cuarenta = std::string(40, 'x') + "...";
+    const struct {
+        const char* nombre;
+        Args args;
+        std::string mensaje;
+    } casos[] = {
+        {"a size beyond a single",
+         {"export", "-o", "a.stl", "--size", "1e39"},
+         "--size needs millimetres from 0.01 to 10000, not '1e39'"},
+        {"a size beyond a double",
+         {"export", "-o", "a.stl", "--size", "1e999"},
+         "--size needs millimetres from 0.01 to 10000, not '1e999'"},
+        {"a size below a hundredth of a millimetre",
+         {"export", "-o", "a.stl", "--size", "0.00999"},
+         "--size needs millimetres from 0.01 to 10000, not '0.00999'"},
+        {"two walls",
+         {"export", "-o", "a.stl", "--wall", "0.1", "--wall", "0.2"},
+         "--wall is given more than once"},
+        {"two solids",
+         {"export", "--solid", "-o", "a.stl", "--solid"},
+         "--solid is given more than once"},
+        {"a wall then a solid",
+         {"export", "--wall", "0.1", "--solid", "-o", "a.stl"},
+         "--solid and --wall exclude each other"},
+        {"a long value",
+         {"render", "-o", "a.png", "-D", largo},
+         "-D needs a number, not '" + cuarenta + "'"},
+        {"a long option",
+         {"render", "-o", "a.png", "-" + largo},
+         "unknown option -" + std::string(39, 'x') + "..."},
+        {"a long command", {largo}, "unknown command " + cuarenta},
+        {"a long colour",
+         {"render", "--style", "shaded", "--color", largo, "-o", "a.png"},
+         "--color needs a colour name or #rrggbb, not '" + cuarenta + "'"},
+        {"a long sheet axis name",
+         {"sheet", "--across", largo, "1", "2", "2"},
+         "--across NAME is one of D W T S revolutions resolution rings, not '" + cuarenta + "'"},
+    };
+    for (const auto& c : casos) {
+        try {
+            LeeOrden(c.args);
+            ADD_FAILURE() << c.nombre << ": accepted";
+        } catch (const ErrorUso& e) {
+            EXPECT_EQ(e.what(), c.mensaje) << c.nombre;
+        }
+    }
+    // The edges of the size's range are sizes.
+    EXPECT_EQ(LeeOrden({"export", "-o", "a.stl", "--size", "0.01"}).exporta.Tamano, 0.01);
+    EXPECT_EQ(LeeOrden({"export", "-o", "a.stl", "--size", "1e4"}).exporta.Tamano, 10000);
+}
+
+TEST(LeeOrden, AfterADoubleDashEveryArgumentIsAFileName) {
+    EXPECT_EQ(LeeOrden({"save", "-o", "a.vel", "--", "-f.vel"}).entrada, "-f.vel");
+    EXPECT_EQ(LeeOrden({"save", "-o", "a.vel", "--", "--"}).entrada, "--");
+    const Orden o = LeeOrden({"render", "-o", "a.png", "--", "--help"});
+    EXPECT_FALSE(o.ayuda);
+    EXPECT_EQ(o.entrada, "--help");
+    // So -o after it is a second file, not the output.
+    EXPECT_THROW(LeeOrden({"save", "--", "a.vel", "-o", "b.vel"}), ErrorUso);
+}
+
+// EjecutaOrden runs a command, never the help or the version: the sanitizer
+// build's asserts stop a caller that forgets.
+TEST(EjecutaOrden, ItsPreconditionIsAsserted) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string ruta = testing::TempDir() + "/conchwright-precondition.vel";
+    Orden o = LeeOrden({"save", "-o", ruta});
+    o.ayuda = true;
+    std::ostringstream err;
+    EXPECT_DEBUG_DEATH(EjecutaOrden(o, err), "ayuda");
+    std::remove(ruta.c_str());
 }
 
 TEST(Uso, EachCommandsHelpNamesItsOwnOptions) {

@@ -111,7 +111,7 @@ TEST_F(Programa, RenderHasTheWindowsPicture) {
          [](Modelo& m) {
              // As given: the controls would have made D 0.12 and GiroY 30 or 31.
              m.D = 0.123f, m.W = 3, m.T = 2, m.S = 0.7f, m.Revoluciones = 3, m.Resolucion = 12;
-             m.PasoAngular = float(360.0 / 29);
+             m.PasoAngular = 12.413793563842773f;
              m.GiroX = 60, m.GiroY = 30.5f;
          },
          {ModoMalla::Triangulos, true, true},
@@ -215,7 +215,7 @@ TEST_F(Programa, ExportWritesTheWindowsFile) {
          {"shell.vel", "--rings", "29", "--orientation", "0", "90", "45"},
          [](Modelo& m) {
              m.D = 0.2f, m.W = 2, m.T = 1.5f, m.S = 1, m.Revoluciones = 2, m.Resolucion = 10;
-             m.PasoAngular = float(360.0 / 29);
+             m.PasoAngular = 12.413793563842773f;
              m.GiroY = 90, m.GiroZ = 45;
          }},
     };
@@ -309,7 +309,7 @@ TEST_F(Programa, SaveWritesTheWindowsFile) {
          {0.001f, 1, 0, 1, 1, 15, 81.818176f}},
         {"options over a file",
          {"hand.vel", "-W", "7", "--rings", "29"},
-         {0.5f, 7, 1, 1.2f, 3, 20, float(360.0 / 29)}},
+         {0.5f, 7, 1, 1.2f, 3, 20, 12.413793563842773f}},
     };
     for (const auto& c : casos) {
         QStringList args = {"save", "-o", Ruta("out.vel")};
@@ -381,6 +381,26 @@ TEST_F(Programa, BadInputIsRefusedAndWritesNothing) {
         {"a wall of 1", {"export", "--wall", "1"}, "out.stl", 2, {"--wall", "'1'"}},
         {"a wall of 0", {"export", "--wall", "0"}, "out.3mf", 2, {"--wall", "'0'"}},
         {"solid and wall", {"export", "--solid", "--wall", "0.1"}, "out.stl", 2, {"--solid"}},
+        {"a size beyond any double",
+         {"export", "--size", "1e999"},
+         "out.stl",
+         2,
+         {"--size", "'1e999'"}},
+        {"a size beyond ten metres",
+         {"export", "--size", "1e39"},
+         "out.stl",
+         2,
+         {"--size", "'1e39'"}},
+        {"a wall that leaves nothing inside",
+         {"export", "--wall", "0.999999"},
+         "out.stl",
+         1,
+         {"wall"}},
+        {"an angle just past a full turn",
+         {"render", "--orientation", "0", "360.0001", "0"},
+         "out.png",
+         1,
+         {"--orientation 0 360.0001 0"}},
         {"a solid of a fractional resolution",
          {"export", "--solid", "--resolution", "15.5"},
          "out.stl",
@@ -419,6 +439,17 @@ TEST_F(Programa, BadInputIsRefusedAndWritesNothing) {
     }
 }
 
+// 360 closes the angles' range: a full turn on any axis is an orientation.
+TEST_F(Programa, AFullTurnOnEachAxisIsAnAngle) {
+    const QStringList giros[] = {{"360", "0", "0"}, {"0", "360", "0"}, {"0", "0", "360"}};
+    for (const QStringList& g : giros) {
+        const Salida s = Ejecuta(QStringList{"render", "-o", Ruta("out.png"), "--orientation"} + g);
+        EXPECT_EQ(s.codigo, 0) << g.join(' ').toStdString() << ": " << s.error;
+        EXPECT_FALSE(QImage(Ruta("out.png")).isNull()) << g.join(' ').toStdString();
+        QFile::remove(Ruta("out.png"));
+    }
+}
+
 TEST_F(Programa, EveryExampleLoadsAndKeepsItsValues) {
     // An example is a file as File > Save writes it, within the ring limit, and
     // each value sits on its scroll bar's step, so that File > Load shows the
@@ -447,8 +478,11 @@ TEST_F(Programa, EveryExampleLoadsAndKeepsItsValues) {
         for (const auto& c : campos)
             EXPECT_EQ(float(std::nearbyint(c.valor * c.factor) / c.factor), c.valor)
                 << nombre << ", " << c.campo;
-        const double anillos = std::nearbyint(360.0 / p.PasoAngular);
-        EXPECT_EQ(float(360.0 / anillos), p.PasoAngular) << nombre << ", Rings/Rev.";
+        // The angle steps that whole rings per revolution give: 48, 36, 30,
+        // 24, 18 and 12 rings.
+        const float pasos[] = {7.5f, 10, 12, 15, 20, 30};
+        EXPECT_NE(std::find(std::begin(pasos), std::end(pasos), p.PasoAngular), std::end(pasos))
+            << nombre << ", Rings/Rev.: " << p.PasoAngular;
     }
     EXPECT_GT(ejemplos, 0);
 }

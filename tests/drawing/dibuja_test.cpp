@@ -143,6 +143,32 @@ TEST(Dibuja, AxisIsLastAndVerticalAtZeroAngles) {
     EXPECT_GT(std::abs(sinRedondear - x), 0.01);
 }
 
+// At an even Resolucion the axis stands at point Resolucion / 2 of ring 0
+// (8 of 16, 2 of 4), not at the point before it as an odd one rounds down to.
+TEST(Dibuja, AxisAtAnEvenResolutionStandsAtItsMiddlePoint) {
+    const struct {
+        const char* nombre;
+        void (*ajuste)(Modelo&);
+        int punto;
+    } casos[] = {
+        {"16 points", [](Modelo& m) { m.T = 2, m.W = 3, m.Resolucion = 16; }, 8},
+        {"4 points", [](Modelo& m) { m.T = 2, m.W = 3, m.Resolucion = 4; }, 2},
+    };
+    for (const auto& c : casos) {
+        auto m = Concha(c.ajuste);
+        Grabadora g;
+        Dibuja(*m, g, {ModoMalla::SinMalla, false, true});
+        ASSERT_EQ(g.trazos.size(), 2u) << c.nombre;
+        const Trazo& eje = g.trazos.back();
+        const auto x = [&](int p) {
+            return float(std::nearbyint(double(m->Escala) * m->MallaX(0, p) + m->DesplX));
+        };
+        ASSERT_NE(x(c.punto), x(c.punto - 1)) << c.nombre << ": the two points must differ";
+        EXPECT_EQ(eje.x1, x(c.punto)) << c.nombre;
+        EXPECT_EQ(eje.x2, x(c.punto)) << c.nombre;
+    }
+}
+
 TEST(Dibuja, AxisTurnsWithTheMesh) {
     auto m = Concha([](Modelo& m) {
         m.T = 2;

@@ -49,6 +49,17 @@ TEST(ValoresEje, LogStepsAreSinglesOnTheDecades) {
     EXPECT_EQ(float(v[2]), 100.0f);
 }
 
+// The header's preconditions end the sanitizer build's program (asserts on);
+// the other build runs on, as the header leaves the result open.
+TEST(ValoresEje, ItsPreconditionsAreAsserted) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEBUG_DEATH(ValoresEje(1, 2, 0, false), "n >= 1");
+    EXPECT_DEBUG_DEATH(ValoresEje(0, 10, 3, true), "desde > 0");
+    const EjeHoja trece{"W", std::vector<std::string>(13, "1")}, uno{"T", {"0"}};
+    EXPECT_DEBUG_DEATH(DisponHoja(trece, uno, "", 100), "EjeMaximo");
+    EXPECT_DEBUG_DEATH(DisponHoja(uno, uno, "", 47), "CeldaMinima");
+}
+
 TEST(TextoValor, FourDigitsAndWholeThousands) {
     const struct {
         double v;

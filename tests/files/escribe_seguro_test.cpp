@@ -4,6 +4,7 @@
 // ---------------------------------------------------------------------------
 #include "ayuda_archivos.h"
 #include "escribe_seguro.h"
+#include "llamadas_sistema.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,43 @@ mode_t Modo(const std::string& ruta) {
     struct stat st {};
     if (::lstat(ruta.c_str(), &st) != 0) throw std::runtime_error("cannot stat " + ruta);
     return st.st_mode;
+}
+
+// Other system calls for the scope of a test.
+struct ConLlamadas {
+    LlamadasSistema antes;
+    explicit ConLlamadas(LlamadasSistema nuevas) : antes(Llamadas()) { Llamadas() = nuevas; }
+    ~ConLlamadas() { Llamadas() = antes; }
+};
+
+// What the fakes below saw, in order: "fsync 5", "close 5", "rename".
+std::vector<std::string> vistas;
+
+int FsyncFalla(int) {
+    errno = EIO;
+    return -1;
+}
+// As NFS does: the descriptor is gone, and a write that failed late is told now.
+int CloseFalla(int fd) {
+    ::close(fd);
+    errno = EDQUOT;
+    return -1;
+}
+int RenameFalla(const char*, const char*) {
+    errno = EXDEV;
+    return -1;
+}
+int FsyncAnota(int fd) {
+    vistas.push_back("fsync " + std::to_string(fd));
+    return ::fsync(fd);
+}
+int CloseAnota(int fd) {
+    vistas.push_back("close " + std::to_string(fd));
+    return ::close(fd);
+}
+int RenameAnota(const char* de, const char* a) {
+    vistas.push_back("rename");
+    return ::rename(de, a);
 }
 
 struct Umask {
@@ -284,4 +322,79 @@ TEST(EscribeSeguro, AnIgnoredSignalStaysIgnored) {
     ASSERT_TRUE(WIFEXITED(estado));
     EXPECT_EQ(WEXITSTATUS(estado), 0);
     EXPECT_EQ(LeeArchivo(ruta), "written");
+}
+
+// A failure of any call that finishes the write is reported with its reason,
+// and the earlier file stays, with no temporary file beside it.
+TEST(EscribeSeguro, AFailedFsyncCloseOrRenameKeepsTheEarlierFile) {
+    const struct {
+        const char* nombre;
+        LlamadasSistema llamadas;
+        std::string mensaje;
+    } casos[] = {
+        {"fsync",
+         {FsyncFalla, ::close, ::rename},
+         "cannot write the file: " + std::string(std::strerror(EIO))},
+        {"close",
+         {::fsync, CloseFalla, ::rename},
+         "cannot write the file: " + std::string(std::strerror(EDQUOT))},
+        {"rename",
+         {::fsync, ::close, RenameFalla},
+         "cannot replace the file: " + std::string(std::strerror(EXDEV))},
+    };
+    for (const auto& c : casos) {
+        CarpetaTemporal carpeta;
+        const std::string ruta = carpeta.Ruta("shell.stl");
+        EscribeArchivo(ruta, "old");
+        std::string mensaje = "(no error)";
+        {
+            ConLlamadas cambio(c.llamadas);
+            try {
+                EscribeSeguro(ruta, "new");
+            } catch (const ErrorArchivo& e) {
+                mensaje = e.what();
+            }
+        }
+        EXPECT_EQ(mensaje, c.mensaje) << c.nombre;
+        EXPECT_EQ(LeeArchivo(ruta), "old") << c.nombre;
+        EXPECT_EQ(carpeta.Nombres(), std::set<std::string>{"shell.stl"}) << c.nombre;
+    }
+}
+
+// The temporary file reaches the disk before it is closed and renamed over
+// the target, so that a crash leaves the old file or the new one, whole.
+TEST(EscribeSeguro, TheTemporaryFileIsSyncedThenClosedThenRenamed) {
+    CarpetaTemporal carpeta;
+    const std::string ruta = carpeta.Ruta("shell.stl");
+    EscribeArchivo(ruta, "old");
+    vistas.clear();
+    {
+        ConLlamadas cambio({FsyncAnota, CloseAnota, RenameAnota});
+        EscribeSeguro(ruta, "new");
+    }
+    ASSERT_EQ(vistas.size(), 3u);
+    EXPECT_TRUE(vistas[0].starts_with("fsync ")) << vistas[0];
+    EXPECT_EQ(vistas[1], "close " + vistas[0].substr(6));
+    EXPECT_EQ(vistas[2], "rename");
+    EXPECT_EQ(LeeArchivo(ruta), "new");
+}
+
+// A FIFO is written in place; a close that reports a late failure is still a failure.
+TEST(EscribeSeguro, AFailedCloseOfAFifoIsReported) {
+    CarpetaTemporal carpeta;
+    const std::string fifo = carpeta.Ruta("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int lector = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(lector, 0);
+    std::string mensaje = "(no error)";
+    {
+        ConLlamadas cambio({::fsync, CloseFalla, ::rename});
+        try {
+            EscribeSeguro(fifo, "through the pipe");
+        } catch (const ErrorArchivo& e) {
+            mensaje = e.what();
+        }
+    }
+    ::close(lector);
+    EXPECT_EQ(mensaje, "cannot write the file: " + std::string(std::strerror(EDQUOT)));
 }

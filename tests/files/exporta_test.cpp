@@ -279,10 +279,15 @@ TEST(Exporta, VerticesAreTheUnturnedMeshScaledByTheTurnedMeshsExtent) {
         CarpetaTemporal carpeta;
         ExportaMalla(*m, carpeta.Ruta("shell.3ds"));
         const float s = Escala(m->VistaX, m->VistaY, m->VistaZ, R, P);
+        EXPECT_EQ(s, c.x == 0 && c.y == 0 && c.z == 0 ? 49.4066887f
+                     : c.z == 45                      ? 50.1613503f
+                                                      : 50.408844f);
         EsperaVertices(LeeArchivo(carpeta.Ruta("shell.3ds")), *m, R, P, s);
         if (c.x == 0 && c.y == 0 && c.z == 0) {
-            // Unturned, the extent is the model's own.
+            // Unturned, the extent is the model's own: across the torus,
+            // twice its ring's reach 0.25 + 0.251, so 50 / (1.002 + 0.01).
             EXPECT_EQ(s, Escala(m->MallaX, m->MallaY, m->MallaZ, R, P));
+            EXPECT_NEAR(50 / double(s) - 0.01, 1.002, 1e-4);
             escalaDerecha = s;
         } else {
             EXPECT_NE(s, escalaDerecha); // else the case would show nothing
@@ -299,6 +304,8 @@ TEST(Exporta, RecomputesTheBoxItsScaleComesFrom) {
     m->MinX = m->MinY = m->MinZ = -1000;
     CarpetaTemporal carpeta;
     ExportaMalla(*m, carpeta.Ruta("shell.3ds"));
+    // Turned about x, the widest extent is still x's.
+    EXPECT_EQ(Escala(m->VistaX, m->VistaY, m->VistaZ, 18, 16), 49.4066887f);
     EsperaVertices(LeeArchivo(carpeta.Ruta("shell.3ds")), *m, 18, 16,
                    Escala(m->VistaX, m->VistaY, m->VistaZ, 18, 16));
     EXPECT_LT(m->MaxX, 1.0);
@@ -317,6 +324,7 @@ TEST(Exporta, TwentyNineRingsPerRevolutionWriteTwentyNineRings) {
     EXPECT_EQ(U32(b, 2), b.size());
     EXPECT_EQ(U16(b, 35), N);
     EXPECT_EQ(U16(b, 37 + 12 * N + 6), F);
+    EXPECT_EQ(Escala(m->VistaX, m->VistaY, m->VistaZ, 28, 16), 49.4786758f);
     EsperaVertices(b, *m, 28, 16, Escala(m->VistaX, m->VistaY, m->VistaZ, 28, 16));
 }
 
@@ -423,6 +431,7 @@ TEST(Exporta, Lib3dsReadsTheStartUpExport) {
     ASSERT_EQ(malla->faces, 576u);
 
     const float s = Escala(m->MallaX, m->MallaY, m->MallaZ, 18, 16);
+    ASSERT_EQ(s, 49.4066887f);
     for (const auto& [i, j] : {std::pair{0, 0}, {1, 1}, {9, 7}, {18, 15}}) {
         const float* v = malla->pointL[i * 16 + j].pos;
         EXPECT_EQ(v[0], float(double(s) * m->MallaX(i, j)));

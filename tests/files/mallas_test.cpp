@@ -238,6 +238,8 @@ std::vector<Pos> PosicionesEscaladas(const Modelo& m, EjeArriba eje) {
                 lo[k] = std::min(lo[k], v[k]), hi[k] = std::max(hi[k], v[k]);
         }
     const float s = float(50 / (std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]}) + 0.01));
+    // Only the largest shell, turned 30 and 15 degrees, is past the 3D Studio file's reach.
+    EXPECT_EQ(s, 0.00106073089f);
     std::vector<Pos> r;
     for (int i = 0; i <= R; ++i)
         for (int j = 0; j < P; ++j) {

@@ -86,7 +86,8 @@ TEST(ArchivoParametros, EveryFloatReadsBackBitForBitFromPlainDecimals) {
 }
 
 TEST(ArchivoParametros, CommaDecimalLocaleStillReadsAndWritesAPeriod) {
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    // locales-all, which scripts/install-deps.sh installs, brings it.
+    ASSERT_TRUE(std::setlocale(LC_ALL, "de_DE.UTF-8")) << "de_DE.UTF-8 is not installed";
     const std::locale previa = std::locale::global(std::locale("de_DE.UTF-8"));
     struct Restaura {
         std::locale previa;
@@ -424,7 +425,7 @@ TEST(ArchivoParametros, AStreamThatTakesNothingFailsTheWrite) {
 
 TEST(ArchivoParametros, SavingToAFullDeviceFailsAndLeavesTheDeviceAlone) {
     struct stat st {};
-    if (::stat("/dev/full", &st) != 0 || !S_ISCHR(st.st_mode)) GTEST_SKIP() << "no /dev/full";
+    ASSERT_TRUE(::stat("/dev/full", &st) == 0 && S_ISCHR(st.st_mode)) << "no /dev/full";
     const auto antes = Entradas("/dev");
     const ErrorArchivo e = Falla([] { GuardaParametros("/dev/full", Iniciales); });
     EXPECT_NE(std::string(e.what()).find("No space left"), std::string::npos) << e.what();

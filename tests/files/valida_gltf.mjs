@@ -1,5 +1,5 @@
 // Validates .glb files with the Khronos glTF validator; exits 1 on any error,
-// 77 (skipped) when the validator package is not installed.
+// and when the validator package is not installed.
 // node valida_gltf.mjs VALIDATOR_FOLDER FILE.glb...
 import { createRequire } from 'node:module';
 import { existsSync, readFileSync } from 'node:fs';
@@ -8,8 +8,8 @@ import path from 'node:path';
 const [carpeta, ...archivos] = process.argv.slice(2);
 const paquete = path.resolve(carpeta ?? '', 'node_modules', 'gltf-validator');
 if (!existsSync(path.join(paquete, 'package.json'))) {
-    console.log(`gltf-validator is not installed in ${carpeta}: run scripts/install-deps.sh`);
-    process.exit(77);
+    console.error(`gltf-validator is not installed in ${carpeta}: run scripts/install-deps.sh`);
+    process.exit(1);
 }
 const validador = createRequire(import.meta.url)(paquete);
 if (archivos.length === 0) {

@@ -140,6 +140,7 @@ float Escala3ds(const Modelo& m) {
 TEST(ConstruyeMalla, PositionsAreTheScaledGridsWithTheAxesMapped) {
     auto m = Regenerada(Conchas[1], 40);
     const float s = Escala3ds(*m);
+    ASSERT_EQ(s, 0.0787930787f);
     MallaTriangulos modelo, y, z, solido;
     ConstruyeMalla(*m, {}, modelo);
     ConstruyeMalla(*m, {TipoMalla::Superficie, 0.1, EjeArriba::Y}, y);
@@ -179,6 +180,7 @@ TEST(ConstruyeMalla, PositionsAreTheScaledGridsWithTheAxesMapped) {
 TEST(ConstruyeMalla, WallInnerTubeFollowsTheGeneratingCurve) {
     auto m = Regenerada(Conchas[0]);
     const float s = Escala3ds(*m);
+    ASSERT_EQ(s, 49.4066887f); // 50 / (1.002 + 0.01): the torus is 2 (0.25 + 0.251) across
     for (const double F : {0.1, 0.5, 0.9}) {
         MallaTriangulos w;
         ConstruyeMalla(*m, {TipoMalla::Pared, F, EjeArriba::Modelo, 0}, w);
@@ -263,23 +265,69 @@ TEST(ConstruyeMalla, TouchingWhorlsKeepTheirVerticesApart) {
     }
 }
 
+// On a surface of whole Resolucion, points 0 and Q of a ring lie together,
+// so they must share one normal, the area-weighted mean of the faces on both
+// sides of the seam (worked out here from the float positions), or a .glb
+// would show a shading seam down the shell.
+TEST(ConstruyeMalla, TheSeamsTwoPointsShareTheNormalOfBothSides) {
+    for (const Concha& c : {Conchas[0], Conchas[1]}) {
+        auto m = Regenerada(c, 30);
+        MallaTriangulos malla;
+        ConstruyeMalla(*m, {}, malla);
+        const std::size_t P = std::size_t(c.Resolucion) + 1, Q = P - 1;
+        const std::size_t anillos = malla.Vertices() / P;
+        const auto pos = [&](std::uint32_t v, int k) {
+            return double(malla.Posiciones[3 * v + k]);
+        };
+        for (std::size_t r = 0; r < anillos; ++r) {
+            const std::uint32_t cero = std::uint32_t(r * P), fin = std::uint32_t(r * P + Q);
+            double n[3] = {0, 0, 0}; // twice the area-weighted sum, over both copies' faces
+            for (std::size_t t = 0; t < malla.Triangulos(); ++t) {
+                const std::uint32_t* i = &malla.Indices[3 * t];
+                if (std::find(i, i + 3, cero) == i + 3 && std::find(i, i + 3, fin) == i + 3)
+                    continue;
+                double a[3], b[3];
+                for (int k = 0; k < 3; ++k)
+                    a[k] = pos(i[1], k) - pos(i[0], k), b[k] = pos(i[2], k) - pos(i[0], k);
+                n[0] += a[1] * b[2] - a[2] * b[1];
+                n[1] += a[2] * b[0] - a[0] * b[2];
+                n[2] += a[0] * b[1] - a[1] * b[0];
+            }
+            const double l = std::hypot(n[0], n[1], n[2]);
+            if (l < 1e-9) continue; // a collapsed apex ring has no side to shade
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(malla.Normales[3 * cero + k], malla.Normales[3 * fin + k])
+                    << c.nombre << ", ring " << r << ", axis " << k;
+                EXPECT_NEAR(malla.Normales[3 * cero + k], n[k] / l, 2e-3)
+                    << c.nombre << ", ring " << r << ", axis " << k;
+            }
+        }
+    }
+}
+
 TEST(ConstruyeMalla, RefusesWhatCannotClose) {
     struct Rechazo {
         const char* nombre;
         float resolucion, revoluciones;
         TipoMalla tipo;
         double grosor;
+        const char* mensaje;
     };
+    const char* const Entera =
+        "a solid or a wall needs a whole-number Resolution, so that each ring closes on itself";
+    const char* const Grosor = "the wall thickness must be above 0 and below 1";
     const Rechazo casos[] = {
-        {"fractional resolution solid", 15.5f, 1, TipoMalla::Solido, 0.1},
-        {"fractional resolution wall", 15.5f, 1, TipoMalla::Pared, 0.1},
-        {"two points a ring", 2, 1, TipoMalla::Solido, 0.1},
-        {"a single ring", 15, 0.02f, TipoMalla::Solido, 0.1},
-        {"wall of zero", 15, 1, TipoMalla::Pared, 0},
-        {"wall of one", 15, 1, TipoMalla::Pared, 1},
-        {"negative wall", 15, 1, TipoMalla::Pared, -0.1},
-        {"wall above one", 15, 1, TipoMalla::Pared, 1.5},
-        {"wall of NaN", 15, 1, TipoMalla::Pared, std::nan("")},
+        {"fractional resolution solid", 15.5f, 1, TipoMalla::Solido, 0.1, Entera},
+        {"fractional resolution wall", 15.5f, 1, TipoMalla::Pared, 0.1, Entera},
+        {"two points a ring", 2, 1, TipoMalla::Solido, 0.1,
+         "a solid or a wall needs at least 3 points a ring"},
+        {"a single ring", 15, 0.02f, TipoMalla::Solido, 0.1,
+         "a solid or a wall needs at least 2 rings"},
+        {"wall of zero", 15, 1, TipoMalla::Pared, 0, Grosor},
+        {"wall of one", 15, 1, TipoMalla::Pared, 1, Grosor},
+        {"negative wall", 15, 1, TipoMalla::Pared, -0.1, Grosor},
+        {"wall above one", 15, 1, TipoMalla::Pared, 1.5, Grosor},
+        {"wall of NaN", 15, 1, TipoMalla::Pared, std::nan(""), Grosor},
     };
     for (const Rechazo& c : casos) {
         Concha k = Conchas[0];
@@ -287,9 +335,12 @@ TEST(ConstruyeMalla, RefusesWhatCannotClose) {
         k.Revoluciones = c.revoluciones;
         auto m = Regenerada(k);
         MallaTriangulos malla;
-        EXPECT_THROW(ConstruyeMalla(*m, {c.tipo, c.grosor, EjeArriba::Modelo, 0}, malla),
-                     ErrorMalla)
-            << c.nombre;
+        try {
+            ConstruyeMalla(*m, {c.tipo, c.grosor, EjeArriba::Modelo, 0}, malla);
+            ADD_FAILURE() << c.nombre << ": built";
+        } catch (const ErrorMalla& e) {
+            EXPECT_STREQ(e.what(), c.mensaje) << c.nombre;
+        }
     }
     // A fractional resolution is fine for the open surface.
     Concha k = Conchas[0];

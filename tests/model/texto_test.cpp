@@ -39,7 +39,8 @@ TEST(LeeNumero, LenientReading) {
 TEST(LeeNumero, IgnoresTheLocale) {
     const char* antes = std::setlocale(LC_NUMERIC, nullptr);
     const std::string guardado = antes ? antes : "C";
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE locale";
+    // locales-all, which scripts/install-deps.sh installs, brings it.
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr) << "no de_DE.UTF-8 locale";
     EXPECT_EQ(LeeNumero("0.5"), 0.5);
     EXPECT_EQ(TextoDeNumero(1.5f), "1.5");
     std::setlocale(LC_NUMERIC, guardado.c_str());
