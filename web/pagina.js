@@ -237,7 +237,7 @@ new ResizeObserver(() => {
   if (!w || !h) return;
   renderizador.setSize(w, h, false);
   camara.aspect = w / h;
-  colocaCamara();
+  encuadra(); // a narrower view needs the camera farther off
 }).observe(lienzo);
 
 // Orbit with one pointer, zoom with the wheel or two pointers, keys when focused.
