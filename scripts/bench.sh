@@ -6,7 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 export QT_QPA_PLATFORM=offscreen
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DCONCHA_TESTS=OFF >/dev/null
+# Debian's interpreter, which sees its NumPy, for the Python module's benchmark.
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DCONCHA_TESTS=OFF \
+  -DPython3_EXECUTABLE=/usr/bin/python3 >/dev/null
 cmake --build build-bench -j"$(nproc)" >/dev/null
 
 estado=0

@@ -3,6 +3,8 @@
 // ---------------------------------------------------------------------------
 #include "dialogos.h"
 
+#include "texto.h"
+
 #include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -296,4 +298,12 @@ std::optional<ArchivoElegido> DialogosQt::Pide(TipoDialogo tipo, const QString& 
 
 void DialogosQt::AbreDireccion(const QString& direccion) {
     QDesktopServices::openUrl(QUrl(direccion));
+}
+
+QString CausaArchivo(const QString& ruta, const std::exception& e) {
+    const std::string causa =
+        dynamic_cast<const std::bad_alloc*>(&e) ? std::string("out of memory") : e.what();
+    QString nombre = QFileInfo(ruta).fileName();
+    if (!nombre.isEmpty()) nombre += QStringLiteral(": ");
+    return QString::fromStdString(TextoVisible(nombre.toStdString() + causa, 300));
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <optional>
 #include <utility>
 
@@ -82,6 +83,10 @@ class Dialogos {
     // Hands the address to the desktop's default handler; the result is ignored.
     virtual void AbreDireccion(const QString& direccion) = 0;
 };
+
+// What went wrong, under "Bad file or bad selection": the file's name, when
+// one was chosen, then the reason, as the command line says them.
+QString CausaArchivo(const QString& ruta, const std::exception& e);
 
 // The real boxes and dialogs, modal over `ventana`.
 class DialogosQt : public Dialogos {

@@ -19,6 +19,7 @@
 #include "parametros.h"
 #include "regenera.h"
 #include "texto.h"
+#include "vista3d.h"
 
 #include "conchwright.xpm"
 
@@ -396,6 +397,7 @@ void Form1::CreaMenus() {
     colores->setObjectName(QStringLiteral("Colores"));
     colores->setEnabled(false);
     item(apariencia, "Medidas", "&Measures…", &Form1::MedidasClick);
+    item(apariencia, "Vista3D", "&3D view", &Form1::Vista3DClick, Qt::CTRL | Qt::Key_3);
 
     QMenu* ayuda = menuBar()->addMenu(QStringLiteral("&Help"));
     ayuda->setObjectName(QStringLiteral("UsarC1"));
@@ -454,6 +456,7 @@ void Form1::BarraChange(int campo) {
     MuestraCampo(campo);
     if (campo == AnillosPorVuelta)
         modelo_.PasoAngular = Sencillo(360.0 / double(modelo_.AnillosPorVuelta));
+    AvisaVista();
 }
 
 void Form1::TextoLostFocus(int campo) {
@@ -473,6 +476,7 @@ void Form1::TextoLostFocus(int campo) {
     if (campo == AnillosPorVuelta)
         modelo_.PasoAngular = Sencillo(360.0 / double(modelo_.AnillosPorVuelta));
     MueveBarra(campo, c.Posicion(valor));
+    AvisaVista();
 }
 
 void Form1::DibujaComando() {
@@ -594,6 +598,7 @@ void Form1::ArchivoNuevoClick() {
     Check2->setChecked(false);
     DibujaComando();
     RegeneraYDibuja();
+    AvisaVista();
 }
 
 QString Form1::PideRuta(TipoDialogo tipo, const QString& titulo, const QString& filtro) {
@@ -605,16 +610,6 @@ QString Form1::PideRuta(TipoDialogo tipo, const QString& titulo, const QString& 
 namespace {
 std::string RutaLocal(const QString& ruta) {
     return QFile::encodeName(ruta).toStdString();
-}
-
-// What went wrong, under "Bad file or bad selection": the file's name, when
-// one was chosen, then the reason, as the command line says them.
-QString CausaArchivo(const QString& ruta, const std::exception& e) {
-    const std::string causa =
-        dynamic_cast<const std::bad_alloc*>(&e) ? std::string("out of memory") : e.what();
-    QString nombre = QFileInfo(ruta).fileName();
-    if (!nombre.isEmpty()) nombre += QStringLiteral(": ");
-    return QString::fromStdString(TextoVisible(nombre.toStdString() + causa, 300));
 }
 } // namespace
 
@@ -644,8 +639,21 @@ void Form1::AbreArchivo(const QString& ruta) {
 
 void Form1::CargaArchivo(const QString& ruta) {
     PonParametros(modelo_, CargaParametros(RutaLocal(ruta)));
+    AvisaVista();
     DibujaComando();
     RegeneraYDibuja();
+}
+
+void Form1::Vista3DClick() {
+    if (!vista3d_) vista3d_ = new Vista3D(*dialogos_, this);
+    vista3d_->show();
+    vista3d_->raise();
+    vista3d_->activateWindow();
+    AvisaVista();
+}
+
+void Form1::AvisaVista() {
+    if (vista3d_) vista3d_->PonParametros(modelo_);
 }
 
 namespace {

@@ -22,6 +22,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class Lienzo;
+class Vista3D;
 struct Elemento;
 
 // A text box that reports losing the focus to another control only: a menu
@@ -85,6 +86,11 @@ class Form1 : public QMainWindow {
     // command line or dropped on the window.
     void AbreArchivo(const QString& ruta);
 
+    // Shell > 3D view: shows the live view, made at its first call, with the
+    // current parameters. Null until then.
+    void Vista3DClick();
+    Vista3D* Vista() const { return vista3d_; }
+
   protected:
     bool event(QEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
@@ -122,6 +128,9 @@ class Form1 : public QMainWindow {
     void SobreClick();
     void MedidasClick();
 
+    // Hands the parameters as the controls left them to the 3D view, if shown.
+    void AvisaVista();
+
     QString PideRuta(TipoDialogo tipo, const QString& titulo, const QString& filtro);
     void CargaArchivo(const QString& ruta);
     // Runs a file command; any failure shows "Bad file or bad selection" with
@@ -147,4 +156,5 @@ class Form1 : public QMainWindow {
     QCheckBox* Check2 = nullptr;
     QAction* Espiral = nullptr;
     QAction* Eje = nullptr;
+    Vista3D* vista3d_ = nullptr;
 };

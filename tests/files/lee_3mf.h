@@ -1,12 +1,19 @@
 // ---------------------------------------------------------------------------
 // A 3MF package read by the 3MF consortium's lib3mf, strictly: its unit, the
 // first mesh object's name, vertices and triangles, the first base colour.
+// lib3mf 1.8.1 leaks the libzip sources of every package it reads, so it
+// reads in a child process, which leaves without the leak check, and sends
+// what it read back through a pipe: our own use of libzip stays checked.
 // ---------------------------------------------------------------------------
 #pragma once
 
 #include <Model/COM/NMR_DLLInterfaces.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,7 +25,7 @@ struct Leido3mf {
     std::vector<std::uint32_t> ind;
 };
 
-inline Leido3mf LeeConLib3mf(const std::string& ruta) {
+inline Leido3mf LeeEnEsteProceso(const std::string& ruta) {
     using namespace NMR;
     Leido3mf r;
     std::vector<PLib3MFBase*> sueltos;
@@ -37,7 +44,8 @@ inline Leido3mf LeeConLib3mf(const std::string& ruta) {
     PLib3MFModelReader* lector = nullptr;
     if (lib3mf_createmodel(&modelo) != LIB3MF_OK) return r.error = "no model", r;
     Guarda(modelo);
-    if (lib3mf_model_queryreader(modelo, "3mf", &lector) != LIB3MF_OK) return r.error = "no reader", r;
+    if (lib3mf_model_queryreader(modelo, "3mf", &lector) != LIB3MF_OK)
+        return r.error = "no reader", r;
     Guarda(lector);
     lib3mf_reader_setstrictmodeactive(lector, true);
     if (lib3mf_reader_readfromfileutf8(lector, ruta.c_str()) != LIB3MF_OK)
@@ -88,4 +96,82 @@ inline Leido3mf LeeConLib3mf(const std::string& ruta) {
     for (const auto& x : t)
         r.ind.insert(r.ind.end(), {x.m_nIndices[0], x.m_nIndices[1], x.m_nIndices[2]});
     return r;
+}
+
+// The child's findings as bytes: counts and sizes before each part.
+inline std::string Empaqueta(const Leido3mf& r) {
+    std::string b;
+    const auto Pon = [&](const void* p, std::size_t n) {
+        b.append(reinterpret_cast<const char*>(&n), sizeof n);
+        b.append(static_cast<const char*>(p), n);
+    };
+    Pon(r.error.data(), r.error.size());
+    Pon(r.nombre.data(), r.nombre.size());
+    Pon(&r.unidad, sizeof r.unidad);
+    Pon(&r.color, sizeof r.color);
+    Pon(r.pos.data(), 4 * r.pos.size());
+    Pon(r.ind.data(), 4 * r.ind.size());
+    return b;
+}
+
+inline Leido3mf Desempaqueta(const std::string& b) {
+    Leido3mf r;
+    std::size_t i = 0;
+    const auto Toma = [&](void* p, std::size_t max, std::size_t* n) {
+        std::size_t m = 0;
+        if (i + sizeof m > b.size()) return false;
+        std::memcpy(&m, b.data() + i, sizeof m);
+        i += sizeof m;
+        if (i + m > b.size() || (!n && m != max)) return false;
+        if (n) *n = m;
+        if (p) std::memcpy(p, b.data() + i, m);
+        i += m;
+        return true;
+    };
+    std::size_t n = 0;
+    const std::size_t inicio = i;
+    if (!Toma(nullptr, 0, &n)) return r.error = "no answer from the lib3mf reader", r;
+    r.error = b.substr(inicio + sizeof n, n);
+    const std::size_t otro = i;
+    if (!Toma(nullptr, 0, &n)) return r.error = "a short answer", r;
+    r.nombre = b.substr(otro + sizeof n, n);
+    if (!Toma(&r.unidad, sizeof r.unidad, nullptr) || !Toma(&r.color, sizeof r.color, nullptr))
+        return r.error = "a short answer", r;
+    const std::size_t p0 = i;
+    if (!Toma(nullptr, 0, &n)) return r.error = "a short answer", r;
+    r.pos.resize(n / 4);
+    std::memcpy(r.pos.data(), b.data() + p0 + sizeof n, n);
+    const std::size_t i0 = i;
+    if (!Toma(nullptr, 0, &n)) return r.error = "a short answer", r;
+    r.ind.resize(n / 4);
+    std::memcpy(r.ind.data(), b.data() + i0 + sizeof n, n);
+    return r;
+}
+
+inline Leido3mf LeeConLib3mf(const std::string& ruta) {
+    int tubo[2];
+    if (::pipe(tubo) != 0) return Leido3mf{"no pipe", {}, 99, 0, {}, {}};
+    const pid_t hijo = ::fork();
+    if (hijo == 0) {
+        ::close(tubo[0]);
+        const std::string b = Empaqueta(LeeEnEsteProceso(ruta));
+        for (std::size_t hecho = 0; hecho < b.size();) {
+            const ssize_t n = ::write(tubo[1], b.data() + hecho, b.size() - hecho);
+            if (n <= 0) ::_exit(1);
+            hecho += std::size_t(n);
+        }
+        ::_exit(0);
+    }
+    ::close(tubo[1]);
+    std::string b;
+    char trozo[1 << 16];
+    ssize_t n;
+    while ((n = ::read(tubo[0], trozo, sizeof trozo)) > 0)
+        b.append(trozo, std::size_t(n));
+    ::close(tubo[0]);
+    int estado = 0;
+    if (hijo < 0 || ::waitpid(hijo, &estado, 0) != hijo || !WIFEXITED(estado) ||
+        WEXITSTATUS(estado) != 0)
+        return Leido3mf{"the lib3mf reader failed", {}, 99, 0, {}, {}};
+    return Desempaqueta(b);
 }

@@ -23,15 +23,20 @@ const QString Cabecera = QStringLiteral(
 
 class MedidasVentana : public VentanaPrueba {};
 
-TEST_F(MedidasVentana, TheItemComesLastInShellWithAKeyOfItsOwn) {
+// After Colours, before the 3D view that ends the menu.
+TEST_F(MedidasVentana, TheItemFollowsColoursInShellWithAKeyOfItsOwn) {
     QMenu* concha = ventana->menuBar()->actions()[1]->menu();
     const QList<QAction*> items = concha->actions();
-    ASSERT_FALSE(items.isEmpty());
-    EXPECT_EQ(items.back()->objectName(), QStringLiteral("Medidas"));
-    EXPECT_EQ(items.back()->text(), QStringLiteral("&Measures…"));
-    for (QAction* a : items.mid(0, items.size() - 1))
+    ASSERT_GE(items.size(), 3);
+    QAction* medidas = items[items.size() - 2];
+    EXPECT_EQ(items[items.size() - 3]->objectName(), QStringLiteral("Colores"));
+    EXPECT_EQ(medidas->objectName(), QStringLiteral("Medidas"));
+    EXPECT_EQ(medidas->text(), QStringLiteral("&Measures…"));
+    for (QAction* a : items) {
+        if (a == medidas) continue;
         EXPECT_FALSE(a->text().contains(QLatin1String("&m"), Qt::CaseInsensitive))
             << a->text().toStdString();
+    }
 }
 
 TEST_F(MedidasVentana, ShowsTheStartUpTorusAndCopiesItsRow) {

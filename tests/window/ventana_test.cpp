@@ -217,7 +217,8 @@ TEST_F(Ventana, MenusHoldTheirItemsInOrder) {
     EXPECT_EQ(textos(barra[0]->menu()),
               (QStringList{"&New", "&Load", "&Save", "&Export", "Export for p&rinting…",
                            "Save &picture…", "&Exit"}));
-    EXPECT_EQ(textos(barra[1]->menu()), (QStringList{"&Drawing", "&Colours", "&Measures…"}));
+    EXPECT_EQ(textos(barra[1]->menu()),
+              (QStringList{"&Drawing", "&Colours", "&Measures…", "&3D view"}));
     EXPECT_FALSE(barra[1]->menu()->actions()[1]->isEnabled());
     EXPECT_EQ(textos(barra[1]->menu()->actions()[0]->menu()),
               (QStringList{"&No mesh", "&Vertexs", "&Rings", "&Cuads", "&Triangles", "&Spiral",

@@ -1,0 +1,45 @@
+// ---------------------------------------------------------------------------
+// shell.mesh() of the largest shell called from Python, beside the same call
+// in C++ (its floor) in the same run: the module may add no copy of the
+// arrays and little else.
+// ---------------------------------------------------------------------------
+#include <pybind11/embed.h>
+
+#include "nucleo.h"
+#include "suelo.h"
+
+namespace py = pybind11;
+using namespace py::literals;
+
+int main(int argc, char** argv) {
+    py::scoped_interpreter python;
+    py::module_::import("sys").attr("path").attr("insert")(0, CARPETA_MODULO);
+    const py::module_ conchwright = py::module_::import("conchwright");
+
+    // The largest mesh: 10 revolutions of 150 rings, 41 points a ring, turned.
+    const py::object concha = conchwright.attr("Shell")(
+        "W"_a = 3, "T"_a = 2, "revolutions"_a = 10, "rings"_a = 150, "resolution"_a = 40,
+        "orientation"_a = py::make_tuple(30, 20, 10));
+    const py::object malla = concha.attr("mesh");
+    // What that call runs, given as the module gives it.
+    const ConchaPy mayor =
+        CreaConcha({"-W", "3", "-T", "2", "--revolutions", "10", "--rings", "150", "--resolution",
+                    "40", "--orientation", "30", "20", "10"},
+                   "");
+    const Orden orden = OrdenDe(mayor, "export", {}, "mesh.stl");
+
+    benchmark::RegisterBenchmark("BM_MallaCpp", [&](benchmark::State& st) {
+        for (auto _ : st) {
+            MallaTriangulos t;
+            MallaDeOrden(orden, t);
+            benchmark::DoNotOptimize(t.Posiciones.data());
+        }
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_MallaPython", [&](benchmark::State& st) {
+        for (auto _ : st) {
+            const py::object r = malla();
+            benchmark::DoNotOptimize(r.ptr());
+        }
+    })->Unit(benchmark::kMillisecond);
+    return CorreConSuelos(argc, argv, {{"BM_MallaPython", "BM_MallaCpp", 1.2}});
+}

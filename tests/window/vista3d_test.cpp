@@ -1,0 +1,230 @@
+// ---------------------------------------------------------------------------
+// The live 3D view: the command line's picture, following the controls,
+// its own camera, the capacity guard, no backlog, its remembered geometry.
+// ---------------------------------------------------------------------------
+#include "vista3d.h"
+#include "ventana_prueba.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+namespace {
+
+class Vista : public VentanaPrueba {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(ajustes.isValid());
+        // Geometry goes to a folder of the test's own.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ajustes.path());
+        VentanaPrueba::SetUp();
+    }
+    Vista3D* Abre(int lado = 160) {
+        ventana->Vista3DClick();
+        Vista3D* v = ventana->Vista();
+        if (!v) return nullptr;
+        v->resize(lado, lado);
+        Asienta(v);
+        return v;
+    }
+    // Waits for the frame of the latest request, at full quality.
+    static void Asienta(Vista3D* v) {
+        EXPECT_TRUE(QTest::qWaitFor([v] { return !v->Pendiente() && !v->Movida(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([v] { return !v->Pendiente(); }, 20000));
+    }
+    static QImage Captura(Vista3D* v) {
+        return v->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    }
+    QImage Cli(const QStringList& args, int lado, const char* vista = "apertural") {
+        const QString ruta = carpeta.filePath(QStringLiteral("cli.png"));
+        QProcess p;
+        p.start(QStringLiteral(PROGRAMA_CLI),
+                QStringList{"render", "--style", "shaded", "--view", vista, "--margin",
+                            QString::number(MargenVista), "--size", QString::number(lado), "-o",
+                            ruta} +
+                    args);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QImage(ruta).convertToFormat(QImage::Format_ARGB32);
+    }
+    static int Distintos(const QImage& a, const QImage& b) {
+        if (a.size() != b.size()) return -1;
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                n += a.pixel(x, y) != b.pixel(x, y);
+        return n;
+    }
+    QTemporaryDir ajustes, carpeta;
+};
+
+TEST_F(Vista, ShellMenuEndsWithTheViewOnControl3) {
+    QMenu* menu = nullptr;
+    for (QAction* a : ventana->menuBar()->actions())
+        if (a->text() == QStringLiteral("&Shell")) menu = a->menu();
+    ASSERT_NE(menu, nullptr);
+    QAction* ultimo = menu->actions().back();
+    EXPECT_EQ(ultimo->text(), QStringLiteral("&3D view"));
+    EXPECT_EQ(ultimo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_3));
+    // No other item of the menu is reached by the same access key.
+    for (QAction* a : menu->actions()) {
+        if (a == ultimo) continue;
+        EXPECT_FALSE(a->text().contains(QStringLiteral("&3"))) << a->text().toStdString();
+    }
+    ultimo->trigger();
+    ASSERT_NE(ventana->Vista(), nullptr);
+    EXPECT_TRUE(ventana->Vista()->isVisible());
+    EXPECT_EQ(ventana->Vista()->windowTitle(), QStringLiteral("Conchwright 3D view"));
+    EXPECT_TRUE(ventana->Vista()->isWindow());
+}
+
+// The view shows what the command line draws for the same values, view and
+// side, pixel for pixel: a spired shell typed into the main window.
+TEST_F(Vista, ItsPictureIsTheCommandLinesShadedView) {
+    Escribe("Text5", QStringLiteral("3"));   // W
+    Escribe("Text6", QStringLiteral("2"));   // T
+    Escribe("Text8", QStringLiteral("3"));   // revolutions
+    Vista3D* v = Abre(200);
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(v->Mensaje().isEmpty()) << v->Mensaje().toStdString();
+    const QImage vista = Captura(v);
+    const QImage cli = Cli({"-W", "3", "-T", "2", "--revolutions", "3"}, 200);
+    ASSERT_EQ(vista.size(), QSize(200, 200));
+    EXPECT_EQ(Distintos(vista, cli), 0);
+    // Not a blank picture that would equal any other.
+    EXPECT_GT(CuentaColor(vista, 0xFF000000), 2000);
+    EXPECT_LT(CuentaColor(vista, 0xFF000000), 200 * 200 - 2000);
+    // Each named view, by its key, is the command line's view of that name.
+    const char* nombres[] = {"apertural", "abapertural", "apical", "umbilical", "lateral"};
+    for (int k = 0; k < 5; ++k) {
+        QTest::keyClick(v, Qt::Key(Qt::Key_1 + k));
+        Asienta(v);
+        EXPECT_EQ(Distintos(Captura(v), Cli({"-W", "3", "-T", "2", "--revolutions", "3"}, 200,
+                                            nombres[k])),
+                  0)
+            << nombres[k];
+    }
+}
+
+TEST_F(Vista, AScrollBarMoveRedrawsTheViewAndNotTheMainPicture) {
+    Vista3D* v = Abre();
+    ASSERT_NE(v, nullptr);
+    const QImage antes = Captura(v), principal = Imagen();
+    const int frames = v->FramesMostrados();
+    Barra("HScroll2")->setValue(5); // W, without Draw shell
+    Asienta(v);
+    EXPECT_GT(v->FramesMostrados(), frames);
+    EXPECT_GT(Distintos(antes, Captura(v)), 500);
+    EXPECT_EQ(Distintos(principal, Imagen()), 0);
+    EXPECT_EQ(modelo->W, 5);
+}
+
+// Half a degree a pixel about the coiling axis; the main window's angles stay.
+TEST_F(Vista, ADragTurnsOnlyTheViewsOwnCamera) {
+    Vista3D* v = Abre();
+    ASSERT_NE(v, nullptr);
+    const QImage antes = Captura(v);
+    QTest::mousePress(v, Qt::LeftButton, Qt::NoModifier, QPoint(20, 80));
+    for (int x = 30; x <= 200; x += 10) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(x, 80), v->mapToGlobal(QPointF(x, 80)),
+                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(v, &e);
+    }
+    QTest::mouseRelease(v, Qt::LeftButton, Qt::NoModifier, QPoint(200, 80));
+    EXPECT_DOUBLE_EQ(v->Camara().giro, 90);
+    EXPECT_DOUBLE_EQ(v->Camara().inclinacion, 0);
+    for (const char* caja : {"Text1", "Text2", "Text3"})
+        EXPECT_EQ(Caja(caja)->text(), QStringLiteral("0")) << caja;
+    EXPECT_EQ(modelo->GiroX, 0);
+    EXPECT_EQ(modelo->GiroY, 0);
+    Asienta(v);
+    EXPECT_GT(Distintos(antes, Captura(v)), 100);
+    // A double click is the apertural view again, and so its first picture.
+    QTest::mouseDClick(v, Qt::LeftButton, Qt::NoModifier, QPoint(80, 80));
+    Asienta(v);
+    EXPECT_EQ(v->Camara(), CamaraDeVista(VistaConcha::Apertural));
+    EXPECT_EQ(Distintos(antes, Captura(v)), 0);
+}
+
+TEST_F(Vista, KeysOneToFiveGiveTheNamedViews) {
+    Vista3D* v = Abre();
+    ASSERT_NE(v, nullptr);
+    const VistaConcha vistas[] = {VistaConcha::Apertural, VistaConcha::Abapertural,
+                                  VistaConcha::Apical, VistaConcha::Umbilical,
+                                  VistaConcha::Lateral};
+    for (int k = 4; k >= 0; --k) {
+        QTest::keyClick(v, Qt::Key(Qt::Key_1 + k));
+        EXPECT_EQ(v->Camara().vista, vistas[k]) << k;
+    }
+}
+
+TEST_F(Vista, OverTheCapacityTheGuardsWordsShowThenTheNextShellDraws) {
+    Vista3D* v = Abre();
+    ASSERT_NE(v, nullptr);
+    Barra("HScroll7")->setValue(360); // rings per revolution
+    Barra("HScroll5")->setValue(10);  // revolutions
+    Asienta(v);
+    EXPECT_EQ(v->Mensaje(),
+              QStringLiteral("10 revolutions × 360 rings per revolution = 3600 rings, more than "
+                             "the limit of 1500"));
+    Barra("HScroll5")->setValue(4);
+    Asienta(v);
+    EXPECT_TRUE(v->Mensaje().isEmpty()) << v->Mensaje().toStdString();
+    EXPECT_FALSE(v->Imagen().isNull());
+}
+
+// Frames are coalesced: after the last of many events at most the frame in
+// hand, the latest one and its full-quality redraw follow, and the latest
+// values are the ones shown.
+TEST_F(Vista, ScrollStepsWhileDraggingLeaveNoBacklog) {
+    Barra("HScroll7")->setValue(120);
+    Barra("HScroll5")->setValue(8);
+    Vista3D* v = Abre(256);
+    ASSERT_NE(v, nullptr);
+    QTest::mousePress(v, Qt::LeftButton, Qt::NoModifier, QPoint(10, 100));
+    for (int k = 1; k <= 200; ++k) {
+        Barra("HScroll2")->setValue(1 + k % 50);
+        QMouseEvent e(QEvent::MouseMove, QPointF(10 + k, 100), v->mapToGlobal(QPointF(10 + k, 100)),
+                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(v, &e);
+        if (k % 20 == 0) QCoreApplication::processEvents();
+    }
+    QTest::mouseRelease(v, Qt::LeftButton, Qt::NoModifier, QPoint(210, 100));
+    const int alFinal = v->FramesMostrados();
+    Asienta(v);
+    EXPECT_LE(v->FramesMostrados() - alFinal, 3);
+    EXPECT_LT(v->FramesMostrados(), 200);
+    EXPECT_EQ(modelo->W, 1 + 200 % 50);
+    EXPECT_EQ(Distintos(Captura(v), v->DibujaAhora(v->width(), v->height())), 0);
+}
+
+TEST_F(Vista, ItsGeometryIsKeptAcrossRuns) {
+    Vista3D* v = Abre();
+    ASSERT_NE(v, nullptr);
+    v->resize(300, 220);
+    QCoreApplication::processEvents();
+    v->close();
+    ventana.reset(); // the run ends
+    auto d = std::make_unique<DialogosPrueba>();
+    Form1 otra(*modelo, std::move(d));
+    otra.Form1Load();
+    otra.Vista3DClick();
+    ASSERT_NE(otra.Vista(), nullptr);
+    EXPECT_EQ(otra.Vista()->size(), QSize(300, 220));
+}
+
+TEST_F(Vista, SavePictureWritesThePngAtTwiceTheSize) {
+    Vista3D* v = Abre(120);
+    ASSERT_NE(v, nullptr);
+    const QString ruta = carpeta.filePath(QStringLiteral("vista"));
+    dialogos->archivos.push_back(ruta);
+    v->GuardaDibujo(true);
+    const QImage png(ruta + QStringLiteral(".png"));
+    ASSERT_FALSE(png.isNull());
+    EXPECT_EQ(png.size(), QSize(240, 240));
+    EXPECT_GT(CuentaColor(png.convertToFormat(QImage::Format_ARGB32), 0xFF000000), 1000);
+}
+
+} // namespace

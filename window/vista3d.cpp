@@ -1,0 +1,353 @@
+// ---------------------------------------------------------------------------
+// Vista3D and the thread that draws its frames.
+// ---------------------------------------------------------------------------
+#include "vista3d.h"
+
+#include "codifica.h"
+#include "error_archivo.h"
+#include "escribe_seguro.h"
+#include "genera.h"
+#include "hilos.h"
+#include "malla.h"
+#include "regenera.h"
+
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSettings>
+#include <QWheelEvent>
+
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+ParametrosVista ParametrosVistaDe(const Modelo& m) {
+    return {m.D, m.W, m.T, m.S, m.Revoluciones, m.Resolucion, m.AnillosPorVuelta, m.PasoAngular};
+}
+
+namespace {
+
+struct PeticionVista {
+    int numero = 0;
+    ParametrosVista parametros;
+    EstadoCamara camara;
+    int ancho = 1, alto = 1, muestras = MuestrasQuieta;
+};
+
+// A model and its surface mesh, regenerated only when the parameters change:
+// a turn of the camera redraws the same mesh.
+struct EscenaVista {
+    std::unique_ptr<Modelo> modelo = std::make_unique<Modelo>();
+    MallaTriangulos malla;
+    std::optional<ParametrosVista> hecha;
+    std::string mensaje; // why the shell of `hecha` cannot be drawn
+
+    // The frame of p, or a null image with the reason in `error`.
+    QImage Dibuja(const PeticionVista& p, std::string& error) {
+        if (hecha != p.parametros) {
+            hecha.reset();
+            mensaje.clear();
+            Modelo& m = *modelo;
+            const ParametrosVista& v = p.parametros;
+            m.D = v.D, m.W = v.W, m.T = v.T, m.S = v.S;
+            m.Revoluciones = v.Revoluciones, m.Resolucion = v.Resolucion;
+            m.AnillosPorVuelta = v.AnillosPorVuelta, m.PasoAngular = v.PasoAngular;
+            m.GiroX = m.GiroY = m.GiroZ = 0;
+            try {
+                CalculaAnillos(m);
+                if (!CabeEnMalla(m)) {
+                    mensaje = TextoExcesoAnillos(m);
+                } else {
+                    RegeneraConcha(m);
+                    ConstruyeMalla(m, OpcionesMalla{}, malla);
+                }
+            } catch (const std::bad_alloc&) {
+                mensaje = "out of memory";
+            } catch (const std::exception& e) {
+                mensaje = e.what();
+            }
+            hecha = p.parametros;
+        }
+        if (!mensaje.empty()) {
+            error = mensaje;
+            return {};
+        }
+        try {
+            OpcionesSombreado o;
+            o.muestras = p.muestras;
+            return ImagenQt(PintaCamara(*modelo, malla, p.camara, p.ancho, p.alto, MargenVista, o));
+        } catch (const std::bad_alloc&) {
+            error = "out of memory";
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        return {};
+    }
+};
+
+} // namespace
+
+// One thread that draws the newest request; a request that comes while it
+// draws waits, and replaces any older one waiting.
+class TrabajoVista {
+  public:
+    using Entrega = std::function<void(int, QImage, QString)>;
+    explicit TrabajoVista(Entrega entrega)
+        : entrega_(std::move(entrega)), hilo_([this] { Bucle(); }) {}
+    ~TrabajoVista() {
+        {
+            std::lock_guard<std::mutex> l(mutex_);
+            fin_ = true;
+        }
+        cv_.notify_one();
+        hilo_.join();
+    }
+    void Pide(const PeticionVista& p) {
+        {
+            std::lock_guard<std::mutex> l(mutex_);
+            espera_ = p;
+        }
+        cv_.notify_one();
+    }
+
+  private:
+    void Bucle() {
+        for (;;) {
+            PeticionVista p;
+            {
+                std::unique_lock<std::mutex> l(mutex_);
+                cv_.wait(l, [this] { return fin_ || espera_; });
+                if (fin_) return;
+                p = *espera_;
+                espera_.reset();
+            }
+            std::string error;
+            QImage imagen = escena_.Dibuja(p, error);
+            entrega_(p.numero, std::move(imagen), QString::fromStdString(error));
+        }
+    }
+
+    Entrega entrega_;
+    EscenaVista escena_;
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::optional<PeticionVista> espera_;
+    bool fin_ = false;
+    std::thread hilo_; // last: it starts once the rest is built
+};
+
+namespace {
+const QString ClaveGeometria = QStringLiteral("vista3d/geometria");
+// The view's place and size, kept across runs.
+QByteArray LeeGeometria() {
+    return QSettings(QStringLiteral("conchwright"), QStringLiteral("conchwright"))
+        .value(ClaveGeometria)
+        .toByteArray();
+}
+void GuardaGeometria(const QByteArray& g) {
+    QSettings(QStringLiteral("conchwright"), QStringLiteral("conchwright")).setValue(ClaveGeometria, g);
+}
+} // namespace
+
+Vista3D::Vista3D(Dialogos& dialogos, QWidget* padre)
+    : QWidget(padre, Qt::Window), dialogos_(dialogos) {
+    setWindowTitle(QStringLiteral("Conchwright 3D view"));
+    setObjectName(QStringLiteral("Vista3D"));
+    setAccessibleName(QStringLiteral("3D view"));
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(64, 64);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    if (!restoreGeometry(LeeGeometria())) resize(512, 512);
+    calma_.setSingleShot(true);
+    calma_.setInterval(MilisegundosCalma);
+    connect(&calma_, &QTimer::timeout, this, &Vista3D::Calma);
+    trabajo_ = std::make_unique<TrabajoVista>([this](int n, QImage imagen, QString mensaje) {
+        QMetaObject::invokeMethod(
+            this, [this, n, imagen = std::move(imagen), mensaje = std::move(mensaje)]() mutable {
+                Recibe(n, std::move(imagen), std::move(mensaje));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+Vista3D::~Vista3D() {
+    trabajo_.reset(); // joins the thread before the members it reports to go
+}
+
+void Vista3D::PonParametros(const Modelo& m) {
+    const ParametrosVista p = ParametrosVistaDe(m);
+    if (hayParametros_ && p == parametros_) return;
+    const bool primera = !hayParametros_;
+    parametros_ = p;
+    hayParametros_ = true;
+    if (!primera) Movimiento();
+    Pide();
+}
+
+void Vista3D::PonCamara(const EstadoCamara& c) {
+    camara_ = c;
+    Pide();
+}
+
+void Vista3D::Pide() {
+    if (!hayParametros_ || !isVisible()) return;
+    PeticionVista p;
+    p.numero = ++pedido_;
+    p.parametros = parametros_;
+    p.camara = camara_;
+    const qreal escala = devicePixelRatioF();
+    p.ancho = std::max(1, int(width() * escala));
+    p.alto = std::max(1, int(height() * escala));
+    p.muestras = movida_ ? MuestrasMovida : MuestrasQuieta;
+    trabajo_->Pide(p);
+}
+
+void Vista3D::Recibe(int numero, QImage imagen, QString mensaje) {
+    mostrado_ = numero;
+    ++frames_;
+    imagen_ = std::move(imagen);
+    imagen_.setDevicePixelRatio(devicePixelRatioF());
+    mensaje_ = std::move(mensaje);
+    update();
+    emit FrameMostrado();
+}
+
+void Vista3D::Movimiento() {
+    movida_ = true;
+    calma_.start();
+}
+
+void Vista3D::Calma() {
+    movida_ = false;
+    Pide(); // the same frame, at full quality
+}
+
+QImage Vista3D::DibujaAhora(int ancho, int alto) const {
+    EscenaVista escena;
+    PeticionVista p;
+    p.parametros = parametros_;
+    p.camara = camara_;
+    p.ancho = ancho, p.alto = alto;
+    std::string error;
+    QImage imagen = escena.Dibuja(p, error);
+    if (imagen.isNull()) throw ErrorArchivo(error);
+    return imagen;
+}
+
+void Vista3D::paintEvent(QPaintEvent*) {
+    QPainter pintor(this);
+    pintor.fillRect(rect(), Qt::black);
+    if (!mensaje_.isEmpty()) {
+        pintor.setPen(Qt::white);
+        pintor.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
+                        mensaje_);
+        return;
+    }
+    if (imagen_.isNull()) return;
+    // Until the frame of a new size comes, the last one stretched.
+    pintor.drawImage(QRectF(rect()), imagen_);
+}
+
+void Vista3D::resizeEvent(QResizeEvent*) {
+    Movimiento();
+    Pide();
+}
+
+void Vista3D::mousePressEvent(QMouseEvent* e) {
+    boton_ = e->button();
+    ultimo_ = e->position().toPoint();
+}
+
+void Vista3D::mouseMoveEvent(QMouseEvent* e) {
+    const QPoint p = e->position().toPoint(), d = p - ultimo_;
+    ultimo_ = p;
+    if (boton_ == Qt::LeftButton)
+        ArrastraGiro(camara_, d.x(), d.y());
+    else if (boton_ == Qt::RightButton)
+        ArrastraPan(camara_, d.x() * devicePixelRatioF(), d.y() * devicePixelRatioF());
+    else
+        return;
+    Movimiento();
+    Pide();
+}
+
+void Vista3D::mouseReleaseEvent(QMouseEvent*) {
+    boton_ = Qt::NoButton;
+}
+
+void Vista3D::mouseDoubleClickEvent(QMouseEvent*) {
+    PonCamara(CamaraDeVista(VistaConcha::Apertural));
+}
+
+void Vista3D::wheelEvent(QWheelEvent* e) {
+    Acerca(camara_, e->angleDelta().y() / 120.0);
+    Movimiento();
+    Pide();
+}
+
+void Vista3D::keyPressEvent(QKeyEvent* e) {
+    static constexpr VistaConcha Vistas[] = {VistaConcha::Apertural, VistaConcha::Abapertural,
+                                             VistaConcha::Apical, VistaConcha::Umbilical,
+                                             VistaConcha::Lateral};
+    const int k = e->key() - Qt::Key_1;
+    if (k >= 0 && k < int(std::size(Vistas)) && !(e->modifiers() & Qt::ControlModifier)) {
+        PonCamara(CamaraDeVista(Vistas[k]));
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void Vista3D::contextMenuEvent(QContextMenuEvent* e) {
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("&Save picture…"), this, [this] { GuardaDibujo(false); });
+    menu.addAction(QStringLiteral("Save picture at &twice the size…"), this,
+                   [this] { GuardaDibujo(true); });
+    menu.exec(e->globalPos());
+}
+
+void Vista3D::GuardaDibujo(bool doble) {
+    const QString filtro = QStringLiteral("PNG picture (*.png)|*.png|SVG picture (*.svg)|*.svg|"
+                                          "PDF document (*.pdf)|*.pdf");
+    QString ruta;
+    try {
+        const std::optional<ArchivoElegido> elegido = dialogos_.PideArchivoYFiltro(
+            TipoDialogo::Guardar, QStringLiteral("Save picture..."), filtro);
+        if (!elegido) return;
+        ruta = elegido->ruta;
+        static const QLatin1String Sufijos[] = {QLatin1String(".png"), QLatin1String(".svg"),
+                                                QLatin1String(".pdf")};
+        int tipo = -1;
+        for (int k = 0; k < 3; ++k)
+            if (ruta.endsWith(Sufijos[k], Qt::CaseInsensitive)) tipo = k;
+        if (tipo < 0) {
+            tipo = elegido->filtro >= 0 && elegido->filtro < 3 ? elegido->filtro : 0;
+            ruta += Sufijos[tipo];
+        }
+        const int f = doble ? 2 : 1;
+        const QImage imagen = DibujaAhora(width() * f, height() * f);
+        const QSize lado = imagen.size();
+        auto pinta = [&](QPainter& p) { p.drawImage(QPoint(0, 0), imagen); };
+        const QByteArray bytes = tipo == 0   ? CodificaPng(imagen)
+                                 : tipo == 1 ? CodificaSvg(lado, pinta)
+                                             : CodificaPdf(lado, pinta);
+        EscribeSeguro(QFile::encodeName(ruta).toStdString(),
+                      std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    } catch (const std::exception& e) {
+        dialogos_.Mensaje(QStringLiteral("Bad file or bad selection"), Botones::Aceptar,
+                          CausaArchivo(ruta, e));
+    }
+}
+
+void Vista3D::showEvent(QShowEvent*) {
+    Pide();
+}
+
+void Vista3D::hideEvent(QHideEvent*) {
+    GuardaGeometria(saveGeometry());
+}
