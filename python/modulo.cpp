@@ -318,8 +318,8 @@ its end).)")
              R"(The triangle mesh that export writes: (vertices, faces, normals).
 
 vertices float32 (N, 3), faces uint32 (F, 3) counter-clockwise seen from
-outside, normals float32 (N, 3) of unit length. The arrays share one buffer,
-copied from nowhere.
+outside, normals float32 (N, 3) of unit length. The three arrays look at the
+mesh's own buffers: nothing is copied.
 kind: "surface" (the open tube), "solid" (closed) or "wall" (hollow, closed).
 thickness: the wall's thickness as a fraction of each ring's radius, 0..1
   exclusive (0.1 when left out); kind="wall" only.
@@ -330,8 +330,9 @@ pose: "upright" (apex up; the default for a surface) or "flat" (resting on
   wall).
 min_feature: with size, the finest detail of a print in millimetres
   (0.4 when left out): a solid or wall leaves out rings narrower than that.
-format: whose mesh it is ("stl", "obj", "ply", "glb", "3mf", "3ds"): STL,
-  PLY and 3MF stand the coiling axis on z, the others on y; glb counts metres.)")
+format: whose mesh it is ("stl", "obj", "ply", "glb", "3mf", "3ds"): the
+  shell stands up as the picture shows it, z up in STL, PLY and 3MF, y up in
+  OBJ and glb (which counts metres); the 3ds keeps the model's axes.)")
         .def("export", &Exporta, py::arg("path"), py::kw_only(), py::arg("kind") = "surface",
              py::arg("thickness") = py::none(), py::arg("size") = py::none(),
              py::arg("pose") = py::none(), py::arg("min_feature") = py::none(),

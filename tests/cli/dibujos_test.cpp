@@ -324,4 +324,32 @@ TEST_F(Dibujos, PdfAndSvgOpenElsewhereAndLookLikeThePng) {
     }
 }
 
+// The largest shaded sheet as an SVG: small, every shell one image, and
+// rsvg-convert (which refuses more than a million elements) draws it whole.
+TEST_F(Dibujos, ATwelveByTwelveShadedSheetIsASmallSvg) {
+    const Salida s = Ejecuta({"sheet", "--across", "W", "1", "1000", "12", "--log", "W", "--down",
+                              "T", "0", "4", "12", "--style", "shaded", "-o", Ruta("g.svg")});
+    ASSERT_EQ(s.codigo, 0) << s.error;
+    QFile f(Ruta("g.svg"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_LT(f.size(), 10'000'000);
+    QXmlStreamReader xml(&f);
+    int imagenes = 0, textos = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"image") ++imagenes;
+        if (xml.isStartElement() && xml.name() == u"text") ++textos;
+    }
+    EXPECT_FALSE(xml.hasError());
+    EXPECT_EQ(imagenes, 144);
+    EXPECT_GE(textos, 1 + 2 + 24) << "the title, the axis names, a label per value";
+    QProcess p;
+    p.start("rsvg-convert", {"-o", Ruta("g.png"), Ruta("g.svg")});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QImage png(Ruta("g.png"), "PNG");
+    EXPECT_FALSE(png.isNull());
+    EXPECT_GT(png.width(), 12 * 200);
+}
+
 } // namespace

@@ -37,19 +37,13 @@ void* operator new(std::size_t n) {
 void* operator new[](std::size_t n) {
     return Asigna(n);
 }
+// Not counted: a caller of the nothrow forms has a way on without the memory
+// (std::stable_sort without its buffer), so failing them shows nothing.
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return Asigna(n);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    return std::malloc(n ? n : 1);
 }
 void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return Asigna(n);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    return std::malloc(n ? n : 1);
 }
 void operator delete(void* p) noexcept {
     std::free(p);

@@ -4,8 +4,9 @@
 // ---------------------------------------------------------------------------
 #pragma once
 
-// The next k allocations succeed and the one after them throws
-// std::bad_alloc; after it (or with k < 0) every allocation succeeds again.
+// The next k allocations by a throwing operator new succeed and the one after
+// them throws std::bad_alloc; after it (or with k < 0) every allocation
+// succeeds again. The nothrow forms always succeed.
 void FallaAsignacion(long k);
 
 // True once the chosen allocation has failed.

@@ -14,9 +14,8 @@
 namespace {
 
 // Every allocation of the command fails in turn, one per run, until a run
-// needs no more than were tried. The .glb and .3mf writers are not among the
-// cases: tinygltf's JSON asserts (and aborts) on a failed allocation, and
-// lib3mf answers every failure with one code that cannot tell memory apart.
+// needs no more than were tried. The .glb writer is not among the cases:
+// tinygltf's JSON asserts (and aborts) on a failed allocation.
 TEST(SinMemoria, EachFailedAllocationIsOneLineAndKeepsTheEarlierFile) {
     const struct {
         const char* nombre;
@@ -28,6 +27,7 @@ TEST(SinMemoria, EachFailedAllocationIsOneLineAndKeepsTheEarlierFile) {
         {"STL solid", {"export", "--solid"}, "shell.stl"},
         {"walled OBJ", {"export", "--wall", "0.2"}, "shell.obj"},
         {"PLY", {"export"}, "shell.ply"},
+        {"3MF", {"export", "--solid", "--size", "60"}, "shell.3mf"},
         {"parameter file", {"save", "-W", "3"}, "shell.vel"},
     };
     for (const auto& c : casos) {

@@ -21,6 +21,9 @@ CONCHAS = {
     "part-ring": (dict(D=0.25, W=2.5, S=0.6, resolution=7.5, rings=29),
                   ["-D", "0.25", "-W", "2.5", "-S", "0.6", "--resolution", "7.5",
                    "--rings", "29"]),
+    "raup": (dict(W=2, D=0.3, T=1.5, S=0.8, revolutions=3, model="raup"),
+             ["-W", "2", "-D", "0.3", "-T", "1.5", "-S", "0.8", "--revolutions", "3",
+              "--model", "raup"]),
     "largest": (dict(W=3, T=2, revolutions=10, rings=150, resolution=40),
                 ["-W", "3", "-T", "2", "--revolutions", "10", "--rings", "150",
                  "--resolution", "40"]),
@@ -31,7 +34,7 @@ def concha(nombre):
     return conchwright.Shell(**CONCHAS[nombre][0])
 
 
-@pytest.mark.parametrize("nombre", ["start-up", "spire", "part-ring", "largest"])
+@pytest.mark.parametrize("nombre", ["start-up", "spire", "part-ring", "raup", "largest"])
 def test_rings_are_the_grid_the_obj_export_writes(nombre, tmp_path):
     cli("export", *CONCHAS[nombre][1], "-o", tmp_path / "x.obj")
     anillos = concha(nombre).rings()
