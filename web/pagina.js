@@ -355,11 +355,13 @@ const celdas = columnas.map((c) => {
   return valor;
 });
 
-// After the frame that shows the shell, and once for a burst of changes.
-let medidaPedida = null;
+// After the frame that shows the shell, and at most every 150 ms while a
+// slider moves: the measures cost more than the shell.
+let medidaPedida = null, ultimaMedida = -Infinity;
 function pideMedidas() {
   clearTimeout(medidaPedida);
-  medidaPedida = setTimeout(mide, 0);
+  const espera = Math.max(0, 150 - (performance.now() - ultimaMedida));
+  medidaPedida = setTimeout(() => { ultimaMedida = performance.now(); mide(); }, espera);
 }
 
 function mide() {
