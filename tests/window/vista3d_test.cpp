@@ -200,6 +200,25 @@ TEST_F(Vista, ScrollStepsWhileDraggingLeaveNoBacklog) {
     EXPECT_EQ(Distintos(Captura(v), v->DibujaAhora(v->width(), v->height())), 0);
 }
 
+// A load shows the file's shell at once, and New the start-up one again.
+TEST_F(Vista, ALoadAndNewReachTheView) {
+    Vista3D* v = Abre(200);
+    ASSERT_NE(v, nullptr);
+    const QImage inicio = Captura(v);
+    const QString vel = carpeta.filePath(QStringLiteral("espira.vel"));
+    QProcess p;
+    p.start(QStringLiteral(PROGRAMA_CLI), {"save", "-W", "3", "-T", "2", "--revolutions", "3", "-o", vel});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0);
+    ventana->AbreArchivo(vel);
+    Asienta(v);
+    EXPECT_EQ(Distintos(Captura(v), Cli({"-W", "3", "-T", "2", "--revolutions", "3"}, 200)), 0);
+    dialogos->respuestas.push_back(Respuesta::Si);
+    Item("ArchivoNuevo")->trigger();
+    Asienta(v);
+    EXPECT_EQ(Distintos(Captura(v), inicio), 0);
+}
+
 TEST_F(Vista, ItsGeometryIsKeptAcrossRuns) {
     Vista3D* v = Abre();
     ASSERT_NE(v, nullptr);
