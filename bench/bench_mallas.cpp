@@ -32,12 +32,15 @@ struct Caso {
 // Deflate takes most of a 3MF export's time.
 const Caso Casos[] = {
     {"stl", FormatoMalla::Stl, TipoMalla::Superficie, 3},
-    {"stl_solid", FormatoMalla::Stl, TipoMalla::Solido, 4.5},
+    // A solid rests flat: two convex hulls of its 60 000 points.
+    {"stl_solid", FormatoMalla::Stl, TipoMalla::Solido, 6},
     {"obj", FormatoMalla::Obj, TipoMalla::Superficie, 3.5},
     {"ply", FormatoMalla::Ply, TipoMalla::Superficie, 3},
     {"glb", FormatoMalla::Glb, TipoMalla::Superficie, 3},
-    {"3mf", FormatoMalla::Tmf, TipoMalla::Superficie, 8},
-    {"3mf_wall", FormatoMalla::Tmf, TipoMalla::Pared, 8},
+    // Shown only: a 3MF deflates 10 MB of XML into 2 MB, so its floors are
+    // zlib on that XML and the STL export (RegistraSuelos3mf).
+    {"3mf", FormatoMalla::Tmf, TipoMalla::Superficie, 0},
+    {"3mf_wall", FormatoMalla::Tmf, TipoMalla::Pared, 0},
 };
 
 #ifdef CONCHA_CLI
