@@ -103,9 +103,28 @@ void BM_PasoDeBarra(benchmark::State& st) {
 }
 BENCHMARK(BM_PasoDeBarra)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The floor: the same 512 x 512 picture, scene made once, rasterised into an
-// image on the same threads.
+// The floor: the same 512 x 512 picture drawn into an image by the plain
+// function the view's thread calls, turned as BM_Frame turns it: mesh to
+// picture, without the thread, Qt's image or the widget.
 void BM_FrameSuelo(benchmark::State& st) {
+    auto m = ConchaDePrueba(true);
+    m->GiroX = m->GiroY = m->GiroZ = 0;
+    RegeneraConcha(*m);
+    MallaTriangulos malla;
+    ConstruyeMalla(*m, OpcionesMalla{}, malla);
+    OpcionesSombreado o;
+    o.muestras = MuestrasQuieta;
+    EstadoCamara c = CamaraDeVista(VistaConcha::Apertural);
+    int k = 0;
+    for (auto _ : st) {
+        c.giro = (++k % 2) ? 1 : 0;
+        benchmark::DoNotOptimize(PintaCamara(*m, malla, c, Lado, Lado, MargenVista, o));
+    }
+}
+BENCHMARK(BM_FrameSuelo)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The rasteriser alone on a scene made once, for scale.
+void BM_SoloRasteriza(benchmark::State& st) {
     auto m = ConchaDePrueba(true);
     m->GiroX = m->GiroY = m->GiroZ = 0;
     RegeneraConcha(*m);
@@ -118,7 +137,7 @@ void BM_FrameSuelo(benchmark::State& st) {
     for (auto _ : st)
         benchmark::DoNotOptimize(Rasteriza(e, Lado, Lado, o));
 }
-BENCHMARK(BM_FrameSuelo)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SoloRasteriza)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -129,5 +148,6 @@ int main(int argc, char** argv) {
     return CorreConSuelos(argc, argv,
                           {{"BM_Frame/real_time", "BM_FrameSuelo/real_time", 1.2},
                            {"BM_FrameArrastrando/real_time", "BM_FrameSuelo/real_time", 0},
-                           {"BM_PasoDeBarra/real_time", "BM_FrameSuelo/real_time", 0}});
+                           {"BM_PasoDeBarra/real_time", "BM_FrameSuelo/real_time", 0},
+                           {"BM_FrameSuelo/real_time", "BM_SoloRasteriza/real_time", 0}});
 }

@@ -81,7 +81,9 @@ struct EscenaVista {
         try {
             OpcionesSombreado o;
             o.muestras = p.muestras;
-            return ImagenQt(PintaCamara(*modelo, malla, p.camara, p.ancho, p.alto, MargenVista, o));
+            // Converted here, off the interface thread, so that painting is a copy.
+            return ImagenQt(PintaCamara(*modelo, malla, p.camara, p.ancho, p.alto, MargenVista, o))
+                .convertToFormat(QImage::Format_RGB32);
         } catch (const std::bad_alloc&) {
             error = "out of memory";
         } catch (const std::exception& e) {
@@ -242,7 +244,8 @@ QImage Vista3D::DibujaAhora(int ancho, int alto) const {
 
 void Vista3D::paintEvent(QPaintEvent*) {
     QPainter pintor(this);
-    pintor.fillRect(rect(), Qt::black);
+    if (!mensaje_.isEmpty() || imagen_.isNull() || imagen_.size() != size() * devicePixelRatioF())
+        pintor.fillRect(rect(), Qt::black);
     if (!mensaje_.isEmpty()) {
         pintor.setPen(Qt::white);
         pintor.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
@@ -250,8 +253,10 @@ void Vista3D::paintEvent(QPaintEvent*) {
         return;
     }
     if (imagen_.isNull()) return;
-    // Until the frame of a new size comes, the last one stretched.
-    pintor.drawImage(QRectF(rect()), imagen_);
+    if (imagen_.size() == size() * devicePixelRatioF())
+        pintor.drawImage(QPoint(0, 0), imagen_);
+    else // until the frame of the new size comes, the last one stretched
+        pintor.drawImage(QRectF(rect()), imagen_);
 }
 
 void Vista3D::resizeEvent(QResizeEvent*) {
