@@ -3,13 +3,12 @@
 // RegeneraConcha measured in the same run (goal: at most 3x), and the time
 // from a slider's input event to the frame that shows it while dragging.
 // node bench/bench_web.mjs SITE BENCH_MODEL
-import { execFileSync, spawn } from 'node:child_process';
-import { createRequire } from 'node:module';
+import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 
+import { abreNavegador, sirve } from '../tests/web/navegador.mjs';
+
 const [sitio, bench] = process.argv.slice(2).map((a) => path.resolve(a));
-const raiz = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..');
-const puppeteer = createRequire(path.join(raiz, 'tools/node/'))('puppeteer-core');
 const Meta = 3;
 
 const mediana = (v) => { const s = [...v].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
@@ -25,24 +24,9 @@ function nativo() {
   return Number(m[1]) * { ns: 1e-6, us: 1e-3, ms: 1 }[m[2]];
 }
 
-function sirve() {
-  return new Promise((resolve, reject) => {
-    const p = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-      '--directory', sitio], { stdio: ['ignore', 'pipe', 'pipe'] });
-    p.on('error', reject);
-    p.stdout.on('data', (d) => {
-      const m = /port (\d+)/.exec(String(d));
-      if (m) resolve({ proceso: p, base: `http://127.0.0.1:${m[1]}/` });
-    });
-    setTimeout(() => reject(new Error('the server did not start')), 10000);
-  });
-}
 
-const servidor = await sirve();
-const navegador = await puppeteer.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ['--no-sandbox', '--use-gl=swiftshader', '--enable-unsafe-swiftshader'],
-});
+const servidor = await sirve(sitio);
+const navegador = await abreNavegador();
 let estado = 0;
 try {
   const abre = async (fragmento) => {

@@ -1,38 +1,22 @@
 // The web page in headless Chromium against conchwright-cli: the same shell,
 // the same bytes, the same messages.
 // node tests/web/pagina_test.mjs SITE CLI OUT   (OUT: a folder for files and screenshots)
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import { createRequire } from 'node:module';
 import path from 'node:path';
+
+import { abreNavegador, sirve } from './navegador.mjs';
 
 const [sitio, cli, salida] = process.argv.slice(2).map((a) => path.resolve(a));
 const raiz = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
-const puppeteer = createRequire(path.join(raiz, 'tools/node/'))('puppeteer-core');
 fs.rmSync(salida, { recursive: true, force: true });
 const descargas = path.join(salida, 'descargas');
 fs.mkdirSync(descargas, { recursive: true });
 
 // ----- The server and the browser ------------------------------------------------
-// Port 0: the system picks a free one, which the server prints.
-function sirve() {
-  return new Promise((resolve, reject) => {
-    const p = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-      '--directory', sitio], { stdio: ['ignore', 'pipe', 'pipe'] });
-    p.on('error', reject);
-    p.stdout.on('data', (d) => {
-      const m = /port (\d+)/.exec(String(d));
-      if (m) resolve({ proceso: p, base: `http://127.0.0.1:${m[1]}/` });
-    });
-    setTimeout(() => reject(new Error('the server did not start')), 10000);
-  });
-}
 
-const servidor = await sirve();
-const navegador = await puppeteer.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ['--no-sandbox', '--use-gl=swiftshader', '--enable-unsafe-swiftshader'],
-});
+const servidor = await sirve(sitio);
+const navegador = await abreNavegador();
 
 // Every page records its console errors, uncaught exceptions and failed requests.
 const fallos = [];
