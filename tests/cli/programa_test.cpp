@@ -6,6 +6,7 @@
 #include "concha_prueba.h"
 #include "dibuja.h"
 #include "exporta.h"
+#include "imagen_prueba.h"
 #include "mallas.h"
 #include "parametros.h"
 #include "regenera.h"
@@ -44,15 +45,6 @@ QImage Dibujo(const Modelo& m, const OpcionesDibujo& o, int lado) {
     SuperficieImagen s(lado);
     Dibuja(m, s, o);
     return s.Imagen().convertToFormat(QImage::Format_RGB32);
-}
-
-int PixelesDistintos(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return -1;
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            n += a.pixel(x, y) != b.pixel(x, y);
-    return n;
 }
 
 class Programa : public ConAplicacion {

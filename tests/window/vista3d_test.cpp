@@ -2,6 +2,7 @@
 // The live 3D view: the command line's picture, following the controls,
 // its own camera, the capacity guard, no backlog, its remembered geometry.
 // ---------------------------------------------------------------------------
+#include "imagen_prueba.h"
 #include "vista3d.h"
 #include "ventana_prueba.h"
 
@@ -49,14 +50,6 @@ class Vista : public VentanaPrueba {
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         return QImage(ruta).convertToFormat(QImage::Format_ARGB32);
     }
-    static int Distintos(const QImage& a, const QImage& b) {
-        if (a.size() != b.size()) return -1;
-        int n = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x)
-                n += a.pixel(x, y) != b.pixel(x, y);
-        return n;
-    }
     QTemporaryDir ajustes, carpeta;
 };
 
@@ -92,7 +85,7 @@ TEST_F(Vista, ItsPictureIsTheCommandLinesShadedView) {
     const QImage vista = Captura(v);
     const QImage cli = Cli({"-W", "3", "-T", "2", "--revolutions", "3"}, 200);
     ASSERT_EQ(vista.size(), QSize(200, 200));
-    EXPECT_EQ(Distintos(vista, cli), 0);
+    EXPECT_EQ(PixelesDistintos(vista, cli), 0);
     // Not a blank picture that would equal any other.
     EXPECT_GT(CuentaColor(vista, 0xFF000000), 2000);
     EXPECT_LT(CuentaColor(vista, 0xFF000000), 200 * 200 - 2000);
@@ -101,7 +94,7 @@ TEST_F(Vista, ItsPictureIsTheCommandLinesShadedView) {
     for (int k = 0; k < 5; ++k) {
         QTest::keyClick(v, Qt::Key(Qt::Key_1 + k));
         Asienta(v);
-        EXPECT_EQ(Distintos(Captura(v), Cli({"-W", "3", "-T", "2", "--revolutions", "3"}, 200,
+        EXPECT_EQ(PixelesDistintos(Captura(v), Cli({"-W", "3", "-T", "2", "--revolutions", "3"}, 200,
                                             nombres[k])),
                   0)
             << nombres[k];
@@ -116,8 +109,8 @@ TEST_F(Vista, AScrollBarMoveRedrawsTheViewAndNotTheMainPicture) {
     Barra("HScroll2")->setValue(5); // W, without Draw shell
     Asienta(v);
     EXPECT_GT(v->FramesMostrados(), frames);
-    EXPECT_GT(Distintos(antes, Captura(v)), 500);
-    EXPECT_EQ(Distintos(principal, Imagen()), 0);
+    EXPECT_GT(PixelesDistintos(antes, Captura(v)), 500);
+    EXPECT_EQ(PixelesDistintos(principal, Imagen()), 0);
     EXPECT_EQ(modelo->W, 5);
 }
 
@@ -140,12 +133,12 @@ TEST_F(Vista, ADragTurnsOnlyTheViewsOwnCamera) {
     EXPECT_EQ(modelo->GiroX, 0);
     EXPECT_EQ(modelo->GiroY, 0);
     Asienta(v);
-    EXPECT_GT(Distintos(antes, Captura(v)), 100);
+    EXPECT_GT(PixelesDistintos(antes, Captura(v)), 100);
     // A double click is the apertural view again, and so its first picture.
     QTest::mouseDClick(v, Qt::LeftButton, Qt::NoModifier, QPoint(80, 80));
     Asienta(v);
     EXPECT_EQ(v->Camara(), CamaraDeVista(VistaConcha::Apertural));
-    EXPECT_EQ(Distintos(antes, Captura(v)), 0);
+    EXPECT_EQ(PixelesDistintos(antes, Captura(v)), 0);
 }
 
 TEST_F(Vista, KeysOneToFiveGiveTheNamedViews) {
@@ -197,7 +190,7 @@ TEST_F(Vista, ScrollStepsWhileDraggingLeaveNoBacklog) {
     EXPECT_LE(v->FramesMostrados() - alFinal, 3);
     EXPECT_LT(v->FramesMostrados(), 200);
     EXPECT_EQ(modelo->W, 1 + 200 % 50);
-    EXPECT_EQ(Distintos(Captura(v), v->DibujaAhora(v->width(), v->height())), 0);
+    EXPECT_EQ(PixelesDistintos(Captura(v), v->DibujaAhora(v->width(), v->height())), 0);
 }
 
 // A load shows the file's shell at once, and New the start-up one again.
@@ -212,11 +205,11 @@ TEST_F(Vista, ALoadAndNewReachTheView) {
     ASSERT_EQ(p.exitCode(), 0);
     ventana->AbreArchivo(vel);
     Asienta(v);
-    EXPECT_EQ(Distintos(Captura(v), Cli({"-W", "3", "-T", "2", "--revolutions", "3"}, 200)), 0);
+    EXPECT_EQ(PixelesDistintos(Captura(v), Cli({"-W", "3", "-T", "2", "--revolutions", "3"}, 200)), 0);
     dialogos->respuestas.push_back(Respuesta::Si);
     Item("ArchivoNuevo")->trigger();
     Asienta(v);
-    EXPECT_EQ(Distintos(Captura(v), inicio), 0);
+    EXPECT_EQ(PixelesDistintos(Captura(v), inicio), 0);
 }
 
 TEST_F(Vista, ItsGeometryIsKeptAcrossRuns) {
