@@ -200,23 +200,6 @@ std::string Extension(Formato f) {
     return {};
 }
 
-std::string Extension(FormatoMalla f) {
-    switch (f) {
-    case FormatoMalla::Tds:
-        return "3ds";
-    case FormatoMalla::Stl:
-        return "stl";
-    case FormatoMalla::Obj:
-        return "obj";
-    case FormatoMalla::Ply:
-        return "ply";
-    case FormatoMalla::Glb:
-        return "glb";
-    case FormatoMalla::Tmf:
-        return "3mf";
-    }
-    return {};
-}
 
 // Every output of one checked row, each as its own command would write it.
 void EscribeFila(const Orden& o, Fila& f, Modelo& m, std::string* medidas) {
@@ -232,7 +215,7 @@ void EscribeFila(const Orden& o, Fila& f, Modelo& m, std::string* medidas) {
     for (FormatoMalla malla : o.mallas) {
         r.comando = Comando::Exporta;
         r.malla = malla;
-        r.salida = base + Extension(malla);
+        r.salida = base + std::string(ExtensionDe(malla));
         EscribeOrden(r, m);
     }
     if (medidas) *medidas = f.nombre + "," + FilaDeMedidas(r, m) + "\n";

@@ -6,13 +6,22 @@
 #include <algorithm>
 #include <cctype>
 
+namespace {
+constexpr struct {
+    std::string_view ext;
+    FormatoMalla f;
+} Tabla[] = {{".3ds", FormatoMalla::Tds}, {".stl", FormatoMalla::Stl},
+             {".obj", FormatoMalla::Obj}, {".ply", FormatoMalla::Ply},
+             {".glb", FormatoMalla::Glb}, {".3mf", FormatoMalla::Tmf}};
+} // namespace
+
+std::string_view ExtensionDe(FormatoMalla f) {
+    for (const auto& t : Tabla)
+        if (t.f == f) return t.ext.substr(1);
+    return {};
+}
+
 std::optional<FormatoMalla> FormatoDe(std::string_view ruta) {
-    static constexpr struct {
-        std::string_view ext;
-        FormatoMalla f;
-    } Tabla[] = {{".3ds", FormatoMalla::Tds}, {".stl", FormatoMalla::Stl},
-                 {".obj", FormatoMalla::Obj}, {".ply", FormatoMalla::Ply},
-                 {".glb", FormatoMalla::Glb}, {".3mf", FormatoMalla::Tmf}};
     if (ruta.size() < 4) return std::nullopt;
     std::string fin(ruta.substr(ruta.size() - 4));
     std::transform(fin.begin(), fin.end(), fin.begin(),

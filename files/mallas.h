@@ -20,6 +20,8 @@ enum class FormatoMalla { Tds, Stl, Obj, Ply, Glb, Tmf };
 // .3ds, .stl, .obj, .ply, .glb or .3mf at the end of ruta, in any case;
 // nothing for any other name.
 std::optional<FormatoMalla> FormatoDe(std::string_view ruta);
+// The extension of format f without its dot: "3ds", "stl", ..., "3mf".
+std::string_view ExtensionDe(FormatoMalla f);
 
 // Z for STL, PLY and 3MF, Y for OBJ and glTF, Modelo for 3D Studio.
 EjeArriba EjeDe(FormatoMalla f);
