@@ -7,6 +7,7 @@
 #include "gira.h"
 #include "superficie.h"
 
+#include <algorithm>
 #include <cmath>
 
 EscenaPantalla EscenaDeConcha(const Modelo& m, const MallaTriangulos& malla, double escala) {
@@ -43,13 +44,18 @@ EscenaPantalla EscenaDeConcha(const Modelo& m, const MallaTriangulos& malla, dou
     return e;
 }
 
-ImagenRgba PintaSombreado(const Modelo& m, const MallaTriangulos& malla, int lado,
-                          const OpcionesSombreado& o) {
-    const double escala = lado / LadoTwips;
+EscenaPantalla EscenaEncuadrada(const Modelo& m, const MallaTriangulos& malla, int ancho,
+                                int alto, const OpcionesSombreado& o) {
+    const double escala = std::min(ancho, alto) / LadoTwips;
     EscenaPantalla e = EscenaDeConcha(m, malla, escala);
     // The model's origin lies on the axis; GiraConcha keeps it at the view's.
     const std::array<double, 2> eje{double(m.DesplX) * escala, double(m.DesplY) * escala};
     if (o.margen)
-        Encuadra(e, lado, lado, *o.margen, o.centroEnEje ? std::optional(eje) : std::nullopt);
-    return Rasteriza(e, lado, lado, o);
+        Encuadra(e, ancho, alto, *o.margen, o.centroEnEje ? std::optional(eje) : std::nullopt);
+    return e;
+}
+
+ImagenRgba PintaSombreado(const Modelo& m, const MallaTriangulos& malla, int lado,
+                          const OpcionesSombreado& o) {
+    return Rasteriza(EscenaEncuadrada(m, malla, lado, lado, o), lado, lado, o);
 }

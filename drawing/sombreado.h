@@ -33,6 +33,12 @@ struct OpcionesSombreado : OpcionesRaster {
 // Throws ErrorDibujo for a mesh of another shape.
 EscenaPantalla EscenaDeConcha(const Modelo& m, const MallaTriangulos& malla, double escala);
 
+// EscenaDeConcha at min(ancho, alto) / 5655 pixels per twip (the window's
+// fit), or centred in the ancho x alto picture within o.margen (Encuadra).
+// Preconditions as EscenaDeConcha's.
+EscenaPantalla EscenaEncuadrada(const Modelo& m, const MallaTriangulos& malla, int ancho,
+                                int alto, const OpcionesSombreado& o);
+
 // The lado x lado picture of EscenaDeConcha at lado / 5655 pixels per twip
 // (the window's fit), or centred within o.margen (Encuadra), through
 // Rasteriza. Preconditions as theirs.

@@ -75,12 +75,11 @@ ImagenRgba PintaCamara(Modelo& m, const MallaTriangulos& malla, const EstadoCama
     GiraYCalculaLimites(m);
     AjustaEscala(m);
 
-    const double escala = std::min(ancho, alto) / LadoTwips;
-    EscenaPantalla e = EscenaDeConcha(m, malla, escala);
+    OpcionesSombreado encuadre = o;
+    encuadre.margen = margen;
     // Views along the axis keep the axis at the centre, as the pictures do.
-    const bool enEje = c.vista == VistaConcha::Apical || c.vista == VistaConcha::Umbilical;
-    const std::array<double, 2> eje{double(m.DesplX) * escala, double(m.DesplY) * escala};
-    Encuadra(e, ancho, alto, margen, enEje ? std::optional(eje) : std::nullopt);
+    encuadre.centroEnEje = c.vista == VistaConcha::Apical || c.vista == VistaConcha::Umbilical;
+    EscenaPantalla e = EscenaEncuadrada(m, malla, ancho, alto, encuadre);
     if (c.zoom != 1 || c.panX != 0 || c.panY != 0) {
         const double cx = ancho / 2.0 + c.panX, cy = alto / 2.0 + c.panY;
         for (VerticePantalla& v : e.vertices) {
