@@ -14,21 +14,29 @@ int HilosDisponibles() {
     return std::max(1, int(std::thread::hardware_concurrency()));
 }
 
+int HilosDe(int hilos, int tareas) {
+    if (tareas <= 0) return 0;
+    return std::min(hilos <= 0 ? HilosDisponibles() : hilos, tareas);
+}
+
 void EnParalelo(int hilos, int tareas, const std::function<void(int)>& tarea) {
-    if (tareas <= 0) return;
-    if (hilos <= 0) hilos = HilosDisponibles();
-    hilos = std::min(hilos, tareas);
+    EnParaleloPorHilo(hilos, tareas, [&](int k, int) { tarea(k); });
+}
+
+void EnParaleloPorHilo(int hilos, int tareas, const std::function<void(int, int)>& tarea) {
+    hilos = HilosDe(hilos, tareas);
+    if (hilos == 0) return;
     std::atomic<int> siguiente{0};
     std::atomic<bool> parar{false};
     std::exception_ptr error;
     std::mutex cerrojo;
-    const auto trabaja = [&] {
+    const auto trabaja = [&](int hilo) {
         for (;;) {
             if (parar.load(std::memory_order_relaxed)) return;
             const int k = siguiente.fetch_add(1, std::memory_order_relaxed);
             if (k >= tareas) return;
             try {
-                tarea(k);
+                tarea(k, hilo);
             } catch (...) {
                 const std::lock_guard<std::mutex> l(cerrojo);
                 if (!error) error = std::current_exception();
@@ -40,7 +48,7 @@ void EnParalelo(int hilos, int tareas, const std::function<void(int)>& tarea) {
     otros.reserve(std::size_t(hilos - 1));
     try {
         for (int h = 1; h < hilos; ++h)
-            otros.emplace_back(trabaja);
+            otros.emplace_back(trabaja, h);
     } catch (...) {
         // A thread that cannot start is the system's failure: the ones that
         // did start are stopped and joined before it goes up.
@@ -49,7 +57,7 @@ void EnParalelo(int hilos, int tareas, const std::function<void(int)>& tarea) {
             t.join();
         throw;
     }
-    trabaja();
+    trabaja(0);
     for (std::thread& t : otros)
         t.join();
     if (error) std::rethrow_exception(error);

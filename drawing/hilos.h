@@ -16,3 +16,11 @@ int HilosDisponibles();
 // The first exception a task throws stops the handing out of tasks and is
 // thrown again here, once every running task has ended.
 void EnParalelo(int hilos, int tareas, const std::function<void(int)>& tarea);
+
+// How many threads EnParalelo(hilos, tareas, ...) runs on: 0 for no tasks.
+int HilosDe(int hilos, int tareas);
+
+// EnParalelo, with tarea(k, hilo) told which of the HilosDe(hilos, tareas)
+// threads runs it (0 the caller's), so that each thread may keep its own
+// working space from task to task.
+void EnParaleloPorHilo(int hilos, int tareas, const std::function<void(int, int)>& tarea);
