@@ -240,7 +240,7 @@ TEST(EnParalelo, EachThreadItsNumberAndACallWithinATaskRunsAlone) {
         ASSERT_EQ(HilosDe(hilos, 40), hilos);
         ASSERT_EQ(HilosDe(hilos, 1), 1);
         ASSERT_EQ(HilosDe(hilos, 0), 0);
-        std::vector<std::atomic<bool>> ocupado(std::size_t(hilos));
+        std::vector<std::atomic<bool>> ocupado(static_cast<std::size_t>(hilos));
         std::vector<std::atomic<int>> vistas(40);
         std::atomic<int> solapes{0}, dentro{0};
         EnParaleloPorHilo(hilos, 40, [&](int k, int hilo) {
