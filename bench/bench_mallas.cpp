@@ -29,7 +29,6 @@ struct Caso {
     double meta; // the largest ratio to the floor we aim for
 };
 // The 3D Studio file holds at most 32767 vertices, so it has no case here.
-// Deflate takes most of a 3MF export's time.
 const Caso Casos[] = {
     {"stl", FormatoMalla::Stl, TipoMalla::Superficie, 3},
     // A solid rests flat: two convex hulls of its 60 000 points.
