@@ -11,6 +11,7 @@
 #include "medidas.h"
 #include "parametros.h"
 #include "raup.h"
+#include "retrato.h"
 #include "sombreado.h"
 #include "superficie_imagen.h"
 #include "vista.h"
@@ -29,10 +30,6 @@ inline constexpr Comando Comandos[] = {Comando::Pinta, Comando::Exporta, Comando
                                        Comando::Hoja,  Comando::Lote,    Comando::Barrido,
                                        Comando::Mide};
 
-enum class Estilo { Alambre, Sombreado }; // wire, shaded
-
-enum class Formato { Png, Svg, Pdf };
-
 // The fields an option can set. Anillos is rings per revolution, stored as
 // PasoAngular = 360 / n like the Rings/Rev. controls do.
 // In the order of the parameter file's lines.
@@ -47,14 +44,6 @@ struct Ajuste {
 struct Orientacion {
     std::array<double, 3> grados; // GiroX, GiroY, GiroZ
     std::string texto;            // "--orientation 30 400 0"
-};
-
-// The shaded picture's margin, --margin PIXELS or PERCENT%: of the side
-// of the picture, or of a sheet's cell.
-struct Margen {
-    double valor = 3;
-    bool porcentaje = true;
-    double Pixeles(int lado) const { return porcentaje ? valor * lado / 100 : valor; }
 };
 
 // One axis of a sheet: --across or --down NAME FROM TO N.
@@ -81,7 +70,7 @@ struct Orden {
     Formato formato = Formato::Png;                // render and sheet: from the extension of salida
     Estilo estilo = Estilo::Alambre;               // render and sheet
     OpcionesSombreado sombreado;                   // the shaded style's colours and light
-    Margen margen;                                 // the shaded style's framing
+    Margen margen;                                 // the shaded style's framing: --margin
     std::optional<EjeOrden> columnas, filas;       // sheet only: --across, --down
     int celda = CeldaInicial;                      // sheet only: pixels of a cell's side
     FormatoMalla malla = FormatoMalla::Tds;        // export only: from the extension of salida

@@ -12,14 +12,13 @@
 #include "genera.h"
 #include "hilos.h"
 #include "lector.h"
-#include "malla.h"
 #include "mallas.h"
 #include "medidas.h"
 #include "medidas_orden.h"
 #include "numeros.h"
 #include "pinta_hoja.h"
-#include "png.h"
 #include "regenera.h"
+#include "retrato.h"
 #include "sombreado.h"
 #include "superficie_imagen.h"
 #include "texto.h"
@@ -56,48 +55,11 @@ void CompruebaAngulos(const Orientacion& g) {
         CompruebaAngulo(k, g.grados[k], g.texto);
 }
 
-// RegeneraConcha, and with --view the shell turned to that view (worked out
-// from the shell as generated) and regenerated in it.
-void Regenera(const Orden& o, Modelo& m) {
-    RegeneraConcha(m, o.modelo);
-    if (!o.vista) return;
-    const std::array<double, 3> a = AngulosDeGiro(GiroDeVista(m, *o.vista));
-    for (std::size_t k = 0; k < a.size(); ++k)
-        m.*Angulos[k] = EnSencillo(a[k]);
-    RegeneraConcha(m, o.modelo);
-}
-
-// The shaded picture of m, lado pixels a side, centred within o's margin.
-ImagenRgba Sombrea(Modelo& m, const Orden& o, int lado, int hilos) {
-    MallaTriangulos malla;
-    ConstruyeMalla(m, OpcionesMalla{}, malla);
-    OpcionesSombreado s = o.sombreado;
-    s.margen = o.margen.Pixeles(lado);
-    s.centroEnEje = o.vista == VistaConcha::Apical || o.vista == VistaConcha::Umbilical;
-    s.hilos = hilos;
-    return PintaSombreado(m, malla, lado, s);
-}
-
-// The wire picture of m on a lado x lado square of the painter.
-void PintaAlambre(QPainter& pintor, const Modelo& m, const Orden& o, int lado) {
-    SuperficiePintor superficie(pintor, lado / LadoTwips, lado);
-    Dibuja(m, superficie, o.dibujo);
-    superficie.Termina();
-}
-
-// A picture of ancho x alto pixels in o's format; a PNG without a background
-// keeps its alpha.
-QByteArray Codifica(const Orden& o, QSize lado, const std::function<void(QPainter&)>& pinta) {
-    if (o.formato == Formato::Svg) return CodificaSvg(lado, pinta);
-    if (o.formato == Formato::Pdf) return CodificaPdf(lado, pinta);
-    const bool alfa = o.estilo == Estilo::Sombreado && o.sombreado.transparente;
-    QImage imagen(lado, alfa ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    imagen.fill(alfa ? Qt::transparent : Qt::black);
-    {
-        QPainter pintor(&imagen);
-        pinta(pintor);
-    }
-    return CodificaPng(imagen);
+// How render draws o's picture.
+OpcionesRetrato RetratoDeOrden(const Orden& o) {
+    OpcionesRetrato r{o.estilo, o.formato, o.lado, o.dibujo, o.sombreado, o.margen, o.vista};
+    r.sombreado.hilos = o.hilos;
+    return r;
 }
 
 // "W 31.62278, T 4": the two values of a cell, as the value options type them.
@@ -236,23 +198,8 @@ void PreparaNombrado(const Orden& o, const std::string& nombre, Modelo& m) {
 
 QByteArray PintaConcha(Modelo& m, const Orden& o) {
     assert(QGuiApplication::instance());
-    Regenera(o, m);
-    if (o.estilo == Estilo::Alambre && o.formato == Formato::Png) {
-        // The window's own surface, so that the pixels are the window's.
-        SuperficieImagen superficie(o.lado);
-        Dibuja(m, superficie, o.dibujo);
-        return CodificaPng(superficie.Imagen());
-    }
-    if (o.estilo == Estilo::Alambre)
-        return Codifica(o, QSize(o.lado, o.lado),
-                        [&](QPainter& pintor) { PintaAlambre(pintor, m, o, o.lado); });
-    const ImagenRgba sombra = Sombrea(m, o, o.lado, o.hilos);
-    if (o.formato == Formato::Png) {
-        const std::string png = CodificaPngRapido(sombra, o.hilos);
-        return QByteArray(png.data(), qsizetype(png.size()));
-    }
-    const QImage imagen = ImagenQt(sombra);
-    return Codifica(o, imagen.size(), [&](QPainter& pintor) { pintor.drawImage(0, 0, imagen); });
+    RegeneraEnVista(m, o.modelo, o.vista);
+    return PintaRetrato(m, RetratoDeOrden(o));
 }
 
 QByteArray PintaHojaDeOrden(const Orden& o, Modelo& m) {
@@ -281,7 +228,7 @@ QByteArray PintaHojaDeOrden(const Orden& o, Modelo& m) {
     const int lado = o.celda - 2 * margen;
     const auto celda = [&](std::size_t k, Modelo& c) {
         PreparaCelda(o, xs[k % xs.size()], ys[k / xs.size()], c);
-        Regenera(o, c);
+        RegeneraEnVista(c, o.modelo, o.vista);
     };
     // Each cell's picture drawn apart, in parallel, unless the wire style
     // must stay lines on an SVG or PDF page.
@@ -294,7 +241,10 @@ QByteArray PintaHojaDeOrden(const Orden& o, Modelo& m) {
                 auto c = std::make_unique<Modelo>();
                 celda(std::size_t(k), *c);
                 if (o.estilo == Estilo::Sombreado) {
-                    imagenes[std::size_t(k)] = ImagenQt(Sombrea(*c, o, o.celda, 1));
+                    OpcionesSombreado s = o.sombreado;
+                    s.hilos = 1; // the cells share the cores
+                    imagenes[std::size_t(k)] =
+                        ImagenQt(SombreaConcha(*c, s, o.margen, o.vista, o.celda));
                 } else {
                     SuperficieImagen superficie(lado);
                     Dibuja(*c, superficie, o.dibujo);
@@ -313,14 +263,15 @@ QByteArray PintaHojaDeOrden(const Orden& o, Modelo& m) {
         // Without a background the labels are dark, as for a white page.
         fondo = o.sombreado.transparente ? QColor(255, 255, 255, 0)
                                          : QColor::fromRgb(QRgb(o.sombreado.fondo));
-    return Codifica(o, QSize(hoja.ancho, hoja.alto), [&](QPainter& pintor) {
+    const bool alfa = o.estilo == Estilo::Sombreado && o.sombreado.transparente;
+    return CodificaFormato(o.formato, alfa, QSize(hoja.ancho, hoja.alto), [&](QPainter& pintor) {
         PintaHoja(pintor, hoja, fondo, [&](int k, QPainter& p) {
             const std::size_t i = std::size_t(k);
             if (o.estilo == Estilo::Sombreado) return p.drawImage(0, 0, imagenes[i]);
             p.translate(margen, margen);
             if (!lineas) return p.drawImage(0, 0, imagenes[i]);
             celda(i, m);
-            PintaAlambre(p, m, o, lado);
+            PintaAlambre(p, m, o.dibujo, lado);
         });
     });
 }

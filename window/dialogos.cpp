@@ -213,6 +213,70 @@ std::optional<Impresion> DialogosQt::PideImpresion(const Impresion& inicial) {
                      tamano->value(), pose->currentIndex() == 0};
 }
 
+std::optional<DibujoEnVista> DialogosQt::PideDibujoEnVista(const DibujoEnVista& inicial) {
+    // The entries: "As shown", the named views, then "Angles".
+    static constexpr VistaConcha Vistas[] = {VistaConcha::Apertural, VistaConcha::Abapertural,
+                                             VistaConcha::Apical, VistaConcha::Umbilical,
+                                             VistaConcha::Lateral};
+    constexpr int ComoSeVe = 0, Angulos = int(std::size(Vistas)) + 1;
+    QDialog dialogo(ventana_);
+    dialogo.setObjectName(QStringLiteral("DialogoVista"));
+    dialogo.setWindowTitle(QStringLiteral("Save picture in a view"));
+    auto* vista = new QComboBox(&dialogo);
+    vista->setObjectName(QStringLiteral("Vista"));
+    vista->addItem(QStringLiteral("As shown"));
+    for (VistaConcha v : Vistas) {
+        QString nombre = QString::fromLatin1(NombreVista(v));
+        nombre[0] = nombre[0].toUpper();
+        vista->addItem(nombre);
+    }
+    vista->addItem(QStringLiteral("Angles"));
+    int k = inicial.tecleados ? Angulos : ComoSeVe;
+    for (int i = 0; i < int(std::size(Vistas)); ++i)
+        if (inicial.vista == Vistas[i]) k = i + 1;
+    vista->setCurrentIndex(k);
+    auto* angulos = new QHBoxLayout;
+    std::array<QDoubleSpinBox*, 3> grados{};
+    for (std::size_t e = 0; e < grados.size(); ++e) {
+        auto* g = grados[e] = new QDoubleSpinBox(&dialogo);
+        const QChar eje = QLatin1Char(char('X' + e));
+        g->setObjectName(QStringLiteral("Giro") + eje);
+        g->setAccessibleName(QStringLiteral("Orientation ") + eje);
+        g->setRange(0, 360);
+        g->setDecimals(3);
+        g->setValue(inicial.grados[e]);
+        g->setEnabled(k == Angulos);
+        QObject::connect(vista, &QComboBox::currentIndexChanged, g,
+                         [g](int i) { g->setEnabled(i == Angulos); });
+        angulos->addWidget(g);
+    }
+    auto* estilo = new QComboBox(&dialogo);
+    estilo->setObjectName(QStringLiteral("Estilo"));
+    estilo->addItems({QStringLiteral("Wire, as drawn"), QStringLiteral("Shaded")});
+    estilo->setCurrentIndex(inicial.sombreado ? 1 : 0);
+    auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
+    QObject::connect(botones, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
+    QObject::connect(botones, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
+
+    auto* forma = new QFormLayout(&dialogo);
+    forma->addRow(QStringLiteral("&View:"), vista);
+    forma->addRow(QStringLiteral("Angles X, Y, Z (degrees):"), angulos);
+    forma->addRow(QStringLiteral("&Style:"), estilo);
+    forma->addRow(botones);
+
+    const DevuelveFoco foco{ventana_};
+    if (dialogo.exec() != QDialog::Accepted) return std::nullopt;
+    DibujoEnVista d = inicial; // as shown: the angles exactly as given
+    const int i = vista->currentIndex();
+    d.vista = i != ComoSeVe && i != Angulos ? std::optional(Vistas[i - 1]) : std::nullopt;
+    d.tecleados = i == Angulos;
+    if (d.tecleados)
+        for (std::size_t e = 0; e < grados.size(); ++e)
+            d.grados[e] = grados[e]->value();
+    d.sombreado = estilo->currentIndex() == 1;
+    return d;
+}
+
 void DialogosQt::MuestraMedidas(const QList<std::pair<QString, QString>>& filas,
                                 const QString& copia) {
     QDialog dialogo(ventana_);
@@ -298,6 +362,17 @@ std::optional<ArchivoElegido> DialogosQt::Pide(TipoDialogo tipo, const QString& 
 
 void DialogosQt::AbreDireccion(const QString& direccion) {
     QDesktopServices::openUrl(QUrl(direccion));
+}
+
+Formato FormatoElegido(ArchivoElegido& elegido) {
+    static const QLatin1String Sufijos[] = {QLatin1String(".png"), QLatin1String(".svg"),
+                                            QLatin1String(".pdf")};
+    constexpr Formato Formatos[] = {Formato::Png, Formato::Svg, Formato::Pdf};
+    for (int k = 0; k < 3; ++k)
+        if (elegido.ruta.endsWith(Sufijos[k], Qt::CaseInsensitive)) return Formatos[k];
+    const int k = elegido.filtro >= 0 && elegido.filtro < 3 ? elegido.filtro : 0;
+    elegido.ruta += Sufijos[k];
+    return Formatos[k];
 }
 
 QString CausaArchivo(const QString& ruta, const std::exception& e) {

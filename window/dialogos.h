@@ -4,9 +4,13 @@
 // ---------------------------------------------------------------------------
 #pragma once
 
+#include "retrato.h"
+#include "vista.h"
+
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -26,6 +30,17 @@ struct Impresion {
     double grosor = 0.1; // 0 < grosor < 1
     double tamano = 60;  // millimetres, above 0
     bool tumbada = true;
+};
+
+// What File > Save picture in a view asks for: a named view, or the three
+// angles in degrees (each 0..360, as --orientation takes them), which are
+// either the window's own ("As shown") or typed in the box ("Angles"); the
+// wire style as drawn, or shaded.
+struct DibujoEnVista {
+    std::optional<VistaConcha> vista = VistaConcha::Apertural; // empty: the angles
+    std::array<double, 3> grados{};                            // GiroX, GiroY, GiroZ
+    bool tecleados = false; // without a view: the angles were typed, not as shown
+    bool sombreado = true;
 };
 
 // A file chosen in a dialog, with the filter entry that was showing (0 the
@@ -72,6 +87,12 @@ class Dialogos {
         (void)inicial;
         return std::nullopt;
     }
+    // The small box of File > Save picture in a view, filled with the values
+    // of `inicial`; nothing when the user cancels. By default it is cancelled.
+    virtual std::optional<DibujoEnVista> PideDibujoEnVista(const DibujoEnVista& inicial) {
+        (void)inicial;
+        return std::nullopt;
+    }
     // Shell > Measures: a small box listing each measure's name and value (an
     // empty value shows as "none"), with a Copy button that puts `copia` on
     // the clipboard. By default nothing is shown.
@@ -83,6 +104,16 @@ class Dialogos {
     // Hands the address to the desktop's default handler; the result is ignored.
     virtual void AbreDireccion(const QString& direccion) = 0;
 };
+
+// The picture formats a Save picture dialog offers, in the order of Formato.
+inline const QString FiltroPinturas =
+    QStringLiteral("PNG picture (*.png)|*.png|SVG picture (*.svg)|*.svg|"
+                   "PDF document (*.pdf)|*.pdf");
+
+// The format of a picture chosen in a dialog of FiltroPinturas: a typed
+// .png, .svg or .pdf decides, in any case; else the entry chosen (PNG when
+// it is not known), whose extension is then added to the path.
+Formato FormatoElegido(ArchivoElegido& elegido);
 
 // What went wrong, under "Bad file or bad selection": the file's name, when
 // one was chosen, then the reason, as the command line says them.
@@ -101,6 +132,7 @@ class DialogosQt : public Dialogos {
     std::optional<ArchivoElegido> PideArchivoSinSufijo(TipoDialogo tipo, const QString& titulo,
                                                        const QString& filtro) override;
     std::optional<Impresion> PideImpresion(const Impresion& inicial) override;
+    std::optional<DibujoEnVista> PideDibujoEnVista(const DibujoEnVista& inicial) override;
     void MuestraMedidas(const QList<std::pair<QString, QString>>& filas,
                         const QString& copia) override;
     void AbreDireccion(const QString& direccion) override;

@@ -18,6 +18,7 @@
 #include "numeros.h"
 #include "parametros.h"
 #include "regenera.h"
+#include "retrato.h"
 #include "texto.h"
 #include "vista3d.h"
 
@@ -370,6 +371,8 @@ void Form1::CreaMenus() {
     item(archivo, "Exportar", "&Export", &Form1::ExportarClick, Qt::CTRL | Qt::Key_E);
     item(archivo, "ExportarImpresion", "Export for p&rinting…", &Form1::ExportarImpresionClick);
     item(archivo, "GuardarDibujo", "Save &picture…", &Form1::GuardarDibujoClick);
+    item(archivo, "GuardarDibujoVista", "Save picture in a &view…",
+         &Form1::GuardarDibujoVistaClick);
     item(archivo, "Salir", "&Exit", &Form1::SalirClick, Qt::CTRL | Qt::Key_Q);
 
     QMenu* apariencia = menuBar()->addMenu(QStringLiteral("&Shell"));
@@ -502,14 +505,18 @@ void Form1::RegeneraYDibuja() {
 
 void Form1::Dibuja() {
     Espiral->setEnabled(true);
+    ::Dibuja(modelo_, Picture1->Dibujo(), OpcionesActuales());
+    Picture1->update();
+}
+
+OpcionesDibujo Form1::OpcionesActuales() const {
     OpcionesDibujo o;
     o.modo = ModoMalla::SinMalla; // also when, somehow, no button is selected
     for (std::size_t k = 0; k < opciones_.size(); ++k)
         if (opciones_[k]->isChecked()) o.modo = ModoMalla(k);
     o.espiral = Check1->isChecked();
     o.eje = Check2->isChecked();
-    ::Dibuja(modelo_, Picture1->Dibujo(), o);
-    Picture1->update();
+    return o;
 }
 
 void Form1::MensajeSobre() {
@@ -756,6 +763,38 @@ void Form1::GuardarDibujoClick() {
         } else {
             bytes = CodificaPng(Picture1->Imagen()); // the persistent image's own pixels
         }
+        EscribeSeguro(RutaLocal(ruta), std::string_view(bytes.constData(), bytes.size()));
+    });
+}
+
+void Form1::GuardarDibujoVistaClick() {
+    // Drawn from a model of its own, as the command line draws these
+    // parameters: the window's shell, angles and picture stay as they are.
+    OrdenArchivo([this](QString& ruta) {
+        auto copia = std::make_unique<Modelo>();
+        ValoresIniciales(*copia);
+        PonParametros(*copia, ParametrosDe(modelo_));
+        CalculaAnillos(*copia);
+        if (!CabeEnMalla(*copia)) return MensajeEspacioMemoria();
+        DibujoEnVista inicial = dibujoVista_;
+        inicial.grados = {modelo_.GiroX, modelo_.GiroY, modelo_.GiroZ};
+        const std::optional<DibujoEnVista> d = dialogos_->PideDibujoEnVista(inicial);
+        if (!d) throw ErrorArchivo("nothing chosen");
+        dibujoVista_ = *d;
+        std::optional<ArchivoElegido> elegido = dialogos_->PideArchivoYFiltro(
+            TipoDialogo::Guardar, QStringLiteral("Save picture in a view..."), FiltroPinturas);
+        if (!elegido) throw ErrorArchivo("no file chosen");
+        OpcionesRetrato o;
+        o.formato = FormatoElegido(*elegido);
+        ruta = elegido->ruta;
+        o.estilo = d->sombreado ? Estilo::Sombreado : Estilo::Alambre;
+        o.dibujo = OpcionesActuales();
+        o.vista = d->vista;
+        copia->GiroX = EnSencillo(d->grados[0]);
+        copia->GiroY = EnSencillo(d->grados[1]);
+        copia->GiroZ = EnSencillo(d->grados[2]);
+        RegeneraEnVista(*copia, TipoModelo::Propio, o.vista);
+        const QByteArray bytes = PintaRetrato(*copia, o);
         EscribeSeguro(RutaLocal(ruta), std::string_view(bytes.constData(), bytes.size()));
     });
 }

@@ -72,6 +72,9 @@ class Form1 : public QMainWindow {
     // shell (GeneraConcha, GiraConcha, AjustaVista have run).
     void Dibuja();
 
+    // What the option buttons and check boxes ask Dibuja to draw.
+    OpcionesDibujo OpcionesActuales() const;
+
     void MensajeSobre();
     void MensajeEspacioMemoria();
 
@@ -119,6 +122,7 @@ class Form1 : public QMainWindow {
     void ExportarClick();
     void ExportarImpresionClick();
     void GuardarDibujoClick();
+    void GuardarDibujoVistaClick();
     void SalirClick();
     void ModoMallaClick(ModoMalla modo);
     void EspiralClick();
@@ -157,4 +161,6 @@ class Form1 : public QMainWindow {
     QAction* Espiral = nullptr;
     QAction* Eje = nullptr;
     Vista3D* vista3d_ = nullptr;
+    // The view and style last chosen for Save picture in a view, for the run.
+    DibujoEnVista dibujoVista_;
 };

@@ -153,7 +153,8 @@ QByteArray LeeGeometria() {
         .toByteArray();
 }
 void GuardaGeometria(const QByteArray& g) {
-    QSettings(QStringLiteral("conchwright"), QStringLiteral("conchwright")).setValue(ClaveGeometria, g);
+    QSettings(QStringLiteral("conchwright"), QStringLiteral("conchwright"))
+        .setValue(ClaveGeometria, g);
 }
 } // namespace
 
@@ -171,7 +172,8 @@ Vista3D::Vista3D(Dialogos& dialogos, QWidget* padre)
     connect(&calma_, &QTimer::timeout, this, &Vista3D::Calma);
     trabajo_ = std::make_unique<TrabajoVista>([this](int n, QImage imagen, QString mensaje) {
         QMetaObject::invokeMethod(
-            this, [this, n, imagen = std::move(imagen), mensaje = std::move(mensaje)]() mutable {
+            this,
+            [this, n, imagen = std::move(imagen), mensaje = std::move(mensaje)]() mutable {
                 Recibe(n, std::move(imagen), std::move(mensaje));
             },
             Qt::QueuedConnection);
@@ -317,30 +319,20 @@ void Vista3D::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 void Vista3D::GuardaDibujo(bool doble) {
-    const QString filtro = QStringLiteral("PNG picture (*.png)|*.png|SVG picture (*.svg)|*.svg|"
-                                          "PDF document (*.pdf)|*.pdf");
     QString ruta;
     try {
-        const std::optional<ArchivoElegido> elegido = dialogos_.PideArchivoYFiltro(
-            TipoDialogo::Guardar, QStringLiteral("Save picture..."), filtro);
+        std::optional<ArchivoElegido> elegido = dialogos_.PideArchivoYFiltro(
+            TipoDialogo::Guardar, QStringLiteral("Save picture..."), FiltroPinturas);
         if (!elegido) return;
+        const Formato tipo = FormatoElegido(*elegido);
         ruta = elegido->ruta;
-        static const QLatin1String Sufijos[] = {QLatin1String(".png"), QLatin1String(".svg"),
-                                                QLatin1String(".pdf")};
-        int tipo = -1;
-        for (int k = 0; k < 3; ++k)
-            if (ruta.endsWith(Sufijos[k], Qt::CaseInsensitive)) tipo = k;
-        if (tipo < 0) {
-            tipo = elegido->filtro >= 0 && elegido->filtro < 3 ? elegido->filtro : 0;
-            ruta += Sufijos[tipo];
-        }
         const int f = doble ? 2 : 1;
         const QImage imagen = DibujaAhora(width() * f, height() * f);
         const QSize lado = imagen.size();
         auto pinta = [&](QPainter& p) { p.drawImage(QPoint(0, 0), imagen); };
-        const QByteArray bytes = tipo == 0   ? CodificaPng(imagen)
-                                 : tipo == 1 ? CodificaSvg(lado, pinta)
-                                             : CodificaPdf(lado, pinta);
+        const QByteArray bytes = tipo == Formato::Png   ? CodificaPng(imagen)
+                                 : tipo == Formato::Svg ? CodificaSvg(lado, pinta)
+                                                        : CodificaPdf(lado, pinta);
         EscribeSeguro(QFile::encodeName(ruta).toStdString(),
                       std::string_view(bytes.constData(), std::size_t(bytes.size())));
     } catch (const std::exception& e) {

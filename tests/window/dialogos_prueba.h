@@ -7,6 +7,7 @@
 #include "dialogos.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,15 @@ class DialogosPrueba : public Dialogos {
         impresiones.pop_front();
         return r;
     }
+    // The box of Save picture in a view: answered from `enVista`, cancelled
+    // when none is queued.
+    std::optional<DibujoEnVista> PideDibujoEnVista(const DibujoEnVista& inicial) override {
+        enVistaPedidos.push_back(inicial);
+        if (enVista.empty()) return std::nullopt;
+        const std::optional<DibujoEnVista> r = enVista.front();
+        enVista.pop_front();
+        return r;
+    }
     void AbreDireccion(const QString& direccion) override { direcciones.push_back(direccion); }
     void MuestraMedidas(const QList<std::pair<QString, QString>>& filas,
                         const QString& copia) override {
@@ -84,6 +94,8 @@ class DialogosPrueba : public Dialogos {
     std::deque<int> filtros;
     std::deque<std::optional<Impresion>> impresiones;
     std::vector<Impresion> impresionesPedidas; // the values each printing dialog opened with
+    std::deque<std::optional<DibujoEnVista>> enVista;
+    std::vector<DibujoEnVista> enVistaPedidos; // the values each box opened with
     std::function<void()> alMostrar;           // runs while a box is "on screen"
     std::vector<CajaMostrada> cajas;
     std::vector<DialogoPedido> dialogos;
@@ -94,6 +106,20 @@ class DialogosPrueba : public Dialogos {
     };
     std::vector<MedidasMostradas> medidas; // each Measures box, in order
 };
+
+// Runs `alAbrir` on the modal box once it is showing.
+inline void CuandoAbra(std::function<void(QWidget*)> alAbrir) {
+    auto* reloj = new QTimer;
+    reloj->setInterval(10);
+    QObject::connect(reloj, &QTimer::timeout, [reloj, alAbrir] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            reloj->stop();
+            reloj->deleteLater();
+            alAbrir(w);
+        }
+    });
+    reloj->start();
+}
 
 // One QApplication for the whole test program, on the offscreen platform.
 class EntornoQt : public ::testing::Environment {

@@ -29,20 +29,6 @@
 
 namespace {
 
-// Runs `alAbrir` on the modal box once it is showing.
-void CuandoAbra(std::function<void(QWidget*)> alAbrir) {
-    auto* reloj = new QTimer;
-    reloj->setInterval(10);
-    QObject::connect(reloj, &QTimer::timeout, [reloj, alAbrir] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            reloj->stop();
-            reloj->deleteLater();
-            alAbrir(w);
-        }
-    });
-    reloj->start();
-}
-
 TEST(FiltrosDe, SplitsDescriptionsAndPatternsKeepingTheText) {
     const QList<FiltroArchivo> f =
         FiltrosDe(QStringLiteral(" 3D Studio file (*.3ds)|*.3ds|All files (*.*)|*.*"));

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QImage>
+#include <QProcess>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -28,6 +29,14 @@ inline int CuentaColor(const QImage& imagen, QRgb color) {
         for (int x = 0; x < imagen.width(); ++x)
             if (imagen.pixel(x, y) == color) ++n;
     return n;
+}
+
+// Runs conchwright-cli with args; the test fails unless it succeeds.
+inline void CorreCli(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(PROGRAMA_CLI), args);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
 }
 
 class VentanaPrueba : public ::testing::Test {

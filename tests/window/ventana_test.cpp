@@ -216,7 +216,7 @@ TEST_F(Ventana, MenusHoldTheirItemsInOrder) {
     EXPECT_EQ(barra[2]->text(), QStringLiteral("&Help"));
     EXPECT_EQ(textos(barra[0]->menu()),
               (QStringList{"&New", "&Load", "&Save", "&Export", "Export for p&rinting…",
-                           "Save &picture…", "&Exit"}));
+                           "Save &picture…", "Save picture in a &view…", "&Exit"}));
     EXPECT_EQ(textos(barra[1]->menu()),
               (QStringList{"&Drawing", "&Colours", "&Measures…", "&3D view"}));
     EXPECT_FALSE(barra[1]->menu()->actions()[1]->isEnabled());

@@ -3,8 +3,8 @@
 // its own camera, the capacity guard, no backlog, its remembered geometry.
 // ---------------------------------------------------------------------------
 #include "imagen_prueba.h"
-#include "vista3d.h"
 #include "ventana_prueba.h"
+#include "vista3d.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -40,14 +40,10 @@ class Vista : public VentanaPrueba {
     }
     QImage Cli(const QStringList& args, int lado, const char* vista = "apertural") {
         const QString ruta = carpeta.filePath(QStringLiteral("cli.png"));
-        QProcess p;
-        p.start(QStringLiteral(PROGRAMA_CLI),
-                QStringList{"render", "--style", "shaded", "--view", vista, "--margin",
-                            QString::number(MargenVista), "--size", QString::number(lado), "-o",
-                            ruta} +
-                    args);
-        EXPECT_TRUE(p.waitForFinished(60000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        CorreCli(QStringList{"render", "--style", "shaded", "--view", vista, "--margin",
+                             QString::number(MargenVista), "--size", QString::number(lado), "-o",
+                             ruta} +
+                 args);
         return QImage(ruta).convertToFormat(QImage::Format_ARGB32);
     }
     QTemporaryDir ajustes, carpeta;
@@ -76,9 +72,9 @@ TEST_F(Vista, ShellMenuEndsWithTheViewOnControl3) {
 // The view shows what the command line draws for the same values, view and
 // side, pixel for pixel: a spired shell typed into the main window.
 TEST_F(Vista, ItsPictureIsTheCommandLinesShadedView) {
-    Escribe("Text5", QStringLiteral("3"));   // W
-    Escribe("Text6", QStringLiteral("2"));   // T
-    Escribe("Text8", QStringLiteral("3"));   // revolutions
+    Escribe("Text5", QStringLiteral("3")); // W
+    Escribe("Text6", QStringLiteral("2")); // T
+    Escribe("Text8", QStringLiteral("3")); // revolutions
     Vista3D* v = Abre(200);
     ASSERT_NE(v, nullptr);
     ASSERT_TRUE(v->Mensaje().isEmpty()) << v->Mensaje().toStdString();
@@ -94,8 +90,8 @@ TEST_F(Vista, ItsPictureIsTheCommandLinesShadedView) {
     for (int k = 0; k < 5; ++k) {
         QTest::keyClick(v, Qt::Key(Qt::Key_1 + k));
         Asienta(v);
-        EXPECT_EQ(PixelesDistintos(Captura(v), Cli({"-W", "3", "-T", "2", "--revolutions", "3"}, 200,
-                                            nombres[k])),
+        EXPECT_EQ(PixelesDistintos(Captura(v), Cli({"-W", "3", "-T", "2", "--revolutions", "3"},
+                                                   200, nombres[k])),
                   0)
             << nombres[k];
     }
@@ -199,13 +195,11 @@ TEST_F(Vista, ALoadAndNewReachTheView) {
     ASSERT_NE(v, nullptr);
     const QImage inicio = Captura(v);
     const QString vel = carpeta.filePath(QStringLiteral("espira.vel"));
-    QProcess p;
-    p.start(QStringLiteral(PROGRAMA_CLI), {"save", "-W", "3", "-T", "2", "--revolutions", "3", "-o", vel});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    ASSERT_EQ(p.exitCode(), 0);
+    CorreCli({"save", "-W", "3", "-T", "2", "--revolutions", "3", "-o", vel});
     ventana->AbreArchivo(vel);
     Asienta(v);
-    EXPECT_EQ(PixelesDistintos(Captura(v), Cli({"-W", "3", "-T", "2", "--revolutions", "3"}, 200)), 0);
+    EXPECT_EQ(PixelesDistintos(Captura(v), Cli({"-W", "3", "-T", "2", "--revolutions", "3"}, 200)),
+              0);
     dialogos->respuestas.push_back(Respuesta::Si);
     Item("ArchivoNuevo")->trigger();
     Asienta(v);
