@@ -29,10 +29,11 @@ struct Caso {
     double meta; // the largest ratio to the floor we aim for
 };
 // The 3D Studio file holds at most 32767 vertices, so it has no case here.
-// Deflate takes most of a 3MF export's time.
 const Caso Casos[] = {
     {"stl", FormatoMalla::Stl, TipoMalla::Superficie, 3},
-    // A solid rests flat: two convex hulls of its 60 000 points.
+    // A solid rests flat on the convex hull of its 60 000 points; here the
+    // turn drops apex rings too small to tell apart, so the hull of the rings
+    // kept is found again.
     {"stl_solid", FormatoMalla::Stl, TipoMalla::Solido, 6},
     {"obj", FormatoMalla::Obj, TipoMalla::Superficie, 3.5},
     {"ply", FormatoMalla::Ply, TipoMalla::Superficie, 3},

@@ -3,6 +3,7 @@
 // ---------------------------------------------------------------------------
 #include "png.h"
 
+#include "deflacta.h"
 #include "error_dibujo.h"
 #include "hilos.h"
 
@@ -53,19 +54,9 @@ std::string Filtra(const ImagenRgba& img, int canales, int desde, int hasta) {
 
 // A raw deflate of one band, ended on a byte boundary (or final, for the last).
 std::string Deflacta(const std::string& datos, bool ultima) {
-    z_stream z{};
-    if (deflateInit2(&z, Nivel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    std::string s;
+    if (!DeflactaTrozo(datos, Nivel, ultima, {}, s))
         throw ErrorDibujo("the picture could not be compressed");
-    std::string s(deflateBound(&z, uLong(datos.size())) + 16, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(datos.data()));
-    z.avail_in = uInt(datos.size());
-    z.next_out = reinterpret_cast<Bytef*>(s.data());
-    z.avail_out = uInt(s.size());
-    const int r = deflate(&z, ultima ? Z_FINISH : Z_SYNC_FLUSH);
-    const bool bien = ultima ? r == Z_STREAM_END : r == Z_OK && z.avail_in == 0;
-    s.resize(s.size() - z.avail_out);
-    deflateEnd(&z);
-    if (!bien) throw ErrorDibujo("the picture could not be compressed");
     return s;
 }
 

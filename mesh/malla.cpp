@@ -213,14 +213,15 @@ void ConstruyeCerrada(Modelo& m, const OpcionesMalla& o, int R, int P, MallaTria
     // The placement depends on the rings kept and the rings kept on the
     // placement (its scale, its rounding): settle both together. The hull of
     // a flat pose is the costly part, so its turn, from the first mesh, is
-    // kept while the rings settle, then found again for the rings kept.
+    // kept while the rings settle, then found again if other rings are kept.
     const auto Elige = [&](const Colocacion& col) {
         return impresion ? AnillosDeImpresion(m, col, R, Q, grosor, o.DetalleMinimo)
                          : AnillosDistintos(m, col, R, Q, grosor);
     };
     Borrador b;
     Colocacion col;
-    for (int vuelta = 0;; ++vuelta) {
+    int vuelta = 0;
+    for (;; ++vuelta) {
         b = Cerrada(m, a, Q, grosor > 0);
         col = ColocacionDe(m, o, b.p, b.ind, vuelta > 0 ? &col.giro : nullptr);
         if (vuelta == 4) break;
@@ -228,7 +229,8 @@ void ConstruyeCerrada(Modelo& m, const OpcionesMalla& o, int R, int P, MallaTria
         if (nuevos == a) break;
         a = nuevos;
     }
-    if (o.Pose == Postura::Tumbada) {
+    // Settled at once, the mesh is the one whose hull gave the turn.
+    if (o.Pose == Postura::Tumbada && vuelta > 0) {
         col = ColocacionDe(m, o, b.p, b.ind);
         const Anillos nuevos = Elige(col);
         if (!(nuevos == a)) {

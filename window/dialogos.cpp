@@ -231,7 +231,7 @@ std::optional<DibujoEnVista> DialogosQt::PideDibujoEnVista(const DibujoEnVista& 
         vista->addItem(nombre);
     }
     vista->addItem(QStringLiteral("Angles"));
-    int k = Angulos;
+    int k = inicial.tecleados ? Angulos : ComoSeVe;
     for (int i = 0; i < int(std::size(Vistas)); ++i)
         if (inicial.vista == Vistas[i]) k = i + 1;
     vista->setCurrentIndex(k);
@@ -269,7 +269,8 @@ std::optional<DibujoEnVista> DialogosQt::PideDibujoEnVista(const DibujoEnVista& 
     DibujoEnVista d = inicial; // as shown: the angles exactly as given
     const int i = vista->currentIndex();
     d.vista = i != ComoSeVe && i != Angulos ? std::optional(Vistas[i - 1]) : std::nullopt;
-    if (i == Angulos)
+    d.tecleados = i == Angulos;
+    if (d.tecleados)
         for (std::size_t e = 0; e < grados.size(); ++e)
             d.grados[e] = grados[e]->value();
     d.sombreado = estilo->currentIndex() == 1;

@@ -33,11 +33,13 @@ struct Impresion {
 };
 
 // What File > Save picture in a view asks for: a named view, or the three
-// angles in degrees (each 0..360, as --orientation takes them); the wire
-// style as drawn, or shaded.
+// angles in degrees (each 0..360, as --orientation takes them), which are
+// either the window's own ("As shown") or typed in the box ("Angles"); the
+// wire style as drawn, or shaded.
 struct DibujoEnVista {
     std::optional<VistaConcha> vista = VistaConcha::Apertural; // empty: the angles
     std::array<double, 3> grados{};                            // GiroX, GiroY, GiroZ
+    bool tecleados = false; // without a view: the angles were typed, not as shown
     bool sombreado = true;
 };
 

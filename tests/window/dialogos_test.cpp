@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -181,6 +182,52 @@ TEST(DialogosQt, PrintingDialogOffersTheThicknessForAWallOnly) {
     pared.pared = true;
     EXPECT_FALSE(d.PideImpresion(pared));
     EXPECT_TRUE(activoPared);
+}
+
+// The Pose choice of the real dialog: Flat and Upright under "&Pose:", Flat
+// on the values the window opens it with, and what the user picks comes back.
+TEST(DialogosQt, PrintingDialogOffersFlatOrUprightAndReturnsTheChoice) {
+    const struct {
+        const char* nombre;
+        bool abreTumbada;
+        const char* elige; // nullptr: left as it opened
+        const char* muestra;
+        bool tumbada;
+    } casos[] = {{"the default, left", true, nullptr, "Flat", true},
+                 {"the default, Upright picked", true, "Upright", "Flat", false},
+                 {"opened upright, Flat picked", false, "Flat", "Upright", true},
+                 {"opened upright, left", false, nullptr, "Upright", false}};
+    QWidget ventana;
+    DialogosQt d(&ventana);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QStringList opciones;
+        QString mostrada, etiqueta;
+        CuandoAbra([&](QWidget* w) {
+            auto* pose = w->findChild<QComboBox*>(QStringLiteral("Pose"));
+            auto* forma = qobject_cast<QFormLayout*>(w->layout());
+            auto* botones = w->findChild<QDialogButtonBox*>();
+            if (!(pose && forma && botones)) {
+                ADD_FAILURE() << "a control of the dialog is missing";
+                qobject_cast<QDialog*>(w)->reject();
+                return;
+            }
+            for (int k = 0; k < pose->count(); ++k)
+                opciones << pose->itemText(k);
+            mostrada = pose->currentText();
+            if (auto* l = qobject_cast<QLabel*>(forma->labelForField(pose))) etiqueta = l->text();
+            if (c.elige) pose->setCurrentIndex(pose->findText(QString::fromUtf8(c.elige)));
+            botones->button(QDialogButtonBox::Ok)->click();
+        });
+        Impresion inicial;
+        inicial.tumbada = c.abreTumbada;
+        const std::optional<Impresion> i = d.PideImpresion(inicial);
+        EXPECT_EQ(opciones, (QStringList{"Flat", "Upright"}));
+        EXPECT_EQ(etiqueta, QStringLiteral("&Pose:"));
+        EXPECT_EQ(mostrada, QString::fromUtf8(c.muestra));
+        ASSERT_TRUE(i);
+        EXPECT_EQ(i->tumbada, c.tumbada);
+    }
 }
 
 TEST(DialogosQt, FileDialogShowsTheFilterTextsAndCancelGivesNothing) {

@@ -276,6 +276,17 @@ TEST_F(GuardaEnVista, TheBoxRemembersItsChoiceAndCancelWritesNothing) {
     EXPECT_EQ(dialogos->enVistaPedidos[2].vista, VistaConcha::Umbilical);
     EXPECT_FALSE(dialogos->enVistaPedidos[2].sombreado);
     EXPECT_EQ(dialogos->enVistaPedidos[2].grados, (std::array<double, 3>{7, 0, 45}));
+
+    // After typed angles it opens at "Angles" again, filled with the window's angles.
+    DibujoEnVista tecleados = EnVista(std::nullopt, true, {1.5, 2.5, 3.5});
+    tecleados.tecleados = true;
+    dialogos->enVista.push_back(tecleados);
+    Item("GuardarDibujoVista")->trigger(); // the file dialog cancelled
+    Item("GuardarDibujoVista")->trigger();
+    ASSERT_EQ(dialogos->enVistaPedidos.size(), 5u);
+    EXPECT_FALSE(dialogos->enVistaPedidos[4].vista);
+    EXPECT_TRUE(dialogos->enVistaPedidos[4].tecleados);
+    EXPECT_EQ(dialogos->enVistaPedidos[4].grados, (std::array<double, 3>{7, 0, 45}));
 }
 
 TEST_F(GuardaEnVista, AFailedWriteKeepsTheEarlierFileAndSaysSo) {
@@ -331,25 +342,39 @@ TEST(DialogosQt, ViewBoxOffersTheViewsTheAnglesAndTheStyle) {
         return d.PideDibujoEnVista(inicial);
     };
 
-    QStringList entradas;
-    bool angulosActivos = true;
-    int estiloInicial = -1;
-    CuandoAbra([&](QWidget* w) {
-        auto* v = w->findChild<QComboBox*>(QStringLiteral("Vista"));
-        for (int i = 0; v && i < v->count(); ++i)
-            entradas.append(v->itemText(i));
-        if (v) {
-            EXPECT_EQ(v->currentText(), QStringLiteral("Apical"));
-        }
-        angulosActivos = w->findChild<QDoubleSpinBox*>(QStringLiteral("GiroX"))->isEnabled();
-        estiloInicial = w->findChild<QComboBox*>(QStringLiteral("Estilo"))->currentIndex();
-        qobject_cast<QDialog*>(w)->reject();
-    });
-    EXPECT_FALSE(d.PideDibujoEnVista(inicial)) << "cancelled";
-    EXPECT_EQ(entradas, (QStringList{"As shown", "Apertural", "Abapertural", "Apical", "Umbilical",
-                                     "Lateral", "Angles"}));
-    EXPECT_FALSE(angulosActivos);
-    EXPECT_EQ(estiloInicial, 0);
+    // It opens at the entry chosen last, the angles boxes active for "Angles" only.
+    const struct {
+        std::optional<VistaConcha> vista;
+        bool tecleados;
+        const char* entrada;
+        bool activos;
+    } aperturas[] = {{VistaConcha::Apical, false, "Apical", false},
+                     {std::nullopt, false, "As shown", false},
+                     {std::nullopt, true, "Angles", true}};
+    for (const auto& a : aperturas) {
+        QStringList entradas;
+        QString entrada;
+        bool activos = !a.activos;
+        int estiloInicial = -1;
+        CuandoAbra([&](QWidget* w) {
+            auto* v = w->findChild<QComboBox*>(QStringLiteral("Vista"));
+            for (int i = 0; v && i < v->count(); ++i)
+                entradas.append(v->itemText(i));
+            if (v) entrada = v->currentText();
+            activos = w->findChild<QDoubleSpinBox*>(QStringLiteral("GiroZ"))->isEnabled();
+            estiloInicial = w->findChild<QComboBox*>(QStringLiteral("Estilo"))->currentIndex();
+            qobject_cast<QDialog*>(w)->reject();
+        });
+        DibujoEnVista abre = inicial;
+        abre.vista = a.vista;
+        abre.tecleados = a.tecleados;
+        EXPECT_FALSE(d.PideDibujoEnVista(abre)) << "cancelled";
+        EXPECT_EQ(entradas, (QStringList{"As shown", "Apertural", "Abapertural", "Apical",
+                                         "Umbilical", "Lateral", "Angles"}));
+        EXPECT_EQ(entrada, QString::fromLatin1(a.entrada));
+        EXPECT_EQ(activos, a.activos) << a.entrada;
+        EXPECT_EQ(estiloInicial, 0) << a.entrada;
+    }
 
     const std::optional<DibujoEnVista> lateral = Responde(5, 1, 99);
     ASSERT_TRUE(lateral);
@@ -359,12 +384,14 @@ TEST(DialogosQt, ViewBoxOffersTheViewsTheAnglesAndTheStyle) {
     const std::optional<DibujoEnVista> comoSeVe = Responde(0, 0, 99);
     ASSERT_TRUE(comoSeVe);
     EXPECT_FALSE(comoSeVe->vista);
+    EXPECT_FALSE(comoSeVe->tecleados);
     EXPECT_EQ(comoSeVe->grados, inicial.grados) << "not rounded to the boxes' decimals";
     EXPECT_FALSE(comoSeVe->sombreado);
 
     const std::optional<DibujoEnVista> angulos = Responde(6, 1, 45.125);
     ASSERT_TRUE(angulos);
     EXPECT_FALSE(angulos->vista);
+    EXPECT_TRUE(angulos->tecleados);
     EXPECT_EQ(angulos->grados, (std::array<double, 3>{45.125, 0, 359.5}));
 }
 

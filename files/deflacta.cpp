@@ -1,0 +1,120 @@
+// ---------------------------------------------------------------------------
+// DeflactaTrozo and DeflactaEnParalelo: zlib on each piece, the pieces handed
+// out to threads by a shared counter, their CRCs combined.
+// ---------------------------------------------------------------------------
+#include "deflacta.h"
+
+#include "error_archivo.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+#include <exception>
+#include <mutex>
+#include <new>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t Ventana = 32 * 1024; // how far deflate refers back
+
+struct Flujo {
+    z_stream z{};
+    bool abierto = false;
+    ~Flujo() {
+        if (abierto) deflateEnd(&z);
+    }
+};
+
+// tarea(0) .. tarea(n - 1) on up to hilos threads, the caller's among them.
+// The first exception stops the handing out and is thrown again once every
+// thread has ended.
+template <class Tarea> void Reparte(int hilos, std::size_t n, const Tarea& tarea) {
+    if (hilos <= 0) hilos = int(std::max(1u, std::thread::hardware_concurrency()));
+    const std::size_t h = std::min(std::size_t(hilos), n);
+    std::atomic<std::size_t> siguiente{0};
+    std::exception_ptr error;
+    std::mutex cerrojo;
+    const auto Trabaja = [&] {
+        for (std::size_t k; (k = siguiente++) < n;) {
+            try {
+                tarea(k);
+            } catch (...) {
+                const std::lock_guard<std::mutex> l(cerrojo);
+                if (!error) error = std::current_exception();
+                siguiente = n;
+            }
+        }
+    };
+    {
+        std::vector<std::jthread> otros;
+        otros.reserve(h - 1);
+        try {
+            for (std::size_t k = 1; k < h; ++k)
+                otros.emplace_back(Trabaja);
+        } catch (...) {
+            siguiente = n; // the threads that started end; the vector joins them
+            throw;
+        }
+        Trabaja();
+    }
+    if (error) std::rethrow_exception(error);
+}
+
+} // namespace
+
+bool DeflactaTrozo(std::string_view datos, int nivel, bool ultimo, std::string_view antes,
+                   std::string& salida) {
+    assert(nivel >= 1 && nivel <= 9 && antes.size() <= Ventana && datos.size() < 0xFFFFFFFFu);
+    Flujo f;
+    const int inicio = deflateInit2(&f.z, nivel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    if (inicio == Z_MEM_ERROR) throw std::bad_alloc();
+    if (inicio != Z_OK) return false;
+    f.abierto = true;
+    if (!antes.empty() &&
+        deflateSetDictionary(&f.z, reinterpret_cast<const Bytef*>(antes.data()),
+                             uInt(antes.size())) != Z_OK)
+        return false;
+    const std::size_t desde = salida.size();
+    // The bound of one deflate call, and the empty stored block of a flush.
+    salida.resize(desde + deflateBound(&f.z, uLong(datos.size())) + 16);
+    f.z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(datos.data()));
+    f.z.avail_in = uInt(datos.size());
+    f.z.next_out = reinterpret_cast<Bytef*>(salida.data() + desde);
+    f.z.avail_out = uInt(salida.size() - desde);
+    const int r = deflate(&f.z, ultimo ? Z_FINISH : Z_SYNC_FLUSH);
+    const bool bien =
+        ultimo ? r == Z_STREAM_END : r == Z_OK && f.z.avail_in == 0 && f.z.avail_out > 0;
+    salida.resize(salida.size() - f.z.avail_out);
+    return bien;
+}
+
+Deflactado DeflactaEnParalelo(std::string_view datos, int nivel, int hilos) {
+    assert(nivel >= 1 && nivel <= 9);
+    const std::size_t n = std::max<std::size_t>(1, (datos.size() + TrozoDeflate - 1) / TrozoDeflate);
+    std::vector<std::string> trozos(n);
+    std::vector<uLong> crcs(n);
+    Reparte(hilos, n, [&](std::size_t k) {
+        const std::size_t desde = k * TrozoDeflate, atras = std::min(desde, Ventana);
+        const std::string_view trozo = datos.substr(desde, TrozoDeflate);
+        crcs[k] = crc32_z(0, reinterpret_cast<const Bytef*>(trozo.data()), trozo.size());
+        if (!DeflactaTrozo(trozo, nivel, k + 1 == n, datos.substr(desde - atras, atras), trozos[k]))
+            throw ErrorArchivo("the data could not be deflated");
+    });
+    Deflactado r{{}, 0};
+    std::size_t total = 0;
+    for (const std::string& t : trozos)
+        total += t.size();
+    r.bytes.reserve(total);
+    uLong crc = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        r.bytes += trozos[k];
+        const std::size_t largo = std::min(TrozoDeflate, datos.size() - k * TrozoDeflate);
+        crc = crc32_combine(crc, crcs[k], z_off_t(largo));
+    }
+    r.crc = std::uint32_t(crc);
+    return r;
+}
