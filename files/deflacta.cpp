@@ -67,13 +67,16 @@ template <class Tarea> void Reparte(int hilos, std::size_t n, const Tarea& tarea
 } // namespace
 
 bool DeflactaTrozo(std::string_view datos, int nivel, bool ultimo, std::string_view antes,
-                   std::string& salida) {
+                   std::string& salida, const std::optional<AjusteDeflate>& ajuste) {
     assert(nivel >= 1 && nivel <= 9 && antes.size() <= Ventana && datos.size() < 0xFFFFFFFFu);
     Flujo f;
     const int inicio = deflateInit2(&f.z, nivel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
     if (inicio == Z_MEM_ERROR) throw std::bad_alloc();
     if (inicio != Z_OK) return false;
     f.abierto = true;
+    if (ajuste && deflateTune(&f.z, ajuste->bueno, ajuste->perezoso, ajuste->justo,
+                              ajuste->cadena) != Z_OK)
+        return false;
     if (!antes.empty() &&
         deflateSetDictionary(&f.z, reinterpret_cast<const Bytef*>(antes.data()),
                              uInt(antes.size())) != Z_OK)

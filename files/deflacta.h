@@ -5,16 +5,24 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+// zlib's own tuning of a level (deflateTune's good_length, max_lazy,
+// nice_length, max_chain), for data whose best trade a caller has measured.
+struct AjusteDeflate {
+    int bueno, perezoso, justo, cadena;
+};
 
 // Appends to salida the raw deflate of datos at nivel (1..9): ended on a byte
 // boundary by an empty stored block, or, when ultimo, with the stream's final
 // block. antes (at most the 32 KiB just before datos in the whole) is what
 // datos may refer back to. Pieces so deflated in order, the last with ultimo,
-// make one stream. False when zlib fails; throws std::bad_alloc.
+// make one stream. ajuste, when given, tunes nivel. False when zlib fails;
+// throws std::bad_alloc.
 bool DeflactaTrozo(std::string_view datos, int nivel, bool ultimo, std::string_view antes,
-                   std::string& salida);
+                   std::string& salida, const std::optional<AjusteDeflate>& ajuste = {});
 
 // The size of the pieces DeflactaEnParalelo cuts, whatever the threads.
 inline constexpr std::size_t TrozoDeflate = 256 * 1024;
