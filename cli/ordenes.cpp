@@ -230,26 +230,54 @@ QByteArray PintaHojaDeOrden(const Orden& o, Modelo& m) {
         PreparaCelda(o, xs[k % xs.size()], ys[k / xs.size()], c);
         RegeneraEnVista(c, o.modelo, o.vista);
     };
-    // Each cell's picture drawn apart, in parallel, unless the wire style
-    // must stay lines on an SVG or PDF page.
-    const bool lineas = o.estilo == Estilo::Alambre && o.formato != Formato::Png;
+    // A model a thread, kept from cell to cell (the caller's thread takes m):
+    // a model is megabytes, which the system would map and unmap for each.
+    const int hilos = HilosDe(o.hilos, int(hoja.celdas.size()) + 1);
+    std::vector<std::unique_ptr<Modelo>> propios(std::size_t(std::max(0, hilos - 1)));
+    const auto modeloDe = [&](int hilo) -> Modelo& {
+        if (hilo == 0) return m;
+        std::unique_ptr<Modelo>& c = propios[std::size_t(hilo - 1)];
+        if (!c) c = std::make_unique<Modelo>();
+        return *c;
+    };
+    // A cell's picture: its shell drawn apart, on any thread.
+    const auto imagenDe = [&](int k, int hilo) {
+        Modelo& c = modeloDe(hilo);
+        celda(std::size_t(k), c);
+        if (o.estilo == Estilo::Sombreado) {
+            OpcionesSombreado s = o.sombreado;
+            s.hilos = 1; // the cells share the cores
+            return ImagenQt(SombreaConcha(c, s, o.margen, o.vista, o.celda));
+        }
+        SuperficieImagen superficie(lado);
+        Dibuja(c, superficie, o.dibujo);
+        return superficie.Imagen().copy();
+    };
+    QColor fondo(Qt::black);
+    if (o.estilo == Estilo::Sombreado)
+        // Without a background the labels are dark, as for a white page.
+        fondo = o.sombreado.transparente ? QColor(255, 255, 255, 0)
+                                         : QColor::fromRgb(QRgb(o.sombreado.fondo));
+    const bool alfa = o.estilo == Estilo::Sombreado && o.sombreado.transparente;
+    // The wire style's cells are drawn at their margin.
+    const int desplazamiento = o.estilo == Estilo::Sombreado ? 0 : margen;
+    if (o.formato == Formato::Png) {
+        // Each cell painted into the sheet where it was drawn.
+        const QImage imagen =
+            PintaHojaEnImagen(hoja, fondo, alfa, o.hilos, [&](int k, int hilo, QPainter& p) {
+                p.drawImage(desplazamiento, desplazamiento, imagenDe(k, hilo));
+            });
+        return CodificaPng(imagen, o.hilos);
+    }
+    // On an SVG or PDF page the wire style stays lines; the shaded cells'
+    // pictures are drawn apart first, in parallel.
+    const bool lineas = o.estilo == Estilo::Alambre;
     std::vector<QImage> imagenes(hoja.celdas.size());
     if (!lineas) {
         std::vector<std::exception_ptr> errores(hoja.celdas.size());
-        EnParalelo(o.hilos, int(hoja.celdas.size()), [&](int k) {
+        EnParaleloPorHilo(o.hilos, int(hoja.celdas.size()), [&](int k, int hilo) {
             try {
-                auto c = std::make_unique<Modelo>();
-                celda(std::size_t(k), *c);
-                if (o.estilo == Estilo::Sombreado) {
-                    OpcionesSombreado s = o.sombreado;
-                    s.hilos = 1; // the cells share the cores
-                    imagenes[std::size_t(k)] =
-                        ImagenQt(SombreaConcha(*c, s, o.margen, o.vista, o.celda));
-                } else {
-                    SuperficieImagen superficie(lado);
-                    Dibuja(*c, superficie, o.dibujo);
-                    imagenes[std::size_t(k)] = superficie.Imagen().copy();
-                }
+                imagenes[std::size_t(k)] = imagenDe(k, hilo);
             } catch (...) {
                 errores[std::size_t(k)] = std::current_exception();
             }
@@ -258,18 +286,11 @@ QByteArray PintaHojaDeOrden(const Orden& o, Modelo& m) {
         for (const std::exception_ptr& e : errores)
             if (e) std::rethrow_exception(e);
     }
-    QColor fondo(Qt::black);
-    if (o.estilo == Estilo::Sombreado)
-        // Without a background the labels are dark, as for a white page.
-        fondo = o.sombreado.transparente ? QColor(255, 255, 255, 0)
-                                         : QColor::fromRgb(QRgb(o.sombreado.fondo));
-    const bool alfa = o.estilo == Estilo::Sombreado && o.sombreado.transparente;
     return CodificaFormato(o.formato, alfa, QSize(hoja.ancho, hoja.alto), [&](QPainter& pintor) {
         PintaHoja(pintor, hoja, fondo, [&](int k, QPainter& p) {
             const std::size_t i = std::size_t(k);
-            if (o.estilo == Estilo::Sombreado) return p.drawImage(0, 0, imagenes[i]);
-            p.translate(margen, margen);
             if (!lineas) return p.drawImage(0, 0, imagenes[i]);
+            p.translate(margen, margen);
             celda(i, m);
             PintaAlambre(p, m, o.dibujo, lado);
         });

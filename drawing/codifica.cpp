@@ -4,6 +4,8 @@
 // ---------------------------------------------------------------------------
 #include "codifica.h"
 
+#include "hilos.h"
+
 #include "png.h"
 #include "rasteriza.h"
 
@@ -13,6 +15,7 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
+#include <algorithm>
 #include <cstring>
 
 QImage ImagenQt(const ImagenRgba& imagen) {
@@ -21,16 +24,27 @@ QImage ImagenQt(const ImagenRgba& imagen) {
     return vista.copy();
 }
 
-QByteArray CodificaPng(const QImage& imagen) {
+QByteArray CodificaPng(const QImage& imagen, int hilos) {
     if (imagen.isNull()) throw ErrorDibujo("the picture could not be encoded as PNG");
-    const QImage rgba = imagen.convertToFormat(QImage::Format_RGBA8888);
+    // A band of an indexed image would lose its colour table.
+    if (imagen.colorCount() > 0)
+        return CodificaPng(imagen.convertToFormat(QImage::Format_ARGB32), hilos);
     ImagenRgba img;
-    img.ancho = rgba.width(), img.alto = rgba.height();
+    img.ancho = imagen.width(), img.alto = imagen.height();
     img.pixeles.resize(4 * std::size_t(img.ancho) * std::size_t(img.alto));
-    for (int y = 0; y < img.alto; ++y)
-        std::memcpy(img.pixeles.data() + 4 * std::size_t(img.ancho) * std::size_t(y),
-                    rgba.constScanLine(y), 4 * std::size_t(img.ancho));
-    const std::string png = CodificaPngRapido(img);
+    const std::size_t fila = 4 * std::size_t(img.ancho);
+    // Qt's conversion, band by band: each pixel converts on its own.
+    constexpr int FilasBanda = 64;
+    EnParalelo(hilos, (img.alto + FilasBanda - 1) / FilasBanda, [&](int b) {
+        const int desde = b * FilasBanda, filas = std::min(FilasBanda, img.alto - desde);
+        const QImage banda(imagen.constScanLine(desde), img.ancho, filas, imagen.bytesPerLine(),
+                           imagen.format());
+        const QImage rgba = banda.convertToFormat(QImage::Format_RGBA8888);
+        for (int y = 0; y < filas; ++y)
+            std::memcpy(img.pixeles.data() + fila * std::size_t(desde + y), rgba.constScanLine(y),
+                        fila);
+    });
+    const std::string png = CodificaPngRapido(img, hilos);
     return QByteArray(png.data(), qsizetype(png.size()));
 }
 

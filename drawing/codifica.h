@@ -17,9 +17,10 @@ struct ImagenRgba;
 // A copy of the rasteriser's picture as a QImage (straight alpha).
 QImage ImagenQt(const ImagenRgba& imagen);
 
-// The image's own pixels as a PNG (CodificaPngRapido). Throws ErrorDibujo for a null
+// The image's own pixels as a PNG (CodificaPngRapido), converted and encoded
+// on up to `hilos` threads (0: every core). Throws ErrorDibujo for a null
 // image or when zlib fails.
-QByteArray CodificaPng(const QImage& imagen);
+QByteArray CodificaPng(const QImage& imagen, int hilos = 0);
 
 // What `pinta` draws on a painter of `lado` pixels (one painter unit a pixel,
 // 96 dots per inch), as an SVG page of that size. Throws ErrorDibujo when the

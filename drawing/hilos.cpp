@@ -1,56 +1,174 @@
 // ---------------------------------------------------------------------------
-// EnParalelo: a shared counter hands out the tasks; threads live for one call.
+// EnParalelo: a shared counter hands out the tasks to threads that are kept
+// for the next call, since starting them costs as much as a small picture.
 // ---------------------------------------------------------------------------
 #include "hilos.h"
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-int HilosDisponibles() {
-    return std::max(1, int(std::thread::hardware_concurrency()));
-}
+namespace {
 
-void EnParalelo(int hilos, int tareas, const std::function<void(int)>& tarea) {
-    if (tareas <= 0) return;
-    if (hilos <= 0) hilos = HilosDisponibles();
-    hilos = std::min(hilos, tareas);
-    std::atomic<int> siguiente{0};
-    std::atomic<bool> parar{false};
-    std::exception_ptr error;
-    std::mutex cerrojo;
-    const auto trabaja = [&] {
+// One call's tasks, taken in order by whichever thread is free.
+class Reparto {
+  public:
+    Reparto(int tareas, const std::function<void(int, int)>& tarea)
+        : tareas_(tareas), tarea_(tarea) {}
+
+    void Trabaja(int hilo) {
         for (;;) {
-            if (parar.load(std::memory_order_relaxed)) return;
-            const int k = siguiente.fetch_add(1, std::memory_order_relaxed);
-            if (k >= tareas) return;
+            if (parar_.load(std::memory_order_relaxed)) return;
+            const int k = siguiente_.fetch_add(1, std::memory_order_relaxed);
+            if (k >= tareas_) return;
             try {
-                tarea(k);
+                tarea_(k, hilo);
             } catch (...) {
-                const std::lock_guard<std::mutex> l(cerrojo);
-                if (!error) error = std::current_exception();
-                parar = true;
+                const std::lock_guard<std::mutex> l(cerrojo_);
+                if (!error_) error_ = std::current_exception();
+                parar_ = true;
             }
         }
-    };
+    }
+    void Para() { parar_ = true; }
+    void Termina() const {
+        if (error_) std::rethrow_exception(error_);
+    }
+
+  private:
+    const int tareas_;
+    const std::function<void(int, int)>& tarea_;
+    std::atomic<int> siguiente_{0};
+    std::atomic<bool> parar_{false};
+    std::exception_ptr error_;
+    std::mutex cerrojo_;
+};
+
+// Threads that wait for the next call. One call at a time: another that
+// comes meanwhile starts threads of its own.
+class Piscina {
+  public:
+    // Runs r on the caller and hilos - 1 kept threads; false, having done
+    // nothing, when the threads are busy with another call.
+    bool Corre(Reparto& r, int hilos) {
+        std::unique_lock<std::mutex> uso(uso_, std::try_to_lock);
+        if (!uso.owns_lock()) return false;
+        Crece(hilos - 1);
+        {
+            const std::lock_guard<std::mutex> l(cerrojo_);
+            reparto_ = &r;
+            llamados_ = hilos - 1;
+            pendientes_ = hilos - 1;
+            ++vuelta_;
+        }
+        despierta_.notify_all();
+        DentroDeTarea() = true;
+        r.Trabaja(0);
+        DentroDeTarea() = false;
+        std::unique_lock<std::mutex> l(cerrojo_);
+        terminado_.wait(l, [&] { return pendientes_ == 0; });
+        reparto_ = nullptr;
+        return true;
+    }
+
+    // True on a thread that runs a task of some call.
+    static bool& DentroDeTarea() {
+        thread_local bool dentro = false;
+        return dentro;
+    }
+
+  private:
+    void Crece(int n) {
+        for (; hilos_ < n; ++hilos_)
+            std::thread([this, numero = hilos_ + 1] { Espera(numero); }).detach();
+    }
+
+    void Espera(int numero) {
+        DentroDeTarea() = true;
+        long visto = 0;
+        for (;;) {
+            Reparto* r;
+            {
+                std::unique_lock<std::mutex> l(cerrojo_);
+                despierta_.wait(l, [&] { return vuelta_ != visto; });
+                visto = vuelta_;
+                if (numero > llamados_) continue;
+                r = reparto_;
+            }
+            r->Trabaja(numero);
+            const std::lock_guard<std::mutex> l(cerrojo_);
+            if (--pendientes_ == 0) terminado_.notify_one();
+        }
+    }
+
+    std::mutex uso_;
+    int hilos_ = 0; // kept, numbered from 1
+    std::mutex cerrojo_;
+    std::condition_variable despierta_, terminado_;
+    Reparto* reparto_ = nullptr;
+    int llamados_ = 0, pendientes_ = 0;
+    long vuelta_ = 0;
+};
+
+// Never destroyed: its threads wait until the program ends.
+Piscina& LaPiscina() {
+    static Piscina* p = new Piscina;
+    return *p;
+}
+
+// Threads that live for this call alone.
+void CorreAparte(Reparto& r, int hilos) {
     std::vector<std::thread> otros;
     otros.reserve(std::size_t(hilos - 1));
     try {
         for (int h = 1; h < hilos; ++h)
-            otros.emplace_back(trabaja);
+            otros.emplace_back([&r, h] {
+                Piscina::DentroDeTarea() = true;
+                r.Trabaja(h);
+            });
     } catch (...) {
         // A thread that cannot start is the system's failure: the ones that
         // did start are stopped and joined before it goes up.
-        parar = true;
+        r.Para();
         for (std::thread& t : otros)
             t.join();
         throw;
     }
-    trabaja();
+    const bool dentro = Piscina::DentroDeTarea();
+    Piscina::DentroDeTarea() = true;
+    r.Trabaja(0);
+    Piscina::DentroDeTarea() = dentro;
     for (std::thread& t : otros)
         t.join();
-    if (error) std::rethrow_exception(error);
+}
+
+} // namespace
+
+int HilosDisponibles() {
+    return std::max(1, int(std::thread::hardware_concurrency()));
+}
+
+int HilosDe(int hilos, int tareas) {
+    if (tareas <= 0) return 0;
+    if (Piscina::DentroDeTarea()) return 1;
+    return std::min(hilos <= 0 ? HilosDisponibles() : hilos, tareas);
+}
+
+void EnParalelo(int hilos, int tareas, const std::function<void(int)>& tarea) {
+    EnParaleloPorHilo(hilos, tareas, [&](int k, int) { tarea(k); });
+}
+
+void EnParaleloPorHilo(int hilos, int tareas, const std::function<void(int, int)>& tarea) {
+    hilos = HilosDe(hilos, tareas);
+    if (hilos == 0) return;
+    Reparto r(tareas, tarea);
+    if (hilos == 1)
+        r.Trabaja(0);
+    else if (!LaPiscina().Corre(r, hilos))
+        CorreAparte(r, hilos);
+    r.Termina();
 }

@@ -14,5 +14,17 @@ int HilosDisponibles();
 // Tasks are taken in order as threads free up, so a task must write only
 // what is its own: then the result is the same for any number of threads.
 // The first exception a task throws stops the handing out of tasks and is
-// thrown again here, once every running task has ended.
+// thrown again here, once every running task has ended. Called from within
+// a task of a call on several threads, it runs on the calling thread alone,
+// as the cores are taken already. The threads besides the caller's are kept
+// for later calls; a call made while another holds them starts its own.
 void EnParalelo(int hilos, int tareas, const std::function<void(int)>& tarea);
+
+// How many threads EnParalelo(hilos, tareas, ...) runs on, called from here:
+// 0 for no tasks.
+int HilosDe(int hilos, int tareas);
+
+// EnParalelo, with tarea(k, hilo) told which of the HilosDe(hilos, tareas)
+// threads runs it (0 the caller's), so that each thread may keep its own
+// working space from task to task.
+void EnParaleloPorHilo(int hilos, int tareas, const std::function<void(int, int)>& tarea);

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 
 #include <functional>
 #include <string>
@@ -32,3 +33,16 @@ double AnchoTexto(const std::string& texto, double pixeles);
 // Precondition: a QGuiApplication exists.
 void PintaHoja(QPainter& pintor, const DisposicionHoja& hoja, QColor fondo,
                const std::function<void(int, QPainter&)>& pintaCelda);
+
+// The sheet as an image of its own size, the same pixels as PintaHoja paints
+// on an image of that size filled with transparent (`alfa`, ARGB32
+// premultiplied) or black (RGB32), but on up to `hilos` threads (0: every
+// core): the background in bands, then the cells at once, each called as
+// pintaCelda(index, hilo, painter) with a painter on the cell alone, `hilo`
+// the calling thread's number below HilosDe(hilos, cells + 1), beside the
+// borders and labels. What pintaCelda throws for the first failing cell in the
+// sheet's order is thrown again once every cell has ended.
+// Preconditions: every cell lies on whole pixels (asserted); a
+// QGuiApplication exists. Throws ErrorDibujo as LetraRotulos, std::bad_alloc.
+QImage PintaHojaEnImagen(const DisposicionHoja& hoja, QColor fondo, bool alfa, int hilos,
+                         const std::function<void(int, int, QPainter&)>& pintaCelda);

@@ -13,6 +13,7 @@
 #include <cassert>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -21,18 +22,19 @@ constexpr double Alcance = 262144;          // 2^18 pixels: edge products stay i
 constexpr int FilasBanda = 16;              // pixel rows of a band
 constexpr std::uint32_t Nadie = 0xFFFFFFFF; // a sample that shows no triangle
 constexpr float Lejos = std::numeric_limits<float>::infinity();
+static_assert(Alcance * 4 * Sub < 0x7FFFFFFF, "snapped corners fit 32 bits at 16 samples");
 
 // A triangle ready to fill, in sample coordinates (a sample's centre at
 // its index + 0.5). Corners turned so that the edge functions are positive inside.
 struct Triangulo {
-    std::int64_t x[3], y[3]; // fixed point
+    std::int32_t x[3], y[3]; // fixed point, within 2^28
     int c0, c1, f0, f1;      // the samples it may cover, inclusive
     float ox, oy;            // corner 0, where the planes are evaluated from
     float z0, dzx, dzy;      // depth plane
     float n[3][3];           // per normal component: value at corner 0, d/dx, d/dy
     float luzPlana;          // the light by its own plane, inner side included
     bool interior;           // the viewer sees its inner side
-    bool vale = false;
+    bool vale;
 };
 
 std::int64_t Suelo256(std::int64_t v) { // floor(v / Sub) for either sign
@@ -56,7 +58,7 @@ void Planos(const double (&sx)[3], const double (&sy)[3], const double (&v)[3], 
 }
 
 Triangulo Prepara(const EscenaPantalla& e, std::size_t t, int k, int anchoM, int altoM) {
-    Triangulo r;
+    Triangulo r{};
     const VerticePantalla* v[3];
     for (int i = 0; i < 3; ++i)
         v[i] = &e.vertices[e.indices[3 * t + std::size_t(i)]];
@@ -89,7 +91,7 @@ Triangulo Prepara(const EscenaPantalla& e, std::size_t t, int k, int anchoM, int
     if (area == 0) return r;
     if (area < 0) std::swap(orden[1], orden[2]);
     for (int i = 0; i < 3; ++i)
-        r.x[i] = X[orden[i]], r.y[i] = Y[orden[i]];
+        r.x[i] = std::int32_t(X[orden[i]]), r.y[i] = std::int32_t(Y[orden[i]]);
 
     const std::int64_t x0 = std::min({X[0], X[1], X[2]}), x1 = std::max({X[0], X[1], X[2]});
     const std::int64_t y0 = std::min({Y[0], Y[1], Y[2]}), y1 = std::max({Y[0], Y[1], Y[2]});
@@ -134,7 +136,7 @@ void Llena(const Triangulo& t, std::uint32_t numero, int filaDesde, int filaHast
     std::int64_t ex[3], ey[3], sesgo[3];
     for (int i = 0; i < 3; ++i) {
         const int j = (i + 1) % 3;
-        ex[i] = t.x[j] - t.x[i], ey[i] = t.y[j] - t.y[i];
+        ex[i] = std::int64_t(t.x[j]) - t.x[i], ey[i] = std::int64_t(t.y[j]) - t.y[i];
         // Top-left rule: a sample exactly on a top or a left edge is inside.
         sesgo[i] = (ey[i] < 0 || (ey[i] == 0 && ex[i] > 0)) ? 1 : 0;
     }
@@ -211,47 +213,60 @@ float LuzSuave(const Triangulo& t, float x, float y) {
     return t.interior ? float(Interior) * luz : luz;
 }
 
-// What each pixel keeps for the last pass: the sum of its covered samples'
-// light, how many are covered, and the nearest depth among them.
+// What each pixel of some rows keeps for the last pass, row after row: the
+// sum of its covered samples' light, how many are covered, and (for the
+// occlusion only) the nearest depth among them.
 struct Pixeles {
-    std::vector<float> luz;
-    std::vector<std::uint8_t> cubiertas;
-    std::vector<float> z;
+    float* luz;
+    std::uint8_t* cubiertas;
+    float* z; // null when no depth is wanted
 };
 
-void Resuelve(const std::vector<Triangulo>& tri, const Muestras& m, int k, int filaDesde, int filas,
-              int ancho, bool plano, Pixeles& p) {
+// Whether the k x k samples from s0 all show triangle `primero`.
+bool Iguales(const Muestras& m, std::size_t s0, int k, int anchoM, std::uint32_t primero) {
+    if (primero == Nadie) return false;
+    for (int j = 0; j < k; ++j) {
+        const std::uint32_t* ids = m.id.data() + s0 + std::size_t(j) * std::size_t(anchoM);
+        for (int i = 0; i < k; ++i)
+            if (ids[i] != primero) return false;
+    }
+    return true;
+}
+
+float ZMinima(const Muestras& m, std::size_t s0, int k, int anchoM) {
+    float z = Lejos;
+    for (int j = 0; j < k; ++j) {
+        const float* zs = m.z.data() + s0 + std::size_t(j) * std::size_t(anchoM);
+        for (int i = 0; i < k; ++i)
+            z = std::min(z, zs[i]);
+    }
+    return z;
+}
+
+// Rows filaDesde .. filaDesde + filas - 1 of the picture into p, whose row 0 is filaDesde.
+void Resuelve(const Triangulo* tri, const Muestras& m, int k, int filaDesde, int filas, int ancho,
+              bool plano, const Pixeles& p) {
     const int anchoM = ancho * k, n = k * k;
     for (int f = 0; f < filas; ++f) {
         for (int x = 0; x < ancho; ++x) {
-            const std::size_t q = std::size_t(filaDesde + f) * std::size_t(ancho) + std::size_t(x);
+            const std::size_t q = std::size_t(f) * std::size_t(ancho) + std::size_t(x);
             // Most pixels show one triangle in every sample: lit once, at the centre.
             const std::size_t s0 = std::size_t(f * k) * std::size_t(anchoM) + std::size_t(x * k);
             const std::uint32_t primero = m.id[s0];
-            bool iguales = primero != Nadie;
-            float zUno = Lejos;
-            for (int j = 0; j < k && iguales; ++j)
-                for (int i = 0; i < k; ++i) {
-                    const std::size_t s =
-                        s0 + std::size_t(j) * std::size_t(anchoM) + std::size_t(i);
-                    iguales = iguales && m.id[s] == primero;
-                    zUno = std::min(zUno, m.z[s]);
-                }
-            if (iguales) {
+            if (Iguales(m, s0, k, anchoM, primero)) {
                 const Triangulo& t = tri[primero];
                 const float luz = plano ? t.luzPlana
                                         : LuzSuave(t, (float(x) + 0.5f) * float(k),
                                                    (float(filaDesde + f) + 0.5f) * float(k));
                 p.luz[q] = float(n * luz);
                 p.cubiertas[q] = std::uint8_t(n);
-                p.z[q] = zUno;
+                if (p.z) p.z[q] = ZMinima(m, s0, k, anchoM);
                 continue;
             }
             std::uint32_t ids[MuestrasMaximas];
             int cuenta[MuestrasMaximas];
             float sumX[MuestrasMaximas], sumY[MuestrasMaximas];
             int distintos = 0, cubiertas = 0;
-            float zMin = Lejos;
             for (int j = 0; j < k; ++j) {
                 const std::size_t fila = std::size_t(f * k + j) * std::size_t(anchoM);
                 for (int i = 0; i < k; ++i) {
@@ -259,7 +274,6 @@ void Resuelve(const std::vector<Triangulo>& tri, const Muestras& m, int k, int f
                     const std::uint32_t id = m.id[s];
                     if (id == Nadie) continue;
                     ++cubiertas;
-                    zMin = std::min(zMin, m.z[s]);
                     int d = 0;
                     while (d < distintos && ids[d] != id)
                         ++d;
@@ -280,7 +294,8 @@ void Resuelve(const std::vector<Triangulo>& tri, const Muestras& m, int k, int f
             }
             p.luz[q] = float(luz);
             p.cubiertas[q] = std::uint8_t(cubiertas);
-            p.z[q] = zMin;
+            // An uncovered sample is as far as can be.
+            if (p.z) p.z[q] = ZMinima(m, s0, k, anchoM);
         }
     }
 }
@@ -290,12 +305,13 @@ void Resuelve(const std::vector<Triangulo>& tri, const Muestras& m, int k, int f
 // where whorls meet. Opposite neighbours are taken in pairs, so that a
 // plane, however tilted, darkens nothing; nor does a shallow fold, nor a
 // surface far in front (another whorl across a gap).
-float Oclusion(const Pixeles& p, int ancho, int alto, int x, int y, double radio) {
+// zs: the nearest depth of every pixel of the picture.
+float Oclusion(const float* zs, int ancho, int alto, int x, int y, double radio) {
     constexpr int Pares = 6;
-    const float z = p.z[std::size_t(y) * std::size_t(ancho) + std::size_t(x)];
+    const float z = zs[std::size_t(y) * std::size_t(ancho) + std::size_t(x)];
     const auto profundidad = [&](int qx, int qy) {
         if (qx < 0 || qy < 0 || qx >= ancho || qy >= alto) return Lejos;
-        return p.z[std::size_t(qy) * std::size_t(ancho) + std::size_t(qx)];
+        return zs[std::size_t(qy) * std::size_t(ancho) + std::size_t(qx)];
     };
     double suma = 0;
     for (int anillo = 1; anillo <= 2; ++anillo) {
@@ -323,8 +339,11 @@ std::uint8_t Canal(float v) {
     return std::uint8_t(std::clamp(v, 0.0f, 255.0f) + 0.5f);
 }
 
-void Compone(const Pixeles& p, int ancho, int alto, int y, int n, const OpcionesRaster& o,
-             ImagenRgba& img) {
+// Row y of the picture from its pixels' light and cover (luz, cubiertas:
+// that row's), darkened by the occlusion of the whole picture's depths zs
+// when o.oclusion.
+void Compone(const float* luces, const std::uint8_t* cubre, const float* zs, int ancho, int alto,
+             int y, int n, const OpcionesRaster& o, ImagenRgba& img) {
     const float color[3] = {float((o.color >> 16) & 0xFF), float((o.color >> 8) & 0xFF),
                             float(o.color & 0xFF)};
     // The background's share of a pixel for each count of covered samples.
@@ -334,11 +353,11 @@ void Compone(const Pixeles& p, int ancho, int alto, int y, int n, const Opciones
             fondo[c][i] = float((o.fondo >> (16 - 8 * i)) & 0xFF) * float(n - c) / float(n);
     const double radio = std::max(2.0, std::max(ancho, alto) / 48.0);
     for (int x = 0; x < ancho; ++x) {
-        const std::size_t q = std::size_t(y) * std::size_t(ancho) + std::size_t(x);
-        std::uint8_t* d = img.pixeles.data() + 4 * q;
-        const int cubiertas = p.cubiertas[q];
-        float luz = p.luz[q];
-        if (o.oclusion && cubiertas > 0) luz *= Oclusion(p, ancho, alto, x, y, radio);
+        std::uint8_t* d =
+            img.pixeles.data() + 4 * (std::size_t(y) * std::size_t(ancho) + std::size_t(x));
+        const int cubiertas = cubre[x];
+        float luz = luces[x];
+        if (o.oclusion && cubiertas > 0) luz *= Oclusion(zs, ancho, alto, x, y, radio);
         if (o.transparente) {
             for (int c = 0; c < 3; ++c)
                 d[c] = cubiertas > 0 ? Canal(color[c] * luz / float(cubiertas)) : 0;
@@ -362,53 +381,78 @@ ImagenRgba Rasteriza(const EscenaPantalla& escena, int ancho, int alto, const Op
     const int anchoM = ancho * k, altoM = alto * k;
     const std::size_t triangulos = escena.indices.size() / 3;
 
-    std::vector<Triangulo> tri(triangulos);
-    constexpr std::size_t Tanda = 8192;
+    // Each batch of triangles lists, band by band, those of its own that
+    // reach the band, in the scene's order.
+    const int filasM = FilasBanda * k;
+    const int bandas = (alto + FilasBanda - 1) / FilasBanda;
+    // Each written by its batch, on its thread: unset until then.
+    const auto tri = std::make_unique_for_overwrite<Triangulo[]>(triangulos);
+    constexpr std::size_t Tanda = 4096;
     const int tandas = int((triangulos + Tanda - 1) / Tanda);
+    std::vector<std::vector<std::uint32_t>> enBanda(std::size_t(tandas) * std::size_t(bandas));
     EnParalelo(o.hilos, tandas, [&](int b) {
         const std::size_t fin = std::min(triangulos, std::size_t(b + 1) * Tanda);
+        std::vector<std::uint32_t>* listas = enBanda.data() + std::size_t(b) * std::size_t(bandas);
         for (std::size_t t = std::size_t(b) * Tanda; t < fin; ++t) {
             assert(escena.indices[3 * t] < escena.vertices.size() &&
                    escena.indices[3 * t + 1] < escena.vertices.size() &&
                    escena.indices[3 * t + 2] < escena.vertices.size());
             tri[t] = Prepara(escena, t, k, anchoM, altoM);
+            if (!tri[t].vale) continue;
+            for (int c = tri[t].f0 / filasM; c <= tri[t].f1 / filasM; ++c)
+                listas[c].push_back(std::uint32_t(t));
         }
-    });
-
-    // Each band lists the triangles that reach it, in the scene's order.
-    const int filasM = FilasBanda * k;
-    const int bandas = (alto + FilasBanda - 1) / FilasBanda;
-    std::vector<std::vector<std::uint32_t>> enBanda(static_cast<std::size_t>(bandas));
-    for (std::size_t t = 0; t < triangulos; ++t) {
-        if (!tri[t].vale) continue;
-        for (int b = tri[t].f0 / filasM; b <= tri[t].f1 / filasM; ++b)
-            enBanda[std::size_t(b)].push_back(std::uint32_t(t));
-    }
-
-    Pixeles p;
-    const std::size_t total = std::size_t(ancho) * std::size_t(alto);
-    p.luz.assign(total, 0);
-    p.cubiertas.assign(total, 0);
-    p.z.assign(total, Lejos);
-    EnParalelo(o.hilos, bandas, [&](int b) {
-        // Kept by each thread from band to band.
-        thread_local Muestras m;
-        const int desde = b * FilasBanda, filas = std::min(FilasBanda, alto - desde);
-        const std::size_t muestras = std::size_t(anchoM) * std::size_t(filas * k);
-        m.z.assign(muestras, Lejos);
-        m.id.assign(muestras, Nadie);
-        for (const std::uint32_t t : enBanda[std::size_t(b)])
-            Llena(tri[t], t, desde * k, (desde + filas) * k, anchoM, m);
-        Resuelve(tri, m, k, desde, filas, ancho, o.plano, p);
     });
 
     ImagenRgba img;
     img.ancho = ancho, img.alto = alto;
+    const std::size_t total = std::size_t(ancho) * std::size_t(alto);
     img.pixeles.resize(4 * total);
+    // The occlusion looks across bands, so it keeps every pixel for a pass of
+    // its own; without it each band is finished where it is resolved.
+    std::vector<float> luzTodo, zTodo;
+    std::vector<std::uint8_t> cubreTodo;
+    if (o.oclusion) {
+        luzTodo.resize(total);
+        cubreTodo.resize(total);
+        zTodo.resize(total);
+    }
     EnParalelo(o.hilos, bandas, [&](int b) {
-        const int desde = b * FilasBanda, hasta = std::min(alto, desde + FilasBanda);
-        for (int y = desde; y < hasta; ++y)
-            Compone(p, ancho, alto, y, n, o, img);
+        // Kept by each thread from band to band.
+        thread_local Muestras m;
+        thread_local std::vector<float> luzBanda;
+        thread_local std::vector<std::uint8_t> cubreBanda;
+        const int desde = b * FilasBanda, filas = std::min(FilasBanda, alto - desde);
+        const std::size_t muestras = std::size_t(anchoM) * std::size_t(filas * k);
+        m.z.assign(muestras, Lejos);
+        m.id.assign(muestras, Nadie);
+        for (int t = 0; t < tandas; ++t)
+            for (const std::uint32_t i :
+                 enBanda[std::size_t(t) * std::size_t(bandas) + std::size_t(b)])
+                Llena(tri[i], i, desde * k, (desde + filas) * k, anchoM, m);
+        const std::size_t q0 = std::size_t(desde) * std::size_t(ancho);
+        if (o.oclusion) {
+            Resuelve(tri.get(), m, k, desde, filas, ancho, o.plano,
+                     {luzTodo.data() + q0, cubreTodo.data() + q0, zTodo.data() + q0});
+            return;
+        }
+        luzBanda.resize(std::size_t(filas) * std::size_t(ancho));
+        cubreBanda.resize(luzBanda.size());
+        Resuelve(tri.get(), m, k, desde, filas, ancho, o.plano,
+                 {luzBanda.data(), cubreBanda.data(), nullptr});
+        for (int f = 0; f < filas; ++f)
+            Compone(luzBanda.data() + std::size_t(f) * std::size_t(ancho),
+                    cubreBanda.data() + std::size_t(f) * std::size_t(ancho), nullptr, ancho, alto,
+                    desde + f, n, o, img);
     });
+    if (o.oclusion)
+        EnParalelo(o.hilos, bandas, [&](int b) {
+            const int desde = b * FilasBanda, hasta = std::min(alto, desde + FilasBanda);
+            for (int y = desde; y < hasta; ++y) {
+                const std::size_t q = std::size_t(y) * std::size_t(ancho);
+                Compone(luzTodo.data() + q, cubreTodo.data() + q, zTodo.data(), ancho, alto, y, n,
+                        o, img);
+            }
+        });
     return img;
 }

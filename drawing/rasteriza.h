@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 // A corner in the picture: x and y in pixels (origin at the top-left corner
@@ -39,11 +41,24 @@ struct OpcionesRaster {
     int hilos = 0;             // 0: every core
 };
 
+// Leaves the bytes a vector grows by unset, for pictures whose maker writes
+// every byte: clearing megabytes first would cost as much again, on one thread.
+template <class T> struct SinIniciar : std::allocator<T> {
+    template <class U> struct rebind { using other = SinIniciar<U>; };
+    SinIniciar() = default;
+    template <class U> SinIniciar(const SinIniciar<U>&) noexcept {}
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... A> void construct(U* p, A&&... a) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+};
+
 // Row after row from the top, 4 bytes a pixel: red, green, blue, alpha
-// (not premultiplied; 255 unless OpcionesRaster::transparente).
+// (not premultiplied; 255 unless OpcionesRaster::transparente). Resizing
+// pixeles leaves the new bytes unset: whoever makes a picture writes them all.
 struct ImagenRgba {
     int ancho = 0, alto = 0;
-    std::vector<std::uint8_t> pixeles;
+    std::vector<std::uint8_t, SinIniciar<std::uint8_t>> pixeles;
 };
 
 inline constexpr int LadoRasterMaximo = 16384; // pixels on either side

@@ -165,6 +165,36 @@ TEST_F(Dibujos, ABadCellStopsTheSheetAndNamesItsValues) {
     }
 }
 
+TEST_F(Dibujos, ASheetIsTheSameFromAnyNumberOfThreads) {
+    const struct {
+        const char* nombre;
+        QStringList args;
+    } casos[] = {
+        {"shaded, transparent, with occlusion",
+         {"--across", "W", "1", "1000", "5", "--log", "W", "--down", "T", "0", "4", "3", "--cell",
+          "64", "--style", "shaded", "--background", "none", "--ao"}},
+        {"wire",
+         {"--across", "D", "0", "1", "3", "--down", "S", "0.5", "1.5", "2", "--cell", "100"}},
+        {"one cell, more threads than cells",
+         {"--across", "W", "2", "2", "1", "--down", "T", "1", "1", "1", "--cell", "120", "--style",
+          "shaded", "--background", "white"}},
+    };
+    for (const auto& c : casos) {
+        QByteArray uno;
+        for (const char* hilos : {"1", "2", "7"}) {
+            const Salida s =
+                Ejecuta(QStringList{"sheet", "-o", Ruta("hoja.png"), "--jobs", hilos} + c.args);
+            ASSERT_EQ(s.codigo, 0) << c.nombre << ": " << s.error;
+            QFile f(Ruta("hoja.png"));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray bytes = f.readAll();
+            ASSERT_FALSE(QImage::fromData(bytes, "PNG").isNull()) << c.nombre;
+            if (uno.isEmpty()) uno = bytes;
+            EXPECT_TRUE(bytes == uno) << c.nombre << ": " << hilos << " threads";
+        }
+    }
+}
+
 TEST_F(Dibujos, TheRingLimitWeighsEachCellNotTheFile) {
     // The file's 10 revolutions with --rings 360 would be 3600 rings, but the
     // axis replaces the revolutions: no cell has more than 4 x 360 = 1440.
