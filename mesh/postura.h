@@ -24,6 +24,13 @@ inline P3 Aplica(const Giro& g, P3 p) {
 // ErrorMalla when the hull cannot be formed (points on a plane or a line).
 Giro GiroTumbado(const std::vector<P3>& q, P3 g, int arriba);
 
+// The points of q that can be vertices of its convex hull, in their order:
+// those strictly inside the hull of q's extreme points along fixed directions
+// (by a margin, so a point on or near its surface stays) are left out, so the
+// hull of what is kept is the hull of q (Akl-Toussaint). q as it is when it is
+// small or its extreme points span no volume.
+std::vector<P3> CribaInteriores(const std::vector<P3>& q);
+
 // The turn that brings unit vector n onto unit vector d, by the shortest way
 // (half a turn about an axis across n when they are opposite).
 Giro GiroEntre(P3 n, P3 d);
