@@ -1,20 +1,17 @@
 // ---------------------------------------------------------------------------
 // DeflactaTrozo and DeflactaEnParalelo: zlib on each piece, the pieces handed
-// out to threads by a shared counter, their CRCs combined.
+// out to threads by EnParalelo, their CRCs combined.
 // ---------------------------------------------------------------------------
 #include "deflacta.h"
 
 #include "error_archivo.h"
+#include "hilos.h"
 
 #include <zlib.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cassert>
-#include <exception>
-#include <mutex>
 #include <new>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -28,41 +25,6 @@ struct Flujo {
         if (abierto) deflateEnd(&z);
     }
 };
-
-// tarea(0) .. tarea(n - 1) on up to hilos threads, the caller's among them.
-// The first exception stops the handing out and is thrown again once every
-// thread has ended.
-template <class Tarea> void Reparte(int hilos, std::size_t n, const Tarea& tarea) {
-    if (hilos <= 0) hilos = int(std::max(1u, std::thread::hardware_concurrency()));
-    const std::size_t h = std::min(std::size_t(hilos), n);
-    std::atomic<std::size_t> siguiente{0};
-    std::exception_ptr error;
-    std::mutex cerrojo;
-    const auto Trabaja = [&] {
-        for (std::size_t k; (k = siguiente++) < n;) {
-            try {
-                tarea(k);
-            } catch (...) {
-                const std::lock_guard<std::mutex> l(cerrojo);
-                if (!error) error = std::current_exception();
-                siguiente = n;
-            }
-        }
-    };
-    {
-        std::vector<std::jthread> otros;
-        otros.reserve(h - 1);
-        try {
-            for (std::size_t k = 1; k < h; ++k)
-                otros.emplace_back(Trabaja);
-        } catch (...) {
-            siguiente = n; // the threads that started end; the vector joins them
-            throw;
-        }
-        Trabaja();
-    }
-    if (error) std::rethrow_exception(error);
-}
 
 } // namespace
 
@@ -100,7 +62,8 @@ Deflactado DeflactaEnParalelo(std::string_view datos, int nivel, int hilos) {
     const std::size_t n = std::max<std::size_t>(1, (datos.size() + TrozoDeflate - 1) / TrozoDeflate);
     std::vector<std::string> trozos(n);
     std::vector<uLong> crcs(n);
-    Reparte(hilos, n, [&](std::size_t k) {
+    EnParalelo(hilos, int(n), [&](int i) {
+        const std::size_t k = std::size_t(i);
         const std::size_t desde = k * TrozoDeflate, atras = std::min(desde, Ventana);
         const std::string_view trozo = datos.substr(desde, TrozoDeflate);
         crcs[k] = crc32_z(0, reinterpret_cast<const Bytef*>(trozo.data()), trozo.size());

@@ -1,6 +1,6 @@
 // ---------------------------------------------------------------------------
 // EnParalelo: numbered tasks shared out over a few threads, for the pictures'
-// bands and a sheet's cells. Plain C++.
+// bands, a sheet's cells and the pieces of a deflate. Plain C++.
 // ---------------------------------------------------------------------------
 #pragma once
 
