@@ -10,6 +10,7 @@
 #include "hilos.h"
 #include "malla.h"
 #include "regenera.h"
+#include "retrato.h"
 
 #include <QContextMenuEvent>
 #include <QFile>
@@ -330,9 +331,9 @@ void Vista3D::GuardaDibujo(bool doble) {
         const QImage imagen = DibujaAhora(width() * f, height() * f);
         const QSize lado = imagen.size();
         auto pinta = [&](QPainter& p) { p.drawImage(QPoint(0, 0), imagen); };
-        const QByteArray bytes = tipo == Formato::Png   ? CodificaPng(imagen)
-                                 : tipo == Formato::Svg ? CodificaSvg(lado, pinta)
-                                                        : CodificaPdf(lado, pinta);
+        // A PNG of the frame's own pixels; SVG and PDF embed them.
+        const QByteArray bytes = tipo == Formato::Png ? CodificaPng(imagen)
+                                                      : CodificaFormato(tipo, false, lado, pinta);
         EscribeSeguro(QFile::encodeName(ruta).toStdString(),
                       std::string_view(bytes.constData(), std::size_t(bytes.size())));
     } catch (const std::exception& e) {
