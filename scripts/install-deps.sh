@@ -24,6 +24,8 @@ PACKAGES=(
   python3-pil python3-wheel python3-pandas
   emscripten chromium parallel zlib1g-dev
   poppler-utils librsvg2-bin
+  nlohmann-json3-dev libceres-dev libnanoflann-dev libcgal-dev libmeshoptimizer-dev
+  rsync
 )
 # Debian's npm only where the machine has no npm of its own.
 command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
