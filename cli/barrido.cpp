@@ -5,6 +5,7 @@
 #include "ordenes.h"
 
 #include "escribe_seguro.h"
+#include "hilos.h"
 #include "hoja.h"
 #include "medidas_orden.h"
 #include "numeros.h"
@@ -302,7 +303,7 @@ class Trabajo {
 
 unsigned Hilos(const Orden& o) {
     if (o.hilos > 0) return unsigned(o.hilos);
-    return std::max(1u, std::thread::hardware_concurrency());
+    return unsigned(HilosDisponibles());
 }
 
 // Every cell checked before any is measured: a bad one stops the sweep at

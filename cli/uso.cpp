@@ -91,7 +91,8 @@ std::string Estilo() {
            "                       --orientation\n"
            "  --jobs N             threads to draw with, 1.." +
            std::to_string(HilosMaximos) +
-           " (default: every core)\n"
+           ", at most one a CPU that\n"
+           "                       this process may use (default: one a CPU)\n"
            "  --color COLOUR       shaded: the shell's colour, a Qt colour name or #rrggbb\n"
            "                       (default ivory)\n"
            "  --background COLOUR  shaded: the background (default black), or none for\n"
@@ -220,7 +221,8 @@ std::string Barrido() {
            NombresEje() +
            "\n"
            "  --log NAME           step NAME's values geometrically\n"
-           "  --jobs N             measure on N threads (default: every core); the file\n"
+           "  --jobs N             measure on N threads (default: one a CPU that this\n"
+           "                       process may use); the file\n"
            "                       is the same for any N\n"
            "  --shard I/N          only the I-th of N equal, contiguous slices of the\n"
            "                       grid: the N files, their headers dropped, joined in\n"

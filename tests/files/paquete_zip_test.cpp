@@ -35,7 +35,8 @@ TEST(Deflacta, ZipPackageIsTheSameForAnyThreads) {
     };
     const std::size_t cd = uno.find("PK\x01\x02");
     ASSERT_NE(cd, std::string::npos);
-    EXPECT_EQ(U32(cd + 16), crc32(0, reinterpret_cast<const Bytef*>(chico.data()), uInt(chico.size())));
+    EXPECT_EQ(U32(cd + 16),
+              crc32(0, reinterpret_cast<const Bytef*>(chico.data()), uInt(chico.size())));
     EXPECT_EQ(U32(cd + 24), chico.size());
 }
 

@@ -66,8 +66,8 @@ TEST(Deflacta, PiecesJoinIntoOneStreamThatInflatesBackForAnyThreads) {
         bool bien = false;
         EXPECT_EQ(Infla(uno.bytes, bien), datos) << c.nombre;
         EXPECT_TRUE(bien) << c.nombre;
-        EXPECT_EQ(uno.crc, crc32(0, reinterpret_cast<const Bytef*>(datos.data()),
-                                 uInt(datos.size())))
+        EXPECT_EQ(uno.crc,
+                  crc32(0, reinterpret_cast<const Bytef*>(datos.data()), uInt(datos.size())))
             << c.nombre;
         for (int hilos : {2, 5, 16}) {
             const Deflactado otro = *DeflactaEnParalelo(datos, 1, hilos);
@@ -88,8 +88,7 @@ TEST(Deflacta, CuttingCostsLittleAgainstOneDeflate) {
                             nivel),
                   Z_OK);
         // compress2 adds a 2-byte header and a 4-byte Adler-32.
-        EXPECT_LT(double(DeflactaEnParalelo(datos, nivel)->bytes.size()),
-                  1.002 * double(largo - 6))
+        EXPECT_LT(double(DeflactaEnParalelo(datos, nivel)->bytes.size()), 1.002 * double(largo - 6))
             << nivel;
     }
 }

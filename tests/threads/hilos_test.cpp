@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <thread>
@@ -29,7 +30,7 @@ TEST(EnParalelo, EveryTaskOnceAndTheFirstErrorPassedOn) {
 
 TEST(EnParalelo, EachThreadItsNumberAndACallWithinATaskRunsAlone) {
     for (const int hilos : {2, 5}) {
-        ASSERT_EQ(HilosDe(hilos, 40), hilos);
+        ASSERT_EQ(HilosDe(hilos, 40), std::min(hilos, HilosDisponibles()));
         ASSERT_EQ(HilosDe(hilos, 1), 1);
         ASSERT_EQ(HilosDe(hilos, 0), 0);
         std::vector<std::atomic<bool>> ocupado(static_cast<std::size_t>(hilos));
