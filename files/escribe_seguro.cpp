@@ -32,19 +32,31 @@ char rutaPendiente[PATH_MAX];
 std::atomic<bool> hayPendiente{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-// Every signal whose default ends the process and that a user or a limit
-// sends on purpose. SIGKILL cannot be caught.
-constexpr int SenalesDeFin[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGXCPU};
+// Every signal whose default action ends the process, but SIGPIPE and
+// SIGXFSZ, which are ignored, and SIGKILL and SIGSTOP, which cannot be caught;
+// the real-time ones are added at run time. Faults (SIGSEGV and the like) are
+// among them, so that a crash leaves no temporary file either.
+constexpr int SenalesDeFin[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                                SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGALRM, SIGTERM, SIGSTKFLT,
+                                SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
+
+// The ending signals as a set.
+sigset_t ConjuntoDeFin() {
+    sigset_t fin;
+    sigemptyset(&fin);
+    for (const int s : SenalesDeFin)
+        sigaddset(&fin, s);
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s)
+        sigaddset(&fin, s);
+    return fin;
+}
 
 // Holds the ending signals back while the pending name and the file on disk
 // change together, so that a handler never sees one without the other.
 class SinSenales {
   public:
     SinSenales() {
-        sigset_t fin;
-        sigemptyset(&fin);
-        for (const int s : SenalesDeFin)
-            sigaddset(&fin, s);
+        static const sigset_t fin = ConjuntoDeFin();
         pthread_sigmask(SIG_BLOCK, &fin, &antes_);
     }
     SinSenales(const SinSenales&) = delete;
@@ -299,10 +311,14 @@ void PreparaSenales() {
     fin.sa_handler = AlTerminar;
     fin.sa_flags = SA_RESETHAND;
     sigemptyset(&fin.sa_mask);
-    for (const int s : SenalesDeFin) {
+    const sigset_t todas = ConjuntoDeFin();
+    for (int s = 1; s <= SIGRTMAX; ++s) {
         struct sigaction antes {};
-        // A signal that whoever started us ignores (nohup, a background job) stays ignored.
-        if (::sigaction(s, nullptr, &antes) == 0 && antes.sa_handler == SIG_IGN) continue;
+        if (!sigismember(&todas, s) || ::sigaction(s, nullptr, &antes) != 0) continue;
+        // A signal that whoever started us ignores (nohup, a background job)
+        // stays ignored, and one that has a handler already (a sanitizer's)
+        // keeps it.
+        if (antes.sa_handler != SIG_DFL) continue;
         ::sigaction(s, &fin, nullptr);
     }
 }
