@@ -37,8 +37,9 @@ struct Triangulo {
     bool vale;
 };
 
-std::int64_t Suelo256(std::int64_t v) { // floor(v / Sub) for either sign
-    return v >= 0 ? v / Sub : -((-v + Sub - 1) / Sub);
+// floor(a / b) for b > 0, either sign of a.
+std::int64_t Piso(std::int64_t a, std::int64_t b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
 // To the nearest step, halves away from zero (as llround, without its call).
@@ -96,10 +97,10 @@ Triangulo Prepara(const EscenaPantalla& e, std::size_t t, int k, int anchoM, int
     const std::int64_t x0 = std::min({X[0], X[1], X[2]}), x1 = std::max({X[0], X[1], X[2]});
     const std::int64_t y0 = std::min({Y[0], Y[1], Y[2]}), y1 = std::max({Y[0], Y[1], Y[2]});
     // Sample i's centre is i * Sub + Sub / 2.
-    const std::int64_t c0 = std::max<std::int64_t>(0, Suelo256(x0 - Sub / 2 + Sub - 1));
-    const std::int64_t c1 = std::min<std::int64_t>(anchoM - 1, Suelo256(x1 - Sub / 2));
-    const std::int64_t f0 = std::max<std::int64_t>(0, Suelo256(y0 - Sub / 2 + Sub - 1));
-    const std::int64_t f1 = std::min<std::int64_t>(altoM - 1, Suelo256(y1 - Sub / 2));
+    const std::int64_t c0 = std::max<std::int64_t>(0, Piso(x0 - Sub / 2 + Sub - 1, Sub));
+    const std::int64_t c1 = std::min<std::int64_t>(anchoM - 1, Piso(x1 - Sub / 2, Sub));
+    const std::int64_t f0 = std::max<std::int64_t>(0, Piso(y0 - Sub / 2 + Sub - 1, Sub));
+    const std::int64_t f1 = std::min<std::int64_t>(altoM - 1, Piso(y1 - Sub / 2, Sub));
     if (c0 > c1 || f0 > f1) return r;
     r.c0 = int(c0), r.c1 = int(c1), r.f0 = int(f0), r.f1 = int(f1);
 
@@ -124,11 +125,6 @@ struct Muestras {
     std::vector<float> z;
     std::vector<std::uint32_t> id;
 };
-
-// floor(a / b) for b > 0, either sign of a.
-std::int64_t Piso(std::int64_t a, std::int64_t b) {
-    return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
 
 void Llena(const Triangulo& t, std::uint32_t numero, int filaDesde, int filaHasta, int anchoM,
            Muestras& m) {
