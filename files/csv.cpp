@@ -4,11 +4,7 @@
 // ---------------------------------------------------------------------------
 #include "csv.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "descriptor.h"
 
 namespace {
 
@@ -103,10 +99,6 @@ class LectorCsv {
     std::vector<RegistroCsv> filas_;
 };
 
-std::string Razon(const char* que) {
-    return std::string(que) + ": " + std::strerror(errno);
-}
-
 } // namespace
 
 std::vector<RegistroCsv> LeeCsv(std::string_view texto) {
@@ -114,28 +106,11 @@ std::vector<RegistroCsv> LeeCsv(std::string_view texto) {
 }
 
 std::vector<RegistroCsv> CargaCsv(const std::string& ruta) {
-    const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) throw ErrorArchivo(Razon("cannot open the file"));
-    struct Cierre {
-        int fd;
-        ~Cierre() { ::close(fd); }
-    } cierre{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
-        throw ErrorArchivo("the name is that of a folder, not of a file");
-    std::string datos;
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw ErrorArchivo(Razon("cannot read the file"));
-        }
-        if (n == 0) break;
-        if (datos.size() + std::size_t(n) > TamanoMaximoCsv)
+    const std::string datos = CargaTexto(ruta, [](const std::string& d) {
+        if (d.size() > TamanoMaximoCsv)
             throw ErrorArchivo("the file is larger than " + std::to_string(TamanoMaximoCsv >> 20) +
                                " MiB");
-        datos.append(buf, std::size_t(n));
-    }
+        return false;
+    });
     return LeeCsv(datos);
 }

@@ -4,6 +4,7 @@
 // ---------------------------------------------------------------------------
 #include "escribe_seguro.h"
 
+#include "descriptor.h"
 #include "llamadas_sistema.h"
 
 #include <atomic>
@@ -143,22 +144,6 @@ struct Descriptor {
     }
 };
 
-void EscribeTodo(int fd, std::string_view datos) {
-    while (!datos.empty()) {
-        const ssize_t n = ::write(fd, datos.data(), datos.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            if (errno == EAGAIN || errno == EWOULDBLOCK) {
-                pollfd espera{fd, POLLOUT, 0};
-                if (::poll(&espera, 1, -1) >= 0 || errno == EINTR) continue;
-            }
-            throw ErrorArchivo("cannot write the file: " + Causa(errno));
-        }
-        if (n == 0) throw ErrorArchivo("cannot write the file: the device took no data");
-        datos.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
-
 mode_t ModoNuevo() {
     // Read the umask without changing it: setting it, even for a moment, would
     // race with any other thread of the process that creates a file.
@@ -233,7 +218,7 @@ int DescriptorDe(std::string ruta) {
 void EscribeEnDescriptor(int propio, std::string_view datos) {
     Descriptor archivo(::fcntl(propio, F_DUPFD_CLOEXEC, 0));
     if (archivo.fd < 0) throw ErrorArchivo("cannot open the file for writing: " + Causa(errno));
-    EscribeTodo(archivo.fd, datos);
+    EscribeDescriptor(archivo.fd, datos);
     archivo.Cierra();
 }
 
@@ -249,7 +234,7 @@ void EscribeEnSuSitio(const std::string& ruta, std::string_view datos) {
     const int banderas = ::fcntl(fd, F_GETFL);
     if (banderas < 0 || ::fcntl(fd, F_SETFL, banderas & ~O_NONBLOCK) != 0)
         throw ErrorArchivo("cannot open the file for writing: " + Causa(errno));
-    EscribeTodo(fd, datos);
+    EscribeDescriptor(fd, datos);
     archivo.Cierra();
 }
 
@@ -295,7 +280,7 @@ void EscribeSeguro(const std::string& ruta, std::string_view datos) {
 
     if (::fchmod(fd, existe ? (st.st_mode & 07777) : ModoNuevo()) != 0)
         throw ErrorArchivo("cannot set the file's permissions: " + Causa(errno));
-    EscribeTodo(fd, datos);
+    EscribeDescriptor(fd, datos);
     // On disk before the rename, so a crash leaves the old file or the new one.
     if (Llamadas().fsync(fd) != 0) throw ErrorArchivo("cannot write the file: " + Causa(errno));
     temporal.Cierra();

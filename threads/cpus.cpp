@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <charconv>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -34,12 +34,11 @@ std::optional<long long> Numero(std::string_view s) {
     return n;
 }
 
-// The file's text; "" when it cannot be read.
+// The file's text; "" when it cannot be read. Throws std::bad_alloc, which
+// a stream's operator<< would swallow.
 std::string Texto(const std::string& ruta) {
     std::ifstream f(ruta);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
 // A hierarchy: where it is mounted, the part of the tree the mount shows,

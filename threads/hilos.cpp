@@ -11,15 +11,16 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
-#include <new>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// Starts a detached thread running f; false when the system cannot make one
-// (no memory for its stack, a limit on threads).
+// Starts a thread running f, detached or kept in otros; false when the
+// system cannot make one (no room for its stack, a limit on threads). Our
+// own memory running out is not that: std::bad_alloc goes up.
 template <class F> bool Arranca(F f, std::vector<std::thread>* otros = nullptr) {
     try {
         std::thread t(std::move(f));
@@ -29,8 +30,6 @@ template <class F> bool Arranca(F f, std::vector<std::thread>* otros = nullptr) 
             t.detach();
         return true;
     } catch (const std::system_error&) {
-        return false;
-    } catch (const std::bad_alloc&) {
         return false;
     }
 }
