@@ -9,6 +9,8 @@
 #include "png.h"
 #include "rasteriza.h"
 
+#include "fecha.h"
+
 #include <QBuffer>
 #include <QPageSize>
 #include <QPainter>
@@ -16,6 +18,8 @@
 #include <QSvgGenerator>
 
 #include <algorithm>
+#include <ctime>
+#include <stdexcept>
 #include <cstring>
 
 QImage ImagenQt(const ImagenRgba& imagen) {
@@ -63,6 +67,29 @@ void PintaEn(QPaintDevice& d, const std::function<void(QPainter&)>& pinta, const
     }
     pintor.end();
 }
+// Qt dates the page now, in local time: "/CreationDate (D:YYYYMMDDHHmmSS"
+// and then "Z)" or "+HH'mm')". SOURCE_DATE_EPOCH's date goes in its place,
+// in UTC and in as many bytes, so that the cross-reference offsets hold.
+void FijaFecha(QByteArray& pdf) {
+    std::optional<std::time_t> fecha;
+    try {
+        fecha = FechaFijada();
+    } catch (const std::invalid_argument& e) {
+        throw ErrorDibujo(e.what());
+    }
+    if (!fecha) return;
+    const QByteArray clave = "/CreationDate (D:";
+    const qsizetype k = pdf.indexOf(clave);
+    const qsizetype desde = k + clave.size(), fin = k < 0 ? -1 : pdf.indexOf(')', desde);
+    if (k < 0 || fin < 0 || (fin - desde != 15 && fin - desde != 21))
+        throw ErrorDibujo("the PDF picture has no creation date to fix");
+    std::tm t{};
+    gmtime_r(&*fecha, &t);
+    char dia[16];
+    std::strftime(dia, sizeof dia, "%Y%m%d%H%M%S", &t);
+    pdf.replace(desde, fin - desde, QByteArray(dia) + (fin - desde == 15 ? "Z" : "+00'00'"));
+}
+
 } // namespace
 
 QByteArray CodificaSvg(QSize lado, const std::function<void(QPainter&)>& pinta) {
@@ -102,5 +129,6 @@ QByteArray CodificaPdf(QSize lado, const std::function<void(QPainter&)>& pinta) 
     pdf.setTitle("Conchwright");
     pdf.setCreator("Conchwright");
     PintaEn(pdf, pinta, "the PDF picture could not be started");
+    FijaFecha(bytes);
     return bytes;
 }
