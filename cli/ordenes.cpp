@@ -264,9 +264,7 @@ QByteArray PintaHojaDeOrden(const Orden& o, Modelo& m) {
     if (o.formato == Formato::Png) {
         // Each cell painted into the sheet where it was drawn.
         const QImage imagen =
-            PintaHojaEnImagen(hoja, fondo, alfa, o.hilos, [&](int k, int hilo, QPainter& p) {
-                p.drawImage(desplazamiento, desplazamiento, imagenDe(k, hilo));
-            });
+            PintaHojaEnImagen(hoja, fondo, alfa, o.hilos, desplazamiento, imagenDe);
         return CodificaPng(imagen, o.hilos);
     }
     // On an SVG or PDF page the wire style stays lines; the shaded cells'

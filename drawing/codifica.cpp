@@ -15,12 +15,20 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRgb>
 #include <QSvgGenerator>
 
 #include <algorithm>
 #include <ctime>
+#include <exception>
+#include <memory>
+#include <new>
 #include <stdexcept>
-#include <cstring>
+#include <vector>
+
+namespace {
+constexpr int FilasBanda = 64;
+} // namespace
 
 QImage ImagenQt(const ImagenRgba& imagen) {
     const QImage vista(imagen.pixeles.data(), imagen.ancho, imagen.alto, 4 * imagen.ancho,
@@ -28,45 +36,74 @@ QImage ImagenQt(const ImagenRgba& imagen) {
     return vista.copy();
 }
 
+void FilaArgb(const QImage& imagen, int y, QRgb* fila) {
+    const int ancho = imagen.width();
+    const uchar* s = imagen.constScanLine(y);
+    const QRgb* p = reinterpret_cast<const QRgb*>(s);
+    switch (imagen.format()) {
+    case QImage::Format_RGB32:
+        for (int x = 0; x < ancho; ++x)
+            fila[x] = p[x] | 0xFF000000u;
+        return;
+    case QImage::Format_ARGB32:
+        std::copy(p, p + ancho, fila);
+        return;
+    default: {
+        QImage uno(s, ancho, 1, imagen.bytesPerLine(), imagen.format());
+        if (imagen.colorCount() > 0) uno.setColorTable(imagen.colorTable());
+        const QImage argb = uno.convertToFormat(QImage::Format_ARGB32);
+        if (argb.isNull()) throw std::bad_alloc();
+        const QRgb* q = reinterpret_cast<const QRgb*>(argb.constScanLine(0));
+        std::copy(q, q + ancho, fila);
+    }
+    }
+}
+
 QByteArray CodificaPng(const QImage& imagen, int hilos) {
     if (imagen.isNull()) throw ErrorDibujo("the picture could not be encoded as PNG");
-    // A band of an indexed image would lose its colour table.
-    if (imagen.colorCount() > 0)
-        return CodificaPng(imagen.convertToFormat(QImage::Format_ARGB32), hilos);
     ImagenRgba img;
     img.ancho = imagen.width(), img.alto = imagen.height();
     img.pixeles.resize(4 * std::size_t(img.ancho) * std::size_t(img.alto));
-    const std::size_t fila = 4 * std::size_t(img.ancho);
-    // Qt's conversion, band by band: each pixel converts on its own.
-    constexpr int FilasBanda = 64;
     EnParalelo(hilos, (img.alto + FilasBanda - 1) / FilasBanda, [&](int b) {
-        const int desde = b * FilasBanda, filas = std::min(FilasBanda, img.alto - desde);
-        const QImage banda(imagen.constScanLine(desde), img.ancho, filas, imagen.bytesPerLine(),
-                           imagen.format());
-        const QImage rgba = banda.convertToFormat(QImage::Format_RGBA8888);
-        for (int y = 0; y < filas; ++y)
-            std::memcpy(img.pixeles.data() + fila * std::size_t(desde + y), rgba.constScanLine(y),
-                        fila);
+        std::vector<QRgb> fila(std::size_t(img.ancho));
+        const int desde = b * FilasBanda, hasta = std::min(img.alto, desde + FilasBanda);
+        for (int y = desde; y < hasta; ++y) {
+            FilaArgb(imagen, y, fila.data());
+            std::uint8_t* d = img.pixeles.data() + 4 * std::size_t(img.ancho) * std::size_t(y);
+            for (const QRgb p : fila) {
+                d[0] = std::uint8_t(qRed(p)), d[1] = std::uint8_t(qGreen(p));
+                d[2] = std::uint8_t(qBlue(p)), d[3] = std::uint8_t(qAlpha(p));
+                d += 4;
+            }
+        }
     });
     const std::string png = CodificaPngRapido(img, hilos);
     return QByteArray(png.data(), qsizetype(png.size()));
 }
 
-namespace {
-// `pinta` on a painter of the device, ended whatever happens. Images keep
-// every pixel where a device could compress them with loss (PDF).
 void PintaEn(QPaintDevice& d, const std::function<void(QPainter&)>& pinta, const char* error) {
-    QPainter pintor;
-    if (!pintor.begin(&d)) throw ErrorDibujo(error);
-    pintor.setRenderHint(QPainter::LosslessImageRendering, true);
+    auto pintor = std::make_unique<QPainter>();
+    if (!pintor->begin(&d)) throw ErrorDibujo(error);
+    // Images keep every pixel where a device could compress them with loss (PDF).
+    pintor->setRenderHint(QPainter::LosslessImageRendering, true);
+    std::exception_ptr fallo;
     try {
-        pinta(pintor);
+        pinta(*pintor);
     } catch (...) {
-        pintor.end();
-        throw;
+        fallo = std::current_exception();
     }
-    pintor.end();
+    try {
+        pintor->end();
+    } catch (...) {
+        // Out of memory, as a rule: the process is about to say so and end.
+        (void)pintor.release();
+        if (!fallo) fallo = std::current_exception();
+    }
+    if (fallo) std::rethrow_exception(fallo);
 }
+
+namespace {
+
 // Qt dates the page now, in local time: "/CreationDate (D:YYYYMMDDHHmmSS"
 // and then "Z)" or "+HH'mm')". SOURCE_DATE_EPOCH's date goes in its place,
 // in UTC and in as many bytes, so that the cross-reference offsets hold.

@@ -7,15 +7,31 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QRgb>
 #include <QSize>
 
 #include <functional>
 
 class QPainter;
+class QPaintDevice;
 struct ImagenRgba;
 
 // A copy of the rasteriser's picture as a QImage (straight alpha).
 QImage ImagenQt(const ImagenRgba& imagen);
+
+// Row y of the image as straight ARGB, each pixel as Qt's own conversion
+// gives it, on the calling thread alone: by hand for RGB32 and ARGB32,
+// through a one-row image for any other, which Qt converts without starting
+// threads of its own (those may fail to start and leave it waiting).
+// Preconditions: the image is not null, 0 <= y < its height, `fila` holds
+// its width. Throws std::bad_alloc.
+void FilaArgb(const QImage& imagen, int y, QRgb* fila);
+
+// `pinta` on a painter of d, begun and ended here. Throws ErrorDibujo with
+// `error` when the painter cannot begin, and lets through what `pinta` and
+// the ending throw; a painter whose ending failed is never destroyed, as its
+// destructor would end it again and throw out of a destructor.
+void PintaEn(QPaintDevice& d, const std::function<void(QPainter&)>& pinta, const char* error);
 
 // The image's own pixels as a PNG (CodificaPngRapido), converted and encoded
 // on up to `hilos` threads (0: every core). Throws ErrorDibujo for a null

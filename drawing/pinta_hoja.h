@@ -36,13 +36,16 @@ void PintaHoja(QPainter& pintor, const DisposicionHoja& hoja, QColor fondo,
 
 // The sheet as an image of its own size, the same pixels as PintaHoja paints
 // on an image of that size filled with transparent (`alfa`, ARGB32
-// premultiplied) or black (RGB32), but on up to `hilos` threads (0: every
-// core): the background in bands, then the cells at once, each called as
-// pintaCelda(index, hilo, painter) with a painter on the cell alone, `hilo`
-// the calling thread's number below HilosDe(hilos, cells + 1), beside the
-// borders and labels. What pintaCelda throws for the first failing cell in the
+// premultiplied) or black (RGB32), each cell drawing imagenCelda(index,
+// hilo) at (desplazamiento, desplazamiento) within it, but on up to `hilos`
+// threads (0: every CPU): the background in bands, then the cells at once,
+// `hilo` the calling thread's number below HilosDe(hilos, cells). The cells
+// are laid on the sheet by hand, so that Qt paints on no thread but the
+// caller's, and there only the borders and labels: painting an image, Qt
+// would start threads of its own, which may fail to start and leave it
+// waiting. What imagenCelda throws for the first failing cell in the
 // sheet's order is thrown again once every cell has ended.
 // Preconditions: every cell lies on whole pixels (asserted); a
 // QGuiApplication exists. Throws ErrorDibujo as LetraRotulos, std::bad_alloc.
 QImage PintaHojaEnImagen(const DisposicionHoja& hoja, QColor fondo, bool alfa, int hilos,
-                         const std::function<void(int, int, QPainter&)>& pintaCelda);
+                         int desplazamiento, const std::function<QImage(int, int)>& imagenCelda);

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cassert>
+#include <new>
 
 void RegeneraEnVista(Modelo& m, TipoModelo t, std::optional<VistaConcha> v) {
     RegeneraConcha(m, t);
@@ -47,11 +48,9 @@ QByteArray CodificaFormato(Formato f, bool alfa, QSize lado,
     if (f == Formato::Svg) return CodificaSvg(lado, pinta);
     if (f == Formato::Pdf) return CodificaPdf(lado, pinta);
     QImage imagen(lado, alfa ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (imagen.isNull()) throw std::bad_alloc();
     imagen.fill(alfa ? Qt::transparent : Qt::black);
-    {
-        QPainter pintor(&imagen);
-        pinta(pintor);
-    }
+    PintaEn(imagen, pinta, "the PNG picture could not be started");
     return CodificaPng(imagen);
 }
 
@@ -61,7 +60,7 @@ QByteArray PintaRetrato(Modelo& m, const OpcionesRetrato& o) {
         // The window's own surface, so that the pixels are the window's.
         SuperficieImagen superficie(o.lado);
         Dibuja(m, superficie, o.dibujo);
-        return CodificaPng(superficie.Imagen());
+        return CodificaPng(superficie.Imagen(), o.sombreado.hilos);
     }
     if (o.estilo == Estilo::Alambre)
         return CodificaFormato(o.formato, false, QSize(o.lado, o.lado), [&](QPainter& pintor) {

@@ -6,6 +6,9 @@
 
 #include "cpus.h"
 
+#include <malloc.h>
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -165,7 +168,15 @@ void CorreAparte(Reparto& r, int hilos) {
 } // namespace
 
 int HilosDisponibles() {
-    static const int cpus = CpusDelProceso();
+    static const int cpus = [] {
+        // Under an address space limit (ulimit -v, as batch schedulers set
+        // it), each thread's own malloc arena would take 64 MiB of it: the
+        // threads share the first one instead.
+        rlimit limite{};
+        if (getrlimit(RLIMIT_AS, &limite) == 0 && limite.rlim_cur != RLIM_INFINITY)
+            mallopt(M_ARENA_MAX, 1);
+        return CpusDelProceso();
+    }();
     return cpus;
 }
 
