@@ -34,6 +34,16 @@ std::vector<std::string> Lineas(const std::string& t) {
     return l;
 }
 
+// The whole part file of a sweep into OUT, kept because OUT itself cannot be
+// written (a folder stands at its name).
+std::string ParteEntera(const CarpetaLote& c, const Args& sweep, const std::string& salida) {
+    std::filesystem::create_directory(c.Ruta(salida));
+    const Resultado r = c.Corre(Une(sweep, {"-o", salida}));
+    std::filesystem::remove(c.Ruta(salida));
+    EXPECT_EQ(r.codigo, 1) << r.error;
+    return c.Lee(salida + ".part");
+}
+
 } // namespace
 
 TEST(Barrido, RowsComeInGridOrderLastAxisFastest) {
@@ -109,7 +119,11 @@ TEST(Barrido, ResumeAfterAKillGivesTheUninterruptedFile) {
     ::kill(hijo, SIGKILL);
     ASSERT_EQ(c.Espera(hijo).codigo, -1) << "the sweep ended before the kill";
     EXPECT_FALSE(c.Existe("s.csv"));
-    const std::string parte = c.Lee("s.csv.part");
+    // The part file opens with the record of the sweep's options, which
+    // the output leaves out.
+    std::string parte = c.Lee("s.csv.part");
+    ASSERT_TRUE(parte.starts_with("# conchwright-cli sweep: ")) << parte.substr(0, 80);
+    parte.erase(0, parte.find('\n') + 1);
     EXPECT_LT(parte.size(), entero.size());
     EXPECT_TRUE(entero.starts_with(parte.substr(0, parte.rfind('\n') + 1)));
 
@@ -121,14 +135,111 @@ TEST(Barrido, ResumeAfterAKillGivesTheUninterruptedFile) {
 
 TEST(Barrido, ResumeRefusesAnotherSweepsRows) {
     CarpetaLote c;
-    ASSERT_EQ(c.Corre(Une(Rejilla, {"-o", "s.csv"})).codigo, 0);
-    const std::vector<std::string> l = Lineas(c.Lee("s.csv"));
-    c.Escribe("t.csv.part", l[0] + "\n" + l[1] + "\n" + l[3] + "\n");
+    const std::vector<std::string> l = Lineas(ParteEntera(c, Rejilla, "t.csv"));
+    ASSERT_EQ(l.size(), 20u); // the record, the header and 18 rows
+    c.Escribe("t.csv.part", l[0] + "\n" + l[1] + "\n" + l[2] + "\n" + l[4] + "\n");
     const Resultado r = c.Corre(Une(Rejilla, {"-o", "t.csv", "--resume"}));
     EXPECT_EQ(r.codigo, 1);
-    EXPECT_EQ(r.error, "conchwright-cli: t.csv.part: line 3 is not this sweep's row; remove the "
+    EXPECT_EQ(r.error, "conchwright-cli: t.csv.part: line 4 is not this sweep's row; remove the "
                        "file or leave out --resume\n");
     EXPECT_FALSE(c.Existe("t.csv"));
+}
+
+TEST(Barrido, ResumeRefusesAPartMadeWithOtherOptions) {
+    const std::string consejo = "; remove the file or leave out --resume\n";
+    const struct {
+        const char* nombre;
+        Args antes, ahora;
+        std::string error;
+    } casos[] = {
+        {"a value", {"-T", "0"}, {"-T", "2"}, "made with -T 0, not -T 2"},
+        {"millimetres against model units",
+         {},
+         {"--size", "50"},
+         "made with --size none, not --size 50"},
+        {"two at once",
+         {"-T", "0", "--size", "50"},
+         {"-T", "2"},
+         "made with -T 0 and --size 50, not -T 2 and --size none"},
+        {"the model", {}, {"--model", "raup"}, "made with --model native, not --model raup"},
+        {"an axis",
+         {"--vary", "S", "1", "2", "2"},
+         {"--vary", "S", "0.5", "2", "2"},
+         "made with --vary W 1 100 3 --log W --vary D 0 0.5 2 --vary revolutions 1 3 3 --vary "
+         "S 1 2 2, not --vary W 1 100 3 --log W --vary D 0 0.5 2 --vary revolutions 1 3 3 "
+         "--vary S 0.5 2 2"},
+        {"the shard",
+         {"--shard", "1/2"},
+         {"--shard", "2/2"},
+         "made with --shard 1/2, not --shard 2/2"},
+        {"the header", {"--header", "never"}, {}, "made with --header never, not --header always"},
+    };
+    for (const auto& k : casos) {
+        CarpetaLote c;
+        const std::string parte = ParteEntera(c, Une(Rejilla, k.antes), "t.csv");
+        const Resultado r = c.Corre(Une(Une(Rejilla, k.ahora), {"-o", "t.csv", "--resume"}));
+        EXPECT_EQ(r.codigo, 1) << k.nombre;
+        EXPECT_EQ(r.error, "conchwright-cli: t.csv.part: " + k.error + consejo) << k.nombre;
+        EXPECT_FALSE(c.Existe("t.csv")) << k.nombre;
+        EXPECT_TRUE(c.Lee("t.csv.part") == parte) << k.nombre;
+    }
+}
+
+// A resumed shard carries on from its own rows, and a row that a kill cut
+// short is measured again.
+TEST(Barrido, AResumedShardRedoesTheRowCutShort) {
+    CarpetaLote c;
+    const Args shard = Une(Rejilla, {"--shard", "2/3"});
+    ASSERT_EQ(c.Corre(Une(shard, {"-o", "entera.csv"})).codigo, 0);
+    const std::string entera = c.Lee("entera.csv");
+    const std::vector<std::string> l = Lineas(ParteEntera(c, shard, "s.csv"));
+    ASSERT_EQ(l.size(), 8u); // the record, the header and the 7th to 12th cells
+    EXPECT_TRUE(l[2].starts_with("10,0,1,")) << l[2];
+    // Three rows kept, the fourth cut in its measures.
+    c.Escribe("s.csv.part", l[0] + "\n" + l[1] + "\n" + l[2] + "\n" + l[3] + "\n" + l[4] + "\n" +
+                                l[5].substr(0, l[5].size() / 2));
+    const Resultado r = c.Corre(Une(shard, {"-o", "s.csv", "--resume"}));
+    ASSERT_EQ(r.codigo, 0) << r.error;
+    EXPECT_TRUE(c.Lee("s.csv") == entera);
+    EXPECT_FALSE(c.Existe("s.csv.part"));
+}
+
+TEST(Barrido, ASecondSweepOnTheSameOutputIsRefused) {
+    CarpetaLote c;
+    // One thread, so that the first sweep is still running when the others come.
+    const Args grande = {"sweep", "--vary", "W", "1", "1000", "40", "--log",
+                         "W",     "--vary", "D", "0", "0.9",  "40", "--revolutions",
+                         "3",     "--jobs", "1"};
+    ASSERT_EQ(c.Corre(Une(grande, {"-o", "entero.csv"})).codigo, 0);
+    const pid_t primero = c.Lanza(Une(grande, {"-o", "s.csv"}));
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Lineas(c.Lee("s.csv.part")).size() < 20 && std::chrono::steady_clock::now() < limite)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (const Args& otro : {Args{}, Args{"--resume"}}) {
+        CarpetaLote d; // a standard error of its own
+        const Resultado r = d.Corre(Une(Une(grande, {"-o", c.Ruta("s.csv")}), otro));
+        EXPECT_EQ(r.codigo, 1);
+        EXPECT_EQ(r.error, "conchwright-cli: " + c.Ruta("s.csv.part") +
+                               ": another sweep is writing this file; wait for it or give "
+                               "another -o\n");
+    }
+    const Resultado r = c.Espera(primero);
+    ASSERT_EQ(r.codigo, 0) << "the first sweep should end well: " << r.error;
+    EXPECT_TRUE(c.Lee("s.csv") == c.Lee("entero.csv"));
+}
+
+TEST(Barrido, ALinkAtThePartFileIsNotFollowed) {
+    for (const Args& resume : {Args{}, Args{"--resume"}}) {
+        CarpetaLote c;
+        c.Escribe("victima.txt", "keep me\n");
+        ASSERT_EQ(::symlink("victima.txt", c.Ruta("s.csv.part").c_str()), 0);
+        const Resultado r = c.Corre(Une(Une(Rejilla, {"-o", "s.csv"}), resume));
+        EXPECT_EQ(r.codigo, 1);
+        EXPECT_EQ(r.error, "conchwright-cli: s.csv.part: a symbolic link, which sweep does not "
+                           "follow; remove it\n");
+        EXPECT_EQ(c.Lee("victima.txt"), "keep me\n");
+        EXPECT_FALSE(c.Existe("s.csv"));
+    }
 }
 
 TEST(Barrido, ProgressGoesToATerminalOnly) {
