@@ -328,3 +328,39 @@ TEST(Barrido, RefusalsWriteNothing) {
         EXPECT_EQ(c.Nombres(), std::set<std::string>{}) << k.error;
     }
 }
+
+// Under an address-space limit, as batch schedulers set one, the threads that
+// cannot start are done without: the sweep ends with its file, or with one
+// line and status 1. AddressSanitizer reserves terabytes and cannot run so.
+#ifndef __SANITIZE_ADDRESS__
+TEST(Barrido, UnderAMemoryLimitEndsWithItsFileOrOneLine) {
+    CarpetaLote c;
+    const Args sweep = {"sweep", "--vary", "W", "1", "100", "6", "--vary", "D", "0", "0.5", "6"};
+    ASSERT_EQ(c.Corre(Une(sweep, {"-o", "entero.csv"})).codigo, 0);
+    const std::string entero = c.Lee("entero.csv");
+    int enteros = 0;
+    for (int mib = 96; mib <= 768; mib += 32) {
+        std::string orden = "ulimit -v " + std::to_string(mib * 1024) + " && exec '" +
+                            std::string(PROGRAMA_CLI) + "'";
+        for (const std::string& a : Une(sweep, {"--jobs", "256", "-o", "s.csv"}))
+            orden += " " + a;
+        const int estado = c.Shell(orden + " 2>error");
+        const std::string error = c.Lee("error");
+        ASSERT_TRUE(WIFEXITED(estado)) << mib << " MiB";
+        const int codigo = WEXITSTATUS(estado);
+        if (codigo == 0) {
+            EXPECT_EQ(error, "") << mib << " MiB";
+            EXPECT_TRUE(c.Lee("s.csv") == entero) << mib << " MiB";
+            ++enteros;
+        } else {
+            EXPECT_EQ(codigo, 1) << mib << " MiB: " << error;
+            EXPECT_TRUE(error.starts_with("conchwright-cli: ") &&
+                        error.find('\n') + 1 == error.size())
+                << mib << " MiB: " << error;
+        }
+        std::filesystem::remove(c.Ruta("s.csv"));
+    }
+    // 21 MB are enough for the whole sweep on one thread.
+    EXPECT_GT(enteros, 0);
+}
+#endif
