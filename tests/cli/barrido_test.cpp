@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <poll.h>
 #include <pty.h>
 #include <sstream>
@@ -91,16 +92,87 @@ TEST(Barrido, SameBytesFromAnyThreadsShardsAndGnuParallel) {
         unidas += c.Lee(parte);
     }
     EXPECT_TRUE(unidas == todo);
+}
 
-    // The help page's GNU parallel recipe and its merge, with this machine as
-    // the only host.
-    std::string orden = "parallel --will-cite -S : '" + std::string(PROGRAMA_CLI);
-    for (const std::string& a : Rejilla)
-        orden += " " + a;
-    orden += " --shard {}/4 -o g-{}.csv' ::: $(seq 4) 2>/dev/null && "
-             "{ cat g-1.csv; for i in $(seq 2 4); do tail -n +2 g-$i.csv; done; } > g.csv";
-    ASSERT_EQ(c.Shell(orden), 0) << "GNU parallel (Debian package parallel) must be installed";
-    EXPECT_TRUE(c.Lee("g.csv") == todo);
+// The README's code block that starts with the line `inicio`, up to its end.
+std::string Receta(const std::string& inicio) {
+    std::ifstream in(LEEME);
+    const std::string leeme{std::istreambuf_iterator<char>(in), {}};
+    const std::size_t a = leeme.find("```sh\n" + inicio);
+    if (a == std::string::npos) return {};
+    const std::size_t b = leeme.find("```\n", a + 6);
+    return leeme.substr(a + 6, b - a - 6);
+}
+
+// The program as the recipes name it, found on PATH.
+std::string ConPrograma(const std::string& orden) {
+    const std::string cli = PROGRAMA_CLI;
+    return "PATH='" + cli.substr(0, cli.rfind('/')) + "':\"$PATH\" " + orden;
+}
+
+// The Slurm recipe, its tasks run with the variables that Slurm sets for
+// each task of an array: from 0 or 1, with a step or none, all 16 shards.
+TEST(Barrido, TheSlurmRecipeCoversTheGridForAnyArray) {
+    const std::string tarea = Receta("#!/bin/sh\n#SBATCH --array="),
+                      union_ = Receta("{ cat part-1.csv;");
+    ASSERT_NE(tarea, "");
+    ASSERT_NE(union_, "");
+    CarpetaLote c;
+    c.Escribe("sweep.sh", tarea);
+    c.Escribe("merge.sh", union_);
+    const auto corre = [&](int min, int max, int paso, int cuenta) {
+        for (int id = min; id <= max; id += paso) {
+            const std::string entorno = "SLURM_ARRAY_TASK_ID=" + std::to_string(id) +
+                                        " SLURM_ARRAY_TASK_MIN=" + std::to_string(min) +
+                                        " SLURM_ARRAY_TASK_MAX=" + std::to_string(max) +
+                                        " SLURM_ARRAY_TASK_STEP=" + std::to_string(paso) +
+                                        " SLURM_ARRAY_TASK_COUNT=" + std::to_string(cuenta);
+            EXPECT_EQ(c.Shell(ConPrograma(entorno + " sh sweep.sh")), 0) << "task " << id;
+        }
+    };
+    // An array of one task is the whole sweep.
+    corre(1, 1, 1, 1);
+    const std::string todo = c.Lee("part-1.csv");
+    ASSERT_GT(todo.size(), 0u);
+    const struct {
+        const char* array;
+        int min, max, paso;
+    } arrays[] = {{"0-15", 0, 15, 1}, {"1-31:2", 1, 31, 2}, {"1-16", 1, 16, 1}};
+    for (const auto& a : arrays) {
+        for (const std::string& n : c.Nombres())
+            if (n.starts_with("part-")) std::filesystem::remove(c.Ruta(n));
+        corre(a.min, a.max, a.paso, 16);
+        ASSERT_EQ(c.Shell("sh merge.sh"), 0) << a.array;
+        EXPECT_TRUE(c.Lee("w-d.csv") == todo) << a.array;
+    }
+}
+
+// The GNU parallel recipe with two hosts, each a folder here reached through
+// the ssh stand-in, and rsync bringing each shard back.
+TEST(Barrido, TheGnuParallelRecipeBringsEveryShardBack) {
+    std::string receta = Receta("parallel -S host1,host2");
+    ASSERT_NE(receta, "");
+    receta.replace(0, 8, "parallel --will-cite --ssh '" + std::string(SSH_CARPETA) + "'");
+    CarpetaLote c;
+    c.Escribe("recipe.sh", receta);
+    const int estado =
+        c.Shell(ConPrograma("CARPETA_HOSTS='" + c.Ruta("hosts") + "' sh recipe.sh 2>recipe.err"));
+    const std::string error = c.Lee("recipe.err");
+    ASSERT_EQ(estado, 0) << "GNU parallel and rsync (Debian packages parallel, rsync) must be "
+                            "installed: "
+                         << error;
+    EXPECT_EQ(error.find("arning"), std::string::npos) << error;
+    for (const char* host : {"host1", "host2"}) {
+        EXPECT_TRUE(c.Existe(std::string("hosts/") + host)) << host << " ran no shard";
+        if (c.Existe(std::string("hosts/") + host)) {
+            EXPECT_EQ(c.Nombres(std::string("hosts/") + host), std::set<std::string>{}) << host;
+        }
+    }
+    ASSERT_EQ(c.Corre({"sweep", "--vary", "W", "1", "1000", "100", "--log", "W", "--vary", "D", "0",
+                       "0.99", "100", "--revolutions", "3", "-o", "todo.csv"})
+                  .codigo,
+              0);
+    EXPECT_TRUE(c.Lee("w-d.csv") == c.Lee("todo.csv"));
 }
 
 TEST(Barrido, ResumeAfterAKillGivesTheUninterruptedFile) {
