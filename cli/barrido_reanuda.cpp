@@ -22,6 +22,13 @@ std::string TextoDoble(double v) {
     return std::string(buf, res.ptr);
 }
 
+std::string Une(const std::vector<std::string>& partes, std::string_view entre) {
+    std::string t;
+    for (const std::string& p : partes)
+        t.append(t.empty() ? "" : entre).append(p);
+    return t;
+}
+
 bool Varia(const Orden& o, Campo c) {
     for (const EjeOrden& e : o.ejes)
         if (e.campo == c) return true;
@@ -45,17 +52,13 @@ std::vector<std::string> Rasgos(const Orden& o) {
     r.push_back("--wall " + (o.exporta.Tipo == TipoMalla::Pared ? TextoDoble(o.exporta.Grosor)
                                                                 : std::string("none")));
     r.push_back("--accuracy " + TextoDoble(o.precision));
-    std::string giro = "--orientation";
-    for (double g : o.orientacion.value_or(Orientacion{{0, 0, 0}, ""}).grados)
-        giro += " " + TextoDoble(g);
-    r.push_back(giro);
-    std::string ejes;
+    std::vector<std::string> ejes;
     for (const EjeOrden& e : o.ejes) {
-        ejes += (ejes.empty() ? "" : " ") + std::string("--vary ") + e.nombre + " " +
-                TextoDoble(e.desde) + " " + TextoDoble(e.hasta) + " " + std::to_string(e.n);
-        if (e.logaritmico) ejes += " --log " + e.nombre;
+        ejes.push_back("--vary " + e.nombre + " " + TextoDoble(e.desde) + " " +
+                       TextoDoble(e.hasta) + " " + std::to_string(e.n));
+        if (e.logaritmico) ejes.push_back("--log " + e.nombre);
     }
-    r.push_back(ejes);
+    r.push_back(Une(ejes, " "));
     r.push_back("--shard " + std::to_string(o.parte) + "/" + std::to_string(o.partes));
     r.push_back(std::string("--header ") + (o.cabecera ? "always" : "never"));
     return r;
@@ -102,11 +105,7 @@ void CompruebaRegistro(std::string_view datos, const std::string& registro,
 } // namespace
 
 std::string RegistroDeBarrido(const Orden& o) {
-    std::string t(Inicio);
-    const std::vector<std::string> r = Rasgos(o);
-    for (std::size_t k = 0; k < r.size(); ++k)
-        t += (k ? std::string(Separa) : "") + r[k];
-    return t + "\n";
+    return std::string(Inicio) + Une(Rasgos(o), Separa) + "\n";
 }
 
 FilasGuardadas FilasHechas(std::string_view datos, const std::string& registro,
