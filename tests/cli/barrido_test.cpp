@@ -45,6 +45,27 @@ std::string ParteEntera(const CarpetaLote& c, const Args& sweep, const std::stri
     return c.Lee(salida + ".part");
 }
 
+// 1600 shells: a sweep of them still runs when a test comes to stop it.
+const Args Grande = {"sweep", "--vary", "W",   "1",  "1000",          "40", "--log", "W", "--vary",
+                     "D",     "0",      "0.9", "40", "--revolutions", "3"};
+
+// The sweep started into s.csv, once its part file holds `lineas` lines.
+pid_t LanzaHasta(const CarpetaLote& c, const Args& sweep, std::size_t lineas) {
+    const pid_t pid = c.Lanza(Une(sweep, {"-o", "s.csv"}));
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Lineas(c.Lee("s.csv.part")).size() < lineas && std::chrono::steady_clock::now() < limite)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return pid;
+}
+
+// The sweep into s.csv resumed: the uninterrupted file, and no part file left.
+void Reanuda(const CarpetaLote& c, const Args& sweep, const std::string& entero) {
+    const Resultado r = c.Corre(Une(sweep, {"-o", "s.csv", "--resume"}));
+    ASSERT_EQ(r.codigo, 0) << r.error;
+    EXPECT_TRUE(c.Lee("s.csv") == entero);
+    EXPECT_FALSE(c.Existe("s.csv.part"));
+}
+
 } // namespace
 
 TEST(Barrido, RowsComeInGridOrderLastAxisFastest) {
@@ -177,17 +198,11 @@ TEST(Barrido, TheGnuParallelRecipeBringsEveryShardBack) {
 
 TEST(Barrido, ResumeAfterAKillGivesTheUninterruptedFile) {
     CarpetaLote c;
-    // Enough shells that the kill comes in the middle.
-    const Args grande = {"sweep", "--vary", "W", "1", "1000", "40", "--log",
-                         "W",     "--vary", "D", "0", "0.9",  "40", "--revolutions",
-                         "3",     "--jobs", "2"};
+    const Args grande = Une(Grande, {"--jobs", "2"});
     ASSERT_EQ(c.Corre(Une(grande, {"-o", "entero.csv"})).codigo, 0);
     const std::string entero = c.Lee("entero.csv");
 
-    const pid_t hijo = c.Lanza(Une(grande, {"-o", "s.csv"}));
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (Lineas(c.Lee("s.csv.part")).size() < 100 && std::chrono::steady_clock::now() < limite)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const pid_t hijo = LanzaHasta(c, grande, 100);
     ::kill(hijo, SIGKILL);
     ASSERT_EQ(c.Espera(hijo).codigo, -1) << "the sweep ended before the kill";
     EXPECT_FALSE(c.Existe("s.csv"));
@@ -199,10 +214,7 @@ TEST(Barrido, ResumeAfterAKillGivesTheUninterruptedFile) {
     EXPECT_LT(parte.size(), entero.size());
     EXPECT_TRUE(entero.starts_with(parte.substr(0, parte.rfind('\n') + 1)));
 
-    const Resultado r = c.Corre(Une(grande, {"-o", "s.csv", "--resume"}));
-    ASSERT_EQ(r.codigo, 0) << r.error;
-    EXPECT_TRUE(c.Lee("s.csv") == entero);
-    EXPECT_FALSE(c.Existe("s.csv.part"));
+    Reanuda(c, grande, entero);
 }
 
 TEST(Barrido, ResumeRefusesAnotherSweepsRows) {
@@ -270,23 +282,15 @@ TEST(Barrido, AResumedShardRedoesTheRowCutShort) {
     // Three rows kept, the fourth cut in its measures.
     c.Escribe("s.csv.part", l[0] + "\n" + l[1] + "\n" + l[2] + "\n" + l[3] + "\n" + l[4] + "\n" +
                                 l[5].substr(0, l[5].size() / 2));
-    const Resultado r = c.Corre(Une(shard, {"-o", "s.csv", "--resume"}));
-    ASSERT_EQ(r.codigo, 0) << r.error;
-    EXPECT_TRUE(c.Lee("s.csv") == entera);
-    EXPECT_FALSE(c.Existe("s.csv.part"));
+    Reanuda(c, shard, entera);
 }
 
 TEST(Barrido, ASecondSweepOnTheSameOutputIsRefused) {
     CarpetaLote c;
     // One thread, so that the first sweep is still running when the others come.
-    const Args grande = {"sweep", "--vary", "W", "1", "1000", "40", "--log",
-                         "W",     "--vary", "D", "0", "0.9",  "40", "--revolutions",
-                         "3",     "--jobs", "1"};
+    const Args grande = Une(Grande, {"--jobs", "1"});
     ASSERT_EQ(c.Corre(Une(grande, {"-o", "entero.csv"})).codigo, 0);
-    const pid_t primero = c.Lanza(Une(grande, {"-o", "s.csv"}));
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (Lineas(c.Lee("s.csv.part")).size() < 20 && std::chrono::steady_clock::now() < limite)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const pid_t primero = LanzaHasta(c, grande, 20);
     for (const Args& otro : {Args{}, Args{"--resume"}}) {
         CarpetaLote d; // a standard error of its own
         const Resultado r = d.Corre(Une(Une(grande, {"-o", c.Ruta("s.csv")}), otro));
