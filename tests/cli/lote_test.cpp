@@ -122,7 +122,7 @@ TEST(Lote, BadRowsAreNamedAndNothingIsWritten) {
         {"NUL in a name", cabeza + std::string("ab\0c,2,0.2\n", 11),
          "conchwright-cli: t.csv:2: name: \"ab\\x00c\" is not a plain file name (letters, "
          "digits, -, _ and ., not starting with . or -)\n"},
-        {"NUL in a value", cabeza + std::string("a,2\0,0.2\n", 10),
+        {"NUL in a value", cabeza + std::string("a,2\0,0.2\n", 9),
          "conchwright-cli: t.csv:2: W: no number in \"2\\x00\"\n"},
         {"names that differ by case only", cabeza + "Snail,2,0.2\nb,3,0.1\nsnail,4,0.1\n",
          "conchwright-cli: t.csv:4: name: \"snail\" differs from \"Snail\" on line 2 only by "
@@ -131,7 +131,7 @@ TEST(Lote, BadRowsAreNamedAndNothingIsWritten) {
          "conchwright-cli: t.csv:3: 4 fields where the header has 2\n"},
         {"rows of commas only", "name,W\n,\n , \n",
          "conchwright-cli: t.csv: no rows after the header\n"},
-        {"UTF-16 without its mark", std::string("n\0a\0m\0e\0\n\0a\0\n\0", 16),
+        {"UTF-16 without its mark", std::string("n\0a\0m\0e\0\n\0a\0\n\0", 14),
          "conchwright-cli: t.csv:1: UTF-16 text without a byte-order mark; save the table as "
          "UTF-8, or as UTF-16 with its mark\n"},
         {"UTF-16 cut in a character", std::string("\xFF\xFEn\0a\0m\0e\0\n\0a\0\n", 15),
@@ -275,7 +275,7 @@ TEST(Lote, TablesFromSpreadsheetsAndByHandReadAsThePlainOne) {
 // and is refused by name: "é" and U+1F41A, the spiral shell.
 TEST(Lote, UTF16NamesComeThroughAsUTF8) {
     CarpetaLote c;
-    const std::string tabla = std::string("\xFF\xFEn\0a\0m\0e\0\n\0\xE9\0\x3D\xD8\x1A\xDC\n\0", 18);
+    const std::string tabla = std::string("\xFF\xFEn\0a\0m\0e\0\n\0\xE9\0\x3D\xD8\x1A\xDC\n\0", 20);
     c.Escribe("t.csv", tabla);
     const Resultado r = c.Corre({"batch", "t.csv", "-o", "out", "--measure"});
     EXPECT_EQ(r.codigo, 1);

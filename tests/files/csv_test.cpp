@@ -83,8 +83,12 @@ TEST(Csv, RefusesMalformedRecordsNamingTheLine) {
         {"a CR at the very end", "a\nb\r", 2, "line 2: a carriage return without a line feed"},
         {"closing quote's fault on a later line", "\"a\nb\"x\n", 2,
          "line 2: text after a closing quote"},
-        {"UTF-16: a lone high surrogate", std::string("\xFF\xFE" "a\0\n\0\x3D\xD8" "b\0", 10), 2,
-         "line 2: a lone high surrogate in UTF-16 text"},
+        {"UTF-16: a lone high surrogate",
+         std::string("\xFF\xFE"
+                     "a\0\n\0\x3D\xD8"
+                     "b\0",
+                     10),
+         2, "line 2: a lone high surrogate in UTF-16 text"},
         {"UTF-16: a lone low surrogate", std::string("\xFE\xFF\xDC\x1A", 4), 1,
          "line 1: a lone low surrogate in UTF-16 text"},
         {"UTF-16 without its mark", std::string("\0a\0,\0b", 6), 1,
