@@ -1,7 +1,10 @@
 // Speed of the web page in headless Chromium: one regeneration of the largest
 // shell (1501 rings of 41 points) in WebAssembly against the native
 // RegeneraConcha measured in the same run (goal: at most 3x), and the time
-// from a slider's input event to the frame that shows it while dragging.
+// from a slider's input event to the frame that shows it while dragging, and
+// the frames a second while W's slider or the view is dragged on the largest
+// shell, which draws a reduced mesh meanwhile (goal: at least 30, in software
+// WebGL), beside the page's bare frame rate measured in the same run.
 // node bench/bench_web.mjs SITE BENCH_MODEL
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
@@ -9,7 +12,7 @@ import path from 'node:path';
 import { abreNavegador, sirve } from '../tests/web/navegador.mjs';
 
 const [sitio, bench] = process.argv.slice(2).map((a) => path.resolve(a));
-const Meta = 3;
+const Meta = 3, MetaFotogramas = 30;
 
 const mediana = (v) => { const s = [...v].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
 const percentil = (v, p) => { const s = [...v].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(p * s.length))]; };
@@ -60,8 +63,9 @@ try {
   if (!(razon <= Meta)) estado = 1;
   await page.close();
 
-  // Dragging W's slider on a typical shell for four seconds.
-  for (const fragmento of ['#W=3&T=1.2&revolutions=4&rings=24', '#W=3&T=2&revolutions=10&resolution=40&rings=150']) {
+  // Dragging W's slider on a typical shell and the largest for four seconds.
+  const mayor = '#W=3&T=2&revolutions=10&resolution=40&rings=150';
+  for (const fragmento of ['#W=3&T=1.2&revolutions=4&rings=24', mayor]) {
     const p = await abre(fragmento);
     const caja = await (await p.$('#r-1')).boundingBox();
     const y = caja.y + caja.height / 2;
@@ -99,6 +103,38 @@ try {
       `${(fotogramas / segundos).toFixed(1)} frames/s over ${tiempos.length} inputs\n` +
       `  an input every frame: ${propio[0].toFixed(1)} frames/s, input to frame median ` +
       `${mediana(propio[1]).toFixed(1)} ms`);
+    if (fragmento === mayor) {
+      const ok = propio[0] >= MetaFotogramas && fotogramas / segundos >= MetaFotogramas;
+      console.log(`  goal ${MetaFotogramas} frames/s on the largest shell: ${ok ? 'met' : 'MISSED'}`);
+      if (!ok) estado = 1;
+    }
+    await p.close();
+  }
+
+  // Turning the largest shell with the mouse for three seconds, and the
+  // floor: frames the page's loop gives a second with nothing to draw.
+  {
+    const p = await abre(mayor);
+    const caja = await (await p.$('#lienzo')).boundingBox();
+    const [x, y] = [caja.x + caja.width / 2, caja.y + caja.height / 2];
+    await p.mouse.move(x, y);
+    await p.mouse.down();
+    const f0 = await p.evaluate(() => window.conchaFotogramas);
+    const t0 = Date.now();
+    let paso = 0;
+    while (Date.now() - t0 < 3000) await p.mouse.move(x + 200 * Math.sin(paso++ / 30), y);
+    const orbita = (await p.evaluate(() => window.conchaFotogramas) - f0) / ((Date.now() - t0) / 1000);
+    await p.mouse.up();
+    const suelo = await p.evaluate(() => new Promise((resolve) => {
+      let n = 0;
+      const t0 = performance.now();
+      const f = () => (performance.now() - t0 > 2000 ? resolve(n / ((performance.now() - t0) / 1000)) : (++n, requestAnimationFrame(f)));
+      requestAnimationFrame(f);
+    }));
+    const ok = orbita >= MetaFotogramas;
+    console.log(`Turning the view of ${mayor.slice(1)} (software WebGL): ${orbita.toFixed(1)} frames/s ` +
+      `(floor: ${suelo.toFixed(1)} frames/s with nothing drawn), goal ${MetaFotogramas}: ${ok ? 'met' : 'MISSED'}`);
+    if (!ok) estado = 1;
     await p.close();
   }
 } finally {
