@@ -281,7 +281,8 @@ function ponCompleta() {
 
 // The surface is ring-major, (rings + 1) x P points: every paso-th ring and
 // every salto-th point, the last of each kept, woven as the full mesh is.
-const MaxTriangulosReducida = 3000;
+// Software WebGL draws about this many at 60 frames a second.
+const MaxTriangulosReducida = 8000;
 function ponReducida() {
   const p = concha.posiciones(), n = concha.normales(), ind = concha.indices();
   const R = Math.floor(concha.totalAnillos()), P = p.length / 3 / (R + 1);
@@ -290,8 +291,9 @@ function ponReducida() {
     ponCompleta();
     return;
   }
-  const f = Math.sqrt(triangulos / MaxTriangulosReducida);
-  const paso = Math.ceil(f), salto = Math.ceil(f);
+  // About twenty points round each ring keep its outline round; the rings go first.
+  const salto = Math.max(1, Math.floor((P - 1) / 20));
+  const paso = Math.ceil(triangulos / (MaxTriangulosReducida * salto));
   const elige = (ultimo, s) => {
     const v = [];
     for (let k = 0; k < ultimo; k += s) v.push(k);

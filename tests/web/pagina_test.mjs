@@ -522,7 +522,7 @@ prueba('a moving slider or view draws a reduced mesh, and the full one when it s
   await page.mouse.down();
   for (let k = 1; k <= 5; ++k) await page.mouse.move(caja.x + (0.3 + 0.02 * k) * caja.width, y);
   let e = await estado();
-  if (!(e.reducido && !e.completo && e.triangulos > 0 && e.triangulos <= 3000 && e.triangulos < e.todos / 10))
+  if (!(e.reducido && !e.completo && e.triangulos > 0 && e.triangulos <= 8000 && e.triangulos < e.todos / 10))
     malos.push(`while W moves: full ${e.completo}, reduced ${e.reducido} with ${e.triangulos} of ${e.todos} triangles`);
   const w = await page.$eval('#t-1', (x) => x.value);
   const obj = verticesObj(archivoCli(['export', ...fragmentoGrande.slice(1).split('&').flatMap((kv) => {
