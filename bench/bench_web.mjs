@@ -4,15 +4,19 @@
 // from a slider's input event to the frame that shows it while dragging, and
 // the frames a second while W's slider or the view is dragged on the largest
 // shell, which draws a reduced mesh meanwhile (goal: at least 30, in software
-// WebGL), beside the page's bare frame rate measured in the same run.
+// WebGL), beside the page's bare frame rate measured in the same run; and
+// Lighthouse's mobile performance score of the served page (goal: 0.9).
 // node bench/bench_web.mjs SITE BENCH_MODEL
 import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 
 import { abreNavegador, sirve } from '../tests/web/navegador.mjs';
 
 const [sitio, bench] = process.argv.slice(2).map((a) => path.resolve(a));
-const Meta = 3, MetaFotogramas = 30;
+const Meta = 3, MetaFotogramas = 30, MetaLighthouse = 0.9;
+const raiz = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..');
 
 const mediana = (v) => { const s = [...v].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
 const percentil = (v, p) => { const s = [...v].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(p * s.length))]; };
@@ -136,6 +140,23 @@ try {
       `(floor: ${suelo.toFixed(1)} frames/s with nothing drawn), goal ${MetaFotogramas}: ${ok ? 'met' : 'MISSED'}`);
     if (!ok) estado = 1;
     await p.close();
+  }
+  // Lighthouse as it scores a phone: simulated slow network and CPU.
+  {
+    const informe = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'lighthouse-')), 'informe.json');
+    execFileSync(path.join(raiz, 'tools/node/node_modules/.bin/lighthouse'), [servidor.base, '--quiet',
+      '--only-categories=performance', '--output=json', '--output-path=' + informe,
+      '--chrome-flags=--headless=new --no-sandbox --use-gl=swiftshader --enable-unsafe-swiftshader'],
+    { env: { ...process.env, CHROME_PATH: '/usr/bin/chromium' }, stdio: 'ignore' });
+    const r = JSON.parse(fs.readFileSync(informe, 'utf8'));
+    fs.rmSync(path.dirname(informe), { recursive: true, force: true });
+    const nota = r.categories.performance.score;
+    const cifras = ['first-contentful-paint', 'largest-contentful-paint', 'total-blocking-time',
+      'cumulative-layout-shift', 'speed-index', 'total-byte-weight'].map((k) => `${k} ${r.audits[k].displayValue}`);
+    const ok = nota >= MetaLighthouse;
+    console.log(`Lighthouse ${r.lighthouseVersion}, mobile (${r.configSettings.throttlingMethod}): performance ` +
+      `${nota}, goal ${MetaLighthouse}: ${ok ? 'met' : 'MISSED'}\n  ${cifras.join(', ')}`);
+    if (!ok) estado = 1;
   }
 } finally {
   await navegador.close();
