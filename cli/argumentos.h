@@ -87,6 +87,7 @@ struct Orden {
     // sweep: the axes in order, the last varying fastest.
     std::vector<EjeOrden> ejes; // --vary
     int hilos = 0;              // sweep, render and sheet: --jobs; 0 for every core
+    int ppp = PuntosPorPulgada; // render and sheet: --dpi, a PDF's pixels to the inch
     int parte = 1, partes = 1;  // --shard I/N
     bool cabecera = true;       // --header never clears it
     bool reanuda = false;       // --resume
@@ -94,6 +95,7 @@ struct Orden {
 
 inline constexpr int LadoMinimo = 16, LadoMaximo = 4096;
 inline constexpr int HilosMaximos = 1024;
+inline constexpr int PppMinimo = 10, PppMaximo = 2400;
 
 // A command line that cannot be understood. The program shows it with the usage.
 class ErrorUso : public std::runtime_error {

@@ -305,6 +305,10 @@ void LeeHilos(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     o.hilos = Entero(arg, l.Valor(arg), 1, HilosMaximos, "threads");
 }
 
+void LeePpp(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.ppp = Entero(arg, l.Valor(arg), PppMinimo, PppMaximo, "dots per inch");
+}
+
 // I/N, 1 <= I <= N.
 void LeeParte(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     const std::string& t = l.Valor(arg);
@@ -383,6 +387,7 @@ constexpr Opcion Opciones[] = {
     {"--keep-going", Lote, Grupo::Ambos, PonSigue},
     {"--vary", Barrido, Grupo::Ambos, LeeVaria},
     {"--jobs", Pinta | Hoja | Lote | Barrido, Grupo::Ambos, LeeHilos},
+    {"--dpi", Pinta | Hoja, Grupo::Ambos, LeePpp},
     {"--shard", Barrido, Grupo::Ambos, LeeParte},
     {"--header", Barrido, Grupo::Ambos, LeeCabecera},
     {"--resume", Barrido, Grupo::Ambos, PonReanuda},

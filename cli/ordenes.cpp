@@ -59,6 +59,7 @@ void CompruebaAngulos(const Orientacion& g) {
 OpcionesRetrato RetratoDeOrden(const Orden& o) {
     OpcionesRetrato r{o.estilo, o.formato, o.lado, o.dibujo, o.sombreado, o.margen, o.vista};
     r.sombreado.hilos = o.hilos;
+    r.ppp = o.ppp;
     return r;
 }
 
@@ -284,15 +285,16 @@ QByteArray PintaHojaDeOrden(const Orden& o, Modelo& m) {
         for (const std::exception_ptr& e : errores)
             if (e) std::rethrow_exception(e);
     }
-    return CodificaFormato(o.formato, alfa, QSize(hoja.ancho, hoja.alto), [&](QPainter& pintor) {
-        PintaHoja(pintor, hoja, fondo, [&](int k, QPainter& p) {
-            const std::size_t i = std::size_t(k);
-            if (!lineas) return p.drawImage(0, 0, imagenes[i]);
-            p.translate(margen, margen);
-            celda(i, m);
-            PintaAlambre(p, m, o.dibujo, lado);
-        });
-    });
+    return CodificaFormato(o.formato, alfa, QSize(hoja.ancho, hoja.alto), o.ppp,
+                           [&](QPainter& pintor) {
+                               PintaHoja(pintor, hoja, fondo, [&](int k, QPainter& p) {
+                                   const std::size_t i = std::size_t(k);
+                                   if (!lineas) return p.drawImage(0, 0, imagenes[i]);
+                                   p.translate(margen, margen);
+                                   celda(i, m);
+                                   PintaAlambre(p, m, o.dibujo, lado);
+                               });
+                           });
 }
 
 void TraduceErrores(const std::string& salida, const std::function<void()>& hace) {

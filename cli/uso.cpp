@@ -93,6 +93,11 @@ std::string Estilo() {
            std::to_string(HilosMaximos) +
            ", at most one a CPU that\n"
            "                       this process may use (default: one a CPU)\n"
+           "  --dpi N              a PDF's pixels to the inch, " +
+           std::to_string(PppMinimo) + ".." + std::to_string(PppMaximo) + " (default " +
+           std::to_string(PuntosPorPulgada) +
+           "):\n"
+           "                       its page size; PNG and SVG keep their pixels\n"
            "  --color COLOUR       shaded: the shell's colour, a Qt colour name or #rrggbb\n"
            "                       (default ivory)\n"
            "  --background COLOUR  shaded: the background (default black), or none for\n"

@@ -86,6 +86,9 @@ void PintaEn(QPaintDevice& d, const std::function<void(QPainter&)>& pinta, const
     if (!pintor->begin(&d)) throw ErrorDibujo(error);
     // Images keep every pixel where a device could compress them with loss (PDF).
     pintor->setRenderHint(QPainter::LosslessImageRendering, true);
+    // An embedded picture enlarged by a viewer is smoothed, not blocky: SVG's
+    // image-rendering and PDF's /Interpolate follow this hint.
+    pintor->setRenderHint(QPainter::SmoothPixmapTransform, true);
     std::exception_ptr fallo;
     try {
         pinta(*pintor);
@@ -127,6 +130,41 @@ void FijaFecha(QByteArray& pdf) {
     pdf.replace(desde, fin - desde, QByteArray(dia) + (fin - desde == 15 ? "Z" : "+00'00'"));
 }
 
+// Qt's PDF writer has no way to ask a viewer to smooth an enlarged picture:
+// each image's dictionary gets /Interpolate true, and the cross-reference
+// table the offsets that this moves.
+void Interpola(QByteArray& pdf) {
+    const auto falla = [] { throw ErrorDibujo("the PDF picture has no cross-reference table"); };
+    const qsizetype fin = pdf.lastIndexOf("startxref\n");
+    if (fin < 0) falla();
+    bool bien = false;
+    const qsizetype xref = pdf.mid(fin + 10, 24).split('\n').value(0).trimmed().toLongLong(&bien);
+    if (!bien || xref <= 0 || xref >= fin || !pdf.mid(xref).startsWith("xref\n0 ")) falla();
+    const QByteArray imagen = "/Subtype /Image\n", suave = "/Interpolate true\n";
+    std::vector<qsizetype> donde; // where each goes, in the bytes as Qt wrote them
+    for (qsizetype k = pdf.indexOf(imagen); k >= 0 && k < xref; k = pdf.indexOf(imagen, k + 1))
+        donde.push_back(k + imagen.size());
+    if (donde.empty()) return;
+    const auto Movido = [&](qsizetype o) {
+        return o + suave.size() *
+                       qsizetype(std::lower_bound(donde.begin(), donde.end(), o) - donde.begin());
+    };
+    // "xref\n0 N\n", then N entries of 20 bytes: "oooooooooo ggggg n \n".
+    const qsizetype linea = pdf.indexOf('\n', xref + 5);
+    const qsizetype n = pdf.mid(xref + 7, linea - xref - 7).trimmed().toLongLong(&bien);
+    if (!bien || linea < 0 || linea + 1 + 20 * n > fin) falla();
+    for (qsizetype e = 0; e < n; ++e) {
+        const qsizetype k = linea + 1 + 20 * e;
+        if (pdf.at(k + 17) != 'n') continue;
+        const qsizetype o = pdf.mid(k, 10).toLongLong(&bien);
+        if (!bien) falla();
+        pdf.replace(k, 10, QByteArray::number(Movido(o)).rightJustified(10, '0'));
+    }
+    pdf.replace(fin + 10, pdf.indexOf('\n', fin + 10) - fin - 10, QByteArray::number(Movido(xref)));
+    for (auto k = donde.rbegin(); k != donde.rend(); ++k)
+        pdf.insert(*k, suave);
+}
+
 } // namespace
 
 QByteArray CodificaSvg(QSize lado, const std::function<void(QPainter&)>& pinta) {
@@ -154,18 +192,20 @@ QByteArray CodificaSvg(QSize lado, const std::function<void(QPainter&)>& pinta) 
     return bytes;
 }
 
-QByteArray CodificaPdf(QSize lado, const std::function<void(QPainter&)>& pinta) {
+QByteArray CodificaPdf(QSize lado, const std::function<void(QPainter&)>& pinta, int ppp) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter pdf(&buffer);
-    pdf.setResolution(96);
-    pdf.setPageSize(QPageSize(QSizeF(lado.width() * 0.75, lado.height() * 0.75), QPageSize::Point,
-                              QString(), QPageSize::ExactMatch));
+    pdf.setResolution(ppp);
+    const double puntos = 72.0 / ppp; // a point is 1/72 inch
+    pdf.setPageSize(QPageSize(QSizeF(lado.width() * puntos, lado.height() * puntos),
+                              QPageSize::Point, QString(), QPageSize::ExactMatch));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     pdf.setTitle("Conchwright");
     pdf.setCreator("Conchwright");
     PintaEn(pdf, pinta, "the PDF picture could not be started");
     FijaFecha(bytes);
+    Interpola(bytes);
     return bytes;
 }

@@ -43,6 +43,13 @@ QByteArray CodificaPng(const QImage& imagen, int hilos = 0);
 // generator cannot start; lets through what `pinta` throws.
 QByteArray CodificaSvg(QSize lado, const std::function<void(QPainter&)>& pinta);
 
-// The same as a one-page PDF of that size (a pixel is 1/96 inch): text and
-// lines stay vector, images keep every pixel (no lossy compression).
-QByteArray CodificaPdf(QSize lado, const std::function<void(QPainter&)>& pinta);
+// A PDF's pixels to the inch unless told: a pixel of the screen's.
+inline constexpr int PuntosPorPulgada = 96;
+
+// The same as a one-page PDF of that size, ppp pixels to the inch (so
+// lado / ppp inches; ppp > 0): text and lines stay vector, images keep every
+// pixel (no lossy compression) and are smoothed when a viewer enlarges them.
+// With SOURCE_DATE_EPOCH set, that is its creation date (ErrorDibujo when
+// it is no time).
+QByteArray CodificaPdf(QSize lado, const std::function<void(QPainter&)>& pinta,
+                       int ppp = PuntosPorPulgada);

@@ -43,10 +43,10 @@ void PintaAlambre(QPainter& pintor, const Modelo& m, const OpcionesDibujo& o, in
     superficie.Termina();
 }
 
-QByteArray CodificaFormato(Formato f, bool alfa, QSize lado,
+QByteArray CodificaFormato(Formato f, bool alfa, QSize lado, int ppp,
                            const std::function<void(QPainter&)>& pinta) {
     if (f == Formato::Svg) return CodificaSvg(lado, pinta);
-    if (f == Formato::Pdf) return CodificaPdf(lado, pinta);
+    if (f == Formato::Pdf) return CodificaPdf(lado, pinta, ppp);
     QImage imagen(lado, alfa ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (imagen.isNull()) throw std::bad_alloc();
     imagen.fill(alfa ? Qt::transparent : Qt::black);
@@ -63,15 +63,15 @@ QByteArray PintaRetrato(Modelo& m, const OpcionesRetrato& o) {
         return CodificaPng(superficie.Imagen(), o.sombreado.hilos);
     }
     if (o.estilo == Estilo::Alambre)
-        return CodificaFormato(o.formato, false, QSize(o.lado, o.lado), [&](QPainter& pintor) {
-            PintaAlambre(pintor, m, o.dibujo, o.lado);
-        });
+        return CodificaFormato(
+            o.formato, false, QSize(o.lado, o.lado), o.ppp,
+            [&](QPainter& pintor) { PintaAlambre(pintor, m, o.dibujo, o.lado); });
     const ImagenRgba sombra = SombreaConcha(m, o.sombreado, o.margen, o.vista, o.lado);
     if (o.formato == Formato::Png) {
         const std::string png = CodificaPngRapido(sombra, o.sombreado.hilos);
         return QByteArray(png.data(), qsizetype(png.size()));
     }
     const QImage imagen = ImagenQt(sombra);
-    return CodificaFormato(o.formato, false, imagen.size(),
+    return CodificaFormato(o.formato, false, imagen.size(), o.ppp,
                            [&](QPainter& pintor) { pintor.drawImage(0, 0, imagen); });
 }

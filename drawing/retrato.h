@@ -4,6 +4,7 @@
 // ---------------------------------------------------------------------------
 #pragma once
 
+#include "codifica.h"
 #include "dibuja.h"
 #include "modelo.h"
 #include "raup.h"
@@ -39,6 +40,7 @@ struct OpcionesRetrato {
     OpcionesSombreado sombreado;      // the shaded style's; its margen is set from `margen`
     Margen margen;                    // the shaded style's framing
     std::optional<VistaConcha> vista; // a view along the axis is framed about the axis
+    int ppp = PuntosPorPulgada;       // a PDF's pixels to the inch
 };
 
 // RegeneraConcha with model t; with a view, the shell is then turned to it
@@ -57,9 +59,10 @@ ImagenRgba SombreaConcha(Modelo& m, OpcionesSombreado s, const Margen& margen,
 void PintaAlambre(QPainter& pintor, const Modelo& m, const OpcionesDibujo& o, int lado);
 
 // What `pinta` draws on a picture of that size in format f; a PNG with
-// `alfa` starts transparent and keeps its alpha, else it starts black.
-// Throws ErrorDibujo, and lets through what `pinta` throws.
-QByteArray CodificaFormato(Formato f, bool alfa, QSize lado,
+// `alfa` starts transparent and keeps its alpha, else it starts black; a
+// PDF's page is ppp pixels to the inch. Throws ErrorDibujo, and lets
+// through what `pinta` throws.
+QByteArray CodificaFormato(Formato f, bool alfa, QSize lado, int ppp,
                            const std::function<void(QPainter&)>& pinta);
 
 // The o.lado x o.lado picture of m in o.estilo, encoded as o.formato: the
