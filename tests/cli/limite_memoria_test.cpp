@@ -6,6 +6,9 @@
 #include "lote_prueba.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -66,6 +69,31 @@ TEST(LimiteMemoria, EveryLargeJobEndsWithItsFileOrOneLine) {
         // The largest limit is more than any of them needs.
         EXPECT_GT(enteros, 0) << k.nombre;
     }
+}
+
+// The most memory the program held, in KiB, run with these arguments in the
+// folder (its status must be 0).
+long MemoriaMaxima(const CarpetaLote& c, const Args& args) {
+    const pid_t hijo = c.Lanza(args);
+    int estado = 0;
+    rusage uso{};
+    if (::wait4(hijo, &estado, 0, &uso) != hijo || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0)
+        return -1;
+    return uso.ru_maxrss;
+}
+
+// More threads than the process has CPUs would each hold a band's samples
+// while they take turns on the CPUs: --jobs 1024 runs on as many as the
+// default does, and holds no more.
+TEST(LimiteMemoria, AThousandJobsHoldNoMoreThanTheDefault) {
+    CarpetaLote c;
+    const Args pinta = {"render", "--style", "shaded", "--size", "4096", "-o", "p.png"};
+    const long normal = MemoriaMaxima(c, pinta);
+    const long mil = MemoriaMaxima(
+        c, {"render", "--style", "shaded", "--size", "4096", "--jobs", "1024", "-o", "p.png"});
+    ASSERT_GT(normal, 0);
+    ASSERT_GT(mil, 0);
+    EXPECT_LT(double(mil), 1.1 * double(normal)) << mil << " KiB against " << normal << " KiB";
 }
 #endif
 
