@@ -5,6 +5,7 @@
 // ---------------------------------------------------------------------------
 #pragma once
 
+#include "descripcion.h"
 #include "dibuja.h"
 #include "hoja.h"
 #include "mallas.h"
@@ -57,26 +58,27 @@ struct EjeOrden {
 
 struct Orden {
     bool version = false;
-    bool ayuda = false;             // --help: the usage of `comando`, or the general one
-    std::optional<Comando> comando; // empty only with version or ayuda
-    std::string entrada;            // the .vel file; empty for the start-up values
-    std::optional<Parametros> base; // in place of entrada: values read and checked before
-    std::string salida;             // -o; "-" is standard output
-    std::vector<Ajuste> ajustes;    // in command-line order, so the last one wins
+    bool ayuda = false;              // --help: the usage of `comando`, or the general one
+    std::optional<Comando> comando;  // empty only with version or ayuda
+    std::string entrada;             // the .vel or .conch file; empty for the start-up values
+    std::optional<Descripcion> base; // in place of entrada: a shell read and checked before
+    std::string salida;              // -o; "-" is standard output
+    std::vector<Ajuste> ajustes;     // in command-line order, so the last one wins
     std::optional<Orientacion> orientacion;
-    std::optional<VistaConcha> vista;              // render and sheet: --view, instead of the angles
-    OpcionesDibujo dibujo;                         // render only
-    int lado = LadoPixeles;                        // render only: pixels of the square
-    Formato formato = Formato::Png;                // render and sheet: from the extension of salida
-    Estilo estilo = Estilo::Alambre;               // render and sheet
-    OpcionesSombreado sombreado;                   // the shaded style's colours and light
-    Margen margen;                                 // the shaded style's framing: --margin
-    std::optional<EjeOrden> columnas, filas;       // sheet only: --across, --down
-    int celda = CeldaInicial;                      // sheet only: pixels of a cell's side
-    FormatoMalla malla = FormatoMalla::Tds;        // export only: from the extension of salida
-    OpcionesExporta exporta;                       // export and measure: --solid, --wall, --size
-    TipoModelo modelo = TipoModelo::Propio;        // --model; save takes only the native one
-    bool json = false;                             // measure only: JSON lines instead of CSV
+    std::optional<VistaConcha> vista;        // render and sheet: --view, instead of the angles
+    OpcionesDibujo dibujo;                   // render only
+    int lado = LadoPixeles;                  // render only: pixels of the square
+    Formato formato = Formato::Png;          // render and sheet: from the extension of salida
+    Estilo estilo = Estilo::Alambre;         // render and sheet
+    OpcionesSombreado sombreado;             // the shaded style's colours and light
+    Margen margen;                           // the shaded style's framing: --margin
+    std::optional<EjeOrden> columnas, filas; // sheet only: --across, --down
+    int celda = CeldaInicial;                // sheet only: pixels of a cell's side
+    FormatoMalla malla = FormatoMalla::Tds;  // export only: from the extension of salida
+    OpcionesExporta exporta;                 // export and measure: --solid, --wall, --size
+    TipoModelo modelo = TipoModelo::Propio;  // --model, or a .conch's once CargaEntrada ran
+    bool modeloDado = false;                 // --model given: it overrides a .conch's
+    bool json = false;                       // measure only: JSON lines instead of CSV
     double precision = OpcionesMedida{}.Precision; // measure only: --accuracy
     // batch: entrada is the table, salida the folder.
     std::vector<Formato> pinturas;    // --render, in order

@@ -349,7 +349,7 @@ std::string TextoDeBarrido(const Orden& o) {
 // ParametrosDeOrden.
 Orden ConBase(const Orden& o) {
     Orden c = o;
-    if (!o.entrada.empty()) c.base = CargaParametros(o.entrada);
+    if (!o.entrada.empty() && !o.base) c.base = CargaDescripcion(o.entrada);
     return c;
 }
 

@@ -108,6 +108,7 @@ void LeeModelo(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     const auto m = TipoModeloDeNombre(t);
     if (!m) throw ErrorUso("--model is native or raup, not '" + Cita(t) + "'");
     o.modelo = *m;
+    o.modeloDado = true;
 }
 
 void PonJson(Orden& o, Lector&, const std::string&, Vistas&) {

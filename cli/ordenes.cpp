@@ -43,9 +43,19 @@ int LineaDe(Campo c) {
     return int(c) + 1;
 }
 
-// A bad line's message already starts with "line N: ".
+// A bad line's message already starts with "line N: ", a .conch's with its key.
 std::string DeArchivo(const std::string& ruta, const ErrorArchivo& e) {
     return (ruta.empty() ? std::string("error") : CitaRuta(ruta)) + ": " + e.what();
+}
+
+// o.entrada read and checked, in the model the file gives.
+Descripcion LeeEntrada(const Orden& o) {
+    try {
+        return CargaDescripcion(o.entrada);
+    } catch (const ErrorArchivo& e) {
+        if (e.linea == 0) throw ErrorArchivoEntrada(DeArchivo(o.entrada, e));
+        throw ErrorEntrada(DeArchivo(o.entrada, e));
+    }
 }
 
 constexpr float Modelo::*Angulos[] = {&Modelo::GiroX, &Modelo::GiroY, &Modelo::GiroZ};
@@ -135,26 +145,10 @@ void CompruebaAngulo(std::size_t eje, double grados, const std::string& texto) {
                            TextoRango(c));
 }
 
-Parametros ParametrosDeOrden(const Orden& o) {
-    Parametros p{};
-    if (o.base) {
-        p = *o.base;
-    } else if (o.entrada.empty()) {
-        // Once: a sweep asks for them at every shell, and a model is megabytes.
-        static const Parametros inicial = [] {
-            auto m = std::make_unique<Modelo>();
-            ValoresIniciales(*m);
-            return ParametrosDe(*m);
-        }();
-        p = inicial;
-    } else {
-        try {
-            p = CargaParametros(o.entrada);
-        } catch (const ErrorArchivo& e) {
-            if (e.linea == 0) throw ErrorArchivoEntrada(DeArchivo(o.entrada, e));
-            throw ErrorEntrada(DeArchivo(o.entrada, e));
-        }
-    }
+Descripcion DescripcionDeOrden(const Orden& o) {
+    Descripcion d = o.base ? *o.base : o.entrada.empty() ? DescripcionInicial() : LeeEntrada(o);
+    d.modelo = o.modelo;
+    Parametros p = ParametrosDe(d);
     for (const Ajuste& a : o.ajustes)
         PonValorLinea(p, std::size_t(a.campo), a.valor);
     try {
@@ -163,15 +157,38 @@ Parametros ParametrosDeOrden(const Orden& o) {
         // The file passed its own check, so the fault is the last option that set that line.
         const auto a = std::find_if(o.ajustes.rbegin(), o.ajustes.rend(),
                                     [&](const Ajuste& a) { return LineaDe(a.campo) == e.linea; });
-        if (a == o.ajustes.rend()) throw ErrorEntrada(DeArchivo(o.entrada, e));
-        throw ErrorEntrada(a->texto + ": " + SinLinea(e));
+        if (a != o.ajustes.rend()) throw ErrorEntrada(a->texto + ": " + SinLinea(e));
+        // Or --model, which the file's values do not fit.
+        if (!EsConcha(o.entrada)) throw ErrorEntrada(DeArchivo(o.entrada, e));
+        throw ErrorEntrada(CitaRuta(o.entrada) + ": " + ClaveDeLinea(e.linea) + ": " + SinLinea(e));
     }
-    return p;
+    const Mano mano = d.mano;
+    const Seccion seccion = d.seccion;
+    d = DescripcionDe(p, o.modelo);
+    d.mano = mano;
+    d.seccion = seccion;
+    return d;
+}
+
+Parametros ParametrosDeOrden(const Orden& o) {
+    return ParametrosDe(DescripcionDeOrden(o));
+}
+
+void CargaEntrada(Orden& o) {
+    if (o.base || o.entrada.empty() || o.comando == Comando::Lote) return;
+    o.base = LeeEntrada(o);
+    if (!o.modeloDado) o.modelo = o.base->modelo;
 }
 
 void PreparaModelo(const Orden& o, Modelo& m) {
     ValoresIniciales(m);
-    PonParametros(m, ParametrosDeOrden(o));
+    const Descripcion d = DescripcionDeOrden(o);
+    // A shell file may say more than the generators draw yet; only save
+    // passes it on whole.
+    if (d.mano != Mano::Izquierda && o.comando != Comando::Guarda)
+        throw ErrorEntrada("error: hand \"right\" is not drawn yet: the generators coil every "
+                           "shell left-handed");
+    PonDescripcion(m, d);
     if (o.orientacion) {
         CompruebaAngulos(*o.orientacion);
         for (std::size_t k = 0; k < o.orientacion->grados.size(); ++k)
@@ -328,7 +345,7 @@ void EscribeOrden(const Orden& o, Modelo& m) {
             ExportaFormato(m, ruta, o.malla, o.exporta);
             break;
         case Comando::Guarda:
-            GuardaParametros(ruta, ParametrosDe(m));
+            GuardaDescripcion(ruta, DescripcionDeOrden(o));
             break;
         case Comando::Mide:
             EscribeMedidas(TextoDeMedidas(m, o), o.salida);
@@ -356,10 +373,12 @@ int EjecutaOrden(const Orden& o, std::ostream& err) {
     assert(o.comando && !o.ayuda && !o.version);
     try {
         if (*o.comando == Comando::Lote) return EjecutaLote(o, err);
-        if (*o.comando == Comando::Barrido) return EjecutaBarrido(o, err);
+        Orden cargada = o;
+        CargaEntrada(cargada);
+        if (*o.comando == Comando::Barrido) return EjecutaBarrido(cargada, err);
         auto m = std::make_unique<Modelo>();
-        if (*o.comando != Comando::Hoja) PreparaModelo(o, *m);
-        EscribeOrden(o, *m);
+        if (*o.comando != Comando::Hoja) PreparaModelo(cargada, *m);
+        EscribeOrden(cargada, *m);
         return 0;
     } catch (const ErrorEntrada& e) {
         InformaError(err, e);

@@ -4,6 +4,7 @@
 // ---------------------------------------------------------------------------
 #pragma once
 
+#include "archivo_concha.h"
 #include "argumentos.h"
 #include "modelo.h"
 #include "parametros.h"
@@ -32,11 +33,20 @@ class ErrorCapacidad : public ErrorEntrada {
     using ErrorEntrada::ErrorEntrada;
 };
 
-// The seven parameters of o.base, of o.entrada (all of the file checked, as
-// File > Load does) or the start-up values, then o.ajustes in order, then the same check
-// again. Values are taken as given, never moved onto a control's step.
-// Throws ErrorEntrada naming the file and line, or the option and its value.
+// The shell of o.base, of o.entrada (a .vel or a .conch, all of the file
+// checked, as File > Load does) or the start-up shell, in o.modelo, then
+// o.ajustes in order, then the same check again. Values are taken as given,
+// never moved onto a control's step. Throws ErrorEntrada naming the file and
+// line or key, or the option and its value.
+Descripcion DescripcionDeOrden(const Orden& o);
+
+// DescripcionDeOrden's seven values.
 Parametros ParametrosDeOrden(const Orden& o);
+
+// For a command that reads a shell file (all but batch): that file read once
+// into o.base, and its model into o.modelo unless --model gave one. Throws
+// ErrorEntrada naming the file (ErrorArchivoEntrada when it cannot be read).
+void CargaEntrada(Orden& o);
 
 // Throws ErrorEntrada "TEXTO: V is outside the orientation range 0..360"
 // unless grados, as a single, is within the range of angle eje (0 X, 1 Y, 2 Z).

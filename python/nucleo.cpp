@@ -26,11 +26,12 @@ std::vector<std::string> Argumentos(const std::string& comando, const std::vecto
 ConchaPy CreaConcha(const std::vector<std::string>& opciones, const std::string& archivo) {
     Orden o = LeeOrden(Argumentos("export", opciones, {}, "shell.3ds"));
     o.entrada = archivo;
+    CargaEntrada(o);
     auto m = std::make_unique<Modelo>();
     PreparaModelo(o, *m);
     ConchaPy c;
     c.opciones = opciones;
-    if (!archivo.empty()) c.base = ParametrosDe(*m);
+    if (!archivo.empty()) c.base = DescripcionDeOrden(o);
     c.valores = ParametrosDe(*m);
     c.anillos = m->AnillosPorVuelta;
     c.giro[0] = m->GiroX;
@@ -44,6 +45,7 @@ Orden OrdenDe(const ConchaPy& c, const std::string& comando,
               const std::vector<std::string>& opciones, const std::string& salida) {
     Orden o = LeeOrden(Argumentos(comando, c.opciones, opciones, salida));
     o.base = c.base;
+    if (!o.modeloDado) o.modelo = c.modelo;
     return o;
 }
 

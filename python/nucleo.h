@@ -21,7 +21,7 @@
 // A shell as the module keeps it: checked values and the options that say
 // them again to every command.
 struct ConchaPy {
-    std::optional<Parametros> base;    // a loaded file's values, the options applied
+    std::optional<Descripcion> base;   // a loaded file's shell, the options applied
     std::vector<std::string> opciones; // value, orientation and model options, as typed
     // As PreparaModelo left them, for the properties.
     Parametros valores{};
