@@ -31,11 +31,6 @@ inline constexpr Comando Comandos[] = {Comando::Pinta, Comando::Exporta, Comando
                                        Comando::Hoja,  Comando::Lote,    Comando::Barrido,
                                        Comando::Mide};
 
-// The fields an option can set. Anillos is rings per revolution, stored as
-// PasoAngular = 360 / n like the Rings/Rev. controls do.
-// In the order of the parameter file's lines.
-enum class Campo { D, W, T, S, Revoluciones, Resolucion, Anillos };
-
 struct Ajuste {
     Campo campo;
     double valor;
@@ -108,10 +103,6 @@ class ErrorUso : public std::runtime_error {
 // Values are read strictly (the whole argument must be a decimal number) but
 // not range-checked: that is the model's business. Throws ErrorUso.
 Orden LeeOrden(const std::vector<std::string>& args);
-
-// The name of a field as a sheet axis takes it: its value option without the
-// dashes ("W", "revolutions", "rings").
-std::string NombreDeCampo(Campo c);
 
 // The command of that name ("render", "export", ...), if any.
 std::optional<Comando> ComandoDeNombre(const std::string& nombre);

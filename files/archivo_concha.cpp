@@ -141,11 +141,13 @@ const char* TipoDe(const Json& v) {
 }
 
 void CompruebaClaves(const Json& objeto, const std::string& camino, const auto& claves) {
-    for (const auto& [clave, valor] : objeto.items())
+    for (auto e = objeto.begin(); e != objeto.end(); ++e) {
+        const std::string& clave = e.key();
         if (std::none_of(std::begin(claves), std::end(claves),
                          [&](const char* c) { return clave == c; }))
             Falla((camino.empty() ? "" : camino + ".") + TextoVisible(clave, 80),
                   "unknown key; the keys are " + Lista(claves));
+    }
 }
 
 double Numero(const Json& v, const std::string& camino) {

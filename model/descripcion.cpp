@@ -28,6 +28,11 @@ Descripcion DescripcionDe(const Modelo& m, TipoModelo t) {
     return d;
 }
 
+std::string NombreDeCampo(Campo c) {
+    if (c == Campo::Anillos) return "rings";
+    return CamposDescripcion[std::size_t(c)].nombre;
+}
+
 const char* NombreDeMano(Mano m) {
     return m == Mano::Derecha ? "right" : "left";
 }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // Seen from the apex, a left-handed (sinistral) shell turns anticlockwise:
@@ -33,6 +34,15 @@ struct Descripcion {
     Seccion seccion;
     bool operator==(const Descripcion&) const = default;
 };
+
+// The values a front end sets one at a time, in the order of the parameter
+// file's lines. Anillos is rings per revolution, stored as PasoAngular =
+// 360 / n like the Rings/Rev. controls do.
+enum class Campo { D, W, T, S, Revoluciones, Resolucion, Anillos };
+
+// "D", "W", "T", "S", "revolutions", "resolution", "rings": as the value
+// options, a sheet's axes and a sweep's columns name them.
+std::string NombreDeCampo(Campo c);
 
 // A numeric value of a description, by the name its file gives it.
 struct CampoDescripcion {

@@ -8,6 +8,7 @@
 #include "mallas.h"
 #include "medidas_orden.h"
 #include "regenera.h"
+#include "retrato_trabajo.h"
 
 #include <cassert>
 
@@ -94,7 +95,7 @@ QImage ImagenDeOrden(const Orden& o) {
     auto m = std::make_unique<Modelo>();
     PreparaModelo(o, *m); // PintaConcha regenerates
     QByteArray png;
-    TraduceErrores(o.salida, [&] { png = PintaConcha(*m, o); });
+    png = PintaModelo(*m, o.modelo, RetratoDeOrden(o));
     // The picture is the file's, so it is read back as any PNG reader would.
     QImage imagen;
     imagen.loadFromData(png, "PNG");
