@@ -5,6 +5,7 @@
 // ---------------------------------------------------------------------------
 #include <pybind11/embed.h>
 
+#include "malla_trabajo.h"
 #include "nucleo.h"
 #include "suelo.h"
 
@@ -22,16 +23,16 @@ int main(int argc, char** argv) {
         "orientation"_a = py::make_tuple(30, 20, 10));
     const py::object malla = concha.attr("mesh");
     // What that call runs, given as the module gives it.
-    const ConchaPy mayor =
-        CreaConcha({"-W", "3", "-T", "2", "--revolutions", "10", "--rings", "150", "--resolution",
-                    "40", "--orientation", "30", "20", "10"},
-                   "");
-    const Orden orden = OrdenDe(mayor, "export", {}, "mesh.stl");
+    ValoresPy valores;
+    valores.W = 3, valores.T = 2, valores.revoluciones = 10, valores.anillos = 150;
+    valores.resolucion = 40;
+    valores.orientacion = {30, 20, 10};
+    const ConchaPy mayor = CreaConcha(valores, "");
 
     benchmark::RegisterBenchmark("BM_MallaCpp", [&](benchmark::State& st) {
         for (auto _ : st) {
             MallaTriangulos t;
-            MallaDeOrden(orden, t);
+            MallaDeConcha(mayor.descripcion, mayor.giro, FormatoMalla::Stl, {}, t);
             benchmark::DoNotOptimize(t.Posiciones.data());
         }
     })->Unit(benchmark::kMillisecond);

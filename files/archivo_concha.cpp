@@ -347,6 +347,7 @@ void GuardaDescripcion(const std::string& ruta, const Descripcion& d) {
     if (!perdido.empty())
         throw ErrorArchivo(
             "a .vel file holds only the native model's seven values: it would lose " + perdido +
-            "; save a .conch");
+                "; save a .conch",
+            ErrorArchivo::EnContenido);
     GuardaParametros(ruta, ParametrosDe(d));
 }

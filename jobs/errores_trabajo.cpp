@@ -18,6 +18,9 @@ void TraduceErrores(const std::string& salida, const std::function<void()>& hace
     try {
         hace();
     } catch (const ErrorArchivo& e) {
+        // What a file would say, not whether it can be written.
+        if (e.linea == ErrorArchivo::EnContenido)
+            throw ErrorEntrada(CitaRuta(salida) + ": " + e.what());
         throw ErrorArchivoEntrada(CitaRuta(salida) + ": " + SinLinea(e));
     } catch (const ErrorConcha& e) {
         throw ErrorEntrada(std::string("error: ") + e.what());

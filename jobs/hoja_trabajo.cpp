@@ -29,20 +29,8 @@ std::string NombreCelda(const OpcionesHoja& o, double x, double y) {
 
 // The cell's shell prepared in m; a failure names the cell's values.
 void PreparaCelda(const OpcionesHoja& o, double x, double y, Modelo& m) {
-    const std::string nombre = "cell " + NombreCelda(o, x, y);
-    Descripcion d = o.base;
-    PonCampo(d, o.columnas.campo, x);
-    PonCampo(d, o.filas.campo, y);
-    try {
-        CompruebaDescripcion(d);
-        PreparaConcha(d, o.giro, m);
-    } catch (const ErrorArchivo& e) {
-        throw ErrorEntrada(nombre + ": " + SinLinea(e));
-    } catch (const ErrorEntrada& e) {
-        std::string mensaje = e.what();
-        if (mensaje.starts_with("error: ")) mensaje.erase(0, 7);
-        throw ErrorEntrada(nombre + ": " + mensaje);
-    }
+    ::PreparaCelda(o.base, {{o.columnas.campo, x}, {o.filas.campo, y}}, o.giro,
+                   "cell " + NombreCelda(o, x, y), m);
 }
 
 // "D 0.001   S 1   revolutions 1   resolution 15   rings 18   orientation 0 0 0":

@@ -3,6 +3,7 @@
 // ---------------------------------------------------------------------------
 #include "prepara.h"
 
+#include "archivo_concha.h"
 #include "controles.h"
 #include "errores.h"
 #include "errores_trabajo.h"
@@ -38,6 +39,24 @@ void PreparaConcha(const Descripcion& d, const Giro& giro, Modelo& m) {
         throw ErrorEntrada(std::string("error: ") + e.what());
     }
     if (!CabeEnMalla(m)) throw ErrorCapacidad("error: " + TextoExcesoAnillos(m));
+}
+
+Descripcion PreparaCelda(const Descripcion& base, const std::vector<ValorCampo>& valores,
+                         const Giro& giro, const std::string& nombre, Modelo& m) {
+    Descripcion d = base;
+    for (const ValorCampo& v : valores)
+        PonCampo(d, v.campo, v.valor);
+    try {
+        CompruebaDescripcion(d);
+        PreparaConcha(d, giro, m);
+    } catch (const ErrorArchivo& e) {
+        throw ErrorEntrada(nombre + ": " + SinLinea(e));
+    } catch (const ErrorEntrada& e) {
+        std::string mensaje = e.what();
+        if (mensaje.starts_with("error: ")) mensaje.erase(0, 7);
+        throw ErrorEntrada(nombre + ": " + mensaje);
+    }
+    return d;
 }
 
 void PonCampo(Descripcion& d, Campo c, double valor) {

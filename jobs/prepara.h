@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The orientation of a picture: GiroX, GiroY, GiroZ in degrees.
 using Giro = std::array<float, 3>;
@@ -25,6 +26,16 @@ std::optional<std::string> FueraDeGiro(std::size_t eje, double grados);
 // ErrorEntrada "error: ..." (ErrorCapacidad for the limit), also for a hand
 // that the generators do not draw.
 void PreparaConcha(const Descripcion& d, const Giro& giro, Modelo& m);
+
+// base with each of valores set by PonCampo, checked as a file's values are
+// (CompruebaDescripcion) and prepared in m with giro: one cell of a sheet or
+// a sweep. Throws ErrorEntrada "NOMBRE: ..." for either's failure.
+struct ValorCampo {
+    Campo campo;
+    double valor;
+};
+Descripcion PreparaCelda(const Descripcion& base, const std::vector<ValorCampo>& valores,
+                         const Giro& giro, const std::string& nombre, Modelo& m);
 
 // A description after one value of it is set as a value option sets it: the
 // nearest single; for Campo::Anillos the angle step 360 / (the count as a

@@ -30,4 +30,5 @@ comprueba() {
 
 comprueba jobs cli python web
 comprueba web cli
+comprueba python cli
 exit $fallos
