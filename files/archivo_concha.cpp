@@ -76,10 +76,14 @@ class Camino {
     std::string Texto() const {
         std::string t;
         for (const Marco& m : marcos_) {
-            if (m.lista)
-                t += "[" + std::to_string(m.indice) + "]";
-            else if (!m.clave.empty())
-                t += (t.empty() ? "" : ".") + m.clave;
+            if (m.lista) {
+                t += '[';
+                t += std::to_string(m.indice);
+                t += ']';
+            } else if (!m.clave.empty()) {
+                if (!t.empty()) t += '.';
+                t += m.clave;
+            }
         }
         return TextoVisible(t, 80);
     }
@@ -161,7 +165,11 @@ std::string Cadena(const Json& v, const std::string& camino) {
 }
 
 std::string Cita(const std::string& t) {
-    return "\"" + TextoVisible(t, 40) + "\"";
+    // Appended, not summed: GCC 12 warns of a false overlap in "..." + string.
+    std::string c(1, '"');
+    c += TextoVisible(t, 40);
+    c += '"';
+    return c;
 }
 
 Seccion SeccionDe(const Json& v) {
