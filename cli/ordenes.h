@@ -1,6 +1,7 @@
 // ---------------------------------------------------------------------------
-// The commands of conchwright-cli: the window's load, regeneration, drawing,
-// save and export, run without a window.
+// The commands of conchwright-cli: the parsed command line translated once
+// into the jobs' values (a shell description and each job's options), and
+// the commands run over them.
 // ---------------------------------------------------------------------------
 #pragma once
 

@@ -4,7 +4,6 @@
 // ---------------------------------------------------------------------------
 #include "hoja_trabajo.h"
 
-#include "archivo_concha.h"
 #include "codifica.h"
 #include "errores_trabajo.h"
 #include "hilos.h"
