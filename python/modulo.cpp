@@ -59,8 +59,12 @@ void AseguraAplicacion() {
     new QGuiApplication(argc, argv);
 }
 
-std::string RutaDe(const Ruta& ruta) {
-    const std::string t = ruta.string();
+// A path as a str, bytes or os.PathLike, its length checked before it is
+// encoded or copied: a name of hundreds of megabytes is refused at once.
+std::string RutaDe(const py::object& ruta) {
+    const py::object texto = py::module_::import("os").attr("fspath")(ruta);
+    if (py::len(texto) >= PATH_MAX) CompruebaRuta(std::string(PATH_MAX, ' '), py::len(texto));
+    const std::string t = texto.cast<Ruta>().string();
     CompruebaRuta(t);
     return t;
 }
@@ -90,7 +94,7 @@ py::tuple Triangulos(const ConchaPy& c, const std::string& tipo, Numero grosor, 
                           Vista(t.Normales.data(), {v, 3}, dueno));
 }
 
-void Exporta(const ConchaPy& c, const Ruta& ruta, const std::string& tipo, Numero grosor,
+void Exporta(const ConchaPy& c, const py::object& ruta, const std::string& tipo, Numero grosor,
              Numero tamano, const Texto& pose, Numero detalle) {
     const std::string r = RutaDe(ruta);
     const FormatoMalla f = FormatoDeRutaPy(r);
@@ -98,7 +102,7 @@ void Exporta(const ConchaPy& c, const Ruta& ruta, const std::string& tipo, Numer
     SinCandado([&] { ExportaConcha(c.descripcion, c.giro, r, f, e); });
 }
 
-void Guarda(const ConchaPy& c, const Ruta& ruta) {
+void Guarda(const ConchaPy& c, const py::object& ruta) {
     const std::string r = RutaDe(ruta);
     SinCandado([&] { TraduceErrores(r, [&] { GuardaDescripcion(r, c.descripcion); }); });
 }
@@ -444,8 +448,8 @@ many rings).)";
           CONCHA_ARGUMENTOS)
         .def_static(
             "load",
-            [](const Ruta& ruta, Numero D, Numero W, Numero T, Numero S, Numero rev, Numero res,
-               Numero anillos, Angulos giro, Texto modelo) {
+            [](const py::object& ruta, Numero D, Numero W, Numero T, Numero S, Numero rev,
+               Numero res, Numero anillos, Angulos giro, Texto modelo) {
                 return DeValores(RutaDe(ruta), D, W, T, S, rev, res, anillos, giro, modelo);
             },
             py::arg("path"), CONCHA_ARGUMENTOS,

@@ -75,12 +75,12 @@ std::string TextoPy(double v) {
     return std::string(buf, r.ptr);
 }
 
-void CompruebaRuta(const std::string& ruta) {
+void CompruebaRuta(const std::string& ruta, std::size_t largo) {
     if (ruta.empty()) throw ErrorValorPy("path is empty");
-    // Checked before anything copies it: the system opens nothing longer.
-    if (ruta.size() >= PATH_MAX)
-        throw ErrorValorPy("path is " + std::to_string(ruta.size()) +
-                           " bytes long, longer than any path the system opens (" +
+    if (largo == 0) largo = ruta.size();
+    if (largo >= PATH_MAX)
+        throw ErrorValorPy("path is " + std::to_string(largo) +
+                           " characters long, longer than any path the system opens (" +
                            std::to_string(PATH_MAX - 1) + ")");
 }
 

@@ -49,8 +49,9 @@ struct ConchaPy {
 std::string TextoPy(double v);
 
 // A path the module will open or write: not empty, no longer than the system
-// takes. Throws ErrorValorPy "path is empty" or naming its length.
-void CompruebaRuta(const std::string& ruta);
+// takes. Throws ErrorValorPy "path is empty" or naming its length (largo, when
+// given, in place of ruta's).
+void CompruebaRuta(const std::string& ruta, std::size_t largo = 0);
 
 // The shell of the keywords, from archivo (a .vel or .conch) when it is not
 // empty, the keywords replacing its values, checked as every job needs it.

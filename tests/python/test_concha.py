@@ -248,7 +248,7 @@ MALOS = {
                           "memory; conchwright-cli sweep writes any number to a file", None),
     "an empty path": (lambda: conchwright.Shell.load(""), "path is empty", None),
     "a 200 MiB name": (lambda: conchwright.Shell.load("a" * (200 << 20)),
-                       f"path is {200 << 20} bytes long, longer than any path the system opens "
+                       f"path is {200 << 20} characters long, longer than any path the system opens "
                        "(4095)", None),
 }
 
