@@ -6,6 +6,7 @@
 #include "argumentos.h"
 #include "lote_prueba.h"
 #include "ordenes.h"
+#include "valores.h"
 
 #include <gtest/gtest.h>
 
@@ -143,4 +144,11 @@ TEST_F(ConchaEnOrdenes, ABadDescriptionIsOneLineAndWritesNothing) {
     std::string error;
     EXPECT_EQ(Corre({"measure", Ruta("ok.conch"), "-W", "0.5"}, &error), 1);
     EXPECT_EQ(error, "conchwright-cli: -W 0.5: 0.5 is outside W's range 1..10000\n");
+}
+
+// The description's names for its values are the value options' without dashes,
+// which the sheet's title and the sweep's columns show.
+TEST(NombreDeCampo, IsEachValueOptionsName) {
+    for (const OpcionValor& ov : OpcionesValor)
+        EXPECT_EQ(NombreDeCampo(ov.campo), SinGuiones(ov.nombre)) << ov.nombre;
 }
