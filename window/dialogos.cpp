@@ -6,6 +6,8 @@
 #include "decoracion.h"
 #include "texto.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -55,6 +57,45 @@ bool CarpetaQueRecordar(const QString& carpeta) {
 }
 
 namespace {
+// A list box of our dialogs, a class of its own so that the screen reader's
+// interface for it is ours (ListaConNombre), not Qt's.
+class ListaNombrada : public QComboBox {
+    Q_OBJECT
+  public:
+    using QComboBox::QComboBox;
+};
+
+// A list box as a screen reader meets it, named by its accessible name. On
+// Linux Qt names a list box by the entry it shows ("STL") and leaves the
+// label to a relation, which readers do not all follow.
+class ListaConNombre : public QAccessibleWidget {
+  public:
+    explicit ListaConNombre(QComboBox* lista) : QAccessibleWidget(lista, QAccessible::ComboBox) {}
+    QString text(QAccessible::Text t) const override {
+        const auto* lista = static_cast<const QComboBox*>(widget());
+        if (t == QAccessible::Name && !lista->accessibleName().isEmpty())
+            return lista->accessibleName();
+        if (t == QAccessible::Name || t == QAccessible::Value) return lista->currentText();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override {
+        return QStringList{showMenuAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& accion) override {
+        if (accion == showMenuAction() || accion == pressAction())
+            static_cast<QComboBox*>(widget())->showPopup();
+        else
+            QAccessibleWidget::doAction(accion);
+    }
+};
+
+// Only our list boxes; the rest keep Qt's.
+QAccessibleInterface* FabricaListas(const QString& clase, QObject* objeto) {
+    auto* lista =
+        clase == QLatin1String("ListaNombrada") ? qobject_cast<QComboBox*>(objeto) : nullptr;
+    return lista ? new ListaConNombre(lista) : nullptr;
+}
+
 // Names each field of a form by its label, as a screen reader would
 // otherwise name a list box by its current entry ("STL"): the label's text
 // without its access key or colon. The label names the field as its buddy too.
@@ -151,6 +192,13 @@ class CentraSobre : public QObject {
 };
 } // namespace
 
+DialogosQt::DialogosQt(QWidget* ventana) : ventana_(ventana) {
+    // Before any list box is made: the first change to one makes its
+    // interface, which is kept from then on.
+    static const bool listas = (QAccessible::installFactory(FabricaListas), true);
+    (void)listas;
+}
+
 Respuesta DialogosQt::Mensaje(const QString& texto, Botones botones, const QString& detalle) {
     QMessageBox caja(
         QMessageBox::NoIcon, QStringLiteral("Conchwright"), texto,
@@ -193,7 +241,7 @@ std::optional<Impresion> DialogosQt::PideImpresion(const Impresion& inicial) {
     QDialog dialogo(Ventana());
     dialogo.setObjectName(QStringLiteral("DialogoImpresion"));
     dialogo.setWindowTitle(QStringLiteral("Export for printing"));
-    auto* formato = new QComboBox(&dialogo);
+    auto* formato = new ListaNombrada(&dialogo);
     formato->setObjectName(QStringLiteral("Formato"));
     formato->addItems({QStringLiteral("STL"), QStringLiteral("3MF")});
     formato->setCurrentIndex(inicial.tresMf ? 1 : 0);
@@ -215,7 +263,7 @@ std::optional<Impresion> DialogosQt::PideImpresion(const Impresion& inicial) {
     tamano->setDecimals(1);
     tamano->setSuffix(QStringLiteral(" mm"));
     tamano->setValue(inicial.tamano);
-    auto* pose = new QComboBox(&dialogo);
+    auto* pose = new ListaNombrada(&dialogo);
     pose->setObjectName(QStringLiteral("Pose"));
     pose->addItems({QStringLiteral("Flat"), QStringLiteral("Upright")});
     pose->setCurrentIndex(inicial.tumbada ? 0 : 1);
@@ -251,7 +299,7 @@ std::optional<DibujoEnVista> DialogosQt::PideDibujoEnVista(const DibujoEnVista& 
     QDialog dialogo(Ventana());
     dialogo.setObjectName(QStringLiteral("DialogoVista"));
     dialogo.setWindowTitle(QStringLiteral("Save picture in a view"));
-    auto* vista = new QComboBox(&dialogo);
+    auto* vista = new ListaNombrada(&dialogo);
     vista->setObjectName(QStringLiteral("Vista"));
     vista->addItem(QStringLiteral("As shown"));
     for (VistaConcha v : Vistas) {
@@ -279,7 +327,7 @@ std::optional<DibujoEnVista> DialogosQt::PideDibujoEnVista(const DibujoEnVista& 
                          [g](int i) { g->setEnabled(i == Angulos); });
         angulos->addWidget(g);
     }
-    auto* estilo = new QComboBox(&dialogo);
+    auto* estilo = new ListaNombrada(&dialogo);
     estilo->setObjectName(QStringLiteral("Estilo"));
     estilo->addItems({QStringLiteral("Wire, as drawn"), QStringLiteral("Shaded")});
     estilo->setCurrentIndex(inicial.sombreado ? 1 : 0);
@@ -444,3 +492,5 @@ QString CausaArchivo(const QString& ruta, const std::exception& e) {
     if (!nombre.isEmpty()) nombre += QStringLiteral(": ");
     return QString::fromStdString(TextoVisible(nombre.toStdString() + causa, 300));
 }
+
+#include "dialogos.moc"

@@ -128,7 +128,7 @@ QString CausaArchivo(const QString& ruta, const std::exception& e);
 // The real boxes and dialogs, modal over `ventana`.
 class DialogosQt : public Dialogos {
   public:
-    explicit DialogosQt(QWidget* ventana) : ventana_(ventana) {}
+    explicit DialogosQt(QWidget* ventana);
     using Dialogos::Mensaje;
     Respuesta Mensaje(const QString& texto, Botones botones, const QString& detalle) override;
     std::optional<QString> PideArchivo(TipoDialogo tipo, const QString& titulo,
