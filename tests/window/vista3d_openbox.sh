@@ -4,7 +4,7 @@
 # and stays there when the main window is activated; a right-drag pans it and
 # opens no menu, a right click that does not move opens the menu; Escape
 # closes it, and it opens again where it was. The boxes have no minimise or
-# maximise button. Then, on a 1024 x 768 screen at a scale of 1.5, the
+# maximise button, and take the keyboard. Then, on a 1024 x 768 screen at a scale of 1.5, the
 # Measures box and the view lie within the screen.
 # Usage: vista3d_openbox.sh PROGRAM [FOLDER FOR THE SCREENSHOTS]
 set -euo pipefail
@@ -200,13 +200,27 @@ echo "view frame before closing: $antes; opened again: $despues"
 [ "$antes" = "$despues" ] || { echo "the view did not open again where it was"; exit 1; }
 encima "$vista" "$principal" || { echo "the view opened again below the main window"; exit 1; }
 
-# Shell > Measures: a box with a title and a close button only.
+# Shell > Measures and File > Load: boxes with a title and a close button
+# only, which take the keyboard as they open.
+activa() {
+  for _ in $(seq 50); do [ "$(xdotool getactivewindow 2>/dev/null || true)" = "$1" ] && return 0; sleep 0.1; done
+  echo "$2 did not take the keyboard"; exit 1
+}
 xdotool windowactivate --sync "$principal" key alt+s m
 medidas=$(espera_ventana '^Measures$')
 sleep 0.5
 sin_botones "$medidas" "the Measures box"
-xdotool windowactivate --sync "$medidas" key Escape
+activa "$medidas" "the Measures box"
+xdotool key Escape
 espera_cerrada "$medidas"
+xdotool windowactivate --sync "$principal" key ctrl+o
+abrir=$(espera_ventana '^Open...$')
+sleep 0.5
+sin_botones "$abrir" "the file dialog"
+activa "$abrir" "the file dialog"
+import -window root "$fotos/dialogo-abrir.png"
+xdotool key Escape
+espera_cerrada "$abrir"
 termina
 
 # 1024 x 768 at a scale of 1.5: the Measures box, its buttons and the view
