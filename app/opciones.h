@@ -10,9 +10,9 @@
 struct Opciones {
     enum class Accion { Ventana, Ayuda, Version, MalUso };
     Accion accion = Accion::Ventana;
-    std::optional<std::string> archivo; // the FILE.vel to load, as given
-    std::string problema;               // for MalUso: what is wrong, raw bytes
-    bool plataforma = false;            // Qt's -platform was given
+    std::optional<std::string> archivo;  // the FILE.vel to load, as given
+    std::string problema;                // for MalUso: what is wrong, raw bytes
+    bool plataforma = false;             // Qt's -platform was given
     std::optional<std::string> pantalla; // Qt's -display NAME, as given
 };
 

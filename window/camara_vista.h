@@ -24,9 +24,9 @@ inline constexpr double PixelesPorTecla = 16;
 
 struct EstadoCamara {
     VistaConcha vista = VistaConcha::Apertural;
-    double giro = 0;        // degrees about the coiling axis
-    double inclinacion = 0; // degrees about the picture's x axis
-    double zoom = 1;        // about the picture's centre
+    double giro = 0;           // degrees about the coiling axis
+    double inclinacion = 0;    // degrees about the picture's x axis
+    double zoom = 1;           // about the picture's centre
     double panX = 0, panY = 0; // pixels, after the zoom
     bool operator==(const EstadoCamara&) const = default;
 };

@@ -86,8 +86,10 @@ QMargins MarcoDe(const QWidget& ventana) {
 }
 
 QRect EncajaEn(const QRect& dentro, const QMargins& marco, const QRect& area) {
-    const int ancho = std::max(1, std::min(dentro.width(), area.width() - marco.left() - marco.right()));
-    const int alto = std::max(1, std::min(dentro.height(), area.height() - marco.top() - marco.bottom()));
+    const int ancho =
+        std::max(1, std::min(dentro.width(), area.width() - marco.left() - marco.right()));
+    const int alto =
+        std::max(1, std::min(dentro.height(), area.height() - marco.top() - marco.bottom()));
     const int x = std::max(area.left() + marco.left(),
                            std::min(dentro.x(), area.right() - marco.right() - ancho + 1));
     const int y = std::max(area.top() + marco.top(),

@@ -25,9 +25,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -50,8 +50,8 @@ bool CarpetaQueRecordar(const QString& carpeta) {
     const QFileInfo info(carpeta);
     QString real = info.canonicalFilePath();
     if (real.isEmpty()) real = QDir::cleanPath(info.absoluteFilePath());
-    for (const QLatin1String sistema : {QLatin1String("/proc"), QLatin1String("/sys"),
-                                        QLatin1String("/dev")})
+    for (const QLatin1String sistema :
+         {QLatin1String("/proc"), QLatin1String("/sys"), QLatin1String("/dev")})
         if (real == sistema || real.startsWith(sistema + QLatin1Char('/'))) return false;
     return true;
 }
@@ -395,8 +395,7 @@ void DialogosQt::MuestraMedidas(const QList<std::pair<QString, QString>>& filas,
         // the available area; the rows give up what it takes.
         // (Two pixels spare for a frame's rounding at a fractional scale.)
         const QMargins marco = Ventana() ? MarcoDe(*Ventana()) : QMargins();
-        const int cabe =
-            pantalla->availableGeometry().height() - marco.top() - marco.bottom() - 2;
+        const int cabe = pantalla->availableGeometry().height() - marco.top() - marco.bottom() - 2;
         const int sobra = dialogo.sizeHint().height() - cabe;
         if (sobra > 0) desliza->setMinimumHeight(std::max(todas.height() - sobra, 40));
         dialogo.setMaximumHeight(std::max(cabe, 80));

@@ -433,8 +433,8 @@ void Vista3D::GuardaDibujo(bool doble) {
         const QSize lado = imagen.size();
         auto pinta = [&](QPainter& p) { p.drawImage(QPoint(0, 0), imagen); };
         // A PNG of the frame's own pixels; SVG and PDF embed them.
-        const QByteArray bytes = tipo == Formato::Png ? CodificaPng(imagen)
-                                                      : CodificaFormato(tipo, false, lado, pinta);
+        const QByteArray bytes =
+            tipo == Formato::Png ? CodificaPng(imagen) : CodificaFormato(tipo, false, lado, pinta);
         EscribeSeguro(QFile::encodeName(ruta).toStdString(),
                       std::string_view(bytes.constData(), std::size_t(bytes.size())));
     } catch (const std::exception& e) {

@@ -108,8 +108,8 @@ TEST_F(AltaDensidad, TheViewPansByTheDevicePixelsCovered) {
     Vista3D* v = Abre();
     ASSERT_NE(v, nullptr);
     QTest::mousePress(v, Qt::RightButton, Qt::NoModifier, QPoint(40, 40));
-    QMouseEvent e(QEvent::MouseMove, QPointF(80, 60), v->mapToGlobal(QPointF(80, 60)),
-                  Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+    QMouseEvent e(QEvent::MouseMove, QPointF(80, 60), v->mapToGlobal(QPointF(80, 60)), Qt::NoButton,
+                  Qt::RightButton, Qt::NoModifier);
     QApplication::sendEvent(v, &e);
     QTest::mouseRelease(v, Qt::RightButton, Qt::NoModifier, QPoint(80, 60));
     EXPECT_DOUBLE_EQ(v->Camara().panX, 60);

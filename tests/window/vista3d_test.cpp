@@ -8,15 +8,15 @@
 #include "vista3d.h"
 
 #include <QAccessible>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QFileDialog>
-#include <QLineEdit>
-#include <QTimer>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <functional>
 
@@ -179,8 +179,9 @@ TEST_F(Vista, ARightDragPansAndOnlyAStillRightClickOpensTheMenu) {
     const QImage antes = Captura(v);
     const QString arrastre = MenuDurante([v] {
         QTest::mousePress(v, Qt::RightButton, Qt::NoModifier, QPoint(40, 40));
-        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(40, 40), v->mapToGlobal(QPoint(40, 40)));
-        QApplication::sendEvent(v, &menu); // as X11 sends it
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(40, 40),
+                               v->mapToGlobal(QPoint(40, 40)));
+        QApplication::sendEvent(v, &menu);            // as X11 sends it
         MueveCon(v, Qt::RightButton, QPoint(43, 41)); // not yet a drag
         MueveCon(v, Qt::RightButton, QPoint(80, 60));
         MueveCon(v, Qt::RightButton, QPoint(100, 70));
@@ -194,8 +195,9 @@ TEST_F(Vista, ARightDragPansAndOnlyAStillRightClickOpensTheMenu) {
     EXPECT_GT(PixelesDistintos(antes, Captura(v)), 500);
 
     const EstadoCamara movida = v->Camara();
-    EXPECT_EQ(MenuDurante([v] { QTest::mouseClick(v, Qt::RightButton, Qt::NoModifier, QPoint(50, 50)); }),
-              QStringLiteral("MenuVista"));
+    EXPECT_EQ(
+        MenuDurante([v] { QTest::mouseClick(v, Qt::RightButton, Qt::NoModifier, QPoint(50, 50)); }),
+        QStringLiteral("MenuVista"));
     EXPECT_EQ(v->Camara(), movida);
 }
 
@@ -269,8 +271,8 @@ TEST_F(Vista, ItsAccessibleNameAndDescriptionSayWhatItIsAndItsKeys) {
     ASSERT_NE(a, nullptr);
     EXPECT_TRUE(a->text(QAccessible::Name).contains(QStringLiteral("3D view")));
     const QString descripcion = a->text(QAccessible::Description);
-    for (const char* dice : {"Arrow keys", "Shift", "+ and -", "Home", "Shift+F10", "Escape",
-                             "Ctrl+W"})
+    for (const char* dice :
+         {"Arrow keys", "Shift", "+ and -", "Home", "Shift+F10", "Escape", "Ctrl+W"})
         EXPECT_TRUE(descripcion.contains(QString::fromUtf8(dice))) << dice;
 }
 
@@ -299,8 +301,8 @@ TEST_F(Vista, AWheelNotchZoomsByAQuarter) {
     Vista3D* v = Abre();
     ASSERT_NE(v, nullptr);
     auto Rueda = [v](int octavos) {
-        QWheelEvent e(QPointF(80, 80), v->mapToGlobal(QPointF(80, 80)), QPoint(), QPoint(0, octavos),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent e(QPointF(80, 80), v->mapToGlobal(QPointF(80, 80)), QPoint(),
+                      QPoint(0, octavos), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(v, &e);
     };
     Rueda(120);
