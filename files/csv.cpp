@@ -4,7 +4,7 @@
 // ---------------------------------------------------------------------------
 #include "csv.h"
 
-#include "descriptor.h"
+#include "lee_archivo.h"
 
 namespace {
 
@@ -161,11 +161,10 @@ std::vector<RegistroCsv> LeeCsv(std::string_view texto) {
 }
 
 std::vector<RegistroCsv> CargaCsv(const std::string& ruta) {
-    const std::string datos = CargaTexto(ruta, [](const std::string& d) {
-        if (d.size() > TamanoMaximoCsv)
-            throw ErrorArchivo("the file is larger than " + std::to_string(TamanoMaximoCsv >> 20) +
-                               " MiB");
-        return false;
-    });
+    const std::string datos =
+        LeeArchivo(ruta, TamanoMaximoCsv, [](std::string_view) { return false; });
+    if (datos.size() > TamanoMaximoCsv)
+        throw ErrorArchivo("the file is larger than " + std::to_string(TamanoMaximoCsv >> 20) +
+                           " MiB");
     return LeeCsv(datos);
 }

@@ -1,6 +1,6 @@
 // ---------------------------------------------------------------------------
-// Whole reads and writes on a file descriptor, and a file opened to be read
-// in full: the one loop over read() and write() that every file goes through.
+// Whole reads and writes on a file descriptor: the one loop over read() and
+// write() that every file goes through.
 // ---------------------------------------------------------------------------
 #pragma once
 
@@ -23,9 +23,3 @@ std::string LeeDescriptor(int fd, const Basta& basta = {});
 // waiting on a descriptor that is non-blocking (its flags belong to whoever
 // shares it). Throws ErrorArchivo "cannot write the file: REASON".
 void EscribeDescriptor(int fd, std::string_view datos);
-
-// The file at ruta read as LeeDescriptor does. A FIFO with no writer reads as
-// empty at once instead of hanging the program. Throws ErrorArchivo "cannot
-// open the file: REASON", "the name is that of a folder, not of a file", and
-// LeeDescriptor's.
-std::string CargaTexto(const std::string& ruta, const Basta& basta = {});

@@ -5,25 +5,21 @@
 #include "parametros.h"
 
 #include "controles.h"
-#include "descriptor.h"
 #include "escribe_seguro.h"
+#include "lee_archivo.h"
 #include "numeros.h"
 #include "texto.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
-#include <fcntl.h>
 #include <istream>
 #include <memory>
 #include <ostream>
 #include <sstream>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace {
 
@@ -230,14 +226,9 @@ void CompruebaParametros(const Parametros& p, TipoModelo t) {
 Parametros CargaParametros(const std::string& ruta) {
     // Only the first seven lines matter, so reading stops once they are in.
     constexpr std::size_t Tope = Lineas * (LargoMaximoLinea + 2);
-    int saltos = 0;
-    std::size_t contados = 0;
-    std::string datos = CargaTexto(ruta, [&](const std::string& d) {
-        for (; contados < d.size(); ++contados)
-            saltos += d[contados] == '\n';
-        return saltos >= Lineas || d.size() > Tope;
-    });
-    std::istringstream in(std::move(datos));
+    std::istringstream in(LeeArchivo(ruta, Tope, [](std::string_view leido) {
+        return std::count(leido.begin(), leido.end(), '\n') >= Lineas;
+    }));
     const Parametros p = LeeParametros(in);
     CompruebaParametros(p);
     return p;

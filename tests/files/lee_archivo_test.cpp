@@ -1,5 +1,5 @@
 // ---------------------------------------------------------------------------
-// CargaTexto under the readers of the parameter file and the CSV table: a
+// LeeArchivo under the readers of the parameter file and the CSV table: a
 // FIFO that no one writes reads as empty at once, where a blocking open would
 // wait for a writer for ever.
 // ---------------------------------------------------------------------------
@@ -16,7 +16,7 @@
 
 namespace {
 
-TEST(CargaTexto, AFifoWithoutAWriterDoesNotHangAReader) {
+TEST(LeeArchivo, AFifoWithoutAWriterDoesNotHangAReader) {
     const struct {
         const char* nombre;
         std::function<void(const std::string&)> lee;
