@@ -34,7 +34,7 @@ void FilaArgb(const QImage& imagen, int y, QRgb* fila);
 void PintaEn(QPaintDevice& d, const std::function<void(QPainter&)>& pinta, const char* error);
 
 // The image's own pixels as a PNG (CodificaPngRapido), converted and encoded
-// on up to `hilos` threads (0: every core). Throws ErrorDibujo for a null
+// on up to `hilos` threads (0: one a CPU). Throws ErrorDibujo for a null
 // image or when zlib fails.
 QByteArray CodificaPng(const QImage& imagen, int hilos = 0);
 
