@@ -58,12 +58,20 @@ void GeneraAnillo(Modelo& m, int i, int n, const Anillo& a, const Columna& cosTh
                          std::fabs(a.h) <= cota && std::fabs(a.r) * std::fabs(S) <= cota;
     if (!acotado) [[unlikely]]
         return AnilloComprobado(m, i, n, a, cosTheta, sinTheta);
-    double *X = m.MallaX.Anillo(i), *Y = m.MallaY.Anillo(i), *Z = m.MallaZ.Anillo(i);
+    // Held in locals and restrict pointers: the stores into the grids could
+    // otherwise alias the ring's values and the columns, which must then be
+    // read again at every point, and the loop would not be vectorised.
+    const double r = a.r, c = a.c, h = a.h, cosPhi = a.cosPhi, sinPhi = a.sinPhi;
+    const double* __restrict cT = cosTheta.data();
+    const double* __restrict sT = sinTheta.data();
+    double* __restrict X = m.MallaX.Anillo(i);
+    double* __restrict Y = m.MallaY.Anillo(i);
+    double* __restrict Z = m.MallaZ.Anillo(i);
     for (int j = 0; j < n; ++j) {
-        const double rho = cosTheta[j] * a.r + a.c;
-        X[j] = a.cosPhi * rho;
-        Y[j] = (sinTheta[j] * a.r) * S + a.h;
-        Z[j] = -(a.sinPhi * rho);
+        const double rho = cT[j] * r + c;
+        X[j] = cosPhi * rho;
+        Y[j] = (sT[j] * r) * S + h;
+        Z[j] = -(sinPhi * rho);
     }
 }
 
