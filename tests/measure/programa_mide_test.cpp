@@ -18,6 +18,7 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -165,6 +166,51 @@ TEST_F(Mide, ShortOfATurnHasNoCoilingAndSinglesReadAsTyped) {
     EXPECT_NE(json.salida.find("\"coiling\":null,"), std::string::npos) << json.salida;
     EXPECT_NE(json.salida.find("\"raup_D\":0.3,"), std::string::npos) << json.salida;
     EXPECT_NE(json.salida.find("\"raup_S\":1.7,"), std::string::npos) << json.salida;
+}
+
+TEST_F(Mide, HelpListsWhatEachCommandTakesWithUnitsAndBothModelsRanges) {
+    // --orientation turns the view: the pictures, meshes and batches take it.
+    for (const char* c : {"render", "export", "sheet", "batch", "measure", "sweep", "save"}) {
+        SCOPED_TRACE(c);
+        const Salida h = Ejecuta(std::string(c) + " --help");
+        ASSERT_EQ(h.codigo, 0) << h.error;
+        const std::string_view u(c);
+        const bool gira = u == "render" || u == "export" || u == "sheet" || u == "batch";
+        EXPECT_EQ(h.salida.find("--orientation X Y Z") != std::string::npos, gira);
+        for (const char* linea :
+             {"-D VALUE             gap growth, 0..1.5; raup 0..0.99\n",
+              "-W VALUE             whorl expansion rate, 1..10000; raup 1..1000000\n",
+              "-T VALUE             translation along the axis, 0..10; raup 0..100\n",
+              "-S VALUE             shape of the generating curve, 0..2; raup 0.05..20\n"})
+            EXPECT_NE(h.salida.find(linea), std::string::npos) << linea;
+        // A batch's shells come from its table's rows, not from a FILE.
+        EXPECT_EQ(h.salida.find("Without FILE") != std::string::npos, u != "batch");
+    }
+    // Each column with its unit, as it stands under --size.
+    const Salida h = Ejecuta("measure --help");
+    const struct {
+        const char* columna;
+        const char* unidad;
+    } unidades[] = {
+        {"tube_volume ", "[mm^3]"},    {"volume ", "[mm^3]"},         {"wall_volume ", "[mm^3]"},
+        {"area ", "[mm^2]"},           {"area_to_volume ", "[1/mm]"}, {"whorl_gap ", "[mm]"},
+        {"whorl_overlap ", "[1]"},     {"coiling ", "[1]"},           {"umbilicus ", "[mm]"},
+        {"height, diameter ", "[mm]"}, {"Dm, H, Wh, U ", "[mm]"},     {"U/Dm, H/Dm, Wh/Dm ", "[1]"},
+    };
+    for (const auto& u : unidades) {
+        const std::size_t en = h.salida.find(std::string("\n  ") + u.columna);
+        ASSERT_NE(en, std::string::npos) << u.columna;
+        const std::size_t fin = h.salida.find('\n', en + 1);
+        EXPECT_NE(h.salida.substr(en, fin - en).find(std::string(" ") + u.unidad + " "),
+                  std::string::npos)
+            << u.columna;
+    }
+    EXPECT_NE(h.salida.find("with it as an OBJ or glb export stands: y up, apex up"),
+              std::string::npos);
+    // The sweep's recipes use the D range that the README uses.
+    const Salida b = Ejecuta("sweep --help");
+    EXPECT_EQ(b.salida.find("--vary D 0 0.9 "), std::string::npos);
+    EXPECT_NE(b.salida.find("--vary D 0 0.99 "), std::string::npos);
 }
 
 struct Centro {
