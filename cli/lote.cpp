@@ -71,7 +71,7 @@ Columnas LeeCabecera(const RegistroCsv& cabecera, const std::string& donde) {
     return c;
 }
 
-// A plain file stem: letters, digits, -, _ and ., not starting with a dot,
+// A plain file stem: ASCII letters, digits, -, _ and ., not starting with a dot,
 // so that it names a file inside the folder and nothing else.
 bool EsNombreLlano(const std::string& n) {
     if (n.empty() || n.front() == '.') return false;
@@ -145,7 +145,7 @@ Fila FilaDe(const Orden& o, const Columnas& c, const RegistroCsv& r, const std::
     f.orden.entrada.clear(); // the values start from the start-up shell, not the table
     if (!EsNombreLlano(f.nombre))
         throw ErrorEntrada(donde + ": name: \"" + f.nombre +
-                           "\" is not a plain file name (letters, digits, -, _ and ., not "
+                           "\" is not a plain file name (ASCII letters, digits, -, _ and ., not "
                            "starting with .)");
     if (c.modelo >= 0 && !SinBlancos(r.campos[std::size_t(c.modelo)]).empty()) {
         const std::string t = SinBlancos(r.campos[std::size_t(c.modelo)]);
@@ -168,7 +168,8 @@ Fila CompruebaFila(const Orden& o, const Columnas& c, const RegistroCsv& r,
                    const std::string& donde, std::size_t campos, Modelo& m) {
     if (r.campos.size() != campos)
         throw ErrorEntrada(donde + ": " + std::to_string(r.campos.size()) +
-                           " fields where the header has " + std::to_string(campos));
+                           (r.campos.size() == 1 ? " field" : " fields") +
+                           " where the header has " + std::to_string(campos));
     try {
         Fila f = FilaDe(o, c, r, donde);
         PreparaNombrado(f.orden, donde, m);
@@ -199,7 +200,6 @@ std::string Extension(Formato f) {
     }
     return {};
 }
-
 
 // Every output of one checked row, each as its own command would write it.
 void EscribeFila(const Orden& o, Fila& f, Modelo& m, std::string* medidas) {

@@ -84,10 +84,12 @@ TEST(Lote, BadRowsAreNamedAndNothingIsWritten) {
         {"duplicate name", cabeza + "a,2,0.2\nb,3,0.1\na,4,0.1\n",
          "conchwright-cli: t.csv:4: name: \"a\" is also on line 2\n"},
         {"name with a slash", cabeza + "a,2,0.2\n\"x/y\",3,0.1\n",
-         "conchwright-cli: t.csv:3: name: \"x/y\" is not a plain file name (letters, digits, -, _ "
+         "conchwright-cli: t.csv:3: name: \"x/y\" is not a plain file name (ASCII letters, digits, "
+         "-, _ "
          "and ., not starting with .)\n"},
         {"hidden name", cabeza + ".a,2,0.2\n",
-         "conchwright-cli: t.csv:2: name: \".a\" is not a plain file name (letters, digits, -, _ "
+         "conchwright-cli: t.csv:2: name: \".a\" is not a plain file name (ASCII letters, digits, "
+         "-, _ "
          "and ., not starting with .)\n"},
         {"not a number", cabeza + "a,2x,0.2\n",
          "conchwright-cli: t.csv:2: W: no number in \"2x\"\n"},
@@ -97,6 +99,7 @@ TEST(Lote, BadRowsAreNamedAndNothingIsWritten) {
         {"orientation", "name,orientation_z\na,361\n",
          "conchwright-cli: t.csv:2: orientation_z: 361 is outside the orientation range 0..360\n"},
         {"fields", cabeza + "a,2\n", "conchwright-cli: t.csv:2: 2 fields where the header has 3\n"},
+        {"one field", cabeza + "a\n", "conchwright-cli: t.csv:2: 1 field where the header has 3\n"},
         {"unknown column", "name,X\na,1\n",
          "conchwright-cli: t.csv:1: unknown column \"X\"; the columns are name, D, W, T, S, "
          "revolutions, resolution, rings, model, view, orientation_x, orientation_y, "
@@ -164,7 +167,7 @@ TEST(Lote, KeepGoingDoesTheGoodRowsAndFailsAtTheEnd) {
     EXPECT_EQ(r.codigo, 1);
     EXPECT_EQ(r.error, "conchwright-cli: t.csv:3: W: 0.5 is outside 1..10000\n"
                        "conchwright-cli: t.csv:4: name: \"c/d\" is not a plain file name "
-                       "(letters, digits, -, _ and ., not starting with .)\n"
+                       "(ASCII letters, digits, -, _ and ., not starting with .)\n"
                        "conchwright-cli: t.csv:6: name: \"a\" is also on line 2\n");
     EXPECT_EQ(c.Nombres("out"), (std::set<std::string>{"a.obj", "e.obj"}));
     // The first a's shell, not the later one's.
