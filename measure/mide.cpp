@@ -95,7 +95,11 @@ struct PasoUnion {
             v[5] += S * m.p2 * std::sin(phi);
             const Seccion& s = secciones[a.disco];
             const auto f = [&](double th) { return std::array<double, 1>{Elemento(s, S, th)}; };
-            v[1] += Integra<1>(f, {a.t0, a.t1}, rel)[0];
+            // Relative to what such an arc of the section adds, not to its own
+            // value: by the axis the element falls to rounding noise, which
+            // no number of pieces brings within a part of itself.
+            const double piso = (a.t1 - a.t0) / Vuelta * s.r * (s.c + s.r) * std::max(1.0, S);
+            v[1] += Integra<1>(f, {a.t0, a.t1}, rel, 1, piso)[0];
         }
         if (S > 0) {
             ArcosDeUnion(dentro.data(), n, arcos);

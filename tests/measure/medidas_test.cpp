@@ -225,6 +225,30 @@ TEST(MideConcha, IntegralsKeepTheAccuracyAskedFor) {
     }
 }
 
+TEST(MideConcha, SectionsThatGrazeTheAxisReachTheAccuracy) {
+    // Flat shells of the program's own model whose sections pass within a
+    // hair of the axis: there the surface element falls to rounding noise,
+    // and the arcs beside it must still count as done. Each accuracy's area
+    // lies within that accuracy of the finest one's.
+    const Forma formas[] = {
+        {0.4354, 515, 0, 0.5265, 9, 64},
+        {0.3072, 514.4, 0, 1.933, 7, 80},
+        {0.1630, 1086, 0, 0.4954, 2, 328},
+        {0.0757, 454.4, 0, 0.418, 4, 355},
+    };
+    for (const Forma& f : formas) {
+        SCOPED_TRACE(f.W);
+        OpcionesMedida fina;
+        fina.Precision = 1e-12;
+        const double area = Mide(f, TipoModelo::Propio, fina).area;
+        for (double precision : {1e-3, 1e-6, 1e-9}) {
+            OpcionesMedida o;
+            o.Precision = precision;
+            EXPECT_LT(Rel(Mide(f, TipoModelo::Propio, o).area, area), precision);
+        }
+    }
+}
+
 TEST(MideConcha, TouchingIsAGapWithinTheAccuracyOfTheSectionsSize) {
     // Planispiral: the gap over the two radii's sum R = r (1 + 1 / W) is
     // k (W - 1) / (W + 1) - 1, so D follows from the gap wanted. Touching is
