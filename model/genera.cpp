@@ -45,12 +45,15 @@ void AnilloComprobado(Modelo& m, int i, int n, const Anillo& a, const Columna& c
 
 } // namespace
 
+namespace {
+
 // The same values in a plain loop the compiler vectorises, stored at once
 // when they are sure to be finite: the cosines and sines are at most 1, so
 // every value is bounded by |r| + |c|, |r S| + |h|. Otherwise the ring goes
-// through AnilloComprobado.
-void GeneraAnillo(Modelo& m, int i, int n, const Anillo& a, const Columna& cosTheta,
-                  const Columna& sinTheta) {
+// through AnilloComprobado. GeneraConcha's loop has it inlined, as a call
+// per ring costs it a tenth of its time.
+inline void AnilloEnLinea(Modelo& m, int i, int n, const Anillo& a, const Columna& cosTheta,
+                          const Columna& sinTheta) {
     assert(n >= 0 && n <= Malla::Puntos);
     const double S = m.S;
     constexpr double cota = 0x1p1000; // far from overflow after two sums
@@ -73,6 +76,13 @@ void GeneraAnillo(Modelo& m, int i, int n, const Anillo& a, const Columna& cosTh
         Y[j] = (sT[j] * r) * S + h;
         Z[j] = -(sinPhi * rho);
     }
+}
+
+} // namespace
+
+void GeneraAnillo(Modelo& m, int i, int n, const Anillo& a, const Columna& cosTheta,
+                  const Columna& sinTheta) {
+    AnilloEnLinea(m, i, n, a, cosTheta, sinTheta);
 }
 
 void GeneraConcha(Modelo& m) {
@@ -120,7 +130,7 @@ void GeneraConcha(Modelo& m) {
             Doble(anillo.cosPhi * rho);
             throw ErrorIndice("subscript out of range");
         }
-        GeneraAnillo(m, i, puntosEnMalla, anillo, cosTheta, sinTheta);
+        AnilloEnLinea(m, i, puntosEnMalla, anillo, cosTheta, sinTheta);
         if (puntos > Malla::Puntos) [[unlikely]]
             throw ErrorIndice("subscript out of range");
     }
