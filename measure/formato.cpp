@@ -35,34 +35,16 @@ constexpr std::size_t ColumnaRaupW = 17, ColumnaRaupS = 20;
 } // namespace
 
 std::array<std::string, ColumnasMedidas.size()> TextosDeMedidas(const Medidas& x) {
-    const std::array<double, ColumnasMedidas.size()> v{x.tube_volume,
-                                                       x.volume,
-                                                       x.wall_volume,
-                                                       x.area,
-                                                       x.area_to_volume,
-                                                       x.whorl_gap,
-                                                       x.whorl_overlap,
-                                                       0,
-                                                       x.umbilicus,
-                                                       x.aperture_area,
-                                                       x.aperture_width,
-                                                       x.aperture_height,
-                                                       x.height,
-                                                       x.diameter,
-                                                       x.centroid_x,
-                                                       x.centroid_y,
-                                                       x.centroid_z,
-                                                       x.raup_W,
-                                                       x.raup_D,
-                                                       x.raup_T,
-                                                       x.raup_S,
-                                                       x.Dm,
-                                                       x.H,
-                                                       x.Wh,
-                                                       x.U,
-                                                       x.U_Dm,
-                                                       x.H_Dm,
-                                                       x.Wh_Dm};
+    // clang-format off
+    const std::array<double, ColumnasMedidas.size()> v{
+        x.tube_volume,    x.volume,        x.wall_volume,    x.area,
+        x.area_to_volume, x.whorl_gap,     x.whorl_overlap,  0,
+        x.umbilicus,      x.aperture_area, x.aperture_width, x.aperture_height,
+        x.height,         x.diameter,      x.centroid_x,     x.centroid_y,
+        x.centroid_z,     x.raup_W,        x.raup_D,         x.raup_T,
+        x.raup_S,         x.Dm,            x.H,              x.Wh,
+        x.U,              x.U_Dm,          x.H_Dm,           x.Wh_Dm};
+    // clang-format on
     std::array<std::string, ColumnasMedidas.size()> t;
     for (std::size_t i = 0; i < v.size(); ++i) {
         const bool sencillo =

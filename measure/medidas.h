@@ -55,34 +55,15 @@ struct Medidas {
 };
 
 // The columns in order, as the CSV header and the JSON keys name them.
-inline constexpr std::array<const char*, 28> ColumnasMedidas{"tube_volume",
-                                                             "volume",
-                                                             "wall_volume",
-                                                             "area",
-                                                             "area_to_volume",
-                                                             "whorl_gap",
-                                                             "whorl_overlap",
-                                                             "coiling",
-                                                             "umbilicus",
-                                                             "aperture_area",
-                                                             "aperture_width",
-                                                             "aperture_height",
-                                                             "height",
-                                                             "diameter",
-                                                             "centroid_x",
-                                                             "centroid_y",
-                                                             "centroid_z",
-                                                             "raup_W",
-                                                             "raup_D",
-                                                             "raup_T",
-                                                             "raup_S",
-                                                             "Dm",
-                                                             "H",
-                                                             "Wh",
-                                                             "U",
-                                                             "U/Dm",
-                                                             "H/Dm",
-                                                             "Wh/Dm"};
+// clang-format off
+inline constexpr std::array<const char*, 28> ColumnasMedidas{
+    "tube_volume",    "volume",          "wall_volume", "area",      "area_to_volume",
+    "whorl_gap",      "whorl_overlap",   "coiling",     "umbilicus", "aperture_area",
+    "aperture_width", "aperture_height", "height",      "diameter",  "centroid_x",
+    "centroid_y",     "centroid_z",      "raup_W",      "raup_D",    "raup_T",
+    "raup_S",         "Dm",              "H",           "Wh",        "U",
+    "U/Dm",           "H/Dm",            "Wh/Dm"};
+// clang-format on
 
 // Measures the shell of D, W, T, S, Revoluciones, Resolucion and PasoAngular
 // in model t; reads nothing else (so Resolucion and the grids do not matter)
