@@ -86,7 +86,7 @@ const char* TextoDeEnrollamiento(Enrollamiento e);
 // or an infinity.
 std::array<std::string, ColumnasMedidas.size()> TextosDeMedidas(const Medidas& x);
 
-// "tube_volume,volume,...,raup_S" with no line end.
+// "tube_volume,volume,...,Wh/Dm" with no line end.
 std::string CabeceraCsv();
 // The values, comma-separated, with no line end.
 std::string FilaCsv(const Medidas& x);
