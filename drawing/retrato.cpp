@@ -28,11 +28,13 @@ void RegeneraEnVista(Modelo& m, TipoModelo t, std::optional<VistaConcha> v) {
 }
 
 ImagenRgba SombreaConcha(Modelo& m, OpcionesSombreado s, const Margen& margen,
-                         std::optional<VistaConcha> v, int lado) {
+                         std::optional<VistaConcha>, int lado) {
     MallaTriangulos malla;
     ConstruyeMalla(m, OpcionesMalla{}, malla);
+    // Every view centred on the shell itself, along the axis too: about the
+    // axis, a shell whose last whorl stands far out would fill a corner.
     s.margen = margen.Pixeles(lado);
-    s.centroEnEje = v == VistaConcha::Apical || v == VistaConcha::Umbilical;
+    s.centroEnEje = false;
     return PintaSombreado(m, malla, lado, s);
 }
 

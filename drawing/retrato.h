@@ -38,7 +38,7 @@ struct OpcionesRetrato {
     OpcionesDibujo dibujo;            // the wire style's
     OpcionesSombreado sombreado;      // the shaded style's; its margen is set from `margen`
     Margen margen;                    // the shaded style's framing
-    std::optional<VistaConcha> vista; // a view along the axis is framed about the axis
+    std::optional<VistaConcha> vista; // the view the shell was turned to
 };
 
 // RegeneraConcha with model t; with a view, the shell is then turned to it
@@ -47,7 +47,7 @@ struct OpcionesRetrato {
 void RegeneraEnVista(Modelo& m, TipoModelo t, std::optional<VistaConcha> v);
 
 // The lado x lado shaded picture of m's surface mesh, centred within
-// margen.Pixeles(lado), about the axis for a view along it.
+// margen.Pixeles(lado) in every view.
 // Precondition: RegeneraConcha ran on m. Throws ErrorDibujo, std::bad_alloc.
 ImagenRgba SombreaConcha(Modelo& m, OpcionesSombreado s, const Margen& margen,
                          std::optional<VistaConcha> v, int lado);

@@ -269,17 +269,24 @@ TEST_F(Dibujos, ShadedIsCentredWithinItsMarginAndMayBeTransparent) {
         QStringList args;
         int margen;
     } casos[] = {
-        {"the default, 3% of 400", {}, 12},
-        {"in pixels", {"--margin", "40"}, 40},
+        {"the default, 3% of 400", {"--orientation", "30", "0", "0"}, 12},
+        {"in pixels", {"--orientation", "30", "0", "0", "--margin", "40"}, 40},
         {"in percent, on a spire",
-         {"-W", "2", "-T", "3", "--revolutions", "4", "--margin", "10%"},
+         {"--orientation", "30", "0", "0", "-W", "2", "-T", "3", "--revolutions", "4", "--margin",
+          "10%"},
          40},
+        // Seen along the axis, the ear-shell's last whorl lies far to one side of it.
+        {"the ear-shell from the apex",
+         {"-W", "1000", "-T", "0.3", "--revolutions", "2", "--view", "apical"},
+         12},
+        {"the ear-shell from below",
+         {"-W", "1000", "-T", "0.3", "--revolutions", "2", "--view", "umbilical"},
+         12},
     };
     for (const auto& c : casos) {
-        const Salida s =
-            Ejecuta(QStringList{"render", "--style", "shaded", "--orientation", "30", "0", "0",
-                                "--size", "400", "--background", "none", "-o", Ruta("m.png")} +
-                    c.args);
+        const Salida s = Ejecuta(QStringList{"render", "--style", "shaded", "--size", "400",
+                                             "--background", "none", "-o", Ruta("m.png")} +
+                                 c.args);
         ASSERT_EQ(s.codigo, 0) << s.error;
         const QImage img(Ruta("m.png"), "PNG");
         ASSERT_TRUE(img.hasAlphaChannel()) << c.nombre;
