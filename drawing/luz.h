@@ -16,10 +16,20 @@ inline constexpr double Clave = 0.6, Relleno = 0.25;
 inline constexpr double Cielo = 0.38, Tierra = 0.22;
 inline constexpr double Interior = 0.6; // the inner side takes this share of the light
 
+// Where the lights' sum (up to about 1.07) starts to be rolled off below 1.
+inline constexpr double Rodilla = 0.85;
+
+// The sum of the lights l, as shown: l up to Rodilla, then a curve that
+// leaves it with the same slope and nears 1 without reaching it,
+// Rodilla + (1 - Rodilla) (1 - exp(-(l - Rodilla) / (1 - Rodilla))), so that
+// a highlight keeps its shape instead of a flat patch of the full colour.
+// Never throws.
+double Tono(double l);
+
 // The share of the colour shown by a surface whose unit normal (nx, ny, nz)
-// is turned towards the viewer's side of it: Clave * max(0, n . key) +
-// Relleno * max(0, n . fill) + Tierra + (Cielo - Tierra) * (1 - ny) / 2, at
-// most 1. Never throws.
+// is turned towards the viewer's side of it: Tono of Clave * max(0, n . key)
+// + Relleno * max(0, n . fill) + Tierra + (Cielo - Tierra) * (1 - ny) / 2,
+// below 1. Never throws.
 double LuzVista(double nx, double ny, double nz);
 
 // The share for the outward unit normal of the shell's surface: the outer

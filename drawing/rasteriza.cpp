@@ -198,7 +198,10 @@ float LuzVistaSencilla(float nx, float ny, float nz) {
     const float relleno =
         std::max(0.0f, nx * float(RellenoX) + ny * float(RellenoY) + nz * float(RellenoZ));
     const float cielo = float(Tierra) + float((Cielo - Tierra) / 2) * (1 - ny);
-    return std::min(1.0f, float(Clave) * clave + float(Relleno) * relleno + cielo);
+    const float l = float(Clave) * clave + float(Relleno) * relleno + cielo;
+    if (!(l > float(Rodilla))) return l;
+    return float(Rodilla) +
+           float(1 - Rodilla) * -std::expm1((float(Rodilla) - l) * float(1 / (1 - Rodilla)));
 }
 
 float LuzSuave(const Triangulo& t, float x, float y) {

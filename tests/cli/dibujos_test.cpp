@@ -300,6 +300,39 @@ TEST_F(Dibujos, ShadedIsCentredWithinItsMarginAndMayBeTransparent) {
     }
 }
 
+// Where the lights sum past the full colour, the highlight keeps its shape:
+// no pixel wholly on the shell shows the shell's colour at full strength in
+// any channel, for the shells that catch the key light most squarely.
+TEST_F(Dibujos, HighlightsAreRolledOffNotClipped) {
+    const struct {
+        const char* color;
+        int rgb[3];
+    } colores[] = {{"ivory", {255, 255, 240}}, {"#c08040", {0xC0, 0x80, 0x40}}};
+    for (const char* concha : {"snail", "whelk", "nautilus"})
+        for (const auto& c : colores) {
+            const QString entrada = QStringLiteral(CARPETA_EJEMPLOS "/%1.vel").arg(concha);
+            const Salida s = Ejecuta({"render", entrada, "--style", "shaded", "--size", "300",
+                                      "--color", c.color, "--background", "none", "-o",
+                                      Ruta("h.png")});
+            ASSERT_EQ(s.codigo, 0) << s.error;
+            const QImage img = QImage(Ruta("h.png"), "PNG").convertToFormat(QImage::Format_ARGB32);
+            int cubiertos = 0, llenos = 0, brillo = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    const QRgb p = img.pixel(x, y);
+                    if (qAlpha(p) != 255) continue;
+                    ++cubiertos;
+                    const int v[3] = {qRed(p), qGreen(p), qBlue(p)};
+                    brillo = std::max(brillo, v[0]);
+                    llenos += v[0] >= c.rgb[0] || v[1] >= c.rgb[1] || v[2] >= c.rgb[2];
+                }
+            ASSERT_GT(cubiertos, 10000) << concha << " in " << c.color;
+            EXPECT_EQ(llenos, 0) << concha << " in " << c.color << ": of " << cubiertos;
+            // Still bright: the roll-off starts high.
+            EXPECT_GT(brillo, 0.9 * c.rgb[0]) << concha << " in " << c.color;
+        }
+}
+
 // The mean difference of two pictures' colour channels, out of 255, over
 // blocks of 4 x 4 pixels: the other programs smooth a line's edges their own
 // way, which the blocks average out.

@@ -24,26 +24,44 @@ int Rojo(const ImagenRgba& img, int x, int y) {
 }
 
 // Figures worked out by hand from the key (0.6 towards (-0.4, -0.5, -0.768)),
-// the fill (0.25 towards (0.7, -0.2, -0.686)) and the sky 0.38 / ground 0.22.
+// the fill (0.25 towards (0.7, -0.2, -0.686)) and the sky 0.38 / ground 0.22,
+// then rolled off above 0.85: 0.85 + 0.15 (1 - exp(-(l - 0.85) / 0.15)).
 TEST(Luz, KeyFillAndHemisphere) {
+    const auto tono = [](double l) {
+        return l <= 0.85 ? l : 0.85 + 0.15 * (1 - std::exp(-(l - 0.85) / 0.15));
+    };
     const double s = 1 / std::sqrt(1.36);
     const struct {
         const char* nombre;
-        double nx, ny, nz, luz;
+        double nx, ny, nz, suma;
     } casos[] = {
         {"facing the viewer", 0, 0, -1, 0.9322601098821425},
-        {"facing the key light: clamped", -0.4, -0.5, -0.7681145747868608, 1},
+        // 0.6 + 0.25 (key . fill = 0.34659282) + 0.22 + 0.08 * 1.5
+        {"facing the key light: rolled off", -0.4, -0.5, -0.7681145747868608,
+         1.0266482054568158},
         {"facing the ground, edge-on", 0, 1, 0, 0.22},
         {"facing down and right", 0.6, 0.8, 0, 0.301},
         {"tilted down", 0, 0.6 * s, -s, 0.6209253966003369},
     };
     for (const auto& c : casos) {
-        EXPECT_NEAR(LuzVista(c.nx, c.ny, c.nz), c.luz, 1e-12) << c.nombre;
-        EXPECT_NEAR(Luz(c.nx, c.ny, c.nz), c.luz, 1e-12) << c.nombre << ": outer side";
+        const double luz = tono(c.suma);
+        EXPECT_NEAR(LuzVista(c.nx, c.ny, c.nz), luz, 1e-9) << c.nombre;
+        EXPECT_NEAR(Luz(c.nx, c.ny, c.nz), luz, 1e-9) << c.nombre << ": outer side";
         if (c.nz != 0) {
-            EXPECT_NEAR(Luz(-c.nx, -c.ny, -c.nz), 0.6 * c.luz, 1e-12) << c.nombre << ": inner side";
+            EXPECT_NEAR(Luz(-c.nx, -c.ny, -c.nz), 0.6 * luz, 1e-9) << c.nombre << ": inner side";
         }
     }
+    // No normal reaches the full colour: the brightest, about 1.067 (the
+    // lights' weighted sum 0.767 in length, plus 0.3), shows 0.965.
+    double brillo = 0;
+    for (int a = 0; a < 360; a += 2)
+        for (int b = -90; b <= 90; b += 2) {
+            const double t = a * M_PI / 180, p = b * M_PI / 180;
+            brillo = std::max(
+                brillo, LuzVista(std::cos(t) * std::cos(p), std::sin(t) * std::cos(p), std::sin(p)));
+        }
+    EXPECT_GT(brillo, 0.96);
+    EXPECT_LT(brillo, 0.966);
     // No normal that faces the viewer gets less than a fifth.
     for (int a = 0; a < 360; a += 5)
         for (int b = 0; b <= 90; b += 5) {
@@ -82,9 +100,10 @@ TEST(Rasteriza, TheNearerSampleWinsWhereAMeanDepthSortFails) {
             o.color = 0xFFFFFF;
             o.plano = plano;
             const ImagenRgba img = Rasteriza(e, 100, 100, o);
-            // B's light 0.62092539..., A's 0.93559006..., of 255.
+            // B's light 0.62092539..., A's 0.93559006... rolled off to
+            // 0.85 + 0.15 (1 - exp(-0.0855901 / 0.15)), of 255.
             EXPECT_NEAR(Rojo(img, 50, 47), 158.34, 0.6) << "B, in front";
-            EXPECT_NEAR(Rojo(img, 35, 50), 238.58, 0.6) << "A, alone";
+            EXPECT_NEAR(Rojo(img, 35, 50), 233.38, 0.6) << "A, alone";
             EXPECT_EQ(Rojo(img, 10, 50), 0) << "background";
         }
     }
