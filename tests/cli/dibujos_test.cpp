@@ -311,9 +311,9 @@ TEST_F(Dibujos, HighlightsAreRolledOffNotClipped) {
     for (const char* concha : {"snail", "whelk", "nautilus"})
         for (const auto& c : colores) {
             const QString entrada = QStringLiteral(CARPETA_EJEMPLOS "/%1.vel").arg(concha);
-            const Salida s = Ejecuta({"render", entrada, "--style", "shaded", "--size", "300",
-                                      "--color", c.color, "--background", "none", "-o",
-                                      Ruta("h.png")});
+            const Salida s =
+                Ejecuta({"render", entrada, "--style", "shaded", "--size", "300", "--color",
+                         c.color, "--background", "none", "-o", Ruta("h.png")});
             ASSERT_EQ(s.codigo, 0) << s.error;
             const QImage img = QImage(Ruta("h.png"), "PNG").convertToFormat(QImage::Format_ARGB32);
             int cubiertos = 0, llenos = 0, brillo = 0;

@@ -1,0 +1,32 @@
+// ---------------------------------------------------------------------------
+// LuzVistaSencilla and LuzSuave.
+// ---------------------------------------------------------------------------
+#include "luz_sencilla.h"
+
+#include "luz.h"
+
+#include <algorithm>
+#include <cmath>
+
+float LuzVistaSencilla(float nx, float ny, float nz) {
+    const float clave = std::max(0.0f, nx * float(LuzX) + ny * float(LuzY) + nz * float(LuzZ));
+    const float relleno =
+        std::max(0.0f, nx * float(RellenoX) + ny * float(RellenoY) + nz * float(RellenoZ));
+    const float cielo = float(Tierra) + float((Cielo - Tierra) / 2) * (1 - ny);
+    const float l = float(Clave) * clave + float(Relleno) * relleno + cielo;
+    if (!(l > float(Rodilla))) return l;
+    return float(Rodilla) +
+           float(1 - Rodilla) * -std::expm1((float(Rodilla) - l) * float(1 / (1 - Rodilla)));
+}
+
+float LuzSuave(const Triangulo& t, float x, float y) {
+    const float dx = x - t.ox, dy = y - t.oy;
+    float n[3];
+    for (int c = 0; c < 3; ++c)
+        n[c] = t.n[c][0] + t.n[c][1] * dx + t.n[c][2] * dy;
+    const float l2 = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
+    if (!(l2 > 0)) return t.luzPlana;
+    const float s = (t.interior ? -1 : 1) / std::sqrt(l2);
+    const float luz = LuzVistaSencilla(n[0] * s, n[1] * s, n[2] * s);
+    return t.interior ? float(Interior) * luz : luz;
+}
