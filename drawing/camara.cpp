@@ -1,10 +1,11 @@
 // ---------------------------------------------------------------------------
-// EscenaDeMalla, CajaDeEscena and Encuadra.
+// EscenaDeMalla, CajaDeEscena, AreaDeEscena and Encuadra.
 // ---------------------------------------------------------------------------
 #include "camara.h"
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 EscenaPantalla EscenaDeMalla(const MallaTriangulos& malla, const Camara& c) {
     EscenaPantalla e;
@@ -36,6 +37,19 @@ CajaPantalla CajaDeEscena(const EscenaPantalla& e) {
         c.y0 = std::min(c.y0, double(v.y)), c.y1 = std::max(c.y1, double(v.y));
     }
     return e.indices.empty() ? CajaPantalla{} : c;
+}
+
+double AreaDeEscena(const EscenaPantalla& e) {
+    double area = 0;
+    for (std::size_t t = 0; t + 2 < e.indices.size(); t += 3) {
+        const VerticePantalla& a = e.vertices[e.indices[t]];
+        const VerticePantalla& b = e.vertices[e.indices[t + 1]];
+        const VerticePantalla& c = e.vertices[e.indices[t + 2]];
+        const double doble =
+            (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x);
+        if (std::isfinite(doble)) area += std::fabs(doble) / 2;
+    }
+    return area;
 }
 
 void Encuadra(EscenaPantalla& e, int ancho, int alto, double margen,

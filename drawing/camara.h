@@ -31,6 +31,11 @@ struct CajaPantalla {
 };
 CajaPantalla CajaDeEscena(const EscenaPantalla& e);
 
+// The summed area of the scene's triangles as seen, in square pixels (each
+// counted once, whichever way it turns); those with a corner that is not
+// finite count 0. Never throws.
+double AreaDeEscena(const EscenaPantalla& e);
+
 // Scales the scene about its box's centre (depth too, so the light stays) and
 // moves that centre to the picture's, so that the larger side of the box
 // fills the ancho x alto picture but for `margen` pixels on every side. With

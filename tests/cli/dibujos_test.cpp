@@ -300,6 +300,22 @@ TEST_F(Dibujos, ShadedIsCentredWithinItsMarginAndMayBeTransparent) {
     }
 }
 
+// A flat generating curve (S 0) makes the tube a flat ribbon, which the
+// start-up view sees edge-on: a picture of nothing but the background is
+// refused in one line, and no file is left; turned, the ribbon draws.
+TEST_F(Dibujos, AShellThatCoversNoPixelIsRefused) {
+    const QStringList base = {"render", "--style", "shaded",        "-S", "0", "--size",
+                              "100",    "-o",      Ruta("nada.png")};
+    const Salida s = Ejecuta(base);
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_EQ(s.error, "conchwright-cli: the shaded picture would be empty: the shell's surface "
+                       "covers no pixel (its tube shrinks to a curve, or it is seen edge-on)\n");
+    EXPECT_FALSE(QFile::exists(Ruta("nada.png")));
+    const Salida t = Ejecuta(base + QStringList{"--orientation", "30", "0", "0"});
+    EXPECT_EQ(t.codigo, 0) << t.error;
+    EXPECT_TRUE(QFile::exists(Ruta("nada.png")));
+}
+
 // Where the lights sum past the full colour, the highlight keeps its shape:
 // no pixel wholly on the shell shows the shell's colour at full strength in
 // any channel, for the shells that catch the key light most squarely.
