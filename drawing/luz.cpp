@@ -4,11 +4,11 @@
 #include "luz.h"
 
 #include <algorithm>
-#include <cmath>
 
 double Tono(double l) {
     if (!(l > Rodilla)) return l;
-    return Rodilla + (1 - Rodilla) * -std::expm1(-(l - Rodilla) / (1 - Rodilla));
+    if (!(l < Tope)) return 1;
+    return l - (l - Rodilla) * (l - Rodilla) / (2 * (Tope - Rodilla));
 }
 
 double LuzVista(double nx, double ny, double nz) {

@@ -16,14 +16,14 @@ inline constexpr double Clave = 0.6, Relleno = 0.25;
 inline constexpr double Cielo = 0.38, Tierra = 0.22;
 inline constexpr double Interior = 0.6; // the inner side takes this share of the light
 
-// Where the lights' sum (up to about 1.07) starts to be rolled off below 1.
-inline constexpr double Rodilla = 0.85;
+// The lights' sum (up to about 1.07) is shown as it is up to Rodilla, then
+// rolled off to reach 1 at Tope, which no normal's sum reaches.
+inline constexpr double Rodilla = 0.85, Tope = 1.15;
 
-// The sum of the lights l, as shown: l up to Rodilla, then a curve that
-// leaves it with the same slope and nears 1 without reaching it,
-// Rodilla + (1 - Rodilla) (1 - exp(-(l - Rodilla) / (1 - Rodilla))), so that
-// a highlight keeps its shape instead of a flat patch of the full colour.
-// Never throws.
+// The sum of the lights l, as shown: l up to Rodilla, then
+// l - (l - Rodilla)^2 / (2 (Tope - Rodilla)), which leaves it with the same
+// slope and comes to 1 with none at Tope; 1 beyond. So a highlight keeps its
+// shape instead of a flat patch of the full colour. Never throws.
 double Tono(double l);
 
 // The share of the colour shown by a surface whose unit normal (nx, ny, nz)

@@ -25,11 +25,9 @@ int Rojo(const ImagenRgba& img, int x, int y) {
 
 // Figures worked out by hand from the key (0.6 towards (-0.4, -0.5, -0.768)),
 // the fill (0.25 towards (0.7, -0.2, -0.686)) and the sky 0.38 / ground 0.22,
-// then rolled off above 0.85: 0.85 + 0.15 (1 - exp(-(l - 0.85) / 0.15)).
+// then rolled off above 0.85 to reach 1 at 1.15: l - (l - 0.85)^2 / 0.6.
 TEST(Luz, KeyFillAndHemisphere) {
-    const auto tono = [](double l) {
-        return l <= 0.85 ? l : 0.85 + 0.15 * (1 - std::exp(-(l - 0.85) / 0.15));
-    };
+    const auto tono = [](double l) { return l <= 0.85 ? l : l - (l - 0.85) * (l - 0.85) / 0.6; };
     const double s = 1 / std::sqrt(1.36);
     const struct {
         const char* nombre;
@@ -50,8 +48,8 @@ TEST(Luz, KeyFillAndHemisphere) {
             EXPECT_NEAR(Luz(-c.nx, -c.ny, -c.nz), 0.6 * luz, 1e-9) << c.nombre << ": inner side";
         }
     }
-    // No normal reaches the full colour: the brightest, about 1.067 (the
-    // lights' weighted sum 0.767 in length, plus 0.3), shows 0.965.
+    // No normal reaches the full colour: the brightest, about 1.0674 (the
+    // lights' weighted sum 0.7674 in length, plus 0.3), shows 0.9886.
     double brillo = 0;
     for (int a = 0; a < 360; a += 2)
         for (int b = -90; b <= 90; b += 2) {
@@ -59,8 +57,8 @@ TEST(Luz, KeyFillAndHemisphere) {
             brillo = std::max(brillo, LuzVista(std::cos(t) * std::cos(p), std::sin(t) * std::cos(p),
                                                std::sin(p)));
         }
-    EXPECT_GT(brillo, 0.96);
-    EXPECT_LT(brillo, 0.966);
+    EXPECT_GT(brillo, 0.985);
+    EXPECT_LT(brillo, 0.9887);
     // No normal that faces the viewer gets less than a fifth.
     for (int a = 0; a < 360; a += 5)
         for (int b = 0; b <= 90; b += 5) {
@@ -100,9 +98,9 @@ TEST(Rasteriza, TheNearerSampleWinsWhereAMeanDepthSortFails) {
             o.plano = plano;
             const ImagenRgba img = Rasteriza(e, 100, 100, o);
             // B's light 0.62092539..., A's 0.93559006... rolled off to
-            // 0.85 + 0.15 (1 - exp(-0.0855901 / 0.15)), of 255.
+            // 0.93559006 - 0.08559006^2 / 0.6, of 255.
             EXPECT_NEAR(Rojo(img, 50, 47), 158.34, 0.6) << "B, in front";
-            EXPECT_NEAR(Rojo(img, 35, 50), 233.38, 0.6) << "A, alone";
+            EXPECT_NEAR(Rojo(img, 35, 50), 235.46, 0.6) << "A, alone";
             EXPECT_EQ(Rojo(img, 10, 50), 0) << "background";
         }
     }
