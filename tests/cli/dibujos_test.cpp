@@ -13,6 +13,10 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
 #include <string>
 
 namespace {
@@ -108,6 +112,73 @@ TEST_F(Dibujos, ASheetHasACellForEveryPairAndItsLabelsOutsideThem) {
         EXPECT_EQ(sueltos, 0) << c.nombre << ": ink outside every cell and label";
         for (std::size_t r = 0; r < tinta.size(); ++r)
             EXPECT_GT(tinta[r], 5) << c.nombre << ": label " << r << " is empty";
+    }
+}
+
+// WCAG's relative luminance of an sRGB colour.
+double Luminancia(QRgb c) {
+    const auto lineal = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lineal(qRed(c)) + 0.7152 * lineal(qGreen(c)) + 0.0722 * lineal(qBlue(c));
+}
+
+// The labels' colour: on no background a grey that reads on a white page and
+// on a black slide (WCAG's 4.5 : 1 against both), else what --label-color
+// says. Read where the title's letters are solid: opaque pixels of its box.
+TEST_F(Dibujos, LabelsReadOnAnyPageOrTakeTheirColour) {
+    const struct {
+        const char* nombre;
+        QStringList args;
+        std::optional<QRgb> color; // empty: any that reads on white and black
+    } casos[] = {
+        {"no background", {"--background", "none"}, std::nullopt},
+        {"no background, white labels",
+         {"--background", "none", "--label-color", "white"},
+         qRgb(255, 255, 255)},
+        {"on white, red labels",
+         {"--background", "white", "--label-color", "#ff0000"},
+         qRgb(255, 0, 0)},
+        {"wire, on black, by name",
+         {"--style", "wire", "--label-color", "gold"},
+         qRgb(255, 215, 0)},
+    };
+    const char* titulo =
+        "D 0.001   W 1   revolutions 1   resolution 15   rings 18   orientation 0 0 0";
+    for (const auto& c : casos) {
+        QStringList args = QString("sheet --across T 0 1 2 --down S 1 1 1 --cell 64").split(u' ');
+        args += QStringList{"-o", Ruta("r.png")};
+        if (!c.args.contains("--style")) args += QStringList{"--style", "shaded"};
+        const Salida s = Ejecuta(args + c.args);
+        ASSERT_EQ(s.codigo, 0) << c.nombre << ": " << s.error;
+        const QImage img = QImage(Ruta("r.png"), "PNG").convertToFormat(QImage::Format_ARGB32);
+        EjeHoja x{"x", {"v", "v"}}, y{"y", {"v"}};
+        const Caja t =
+            DisponHoja(x, y, titulo, 64, AnchoTexto(titulo, LetraTitulo)).rotulos[0].caja;
+        std::map<QRgb, int> tintas;
+        for (int py = int(t.y); py < int(t.y + t.alto); ++py)
+            for (int px = int(t.x); px < int(t.x + t.ancho); ++px) {
+                const QRgb p = img.pixel(px, py);
+                const bool fondo = c.args.contains("none") ? qAlpha(p) == 0
+                                   : c.args.contains("white") && !c.args.contains("none")
+                                       ? p == qRgb(255, 255, 255)
+                                       : p == qRgb(0, 0, 0);
+                if (!fondo && qAlpha(p) == 255) ++tintas[p & 0xFFFFFF];
+            }
+        ASSERT_FALSE(tintas.empty()) << c.nombre;
+        // The solid ink: the commonest colour of the letters.
+        const QRgb tinta =
+            0xFF000000 | std::max_element(tintas.begin(), tintas.end(), [](auto& a, auto& b) {
+                             return a.second < b.second;
+                         })->first;
+        if (c.color) {
+            EXPECT_EQ(tinta, *c.color) << c.nombre;
+            continue;
+        }
+        const double l = Luminancia(tinta);
+        EXPECT_GE(1.05 / (l + 0.05), 4.5) << c.nombre << ": against white";
+        EXPECT_GE((l + 0.05) / 0.05, 4.5) << c.nombre << ": against black";
     }
 }
 
