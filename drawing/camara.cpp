@@ -52,13 +52,11 @@ double AreaDeEscena(const EscenaPantalla& e) {
     return area;
 }
 
-void Encuadra(EscenaPantalla& e, int ancho, int alto, double margen,
-              const std::optional<std::array<double, 2>>& centro) {
+void Encuadra(EscenaPantalla& e, int ancho, int alto, double margen) {
     assert(2 * margen < std::min(ancho, alto));
     const CajaPantalla c = CajaDeEscena(e);
     if (c.Vacia()) return;
-    const double cx = centro ? (*centro)[0] : (c.x0 + c.x1) / 2;
-    const double cy = centro ? (*centro)[1] : (c.y0 + c.y1) / 2;
+    const double cx = (c.x0 + c.x1) / 2, cy = (c.y0 + c.y1) / 2;
     // Half the room each way, over the farthest reach of the box from the centre.
     const double alcance = std::max({cx - c.x0, c.x1 - cx, cy - c.y0, c.y1 - cy});
     const double s = alcance > 0 ? (std::min(ancho, alto) / 2.0 - margen) / alcance : 1;

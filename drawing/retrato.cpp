@@ -35,7 +35,6 @@ ImagenRgba SombreaConcha(Modelo& m, OpcionesSombreado s, const Margen& margen,
     // Every view centred on the shell itself, along the axis too: about the
     // axis, a shell whose last whorl stands far out would fill a corner.
     s.margen = margen.Pixeles(lado);
-    s.centroEnEje = false;
     const EscenaPantalla e = EscenaEncuadrada(m, malla, lado, lado, s);
     if (sinVacio && !(AreaDeEscena(e) >= 1))
         throw ErrorDibujo("the shaded picture would be empty: the shell's surface covers no "
