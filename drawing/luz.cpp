@@ -1,15 +1,9 @@
 // ---------------------------------------------------------------------------
-// Tono, LuzVista and Luz.
+// LuzVista and Luz.
 // ---------------------------------------------------------------------------
 #include "luz.h"
 
 #include <algorithm>
-
-double Tono(double l) {
-    if (!(l > Rodilla)) return l;
-    if (!(l < Tope)) return 1;
-    return l - (l - Rodilla) * (l - Rodilla) / (2 * (Tope - Rodilla));
-}
 
 double LuzVista(double nx, double ny, double nz) {
     const double clave = std::max(0.0, nx * LuzX + ny * LuzY + nz * LuzZ);

@@ -24,7 +24,11 @@ inline constexpr double Rodilla = 0.85, Tope = 1.15;
 // l - (l - Rodilla)^2 / (2 (Tope - Rodilla)), which leaves it with the same
 // slope and comes to 1 with none at Tope; 1 beyond. So a highlight keeps its
 // shape instead of a flat patch of the full colour. Never throws.
-double Tono(double l);
+inline double Tono(double l) {
+    if (!(l > Rodilla)) return l;
+    if (!(l < Tope)) return 1;
+    return l - (l - Rodilla) * (l - Rodilla) * (1 / (2 * (Tope - Rodilla)));
+}
 
 // The share of the colour shown by a surface whose unit normal (nx, ny, nz)
 // is turned towards the viewer's side of it: Tono of Clave * max(0, n . key)

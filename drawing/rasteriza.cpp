@@ -44,7 +44,7 @@ ImagenRgba Rasteriza(const EscenaPantalla& escena, int ancho, int alto, const Op
             assert(escena.indices[3 * t] < escena.vertices.size() &&
                    escena.indices[3 * t + 1] < escena.vertices.size() &&
                    escena.indices[3 * t + 2] < escena.vertices.size());
-            tri[t] = Prepara(escena, t, k, anchoM, altoM);
+            Prepara(escena, t, k, anchoM, altoM, tri[t]);
             if (!tri[t].vale) continue;
             for (int c = tri[t].f0 / filasM; c <= tri[t].f1 / filasM; ++c)
                 listas[c].push_back(std::uint32_t(t));

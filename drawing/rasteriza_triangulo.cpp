@@ -48,15 +48,15 @@ bool Iguales(const Muestras& m, std::size_t s0, int k, int anchoM, std::uint32_t
 
 } // namespace
 
-Triangulo Prepara(const EscenaPantalla& e, std::size_t t, int k, int anchoM, int altoM) {
-    Triangulo r{};
+void Prepara(const EscenaPantalla& e, std::size_t t, int k, int anchoM, int altoM, Triangulo& r) {
+    r.vale = false;
     const VerticePantalla* v[3];
     for (int i = 0; i < 3; ++i)
         v[i] = &e.vertices[e.indices[3 * t + std::size_t(i)]];
     for (int i = 0; i < 3; ++i)
         if (!(std::fabs(v[i]->x) <= Alcance && std::fabs(v[i]->y) <= Alcance &&
               std::isfinite(v[i]->z)))
-            return r;
+            return;
 
     // The outer side is the one the corners' normals point to.
     const double ax = double(v[1]->x) - v[0]->x, ay = double(v[1]->y) - v[0]->y,
@@ -65,7 +65,7 @@ Triangulo Prepara(const EscenaPantalla& e, std::size_t t, int k, int anchoM, int
                  bz = double(v[2]->z) - v[0]->z;
     double nx = ay * bz - az * by, ny = az * bx - ax * bz, nz = ax * by - ay * bx;
     const double largo = std::sqrt(nx * nx + ny * ny + nz * nz);
-    if (!(largo > 0)) return r;
+    if (!(largo > 0)) return;
     nx /= largo, ny /= largo, nz /= largo;
     const double mx = double(v[0]->nx) + v[1]->nx + v[2]->nx;
     const double my = double(v[0]->ny) + v[1]->ny + v[2]->ny;
@@ -79,7 +79,7 @@ Triangulo Prepara(const EscenaPantalla& e, std::size_t t, int k, int anchoM, int
     for (int i = 0; i < 3; ++i)
         X[i] = Fijo(double(v[i]->x) * k), Y[i] = Fijo(double(v[i]->y) * k);
     const std::int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
-    if (area == 0) return r;
+    if (area == 0) return;
     if (area < 0) std::swap(orden[1], orden[2]);
     r.vuelto = area < 0;
     for (int i = 0; i < 3; ++i)
@@ -92,7 +92,7 @@ Triangulo Prepara(const EscenaPantalla& e, std::size_t t, int k, int anchoM, int
     const std::int64_t c1 = std::min<std::int64_t>(anchoM - 1, Piso(x1 - Sub / 2, Sub));
     const std::int64_t f0 = std::max<std::int64_t>(0, Piso(y0 - Sub / 2 + Sub - 1, Sub));
     const std::int64_t f1 = std::min<std::int64_t>(altoM - 1, Piso(y1 - Sub / 2, Sub));
-    if (c0 > c1 || f0 > f1) return r;
+    if (c0 > c1 || f0 > f1) return;
     r.c0 = int(c0), r.c1 = int(c1), r.f0 = int(f0), r.f1 = int(f1);
 
     // The planes through the snapped corners, in samples.
@@ -108,7 +108,6 @@ Triangulo Prepara(const EscenaPantalla& e, std::size_t t, int k, int anchoM, int
     for (int c = 0; c < 3; ++c)
         Planos(sx, sy, n[c], det, r.n[c][0], r.n[c][1], r.n[c][2]);
     r.vale = true;
-    return r;
 }
 
 void Llena(const Triangulo& t, std::uint32_t numero, int filaDesde, int filaHasta, int anchoM,

@@ -33,9 +33,10 @@ struct Triangulo {
     bool vale;
 };
 
-// Triangle t of e, for k x k samples a pixel on an anchoM x altoM grid of
-// samples; not `vale` when it is left out.
-Triangulo Prepara(const EscenaPantalla& e, std::size_t t, int k, int anchoM, int altoM);
+// Triangle t of e into r, for k x k samples a pixel on an anchoM x altoM
+// grid of samples; r is not `vale` when the triangle is left out, and then
+// holds nothing else.
+void Prepara(const EscenaPantalla& e, std::size_t t, int k, int anchoM, int altoM, Triangulo& r);
 
 // Where the samples of one band are kept between the fill and the resolve.
 struct Muestras {
