@@ -76,6 +76,17 @@ void BM_Barrido(benchmark::State& st) {
         benchmark::Counter(double(Lado * Lado), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The last of 1000 shards: its 10 cells and the grid's corners are all it
+// checks, so it takes a small part of the whole sweep's time.
+void BM_UltimaParte(benchmark::State& st) {
+    std::vector<std::string> args{"sweep"};
+    args.insert(args.end(), Rejilla.begin(), Rejilla.end());
+    args.insert(args.end(),
+                {"--jobs", "1", "--shard", "1000/1000", "-o", Carpeta() + "/parte.csv"});
+    for (auto _ : st)
+        if (!Corre(args)) st.SkipWithError("sweep failed");
+}
+
 // One process per shell, the values of a grid cell each, Muestra of them in
 // a row; the time is scaled to the whole grid.
 void BM_Procesos(benchmark::State& st) {
@@ -109,6 +120,7 @@ BENCHMARK(BM_Procesos)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(3);
+BENCHMARK(BM_UltimaParte)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
 BENCHMARK(BM_Barrido)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
@@ -129,6 +141,9 @@ int main(int argc, char** argv) {
     }
     suelos.push_back({"BM_Barrido/1/iterations:1/repeats:3/real_time",
                       "BM_Procesos/iterations:1/repeats:3/manual_time", 0});
+    // A thousandth of the cells, in a twentieth of the whole sweep's time at most.
+    suelos.push_back({"BM_UltimaParte/repeats:3/real_time",
+                      "BM_Barrido/1/iterations:1/repeats:3/real_time", 0.05});
     const int r = CorreConSuelos(argc, argv, suelos);
     std::filesystem::remove_all(Carpeta());
     return r;

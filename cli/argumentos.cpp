@@ -107,7 +107,7 @@ void CompruebaLote(Orden& o, const Vistas& vistas) {
     if (o.salida == "-") throw ErrorUso("batch writes into a folder, and -o - is none");
     if (o.pinturas.empty() && o.mallas.empty() && !o.medidas)
         throw ErrorUso("batch needs --render, --export or --measure");
-    ResuelveTamanoLote(o);
+    ResuelveTamanoLote(o, vistas);
     CompruebaPintura(o, vistas, o.lado);
     if (o.pinturas.empty() && !(vistas.alambre.empty() && vistas.sombreado.empty()))
         throw ErrorUso((vistas.alambre.empty() ? vistas.sombreado : vistas.alambre) +

@@ -9,12 +9,15 @@
 #include "lector.h"
 #include "medidas_orden.h"
 #include "numeros.h"
+#include "texto.h"
 #include "valores.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,6 +25,32 @@
 #include <sys/stat.h>
 
 namespace {
+
+// Plain names are ASCII, so ASCII case is all the case they have.
+std::string EnMinusculas(std::string t) {
+    for (char& ch : t)
+        ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    return t;
+}
+
+std::string SinBlancos(const std::string& t) {
+    const std::size_t a = t.find_first_not_of(" \t");
+    if (a == std::string::npos) return {};
+    return t.substr(a, t.find_last_not_of(" \t") - a + 1);
+}
+
+// Whether the fields of r from k on are all blank.
+bool EnBlanco(const RegistroCsv& r, std::size_t k = 0) {
+    for (; k < r.campos.size(); ++k)
+        if (!SinBlancos(r.campos[k]).empty()) return false;
+    return true;
+}
+
+// A cell as a message quotes it, every odd byte escaped, so that a NUL in it
+// cannot end the message early.
+std::string Celda(const std::string& t) {
+    return "\"" + TextoVisible(t) + "\"";
+}
 
 constexpr std::size_t CamposValor = 7; // D W T S revolutions resolution rings
 constexpr const char* NombresAngulos[] = {"orientation_x", "orientation_y", "orientation_z"};
@@ -33,6 +62,7 @@ struct Columnas {
     int vista = -1;
     std::array<int, CamposValor> valores{-1, -1, -1, -1, -1, -1, -1};
     std::array<int, 3> angulos{-1, -1, -1};
+    std::size_t campos = 0; // the header's fields up to its last named one
 };
 
 std::string TodasLasColumnas() {
@@ -56,15 +86,19 @@ int* ColumnaDe(Columnas& c, const std::string& nombre) {
     return nullptr;
 }
 
+// The table's named columns: blanks around a name are no part of it, and the
+// empty columns a spreadsheet leaves at the end are none.
 Columnas LeeCabecera(const RegistroCsv& cabecera, const std::string& donde) {
     Columnas c;
     for (std::size_t k = 0; k < cabecera.campos.size(); ++k) {
-        const std::string& nombre = cabecera.campos[k];
+        const std::string nombre = SinBlancos(cabecera.campos[k]);
+        if (nombre.empty() && EnBlanco(cabecera, k)) break;
+        c.campos = k + 1;
         int* columna = ColumnaDe(c, nombre);
         if (!columna)
-            throw ErrorEntrada(donde + ": unknown column \"" + nombre + "\"; the columns are " +
+            throw ErrorEntrada(donde + ": unknown column " + Celda(nombre) + "; the columns are " +
                                TodasLasColumnas());
-        if (*columna >= 0) throw ErrorEntrada(donde + ": column \"" + nombre + "\" twice");
+        if (*columna >= 0) throw ErrorEntrada(donde + ": column " + Celda(nombre) + " twice");
         *columna = int(k);
     }
     if (c.nombre < 0) throw ErrorEntrada(donde + ": no name column");
@@ -72,25 +106,20 @@ Columnas LeeCabecera(const RegistroCsv& cabecera, const std::string& donde) {
 }
 
 // A plain file stem: letters, digits, -, _ and ., not starting with a dot,
-// so that it names a file inside the folder and nothing else.
+// so that it names a file inside the folder and nothing else, nor with a
+// dash, which a spreadsheet would take measures.csv's cell for a formula by.
 bool EsNombreLlano(const std::string& n) {
-    if (n.empty() || n.front() == '.') return false;
+    if (n.empty() || n.front() == '.' || n.front() == '-') return false;
     for (unsigned char ch : n)
         if (!(std::isalnum(ch) && ch < 0x80) && ch != '-' && ch != '_' && ch != '.') return false;
     return true;
-}
-
-std::string SinBlancos(const std::string& t) {
-    const std::size_t a = t.find_first_not_of(" \t");
-    if (a == std::string::npos) return {};
-    return t.substr(a, t.find_last_not_of(" \t") - a + 1);
 }
 
 // A number as the parameter file takes it: blanks around it, nothing else.
 double NumeroDeCelda(const std::string& celda, const std::string& donde) {
     const std::string t = SinBlancos(celda);
     const auto n = Numero(t);
-    if (!n) throw ErrorEntrada(donde + ": no number in \"" + celda + "\"");
+    if (!n) throw ErrorEntrada(donde + ": no number in " + Celda(celda));
     return *n;
 }
 
@@ -131,8 +160,8 @@ void PonOrientacion(const Orden& o, const Columnas& c, const RegistroCsv& r,
             throw ErrorEntrada(donde + ": view: a view and " + angulo + " exclude each other");
         fila.vista = VistaDeNombre(t);
         if (!fila.vista)
-            throw ErrorEntrada(donde + ": view: \"" + t +
-                               "\" is none of apertural, abapertural, apical, umbilical, lateral");
+            throw ErrorEntrada(donde + ": view: " + Celda(t) +
+                               " is none of apertural, abapertural, apical, umbilical, lateral");
         fila.orientacion.reset();
     } else if (!angulo.empty()) {
         fila.vista.reset();
@@ -141,16 +170,16 @@ void PonOrientacion(const Orden& o, const Columnas& c, const RegistroCsv& r,
 }
 
 Fila FilaDe(const Orden& o, const Columnas& c, const RegistroCsv& r, const std::string& donde) {
-    Fila f{r.campos[std::size_t(c.nombre)], donde, o};
+    Fila f{SinBlancos(r.campos[std::size_t(c.nombre)]), donde, o};
     f.orden.entrada.clear(); // the values start from the start-up shell, not the table
     if (!EsNombreLlano(f.nombre))
-        throw ErrorEntrada(donde + ": name: \"" + f.nombre +
-                           "\" is not a plain file name (letters, digits, -, _ and ., not "
-                           "starting with .)");
+        throw ErrorEntrada(donde + ": name: " + Celda(f.nombre) +
+                           " is not a plain file name (letters, digits, -, _ and ., not "
+                           "starting with . or -)");
     if (c.modelo >= 0 && !SinBlancos(r.campos[std::size_t(c.modelo)]).empty()) {
         const std::string t = SinBlancos(r.campos[std::size_t(c.modelo)]);
         const auto m = TipoModeloDeNombre(t);
-        if (!m) throw ErrorEntrada(donde + ": model: \"" + t + "\" is neither native nor raup");
+        if (!m) throw ErrorEntrada(donde + ": model: " + Celda(t) + " is neither native nor raup");
         f.orden.modelo = *m;
     }
     for (std::size_t k = 0; k < CamposValor; ++k) {
@@ -164,11 +193,12 @@ Fila FilaDe(const Orden& o, const Columnas& c, const RegistroCsv& r, const std::
 }
 
 // The row checked as PreparaModelo checks a command line.
+// A row may have the empty fields a spreadsheet pads it with, past the header's.
 Fila CompruebaFila(const Orden& o, const Columnas& c, const RegistroCsv& r,
-                   const std::string& donde, std::size_t campos, Modelo& m) {
-    if (r.campos.size() != campos)
+                   const std::string& donde, Modelo& m) {
+    if (r.campos.size() < c.campos || !EnBlanco(r, c.campos))
         throw ErrorEntrada(donde + ": " + std::to_string(r.campos.size()) +
-                           " fields where the header has " + std::to_string(campos));
+                           " fields where the header has " + std::to_string(c.campos));
     try {
         Fila f = FilaDe(o, c, r, donde);
         PreparaNombrado(f.orden, donde, m);
@@ -200,35 +230,52 @@ std::string Extension(Formato f) {
     return {};
 }
 
+// A file of the folder, written by a command of ours: a link planted at its
+// name would have the safe-write path replace the file it names, outside.
+void CompruebaNoEnlace(const std::string& ruta) {
+    struct stat st {};
+    if (::lstat(ruta.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        throw ErrorEntrada(ruta + ": a symbolic link, which batch does not follow; remove it");
+}
 
-// Every output of one checked row, each as its own command would write it.
-void EscribeFila(const Orden& o, Fila& f, Modelo& m, std::string* medidas) {
+// r written to ruta by its command's own code.
+void EscribeSalida(Orden& r, const std::string& ruta, Modelo& m) {
+    CompruebaNoEnlace(ruta);
+    r.salida = ruta;
+    EscribeOrden(r, m);
+}
+
+// Every file of one checked row, each as its own command would write it.
+void EscribeArchivos(const Orden& o, Fila& f, Modelo& m) {
     const std::string base = o.salida + "/" + f.nombre + ".";
     PreparaNombrado(f.orden, f.donde, m);
-    Orden& r = f.orden;
+    Orden r = f.orden;
     for (Formato formato : o.pinturas) {
         r.comando = Comando::Pinta;
         r.formato = formato;
-        r.salida = base + Extension(formato);
-        EscribeOrden(r, m);
+        EscribeSalida(r, base + Extension(formato), m);
     }
     for (FormatoMalla malla : o.mallas) {
         r.comando = Comando::Exporta;
         r.malla = malla;
-        r.salida = base + std::string(ExtensionDe(malla));
-        EscribeOrden(r, m);
+        EscribeSalida(r, base + std::string(ExtensionDe(malla)), m);
     }
-    if (medidas) *medidas = f.nombre + "," + FilaDeMedidas(r, m) + "\n";
 }
 
-// A failure of a row's outputs names the row unless it names its file.
-void EscribeFilaNombrada(const Orden& o, Fila& f, Modelo& m, std::string* medidas) {
+// The row's line of measures.csv.
+std::string MedidasDeFila(Fila& f, Modelo& m) {
+    PreparaNombrado(f.orden, f.donde, m);
+    return f.nombre + "," + FilaDeMedidas(f.orden, m) + "\n";
+}
+
+// hace(), its failure named by the row's line.
+void EnFila(const Fila& f, const std::function<void()>& hace) {
     try {
-        EscribeFila(o, f, m, medidas);
+        hace();
     } catch (const ErrorEntrada& e) {
         std::string mensaje = e.what();
-        if (!mensaje.starts_with("error: ")) throw;
-        throw ErrorEntrada(f.donde + ": " + mensaje.substr(7));
+        if (mensaje.starts_with("error: ")) mensaje.erase(0, 7);
+        throw ErrorEntrada(f.donde + ": " + mensaje);
     }
 }
 
@@ -251,7 +298,9 @@ std::vector<RegistroCsv> LeeTabla(const std::string& ruta) {
                            SinLinea(e));
     }
     if (tabla.empty()) throw ErrorEntrada(ruta + ": empty; it needs a header row");
-    if (tabla.size() == 1) throw ErrorEntrada(ruta + ": no rows after the header");
+    if (std::all_of(tabla.begin() + 1, tabla.end(),
+                    [](const RegistroCsv& r) { return EnBlanco(r); }))
+        throw ErrorEntrada(ruta + ": no rows after the header");
     return tabla;
 }
 
@@ -263,15 +312,25 @@ std::vector<std::optional<Fila>> CompruebaFilas(const Orden& o,
     const Columnas columnas =
         LeeCabecera(tabla[0], o.entrada + ":" + std::to_string(tabla[0].linea));
     std::vector<std::optional<Fila>> filas;
-    std::map<std::string, int> lineas; // each name's line, for duplicates
+    // Each name's line, keyed without case: a disk that ignores case would
+    // write two such names into one file.
+    std::map<std::string, std::pair<std::string, int>> lineas;
     for (std::size_t k = 1; k < tabla.size(); ++k) {
+        // A row of commas only, as spreadsheets leave below a table.
+        if (EnBlanco(tabla[k])) continue;
         const std::string donde = o.entrada + ":" + std::to_string(tabla[k].linea);
         try {
-            Fila f = CompruebaFila(o, columnas, tabla[k], donde, tabla[0].campos.size(), m);
-            const auto [antes, nuevo] = lineas.emplace(f.nombre, tabla[k].linea);
-            if (!nuevo)
+            Fila f = CompruebaFila(o, columnas, tabla[k], donde, m);
+            const auto [antes, nuevo] =
+                lineas.emplace(EnMinusculas(f.nombre), std::pair(f.nombre, tabla[k].linea));
+            const auto& [nombre, linea] = antes->second;
+            if (!nuevo && nombre == f.nombre)
                 throw ErrorEntrada(donde + ": name: \"" + f.nombre + "\" is also on line " +
-                                   std::to_string(antes->second));
+                                   std::to_string(linea));
+            if (!nuevo)
+                throw ErrorEntrada(donde + ": name: \"" + f.nombre + "\" differs from \"" + nombre +
+                                   "\" on line " + std::to_string(linea) +
+                                   " only by case, which some disks ignore");
             filas.push_back(std::move(f));
         } catch (const ErrorEntrada& e) {
             if (!o.sigue) throw;
@@ -289,20 +348,25 @@ void EscribeFilas(const Orden& o, std::vector<std::optional<Fila>>& filas, Model
                   std::ostream& err, bool& fallo) {
     PreparaCarpeta(o.salida);
     std::string tablaMedidas = o.medidas ? "name," + CabeceraDeMedidas() + "\n" : "";
-    for (std::optional<Fila>& f : filas) {
-        if (!f) continue;
-        std::string medidas;
+    // A failure stops the batch, or with --keep-going is reported: a row whose
+    // files fail still has its measures.
+    const auto haz = [&](const Fila& f, const std::function<void()>& hace) {
         try {
-            EscribeFilaNombrada(o, *f, m, o.medidas ? &medidas : nullptr);
-            tablaMedidas += medidas;
+            EnFila(f, hace);
         } catch (const ErrorEntrada& e) {
             if (!o.sigue) throw;
             InformaError(err, e);
             fallo = true;
         }
+    };
+    for (std::optional<Fila>& f : filas) {
+        if (!f) continue;
+        haz(*f, [&] { EscribeArchivos(o, *f, m); });
+        if (o.medidas) haz(*f, [&] { tablaMedidas += MedidasDeFila(*f, m); });
     }
     if (!o.medidas) return;
     const std::string ruta = o.salida + "/measures.csv";
+    CompruebaNoEnlace(ruta);
     try {
         EscribeSeguro(ruta, tablaMedidas);
     } catch (const ErrorArchivo& e) {

@@ -262,6 +262,12 @@ void LeeTamanoLote(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     o.tamano = l.Valor(arg);
 }
 
+// A batch's pictures, apart from the millimetres of its meshes.
+void LeeLadoLote(Orden& o, Lector& l, const std::string& arg, Vistas& vistas) {
+    LeeLado(o, l, arg, vistas);
+    vistas.ladoPintura = true;
+}
+
 void LeePintura(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     const std::string& t = l.Valor(arg);
     const auto f = t == "png"   ? std::optional(Formato::Png)
@@ -376,6 +382,7 @@ constexpr Opcion Opciones[] = {
     {"--cell", Hoja, Grupo::Ambos, LeeCelda},
     {"--label-color", Hoja, Grupo::Ambos, LeeColorRotulos},
     {"--render", Lote, Grupo::Ambos, LeePintura},
+    {"--render-size", Lote, Grupo::Ambos, LeeLadoLote},
     {"--export", Lote, Grupo::Ambos, LeeMallaLote},
     {"--measure", Lote, Grupo::Ambos, PonMedidas},
     {"--keep-going", Lote, Grupo::Ambos, PonSigue},
@@ -405,18 +412,25 @@ void Anota(Vistas& vistas, Grupo grupo, const std::string& arg) {
 
 } // namespace
 
-void ResuelveTamanoLote(Orden& o) {
+void ResuelveTamanoLote(Orden& o, const Vistas& vistas) {
+    const bool mallas = !o.mallas.empty() || o.medidas;
+    if (vistas.ladoPintura && o.pinturas.empty())
+        throw ErrorUso("--render-size applies to batch with --render only");
     if (o.tamano.empty()) return;
-    if (!o.pinturas.empty() && (!o.mallas.empty() || o.medidas))
+    if (vistas.ladoPintura && !mallas)
+        throw ErrorUso("--size with --render-size counts millimetres, for --export and "
+                       "--measure only");
+    if (!o.pinturas.empty() && mallas && !vistas.ladoPintura)
         throw ErrorUso("--size counts pixels for --render and millimetres for --export and "
-                       "--measure: give it to a batch of one kind");
+                       "--measure: give it to a batch of one kind, or the pictures "
+                       "--render-size");
     const std::vector<std::string> valor{o.tamano};
     Lector l(valor, 0);
-    Vistas vistas;
-    if (o.pinturas.empty())
-        LeeMilimetros(o, l, "--size", vistas);
+    Vistas otras;
+    if (mallas)
+        LeeMilimetros(o, l, "--size", otras);
     else
-        LeeLado(o, l, "--size", vistas);
+        LeeLado(o, l, "--size", otras);
 }
 
 std::string NombresComandos(unsigned comandos) {

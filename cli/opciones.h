@@ -15,6 +15,7 @@ struct Vistas {
     std::string alambre;           // the first option of the wire style only
     std::string sombreado;         // the first option of the shaded style only
     std::vector<std::string> logs; // the NAMEs of --log
+    bool ladoPintura = false;      // batch: --render-size
 };
 
 // Reads the option arg and its values from l into o. Precondition: o.comando
@@ -22,9 +23,11 @@ struct Vistas {
 // take, or a bad value.
 void LeeOpcion(Orden& o, Lector& l, const std::string& arg, Vistas& vistas);
 
-// batch's --size as o.lado with --render, else as o.exporta.Tamano; throws
-// ErrorUso for a bad value or for both kinds of output at once.
-void ResuelveTamanoLote(Orden& o);
+// batch's --size as o.exporta.Tamano, or as o.lado with --render alone and no
+// --render-size; throws ErrorUso for a bad value, for both kinds of output at
+// once without --render-size, or for a --size or --render-size that sizes
+// nothing.
+void ResuelveTamanoLote(Orden& o, const Vistas& vistas);
 
 // "render", "render and sheet", "render, export and sheet": the commands in
 // the mask (bit 1 << int(Comando)), in Comando's order.

@@ -103,6 +103,54 @@ class LectorCsv {
     std::vector<RegistroCsv> filas_;
 };
 
+// UTF-16 text (after its byte-order mark) as UTF-8, grande for big-endian.
+// Throws ErrorArchivo with the line of a lone surrogate or a cut last unit.
+std::string DeUtf16(std::string_view t, bool grande) {
+    std::string u;
+    u.reserve(t.size());
+    int linea = 1;
+    const auto unidad = [&](std::size_t k) {
+        const auto a = static_cast<unsigned char>(t[k]), b = static_cast<unsigned char>(t[k + 1]);
+        return grande ? char32_t(a << 8 | b) : char32_t(b << 8 | a);
+    };
+    const auto falla = [&](const char* que) {
+        throw ErrorArchivo(Linea(linea) + que + " in UTF-16 text", linea);
+    };
+    for (std::size_t k = 0; k < t.size(); k += 2) {
+        if (k + 1 >= t.size()) falla("half a character at the end");
+        char32_t c = unidad(k);
+        if (c >= 0xDC00 && c < 0xE000) falla("a lone low surrogate");
+        if (c >= 0xD800 && c < 0xDC00) {
+            const char32_t baja = k + 3 < t.size() ? unidad(k + 2) : 0;
+            if (!(baja >= 0xDC00 && baja < 0xE000)) falla("a lone high surrogate");
+            c = 0x10000 + ((c - 0xD800) << 10) + (baja - 0xDC00);
+            k += 2;
+        }
+        if (c == '\n') ++linea;
+        if (c < 0x80) {
+            u += char(c);
+        } else if (c < 0x800) {
+            u += char(0xC0 | c >> 6);
+            u += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            u += char(0xE0 | c >> 12);
+            u += char(0x80 | (c >> 6 & 0x3F));
+            u += char(0x80 | (c & 0x3F));
+        } else {
+            u += char(0xF0 | c >> 18);
+            u += char(0x80 | (c >> 12 & 0x3F));
+            u += char(0x80 | (c >> 6 & 0x3F));
+            u += char(0x80 | (c & 0x3F));
+        }
+    }
+    return u;
+}
+
+// Text with a NUL among its first two bytes, the way UTF-16 spells ASCII.
+bool PareceUtf16(std::string_view t) {
+    return t.size() >= 2 && (t[0] == '\0') != (t[1] == '\0');
+}
+
 std::string Razon(const char* que) {
     return std::string(que) + ": " + std::strerror(errno);
 }
@@ -110,6 +158,13 @@ std::string Razon(const char* que) {
 } // namespace
 
 std::vector<RegistroCsv> LeeCsv(std::string_view texto) {
+    // Spreadsheets save "Unicode text" as UTF-16 with its byte-order mark.
+    if (texto.starts_with("\xFF\xFE") || texto.starts_with("\xFE\xFF"))
+        return LectorCsv(DeUtf16(texto.substr(2), texto[0] == '\xFE')).Lee();
+    if (PareceUtf16(texto))
+        throw ErrorArchivo(Linea(1) + "UTF-16 text without a byte-order mark; save the table as "
+                                      "UTF-8, or as UTF-16 with its mark",
+                           1);
     return LectorCsv(texto).Lee();
 }
 

@@ -19,11 +19,14 @@ struct RegistroCsv {
 // CR LF or LF (the last one may have no end). A field that starts with a
 // double quote runs to the next lone quote, commas, line ends and "" (one
 // quote) included, and a comma or the record's end must follow it. A UTF-8
-// byte-order mark at the start is skipped; an empty line is no record. Fields
-// are kept byte for byte: no blanks trimmed, no encoding checked.
+// byte-order mark at the start is skipped, and text after a UTF-16 one (either
+// byte order) is read as UTF-8; an empty line is no record. Fields are kept
+// byte for byte: no blanks trimmed, no encoding checked.
 // Throws ErrorArchivo with the line and "line N: ..." for a quote inside an
 // unquoted field, text after a closing quote, a CR not followed by LF outside
-// quotes, or a quoted field that never closes (its opening line).
+// quotes, a quoted field that never closes (its opening line), a lone
+// surrogate or a cut last unit in UTF-16, or text that starts as UTF-16 does
+// (a NUL in one of its first two bytes) without a byte-order mark.
 std::vector<RegistroCsv> LeeCsv(std::string_view texto);
 
 // Reads the file at ruta (a pipe or /dev/fd/N too) and LeeCsv's it. Throws

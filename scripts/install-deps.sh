@@ -49,7 +49,7 @@ if [ ${#missing[@]} -ne 0 ]; then
   $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-NPM_PINS=(gltf-validator@2.0.0-dev.3.10 three@0.187.0 puppeteer-core@26.3.0)
+NPM_PINS=(gltf-validator@2.0.0-dev.3.10 three@0.187.0 puppeteer-core@26.3.0 esbuild@0.28.2 @esbuild/linux-x64@0.28.2 lighthouse@13.8.0)
 npm_missing=()
 for pin in "${NPM_PINS[@]}"; do
   name=${pin%@*}

@@ -12,11 +12,13 @@
 #include "raup.h"
 #include "regenera.h"
 #include "texto.h"
+#include "vista.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
 #include <charconv>
+#include <cmath>
 #include <memory>
 #include <sstream>
 #include <utility>
@@ -178,6 +180,19 @@ class ConchaWeb {
     double TotalAnillos() const { return m_->TotalAnillos; }
     int Vertices() const { return int(malla_.Vertices()); }
 
+    // The turn of a named view ("apertural", ...) of the current shell as nine
+    // numbers, the rows of the view's right, down and away axes, in the
+    // mesh's axes (the model's turned so that -y is up); empty for another name.
+    val GiroVista(const std::string& nombre) const {
+        val r = val::array();
+        const auto v = VistaDeNombre(nombre);
+        if (!v) return r;
+        for (const auto& fila : GiroDeVista(*m_, *v))
+            for (const double x : {fila[0], -fila[1], -fila[2]})
+                r.call<void>("push", x);
+        return r;
+    }
+
     // One regeneration of the current values, as the speed test times it.
     void Regenera() { RegeneraConcha(*m_, tipo_); }
 
@@ -231,6 +246,21 @@ val Rangos(const std::string& modelo) {
     return r;
 }
 
+// A field's whole text as a number, read as the command line reads it; NaN
+// when the text is not one number.
+double Numero(const std::string& t) {
+    if (t.empty() || LargoNumero(t) != t.size()) return std::nan("");
+    return LeeNumero(t);
+}
+
+// The sizes a print may have, in millimetres, as the command line allows them.
+val LimitesTamano() {
+    val r = val::array();
+    r.call<void>("push", TamanoMinimo);
+    r.call<void>("push", TamanoMaximo);
+    return r;
+}
+
 // The measures' names, as the CSV header has them.
 val ColumnasDeMedidas() {
     val r = val::array();
@@ -254,7 +284,10 @@ EMSCRIPTEN_BINDINGS(conchwright) {
         .function("mide", &ConchaWeb::Mide)
         .function("totalAnillos", &ConchaWeb::TotalAnillos)
         .function("vertices", &ConchaWeb::Vertices)
+        .function("giroVista", &ConchaWeb::GiroVista)
         .function("regenera", &ConchaWeb::Regenera);
+    emscripten::function("numero", &Numero);
+    emscripten::function("limitesTamano", &LimitesTamano);
     emscripten::function("rangos", &Rangos);
     emscripten::function("columnasMedidas", &ColumnasDeMedidas);
 }

@@ -2,22 +2,35 @@
 // Every number comes from the WebAssembly module; this file only shows them.
 import * as THREE from 'three';
 import ConchaModulo from './conchwright.js';
+import ejemplos from './ejemplos.js';
 
-const M = await ConchaModulo();
-const concha = new M.Concha();
+const $ = (id) => document.getElementById(id);
+// What keeps the page from running, said on the page and not only in the console.
+function avisa(texto) {
+  $('aviso').textContent = texto;
+  $('aviso').hidden = false;
+}
+
+let M, concha;
 // As the command line names the values, for the link's fragment.
 const claves = ['D', 'W', 'T', 'S', 'revolutions', 'resolution', 'rings'];
 const LOG_W = 1; // W's slider steps its logarithm
-const $ = (id) => document.getElementById(id);
+
+// Three message lines, one for each cause, each cleared when its cause is mended.
+const mensajes = { valores: 'mensaje', medidas: 'mensaje-medidas', descarga: 'mensaje-descarga' };
+const di = (linea, texto) => { $(mensajes[linea]).textContent = texto; };
 
 // ----- Values -------------------------------------------------------------
-let textos = concha.textosDeVel(concha.vel()); // the last good values, as typed
+let textos; // the last good values, as typed
 let modelo = 'native'; // the model of the last good values
 const campos = [], deslizadores = [], rotulos = [];
 const modeloPedido = () => $('modelo').value;
+const esModelo = (n) => [...$('modelo').options].some((o) => o.value === n);
 
+// The rows replace the placeholders of index.html, which hold their place
+// while the module loads.
 function construyeControles() {
-  M.rangos(modelo).forEach((r, k) => {
+  const filas = M.rangos(modelo).map((r, k) => {
     const fila = document.createElement('div');
     fila.className = 'valor';
     const etiqueta = document.createElement('label');
@@ -40,15 +53,19 @@ function construyeControles() {
     d.addEventListener('input', (e) => {
       t.value = textoDeDeslizador(k);
       marcaEntrada(e.timeStamp);
+      mueve();
       intenta(k, t.value);
     });
+    d.addEventListener('change', para);
     t.addEventListener('change', () => intenta(k, t.value.trim()));
     fila.append(etiqueta, d, t, rango);
-    $('valores').append(fila);
     campos.push(t);
     deslizadores.push(d);
     rotulos.push(rango);
+    return fila;
   });
+  $('valores').replaceChildren(...filas);
+  $('valores').removeAttribute('aria-hidden');
   ponRangos();
 }
 
@@ -85,6 +102,11 @@ function muestraValores() {
   });
 }
 
+function marcaInvalido(k) {
+  campos.forEach((t) => t.removeAttribute('aria-invalid'));
+  if (k >= 0) campos[k].setAttribute('aria-invalid', 'true');
+}
+
 // Tries the values with text k replaced; on a refusal the shell stays.
 function intenta(k, texto) {
   const nuevos = textos.slice();
@@ -92,21 +114,25 @@ function intenta(k, texto) {
   return intentaTodos(nuevos, k);
 }
 
+// The field a refusal names: the module's, else the one typed in.
+let invalido = -1;
 function intentaTodos(nuevos, k) {
   if (!concha.pon(modeloPedido(), nuevos)) {
     const c = concha.campo();
-    campos.forEach((t) => t.removeAttribute('aria-invalid'));
-    campos[c >= 0 ? c : k].setAttribute('aria-invalid', 'true');
-    $('mensaje').textContent = concha.mensaje();
+    invalido = c >= 0 ? c : k;
+    marcaInvalido(invalido);
+    di('valores', concha.mensaje());
     return false;
   }
+  invalido = -1;
   textos = nuevos;
   modelo = modeloPedido();
-  $('mensaje').textContent = '';
+  di('valores', '');
   muestraValores();
   ponFragmento();
   actualizaMalla();
   pideMedidas();
+  compruebaDescarga();
   return true;
 }
 
@@ -122,23 +148,47 @@ function ponFragmento() {
   $('enlace').href = f;
 }
 
-// The values of a fragment, over the current ones; null when it names none.
-// Its model goes into the model's list.
+// The values of a fragment, over the current ones: null when it names none,
+// a message when its model is none of the list's (the model then stays).
 function textosDeFragmento(f) {
   const p = new URLSearchParams(f.replace(/^#/, ''));
-  let alguno = p.has('model');
-  if (alguno) { $('modelo').value = p.get('model'); ponRangos(); }
+  let alguno = false;
+  if (p.has('model')) {
+    const m = p.get('model');
+    // The module's words for a model it does not know.
+    if (!esModelo(m)) return { mensaje: concha.pon(m, textos) ? '' : concha.mensaje() };
+    $('modelo').value = m;
+    ponRangos();
+    alguno = true;
+  }
   const t = textos.slice();
   claves.forEach((c, k) => {
     if (p.has(c)) { t[k] = p.get(c); alguno = true; }
   });
-  return alguno ? t : null;
+  return alguno ? { textos: t } : null;
 }
 
-window.addEventListener('hashchange', () => {
-  const t = textosDeFragmento(location.hash);
-  if (t) { muestraTextos(t); intentaTodos(t, 0); }
-});
+// A link's values: on a refusal the shell before it stays, and the fields
+// show the link's texts, the refused one marked.
+function abreFragmento(f) {
+  const l = textosDeFragmento(f);
+  if (!l) return;
+  if (l.mensaje !== undefined) {
+    muestraValores();
+    ponFragmento();
+    di('valores', l.mensaje);
+    return;
+  }
+  if (intentaTodos(l.textos, 0)) return;
+  const mensaje = $('mensaje').textContent, k = invalido;
+  if (modeloPedido() !== modelo) { $('modelo').value = modelo; ponRangos(); }
+  ponFragmento();
+  muestraTextos(l.textos);
+  marcaInvalido(k);
+  di('valores', mensaje);
+}
+
+window.addEventListener('hashchange', () => { if (concha) abreFragmento(location.hash); });
 
 function muestraTextos(t) {
   t.forEach((x, k) => { campos[k].value = x; ponDeslizador(k, x); });
@@ -146,8 +196,7 @@ function muestraTextos(t) {
 
 // ----- The view --------------------------------------------------------------
 const lienzo = $('lienzo');
-const renderizador = new THREE.WebGLRenderer({ canvas: lienzo, antialias: true });
-renderizador.setPixelRatio(Math.min(window.devicePixelRatio, 2));
+let renderizador = null;
 const escena = new THREE.Scene();
 escena.background = new THREE.Color(0x101418);
 const camara = new THREE.PerspectiveCamera(35, 1, 0.1, 5000);
@@ -159,8 +208,11 @@ camara.add(luz);
 const material = new THREE.MeshStandardMaterial({
   color: 0xf1e6cf, roughness: 0.55, metalness: 0.0, side: THREE.DoubleSide,
 });
+// The full mesh, and a reduced one drawn while a slider or the view moves.
 const objeto = new THREE.Mesh(new THREE.BufferGeometry(), material);
-escena.add(objeto);
+const reducido = new THREE.Mesh(new THREE.BufferGeometry(), material);
+reducido.visible = false;
+escena.add(objeto, reducido);
 
 // The camera on a sphere around the shell's centre.
 const orbita = { azimut: 0.6, elevacion: 0.35, radio: 120, centro: new THREE.Vector3() };
@@ -185,17 +237,31 @@ function encuadra() {
   colocaCamara();
 }
 
-const vistas = {
-  front: [0, 0], side: [Math.PI / 2, 0], top: [0, 1.55], bottom: [0, -1.55], iso: [0.6, 0.35],
-};
-
+// A named view as the pictures turn the shell: the module gives the view's
+// right, down and away axes; the orbit keeps its up the mesh's y, so along
+// the axis (apical, umbilical) the azimuth puts the view's down at the bottom.
 function ponVista(nombre) {
-  [orbita.azimut, orbita.elevacion] = vistas[nombre];
+  const g = concha.giroVista(nombre);
+  if (g.length !== 9) return;
+  const abajo = [g[3], g[4], g[5]], hacia = [-g[6], -g[7], -g[8]]; // to the camera
+  const e = Math.asin(Math.max(-1, Math.min(1, hacia[1])));
+  orbita.elevacion = Math.max(-1.55, Math.min(1.55, e));
+  orbita.azimut = Math.abs(hacia[1]) < 0.999 ? Math.atan2(hacia[0], hacia[2])
+    : hacia[1] > 0 ? Math.atan2(abajo[0], abajo[2]) : Math.atan2(-abajo[0], -abajo[2]);
   encuadra();
 }
 
 let primera = true;
 function actualizaMalla() {
+  if (moviendo) {
+    completa = false;
+    ponReducida();
+  } else {
+    ponCompleta();
+  }
+}
+
+function ponCompleta() {
   const g = new THREE.BufferGeometry();
   g.setAttribute('position', new THREE.BufferAttribute(concha.posiciones().slice(), 3));
   g.setAttribute('normal', new THREE.BufferAttribute(concha.normales().slice(), 3));
@@ -203,11 +269,92 @@ function actualizaMalla() {
   g.computeBoundingSphere();
   objeto.geometry.dispose();
   objeto.geometry = g;
+  objeto.visible = true;
+  reducido.visible = false;
+  completa = true;
   orbita.centro.copy(g.boundingSphere.center);
   radioConcha = Math.max(g.boundingSphere.radius, 1e-3);
   $('recuento').textContent = concha.vertices() + ' vertices, ' +
     g.index.count / 3 + ' triangles, ' + concha.totalAnillos() + ' rings';
   if (primera) { primera = false; encuadra(); } else colocaCamara();
+}
+
+// The surface is ring-major, (rings + 1) x P points: every paso-th ring and
+// every salto-th point, the last of each kept, woven as the full mesh is.
+// Software WebGL draws about this many at 60 frames a second.
+const MaxTriangulosReducida = 8000;
+function ponReducida() {
+  const p = concha.posiciones(), n = concha.normales(), ind = concha.indices();
+  const R = Math.floor(concha.totalAnillos()), P = p.length / 3 / (R + 1);
+  const triangulos = ind.length / 3;
+  if (P < 2 || R < 1 || triangulos <= MaxTriangulosReducida || !Number.isInteger(P)) {
+    ponCompleta();
+    return;
+  }
+  // About twenty points round each ring keep its outline round; the rings go first.
+  const salto = Math.max(1, Math.floor((P - 1) / 20));
+  const paso = Math.ceil(triangulos / (MaxTriangulosReducida * salto));
+  const elige = (ultimo, s) => {
+    const v = [];
+    for (let k = 0; k < ultimo; k += s) v.push(k);
+    v.push(ultimo);
+    return v;
+  };
+  const anillos = elige(R, paso), puntos = elige(P - 1, salto);
+  const pos = new Float32Array(anillos.length * puntos.length * 3);
+  const nor = new Float32Array(pos.length);
+  let w = 0;
+  for (const i of anillos) {
+    for (const j of puntos) {
+      const o = 3 * (i * P + j);
+      pos[w] = p[o]; pos[w + 1] = p[o + 1]; pos[w + 2] = p[o + 2];
+      nor[w] = n[o]; nor[w + 1] = n[o + 1]; nor[w + 2] = n[o + 2];
+      w += 3;
+    }
+  }
+  // The full mesh's first triangle says which way the faces turn.
+  const derecho = ind[0] === 1 && ind[1] === 0;
+  const Q = puntos.length, caras = new Uint32Array(6 * (anillos.length - 1) * (Q - 1));
+  w = 0;
+  for (let a = 0; a + 1 < anillos.length; ++a) {
+    for (let b = 0; b + 1 < Q; ++b) {
+      const i00 = a * Q + b, i01 = i00 + 1, i10 = i00 + Q, i11 = i10 + 1;
+      const t = derecho ? [i01, i00, i11, i11, i00, i10] : [i00, i01, i11, i00, i11, i10];
+      caras.set(t, w);
+      w += 6;
+    }
+  }
+  const g = new THREE.BufferGeometry();
+  g.setAttribute('position', new THREE.BufferAttribute(pos, 3));
+  g.setAttribute('normal', new THREE.BufferAttribute(nor, 3));
+  g.setIndex(new THREE.BufferAttribute(caras, 1));
+  g.computeBoundingSphere();
+  reducido.geometry.dispose();
+  reducido.geometry = g;
+  reducido.visible = true;
+  objeto.visible = false;
+  orbita.centro.copy(g.boundingSphere.center);
+  radioConcha = Math.max(g.boundingSphere.radius, 1e-3);
+  colocaCamara();
+}
+
+// While a slider or the orbit moves the reduced mesh is drawn; the full one
+// once nothing has moved for a moment, or at once when the drag ends.
+let moviendo = false, completa = true, quieto = null;
+function mueve() {
+  moviendo = true;
+  clearTimeout(quieto);
+  quieto = setTimeout(para, 250);
+  if (completa && !reducido.visible && objeto.geometry.index) ponReducida();
+}
+
+function para() {
+  clearTimeout(quieto);
+  if (!moviendo) return;
+  moviendo = false;
+  if (!completa) ponCompleta();
+  else if (reducido.visible) { reducido.visible = false; objeto.visible = true; pide(); }
+  pideMedidas();
 }
 
 // Drawing on demand, once a frame at most; the time from each slider's input
@@ -218,7 +365,7 @@ window.conchaTiempos = tiempos;
 window.conchaFotogramas = 0;
 function marcaEntrada(t) { if (entrada === null) entrada = t; }
 function pide() {
-  if (pedido) return;
+  if (pedido || !renderizador) return;
   pedido = true;
   requestAnimationFrame(() => {
     pedido = false;
@@ -232,14 +379,6 @@ function pide() {
   });
 }
 
-new ResizeObserver(() => {
-  const w = lienzo.clientWidth, h = lienzo.clientHeight;
-  if (!w || !h) return;
-  renderizador.setSize(w, h, false);
-  camara.aspect = w / h;
-  encuadra(); // a narrower view needs the camera farther off
-}).observe(lienzo);
-
 // Orbit with one pointer, zoom with the wheel or two pointers, keys when focused.
 const punteros = new Map();
 let distanciaPellizco = 0;
@@ -251,6 +390,7 @@ lienzo.addEventListener('pointermove', (e) => {
   const antes = punteros.get(e.pointerId);
   if (!antes) return;
   punteros.set(e.pointerId, [e.clientX, e.clientY]);
+  mueve();
   if (punteros.size === 2) {
     const [a, b] = [...punteros.values()];
     const d = Math.hypot(a[0] - b[0], a[1] - b[1]);
@@ -260,7 +400,11 @@ lienzo.addEventListener('pointermove', (e) => {
   }
   gira(-(e.clientX - antes[0]) * 0.01, (e.clientY - antes[1]) * 0.01);
 });
-const suelta = (e) => { punteros.delete(e.pointerId); distanciaPellizco = 0; };
+const suelta = (e) => {
+  punteros.delete(e.pointerId);
+  distanciaPellizco = 0;
+  if (!punteros.size) para();
+};
 lienzo.addEventListener('pointerup', suelta);
 lienzo.addEventListener('pointercancel', suelta);
 lienzo.addEventListener('wheel', (e) => {
@@ -290,19 +434,30 @@ function acerca(f) {
 document.querySelectorAll('#vistas button').forEach((b) =>
   b.addEventListener('click', () => ponVista(b.dataset.vista)));
 
-// ----- Downloads -----------------------------------------------------------------
-// A number field of the export: empty gives vacio; anything but a number refuses.
-function numeroDe(id, nombre, vacio) {
-  const t = $(id).value.trim();
-  if (t === '' && vacio !== undefined) return vacio;
-  const v = Number(t);
-  if (t === '' || !Number.isFinite(v)) {
-    $('mensaje').textContent = nombre + ' needs a number, not \'' + t + '\'';
-    return null;
-  }
-  return v;
+// ----- The wall and the size -------------------------------------------------------
+// As the command line reads --wall and --size, the field named in place of
+// the option: a number, and within the bounds the exports allow.
+function grosorDado() {
+  const t = $('grosor').value.trim(), v = M.numero(t);
+  if (!(v > 0 && v < 1)) return { error: 'Wall fraction needs a fraction above 0 and below 1, not \'' + t + '\'' };
+  return { valor: v };
 }
 
+function tamanoDado() {
+  const t = $('tamano').value.trim();
+  if (t === '') return { valor: 0 };
+  const v = M.numero(t), [minimo, maximo] = M.limitesTamano();
+  if (!(v >= minimo && v <= maximo))
+    return { error: 'Size needs millimetres from ' + minimo + ' to ' + maximo + ', not \'' + t + '\'' };
+  return { valor: v };
+}
+
+function marcaOpcion(id, dado) {
+  if (dado.error) $(id).setAttribute('aria-invalid', 'true');
+  else $(id).removeAttribute('aria-invalid');
+}
+
+// ----- Downloads -----------------------------------------------------------------
 function guarda(bytes, nombre) {
   const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
   const a = document.createElement('a');
@@ -314,77 +469,106 @@ function guarda(bytes, nombre) {
   setTimeout(() => URL.revokeObjectURL(url), 10000);
 }
 
+// The download that failed last, to try again when its inputs change.
+let fallida = null;
 function descarga(formato) {
   const tipo = Number(document.querySelector('input[name=tipo]:checked').value);
-  const grosor = numeroDe('grosor', 'Wall fraction');
-  const tamano = numeroDe('tamano', 'Size', 0);
-  if (grosor === null || tamano === null) return;
-  if (tamano < 0) {
-    $('mensaje').textContent = 'Size needs millimetres above 0, not \'' + $('tamano').value + '\'';
+  const grosor = grosorDado(), tamano = tamanoDado();
+  fallida = formato;
+  const error = grosor.error || tamano.error;
+  if (error) { di('descarga', error); return; }
+  const bytes = concha.exporta(formato, tipo, grosor.valor, tamano.valor);
+  if (!bytes.length) { di('descarga', concha.mensaje()); return; }
+  fallida = null;
+  di('descarga', '');
+  guarda(bytes.slice(), 'shell.' + formato);
+}
+
+// Whether the failed download would now succeed: its message goes once it would.
+function compruebaDescarga() {
+  if (!fallida || !concha) return;
+  if (fallida === 'vel') {
+    if (modelo === 'native') { fallida = null; di('descarga', ''); }
     return;
   }
-  const bytes = concha.exporta(formato, tipo, grosor, tamano);
-  if (!bytes.length) { $('mensaje').textContent = concha.mensaje(); return; }
-  $('mensaje').textContent = '';
-  guarda(bytes.slice(), 'shell.' + formato);
+  const tipo = Number(document.querySelector('input[name=tipo]:checked').value);
+  const grosor = grosorDado(), tamano = tamanoDado();
+  const error = grosor.error || tamano.error ||
+    (concha.exporta(fallida, tipo, grosor.valor, tamano.valor).length ? '' : concha.mensaje());
+  if (error) di('descarga', error);
+  else { fallida = null; di('descarga', ''); }
 }
 
 document.querySelectorAll('button[data-formato]').forEach((b) =>
   b.addEventListener('click', () => descarga(b.dataset.formato)));
 $('vel').addEventListener('click', () => {
   if (modelo !== 'native') {
-    $('mensaje').textContent = 'A .vel file holds only the native model\'s values, not a shell of Raup\'s model';
+    fallida = 'vel';
+    di('descarga', 'A .vel file holds only the native model\'s values, not a shell of Raup\'s model');
     return;
   }
+  fallida = null;
+  di('descarga', '');
   guarda(new TextEncoder().encode(concha.vel()), 'shell.vel');
 });
+document.querySelectorAll('input[name=tipo]').forEach((r) => r.addEventListener('change', compruebaDescarga));
 
 $('modelo').addEventListener('change', () => { ponRangos(); intentaTodos(textos.slice(), 0); });
 
 // ----- Measures ------------------------------------------------------------------
-// The export's wall fraction and size; the command line's default accuracy.
-const columnas = M.columnasMedidas();
-const celdas = columnas.map((c) => {
-  const fila = document.createElement('tr');
-  const nombre = document.createElement('th');
-  nombre.scope = 'row';
-  nombre.textContent = c.replace(/_/g, ' ');
-  const valor = document.createElement('td');
-  fila.append(nombre, valor);
-  $('tabla-medidas').append(fila);
-  return valor;
-});
+let columnas, celdas, columnaPared;
+function construyeMedidas() {
+  columnas = M.columnasMedidas();
+  columnaPared = columnas.indexOf('wall_volume');
+  celdas = columnas.map((c) => {
+    const fila = document.createElement('tr');
+    const nombre = document.createElement('th');
+    nombre.scope = 'row';
+    nombre.textContent = c.replace(/_/g, ' ');
+    const valor = document.createElement('td');
+    fila.append(nombre, valor);
+    return [fila, valor];
+  });
+  $('tabla-medidas').replaceChildren(...celdas.map((c) => c[0]));
+  celdas = celdas.map((c) => c[1]);
+}
 
-// After the frame that shows the shell, and at most every 150 ms while a
-// slider moves: the measures cost more than the shell.
-let medidaPedida = null, ultimaMedida = -Infinity;
+// Once the shell has stood still for 150 ms: the measures cost more than the
+// shell, and a moving slider or view needs every millisecond of its frames.
+let medidaPedida = null;
 function pideMedidas() {
   clearTimeout(medidaPedida);
-  const espera = Math.max(0, 150 - (performance.now() - ultimaMedida));
-  medidaPedida = setTimeout(() => { ultimaMedida = performance.now(); mide(); }, espera);
+  if (moviendo) return;
+  medidaPedida = setTimeout(mide, 150);
 }
 
+// A bad size empties every measure; a bad wall fraction only the wall's, the
+// others measured with any good fraction, which they do not depend on.
 function mide() {
-  const grosor = Number($('grosor').value), t = $('tamano').value.trim();
-  const tamano = t === '' ? 0 : Number(t);
-  const valores = concha.mide(1e-6, grosor, tamano, true);
-  if (valores.length !== columnas.length) {
+  const grosor = grosorDado(), tamano = tamanoDado();
+  marcaOpcion('grosor', grosor);
+  marcaOpcion('tamano', tamano);
+  const vacia = () => {
     celdas.forEach((c) => { c.textContent = ''; });
     $('fila-csv').value = '';
-    $('mensaje').textContent = 'Measures: ' + concha.mensaje();
-    return;
-  }
+  };
+  if (tamano.error) { vacia(); di('medidas', tamano.error); return; }
+  const valores = concha.mide(1e-6, grosor.error ? 0.5 : grosor.valor, tamano.valor, true);
+  if (valores.length !== columnas.length) { vacia(); di('medidas', 'Measures: ' + concha.mensaje()); return; }
+  if (grosor.error) valores[columnaPared] = '';
   valores.forEach((v, k) => { celdas[k].textContent = v; });
   $('fila-csv').value = valores.join(',');
+  di('medidas', grosor.error || '');
   window.conchaMedidas = valores;
 }
-$('grosor').addEventListener('change', pideMedidas);
-$('tamano').addEventListener('change', pideMedidas);
+const opcionCambia = () => { pideMedidas(); compruebaDescarga(); };
+$('grosor').addEventListener('change', opcionCambia);
+$('tamano').addEventListener('change', opcionCambia);
 
 // ----- Examples ------------------------------------------------------------------
-async function cargaEjemplos() {
-  const nombres = await (await fetch('examples/index.json')).json();
-  for (const n of nombres) {
+// Shipped inside the page (ejemplos.js), so that a copy opened from disk has them.
+function cargaEjemplos() {
+  for (const n of Object.keys(ejemplos)) {
     const o = document.createElement('option');
     o.value = n;
     o.textContent = n.replace(/-/g, ' ');
@@ -392,12 +576,11 @@ async function cargaEjemplos() {
   }
 }
 
-$('ejemplo').addEventListener('change', async () => {
+$('ejemplo').addEventListener('change', () => {
   const n = $('ejemplo').value;
   if (!n) return;
-  const texto = await (await fetch('examples/' + encodeURIComponent(n) + '.vel')).text();
-  const t = concha.textosDeVel(texto);
-  if (t.length !== textos.length) { $('mensaje').textContent = n + '.vel: ' + concha.mensaje(); return; }
+  const t = concha.textosDeVel(ejemplos[n]);
+  if (t.length !== textos.length) { di('valores', n + '.vel: ' + concha.mensaje()); return; }
   // A parameter file holds the native model's values.
   $('modelo').value = 'native';
   ponRangos();
@@ -411,14 +594,43 @@ $('proyector').addEventListener('click', () => {
 });
 
 // ----- Start ---------------------------------------------------------------------
-construyeControles();
-const inicio = textosDeFragmento(location.hash);
-if (!inicio || !intentaTodos(inicio, 0)) {
-  const mensaje = $('mensaje').textContent;
-  intentaTodos(textos, 0);
-  if (inicio) { muestraTextos(inicio); $('mensaje').textContent = mensaje; }
+// Without WebGL the page still computes, measures and downloads; it says so.
+function abreVista() {
+  try {
+    renderizador = new THREE.WebGLRenderer({ canvas: lienzo, antialias: true });
+  } catch (e) {
+    avisa('No 3D view: this browser gives the page no WebGL (' + e.message + '). ' +
+      'The values, the measures, the link and the downloads still work.');
+    return;
+  }
+  renderizador.setPixelRatio(Math.min(window.devicePixelRatio, 2));
+  new ResizeObserver(() => {
+    const w = lienzo.clientWidth, h = lienzo.clientHeight;
+    if (!w || !h) return;
+    renderizador.setSize(w, h, false);
+    camara.aspect = w / h;
+    encuadra(); // a narrower view needs the camera farther off
+  }).observe(lienzo);
 }
-await cargaEjemplos();
-// For the browser tests and the speed figures.
-window.conchaPagina = { concha, objeto, textos: () => textos.slice() };
-window.conchaLista = true;
+
+async function arranca() {
+  if (typeof WebAssembly !== 'object') {
+    avisa('This browser has no WebAssembly, which the page needs to compute the shell.');
+    return;
+  }
+  M = await ConchaModulo();
+  concha = new M.Concha();
+  textos = concha.textosDeVel(concha.vel());
+  abreVista();
+  construyeControles();
+  construyeMedidas();
+  cargaEjemplos();
+  const enlace = location.hash; // before the start-up values write theirs
+  intentaTodos(textos, 0);
+  if (enlace) abreFragmento(enlace);
+  // For the browser tests and the speed figures.
+  window.conchaPagina = { concha, objeto, reducido, camara, textos: () => textos.slice() };
+  window.conchaLista = true;
+}
+
+arranca().catch((e) => avisa('The page could not start: ' + (e && e.message ? e.message : e)));

@@ -51,6 +51,15 @@ TEST(Csv, ReadsRecordsFieldsAndTheirStartingLines) {
         {"empty text", "", {}},
         {"only the mark", bom, {}},
         {"quoted last field without end", "a,\"b\"", {{1, {"a", "b"}}}},
+        // U+00E9 is C3 A9 in UTF-8; U+1F41A is the pair D83D DC1A, F0 9F 90 9A.
+        {"UTF-16 little-endian",
+         std::string("\xFF\xFE"
+                     "a\0,\0\xE9\0\r\0\n\0\x3D\xD8\x1A\xDC",
+                     16),
+         {{1, {"a", "\xC3\xA9"}}, {2, {"\xF0\x9F\x90\x9A"}}}},
+        {"UTF-16 big-endian",
+         std::string("\xFE\xFF\0a\0\n\0\"\0,\0\"", 12),
+         {{1, {"a"}}, {2, {","}}}},
     };
     for (const CasoCsv& c : casos)
         EXPECT_EQ(Muestra(LeeCsv(c.texto)), Muestra(c.filas)) << c.nombre;
@@ -74,6 +83,17 @@ TEST(Csv, RefusesMalformedRecordsNamingTheLine) {
         {"a CR at the very end", "a\nb\r", 2, "line 2: a carriage return without a line feed"},
         {"closing quote's fault on a later line", "\"a\nb\"x\n", 2,
          "line 2: text after a closing quote"},
+        {"UTF-16: a lone high surrogate",
+         std::string("\xFF\xFE"
+                     "a\0\n\0\x3D\xD8"
+                     "b\0",
+                     10),
+         2, "line 2: a lone high surrogate in UTF-16 text"},
+        {"UTF-16: a lone low surrogate", std::string("\xFE\xFF\xDC\x1A", 4), 1,
+         "line 1: a lone low surrogate in UTF-16 text"},
+        {"UTF-16 without its mark", std::string("\0a\0,\0b", 6), 1,
+         "line 1: UTF-16 text without a byte-order mark; save the table as UTF-8, or as UTF-16 "
+         "with its mark"},
     };
     for (const Caso& c : casos) {
         try {

@@ -17,11 +17,18 @@ fs.mkdirSync(descargas, { recursive: true });
 
 const servidor = await sirve(sitio);
 const navegador = await abreNavegador();
+// Each case runs on both builds: the served page, and the single file opened
+// from the folder as a classroom opens it.
+const ediciones = {
+  served: { base: servidor.base + 'index.html' },
+  'file://': { base: 'file://' + path.join(sitio, 'conchwright.html') },
+};
+let edicion = ediciones.served;
 
 // Every page records its console errors, uncaught exceptions and failed requests.
 const fallos = [];
-async function abre(fragmento = '', ancho = 1280, alto = 800) {
-  const page = await navegador.newPage();
+async function abrePagina(url, ancho = 1280, alto = 800, nav = navegador) {
+  const page = await nav.newPage();
   page.on('console', (m) => { if (m.type() === 'error') fallos.push('console: ' + m.text()); });
   page.on('pageerror', (e) => fallos.push('page error: ' + e.message));
   page.on('requestfailed', (r) => fallos.push('failed request: ' + r.url()));
@@ -29,7 +36,12 @@ async function abre(fragmento = '', ancho = 1280, alto = 800) {
   await page.setViewport({ width: ancho, height: alto });
   const cdp = await page.createCDPSession();
   await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: descargas });
-  await page.goto(servidor.base + fragmento);
+  await page.goto(url);
+  return page;
+}
+
+async function abre(fragmento = '', ancho = 1280, alto = 800, nav = navegador) {
+  const page = await abrePagina(edicion.base + fragmento, ancho, alto, nav);
   await page.waitForFunction('window.conchaLista === true', { timeout: 30000 });
   return page;
 }
@@ -37,7 +49,10 @@ async function abre(fragmento = '', ancho = 1280, alto = 800) {
 // ----- What the page shows -------------------------------------------------------
 const posiciones = (page) => page.evaluate(() =>
   Array.from(window.conchaPagina.objeto.geometry.attributes.position.array));
-const mensaje = (page) => page.$eval('#mensaje', (e) => e.textContent);
+const mensaje = (page, id = 'mensaje') => page.$eval('#' + id, (e) => e.textContent);
+const mensajes = (page) => page.evaluate(() =>
+  ['mensaje', 'mensaje-medidas', 'mensaje-descarga'].map((id) => document.getElementById(id).textContent));
+const invalido = (page, selector) => page.$eval(selector, (e) => e.getAttribute('aria-invalid'));
 const fragmento = (page) => page.evaluate(() => location.hash);
 
 // Types into a field and leaves it, as a user commits a value.
@@ -46,6 +61,7 @@ async function escribe(page, selector, texto) {
   await page.keyboard.down('Control');
   await page.keyboard.press('KeyA');
   await page.keyboard.up('Control');
+  await page.keyboard.press('Backspace');
   await page.keyboard.type(texto);
   await page.keyboard.press('Enter');
 }
@@ -107,7 +123,8 @@ function afirma(condicion, texto) { if (!condicion) throw new Error(texto); }
 
 // ----- The cases -----------------------------------------------------------------
 const pruebas = [];
-const prueba = (nombre, cuerpo) => pruebas.push({ nombre, cuerpo });
+// solo: the build a case is about, when it is about one.
+const prueba = (nombre, cuerpo, solo) => pruebas.push({ nombre, cuerpo, solo });
 
 prueba('the page loads with no console error or failed request', async () => {
   const page = await abre();
@@ -195,6 +212,8 @@ prueba('every download is byte for byte the command line\'s file', async () => {
 // A refused value: the command line's words, and the shell before it stays.
 const rechazos = [
   { nombre: 'W above its range', campo: 1, texto: '20000', args: ['-W', '20000'] },
+  // The page names the field where the command line names the option.
+  { nombre: 'a number with letters after it', campo: 1, texto: '3abc', args: ['-W', '3abc'], opcion: ['-W', 'W'] },
   { nombre: 'D below its range', campo: 0, texto: '-1', args: ['-D', '-1'] },
   { nombre: 'too few rings per revolution', campo: 6, texto: '3', args: ['--rings', '3'] },
   { nombre: 'more rings than the grids hold', campo: 6, texto: '360', fragmento: '#revolutions=10',
@@ -213,7 +232,8 @@ prueba('a refused value shows the command line\'s message and keeps the shell', 
     await escribe(page, '#t-' + c.campo, c.texto);
     const error = ejecuta(['export', ...(c.antes || []), ...c.args, '-o', path.join(salida, 'nunca.stl')]);
     // "conchwright-cli: -W 20000: 20000 is outside ...": the page names the field, not the option.
-    const esperado = error.replace(/^conchwright-cli: /, '').replace(c.args.join(' ') + ': ', '');
+    let esperado = error.split('\n')[0].replace(/^conchwright-cli: /, '').replace(c.args.join(' ') + ': ', '');
+    if (c.opcion) esperado = esperado.replace(c.opcion[0] + ' ', c.opcion[1] + ' ');
     const visto = await mensaje(page);
     if (visto !== esperado) malos.push(`${c.nombre}: "${visto}", not "${esperado}"`);
     if (mismosFloats(await posiciones(page), antes)) malos.push(`${c.nombre}: the shell changed`);
@@ -279,7 +299,7 @@ prueba('at 390 and 1280 pixels nothing overflows and the view shows the shell', 
     await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
     const [scroll, vista] = await page.evaluate(() => [document.documentElement.scrollWidth, window.innerWidth]);
     if (scroll !== vista) malos.push(`${c.nombre}: scrollWidth ${scroll}, viewport ${vista}`);
-    await page.screenshot({ path: path.join(salida, `pagina-${c.ancho}.png`), fullPage: true });
+    await page.screenshot({ path: path.join(salida, `pagina-${c.ancho}${edicion === ediciones.served ? '' : '-file'}.png`), fullPage: true });
     const lienzo = await page.$('#lienzo');
     const parte = await partesConcha(page, await lienzo.screenshot({ encoding: 'base64' }));
     if (!(parte > 0.05)) malos.push(`${c.nombre}: the shell covers ${parte} of the view`);
@@ -288,16 +308,377 @@ prueba('at 390 and 1280 pixels nothing overflows and the view shows the shell', 
   afirma(malos.length === 0, malos.join('\n'));
 });
 
+// ----- The link ------------------------------------------------------------------
+// A model the page does not have: refused in the command line's words, the
+// model and the shell that were there kept, and the page still takes values.
+const modelosMalos = [
+  { nombre: 'an unknown model', fragmento: '#model=foo&W=3', modelo: 'foo' },
+  { nombre: 'a link cut short', fragmento: '#model=nat', modelo: 'nat' },
+  { nombre: 'an unknown model after Raup\'s', antes: '#model=raup&D=0.3&W=2.5&T=3&S=1.5', fragmento: '#model=foo', modelo: 'foo' },
+];
+
+prueba('a bad model in the link is refused, keeping the model, and the page stays usable', async () => {
+  const malos = [];
+  for (const c of modelosMalos) {
+    const page = await abre(c.antes || '');
+    const antes = await posiciones(page), modeloAntes = await page.$eval('#modelo', (e) => e.value);
+    if (c.antes) await page.evaluate((f) => { location.hash = f; }, c.fragmento);
+    else {
+      await page.close();
+      // Opened with the bad link: what was there is the start-up shell.
+      Object.assign(c, { pagina: await abre(c.fragmento) });
+    }
+    const p = c.pagina || page;
+    await p.waitForFunction(() => document.getElementById('mensaje').textContent !== '', { timeout: 5000 }).catch(() => {});
+    const error = ejecuta(['export', '--model', c.modelo, '-o', path.join(salida, 'nunca.stl')]).split('\n')[0];
+    const esperado = error.replace(/^conchwright-cli: --model/, 'the model');
+    const visto = await mensaje(p);
+    if (visto !== esperado) malos.push(`${c.nombre}: "${visto}", not "${esperado}"`);
+    const modelo = await p.$eval('#modelo', (e) => e.value);
+    if (modelo !== modeloAntes) malos.push(`${c.nombre}: the model list shows '${modelo}', not '${modeloAntes}'`);
+    if (mismosFloats(await posiciones(p), antes)) malos.push(`${c.nombre}: the shell changed`);
+    const marcados = await p.$$eval('[aria-invalid=true]', (v) => v.map((e) => e.id));
+    if (marcados.length) malos.push(`${c.nombre}: ${marcados} marked invalid`);
+    await escribe(p, '#t-1', '3');
+    const [m] = await mensajes(p);
+    if (m) malos.push(`${c.nombre}: W 3 typed afterwards is refused: "${m}"`);
+    const args = modeloAntes === 'raup' ? ['--model', 'raup', '-D', '0.3', '-T', '3', '-S', '1.5'] : [];
+    const obj = verticesObj(archivoCli(['export', ...args, '-W', '3'], 'obj'));
+    if (mismosFloats(await posiciones(p), obj)) malos.push(`${c.nombre}: W 3 does not give the command line's shell`);
+    await p.close();
+  }
+  afirma(malos.length === 0, malos.join('\n'));
+});
+
+// A value the link brings that the page refuses: shown and marked as a typed one.
+const enlacesMalos = [
+  { nombre: 'letters after a number', fragmento: '#W=3abc', campo: 1, texto: '3abc' },
+  { nombre: 'D below its range', fragmento: '#D=-1&W=3', campo: 0, texto: '-1' },
+  { nombre: 'too few rings', fragmento: '#rings=3', campo: 6, texto: '3' },
+];
+
+prueba('a bad value in the link shows its message and marks its field aria-invalid', async () => {
+  const malos = [];
+  for (const c of enlacesMalos) {
+    const page = await abre(c.fragmento);
+    if (!await mensaje(page)) malos.push(`${c.nombre}: no message`);
+    const valor = await page.$eval('#t-' + c.campo, (e) => e.value);
+    if (valor !== c.texto) malos.push(`${c.nombre}: the field shows '${valor}'`);
+    if (await invalido(page, '#t-' + c.campo) !== 'true') malos.push(`${c.nombre}: the field is not marked aria-invalid`);
+    await page.close();
+  }
+  afirma(malos.length === 0, malos.join('\n'));
+});
+
+prueba('a + in a typed value is encoded in the link, which opens the same value', async () => {
+  const page = await abre();
+  await escribe(page, '#t-1', '1.5e+1');
+  const f = await fragmento(page);
+  afirma(f.includes('W=1.5e%2B1'), `the link is ${f}`);
+  const otra = await abre(f);
+  const [valor, m] = [await otra.$eval('#t-1', (e) => e.value), await mensaje(otra)];
+  afirma(valor === '1.5e+1' && m === '', `the link opens W '${valor}' with "${m}"`);
+  const diferencia = mismosFloats(await posiciones(otra), verticesObj(archivoCli(['export', '-W', '1.5e+1'], 'obj')));
+  afirma(!diferencia, 'the link\'s shell is not the command line\'s W 1.5e+1: ' + diferencia);
+  await page.close();
+  await otra.close();
+});
+
+// ----- The three message lines -------------------------------------------------------
+// The wall fraction and the size as measure and export take them: the page
+// names the field where the command line names --wall and --size.
+const opciones = [
+  { nombre: 'a size too small', campo: 'tamano', texto: '0.001', args: ['--size', '0.001'] },
+  { nombre: 'a size too large', campo: 'tamano', texto: '1e9', args: ['--size', '1e9'] },
+  { nombre: 'a size that is no number', campo: 'tamano', texto: '5mm', args: ['--size', '5mm'] },
+  { nombre: 'a wall fraction of 1.5', campo: 'grosor', texto: '1.5', args: ['--wall', '1.5'] },
+  { nombre: 'a wall fraction of 0', campo: 'grosor', texto: '0', args: ['--wall', '0'] },
+];
+const nombreCampo = { '--size': 'Size', '--wall': 'Wall fraction' };
+const buena = { tamano: '', grosor: '0.1' };
+
+prueba('a bad wall or size: the measures and downloads refuse it apart, and each message clears when mended', async () => {
+  const malos = [];
+  const fila = String(archivoCli(['measure'], 'csv')).split('\n')[1].split(',');
+  const columnaPared = String(archivoCli(['measure'], 'csv')).split('\n')[0].split(',').indexOf('wall_volume');
+  for (const c of opciones) {
+    const page = await abre();
+    const w = await page.$eval('#t-1', (e) => e.value);
+    await escribe(page, '#' + c.campo, c.texto);
+    const error = ejecuta(['measure', ...c.args]).split('\n')[0];
+    const esperado = error.replace(/^conchwright-cli: (--\w+)/, (_, o) => nombreCampo[o]);
+    await page.waitForFunction(() => document.getElementById('mensaje-medidas').textContent !== '', { timeout: 3000 }).catch(() => {});
+    let [valores, medidas, descarga] = await mensajes(page);
+    if (medidas !== esperado) malos.push(`${c.nombre}: the measures say "${medidas}", not "${esperado}"`);
+    if (valores || descarga) malos.push(`${c.nombre}: other lines say "${valores}", "${descarga}"`);
+    const celdas = (await page.$eval('#fila-csv', (e) => e.value)).split(',');
+    // A bad size empties every measure, a bad wall only the wall's.
+    const esperadas = c.campo === 'tamano' ? [''] : fila.map((v, k) => (k === columnaPared ? '' : v));
+    if (celdas.join() !== esperadas.join()) malos.push(`${c.nombre}: the row is "${celdas}"`);
+    if (await invalido(page, '#' + c.campo) !== 'true') malos.push(`${c.nombre}: the field is not marked aria-invalid`);
+    await page.click('button[data-formato="stl"]');
+    [valores, medidas, descarga] = await mensajes(page);
+    const exporta = ejecuta(['export', ...c.args, '-o', path.join(salida, 'nunca.stl')]).split('\n')[0]
+      .replace(/^conchwright-cli: (--\w+)/, (_, o) => nombreCampo[o]);
+    if (descarga !== exporta) malos.push(`${c.nombre}: the download says "${descarga}", not "${exporta}"`);
+    if (valores) malos.push(`${c.nombre}: the parameters' line says "${valores}"`);
+    // A bad value elsewhere does not touch these two lines, nor clear them.
+    await escribe(page, '#t-1', '20000');
+    [valores, medidas, descarga] = await mensajes(page);
+    if (!valores || medidas !== esperado || descarga !== exporta)
+      malos.push(`${c.nombre}: after a bad W the lines are "${valores}", "${medidas}", "${descarga}"`);
+    await escribe(page, '#t-1', w);
+    await escribe(page, '#' + c.campo, buena[c.campo]);
+    await page.waitForFunction((f) => document.getElementById('fila-csv').value === f, { timeout: 3000 }, fila.join())
+      .catch(() => {});
+    [valores, medidas, descarga] = await mensajes(page);
+    if (valores || medidas || descarga) malos.push(`${c.nombre}: once mended the lines still say "${valores}", "${medidas}", "${descarga}"`);
+    if (await page.$eval('#fila-csv', (e) => e.value) !== fila.join()) malos.push(`${c.nombre}: once mended the row is "${await page.$eval('#fila-csv', (e) => e.value)}", not the command line's "${fila}"`);
+    await page.close();
+  }
+  afirma(malos.length === 0, malos.join('\n'));
+});
+
+prueba('a refused .vel download leaves the parameters\' line alone and clears with the native model', async () => {
+  const page = await abre('#model=raup&D=0.3&W=2.5&T=3&S=1.5');
+  await page.click('#vel');
+  let [valores, medidas, descarga] = await mensajes(page);
+  afirma(descarga.startsWith('A .vel file holds only') && !valores && !medidas, `the lines say "${valores}", "${medidas}", "${descarga}"`);
+  await page.select('#modelo', 'native');
+  [valores, medidas, descarga] = await mensajes(page);
+  afirma(!valores && !descarga, `with the native model the lines say "${valores}", "${descarga}"`);
+  await page.close();
+});
+
+// ----- Named views -------------------------------------------------------------------
+// The whelk: its apex up, the aperture's centre off the axis. The camera's
+// direction from the shell's centre against the apex and the last ring's centre,
+// both from the mesh itself.
+prueba('the view buttons are the command line\'s named views and turn the shell as named', async () => {
+  const page = await abre();
+  await eligeEjemplo(page, 'whelk');
+  const botones = await page.$$eval('#vistas button', (b) => b.map((e) => [e.dataset.vista, e.textContent]));
+  const nombres = ['apertural', 'abapertural', 'apical', 'umbilical', 'lateral'];
+  afirma(botones.map((b) => b[0]).join() === nombres.join(), `the buttons are ${botones}`);
+  afirma(botones.every(([v, t]) => t.toLowerCase() === v), `the buttons say ${botones.map((b) => b[1])}`);
+  for (const v of nombres) afirma(!ejecuta(['render', '--view', v, '-o', path.join(salida, 'vista.png')]), `the command line has no view ${v}`);
+  const direcciones = {};
+  for (const v of nombres) {
+    await page.click(`#vistas button[data-vista="${v}"]`);
+    direcciones[v] = await page.evaluate(() => {
+      const { camara, objeto, concha } = window.conchaPagina;
+      const p = objeto.geometry.attributes.position.array, c = objeto.geometry.boundingSphere.center;
+      const R = Math.floor(concha.totalAnillos()), P = p.length / 3 / (R + 1);
+      const centro = (i) => {
+        const s = [0, 0, 0];
+        for (let j = 0; j < P - 1; ++j) for (let k = 0; k < 3; ++k) s[k] += p[3 * (i * P + j) + k] / (P - 1);
+        return s;
+      };
+      const d = [camara.position.x - c.x, camara.position.y - c.y, camara.position.z - c.z];
+      const l = Math.hypot(...d);
+      const boca = centro(R), apice = centro(0);
+      camara.updateMatrixWorld();
+      const v = camara.position.clone().set(...boca).project(camara);
+      return { d: d.map((x) => x / l), boca, apice, bocaEnPantalla: v.y };
+    });
+  }
+  const { boca, apice } = direcciones.apertural;
+  afirma(apice[1] > boca[1], 'the whelk\'s apex is not up');
+  // From the axis (through the apex) out to the aperture, across the axis.
+  const fuera = [boca[0] - apice[0], 0, boca[2] - apice[2]];
+  const lf = Math.hypot(...fuera);
+  const haciaBoca = (d) => (d[0] * fuera[0] + d[2] * fuera[2]) / lf;
+  const { apical, umbilical, apertural, abapertural, lateral } = direcciones;
+  const malos = [];
+  if (!(apical.d[1] > 0.99)) malos.push(`apical looks from ${apical.d}, not down the axis from the apex`);
+  if (!(umbilical.d[1] < -0.99)) malos.push(`umbilical looks from ${umbilical.d}, not up the axis`);
+  if (!(apical.bocaEnPantalla < 0 && umbilical.bocaEnPantalla < 0)) malos.push('along the axis the last ring is not at the bottom');
+  for (const [n, x] of Object.entries({ apertural, abapertural, lateral }))
+    if (!(Math.abs(x.d[1]) < 0.01)) malos.push(`${n} is not level: ${x.d}`);
+  if (!(haciaBoca(apertural.d) > 0)) malos.push('apertural does not look at the aperture\'s side');
+  if (!(haciaBoca(lateral.d) > 0.99)) malos.push('lateral does not show the last ring nearest');
+  const opuesta = apertural.d.reduce((s, x, k) => s + x * abapertural.d[k], 0);
+  if (!(opuesta < -0.99)) malos.push(`abapertural is not the other side of apertural: ${opuesta}`);
+  afirma(malos.length === 0, malos.join('\n'));
+  await page.close();
+});
+
+// ----- Speed ---------------------------------------------------------------------
+// The benchmark's largest shell: its vertices are a subset of the command line's
+// OBJ, and the full mesh is back once the slider or the view stops.
+prueba('a moving slider or view draws a reduced mesh, and the full one when it stops', async () => {
+  const fragmentoGrande = '#W=3&T=2&revolutions=10&resolution=40&rings=150';
+  const page = await abre(fragmentoGrande);
+  const estado = () => page.evaluate(() => {
+    const { objeto, reducido } = window.conchaPagina;
+    return { completo: objeto.visible, reducido: reducido.visible,
+      triangulos: reducido.geometry.index ? reducido.geometry.index.count / 3 : 0,
+      todos: objeto.geometry.index.count / 3, posiciones: Array.from(reducido.geometry.attributes.position?.array || []) };
+  });
+  const malos = [];
+  const caja = await (await page.$('#r-1')).boundingBox();
+  const y = caja.y + caja.height / 2;
+  await page.mouse.move(caja.x + 0.3 * caja.width, y);
+  await page.mouse.down();
+  for (let k = 1; k <= 5; ++k) await page.mouse.move(caja.x + (0.3 + 0.02 * k) * caja.width, y);
+  let e = await estado();
+  if (!(e.reducido && !e.completo && e.triangulos > 0 && e.triangulos <= 8000 && e.triangulos < e.todos / 10))
+    malos.push(`while W moves: full ${e.completo}, reduced ${e.reducido} with ${e.triangulos} of ${e.todos} triangles`);
+  const w = await page.$eval('#t-1', (x) => x.value);
+  const obj = verticesObj(archivoCli(['export', ...fragmentoGrande.slice(1).split('&').flatMap((kv) => {
+    const [k, v] = kv.split('=');
+    return [k.length === 1 ? '-' + k : '--' + k, k === 'W' ? w : v];
+  })], 'obj'));
+  const llaves = new Set();
+  for (let k = 0; k < obj.length; k += 3) llaves.add(obj.slice(k, k + 3).join());
+  const fuera = [];
+  for (let k = 0; k < e.posiciones.length; k += 3) {
+    const v = e.posiciones.slice(k, k + 3).map(Math.fround).join();
+    if (!llaves.has(v)) fuera.push(v);
+  }
+  if (fuera.length) malos.push(`${fuera.length} vertices of the reduced mesh are not the command line's, as ${fuera[0]}`);
+  await page.mouse.up();
+  e = await estado();
+  if (!(e.completo && !e.reducido)) malos.push(`once W stops: full ${e.completo}, reduced ${e.reducido}`);
+  const diferencia = mismosFloats(await posiciones(page), obj);
+  if (diferencia) malos.push('once W stops the mesh is not the command line\'s: ' + diferencia);
+  // The orbit drag.
+  const lienzo = await (await page.$('#lienzo')).boundingBox();
+  await page.mouse.move(lienzo.x + lienzo.width / 2, lienzo.y + lienzo.height / 2);
+  await page.mouse.down();
+  for (let k = 1; k <= 5; ++k) await page.mouse.move(lienzo.x + lienzo.width / 2 + 10 * k, lienzo.y + lienzo.height / 2);
+  e = await estado();
+  if (!(e.reducido && !e.completo)) malos.push(`while the view turns: full ${e.completo}, reduced ${e.reducido}`);
+  await page.mouse.up();
+  e = await estado();
+  if (!(e.completo && !e.reducido)) malos.push(`once the view stops: full ${e.completo}, reduced ${e.reducido}`);
+  await page.close();
+  afirma(malos.length === 0, malos.join('\n'));
+});
+
+// ----- Colours, layout and transfer ------------------------------------------------------
+// WCAG's contrast of the "Open" link against what lies behind it.
+const contraste = (page, selector) => page.$eval(selector, (e) => {
+  const rgb = (t) => t.match(/[\d.]+/g).map(Number);
+  const lum = ([r, g, b]) => [r, g, b].map((c) => {
+    const s = c / 255;
+    return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
+  }).reduce((a, c, k) => a + c * [0.2126, 0.7152, 0.0722][k], 0);
+  let fondo = null;
+  for (let n = e; n && !fondo; n = n.parentElement) {
+    const c = rgb(getComputedStyle(n).backgroundColor);
+    if (c.length < 4 || c[3] > 0) fondo = c;
+  }
+  const [a, b] = [lum(rgb(getComputedStyle(e).color)), lum(fondo || [255, 255, 255])];
+  return (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+});
+
+prueba('the "Open" link has a contrast of at least 4.5, also in the projector view', async () => {
+  const page = await abre();
+  const normal = await contraste(page, '#enlace');
+  await page.click('#proyector');
+  const proyector = await contraste(page, '#enlace');
+  afirma(normal >= 4.5 && proyector >= 4.5, `contrast ${normal.toFixed(2)}, ${proyector.toFixed(2)} in the projector view`);
+  await page.close();
+});
+
+// The page on a phone, with the WebAssembly slow to come: nothing may move
+// once painted (the layout shifts that Chromium counts, as Lighthouse sums them).
+prueba('the page does not shift as its module arrives', async () => {
+  const page = await navegador.newPage();
+  await page.setViewport({ width: 390, height: 844, isMobile: true, deviceScaleFactor: 2 });
+  await page.setRequestInterception(true);
+  page.on('request', (r) => {
+    if (r.url().endsWith('.wasm') || r.url().endsWith('pagina.js')) setTimeout(() => r.continue(), 1500);
+    else r.continue();
+  });
+  await page.goto(edicion.base);
+  await page.waitForFunction('window.conchaLista === true', { timeout: 30000 });
+  await page.evaluate(() => new Promise((r) => setTimeout(r, 500)));
+  const cambios = await page.evaluate(() => new Promise((r) => {
+    new PerformanceObserver((l) => r(l.getEntries().filter((e) => !e.hadRecentInput)
+      .map((e) => [e.value, e.sources.map((s) => s.node?.id || s.node?.className || s.node?.nodeName)]))).observe({ type: 'layout-shift', buffered: true });
+    setTimeout(() => r([]), 1000);
+  }));
+  const suma = cambios.reduce((s, c) => s + c[0], 0);
+  await page.screenshot({ path: path.join(salida, `movil${edicion === ediciones.served ? '' : '-file'}.png`) });
+  await page.close();
+  afirma(suma < 0.01, `the layout shifts by ${suma.toFixed(3)}: ${JSON.stringify(cambios)}`);
+});
+
+prueba('the served page sends its files gzipped, three.js bundled and minified', async () => {
+  const page = await navegador.newPage();
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  const cuerpos = new Map(), recibidos = new Map();
+  cdp.on('Network.responseReceived', (e) => recibidos.set(e.requestId, e.response));
+  cdp.on('Network.loadingFinished', (e) => cuerpos.set(e.requestId, e.encodedDataLength));
+  await page.goto(edicion.base);
+  await page.waitForFunction('window.conchaLista === true', { timeout: 30000 });
+  const malos = [];
+  let total = 0;
+  for (const [id, r] of recibidos) {
+    total += cuerpos.get(id) || 0;
+    const cabeceras = Object.fromEntries(Object.entries(r.headers).map(([k, v]) => [k.toLowerCase(), v]));
+    if (r.url.startsWith('http') && cabeceras['content-encoding'] !== 'gzip') malos.push(`${r.url} is sent as it is`);
+    if (/three\.(module|core)/.test(r.url)) malos.push(`${r.url} is fetched on its own`);
+  }
+  const guion = fs.readFileSync(path.join(sitio, 'pagina.js'), 'utf8');
+  if (!guion.includes('Three.js Authors')) malos.push('three.js is not in pagina.js');
+  // Minified, its names are shortened (three.js's own build has this line).
+  if (guion.includes('class WebGLRenderer')) malos.push('three.js in pagina.js is not minified');
+  console.log(`        the served page transfers ${(total / 1024).toFixed(0)} kB`);
+  if (!(total < 400 * 1024)) malos.push(`the page transfers ${total} bytes`);
+  await page.close();
+  afirma(malos.length === 0, malos.join('\n'));
+}, 'served');
+
+// ----- Where the page cannot run ------------------------------------------------------
+prueba('the served page opened from its folder says it cannot start there, and which file can', async () => {
+  const page = await abrePagina('file://' + path.join(sitio, 'index.html'));
+  await page.waitForFunction(() => !document.getElementById('aviso').hidden, { timeout: 5000 }).catch(() => {});
+  const aviso = await page.$eval('#aviso', (e) => (e.hidden ? '' : e.textContent));
+  await page.screenshot({ path: path.join(salida, 'carpeta-index.png') });
+  await page.close();
+  // The refused module is the browser's own console error, not the page's fault.
+  fallos.splice(0, fallos.length, ...fallos.filter((f) => !f.includes('pagina.js') && !f.includes('CORS') && !f.includes('net::ERR_FAILED')));
+  afirma(aviso.includes('conchwright.html'), `the page says "${aviso}"`);
+}, 'served');
+
+prueba('without WebGL the page says so on the page and still measures', async () => {
+  const sinGl = await abreNavegador(['--disable-webgl', '--disable-3d-apis']);
+  const antes = fallos.length;
+  try {
+    const page = await abre('#W=3', 1280, 800, sinGl);
+    const aviso = await page.$eval('#aviso', (e) => (e.hidden ? '' : e.textContent));
+    afirma(aviso.startsWith('No 3D view'), `the page says "${aviso}"`);
+    await page.waitForFunction(() => document.getElementById('fila-csv').value !== '', { timeout: 5000 }).catch(() => {});
+    const fila = await page.$eval('#fila-csv', (e) => e.value);
+    afirma(fila === String(archivoCli(['measure', '-W', '3'], 'csv')).split('\n')[1], `the measures are "${fila}"`);
+  } finally {
+    await sinGl.close();
+    // three.js says in the console that it found no WebGL, as it should.
+    fallos.splice(antes, fallos.length - antes, ...fallos.slice(antes).filter((f) => !f.includes('WebGL')));
+  }
+});
+
 // ----- Run -----------------------------------------------------------------------
+// PRUEBAS=PATTERN runs only the cases whose names match it.
+const filtro = process.env.PRUEBAS ? new RegExp(process.env.PRUEBAS) : null;
 let fallidas = 0;
 try {
-  for (const p of pruebas) {
-    try {
-      await p.cuerpo();
-      console.log('ok      ' + p.nombre);
-    } catch (e) {
-      ++fallidas;
-      console.log('FAILED  ' + p.nombre + '\n        ' + String(e.message).replace(/\n/g, '\n        '));
+  for (const [nombre, e] of Object.entries(ediciones)) {
+    edicion = e;
+    for (const p of pruebas) {
+      if ((p.solo && p.solo !== nombre) || (filtro && !filtro.test(p.nombre))) continue;
+      const titulo = `${nombre}: ${p.nombre}`;
+      try {
+        await p.cuerpo();
+        console.log('ok      ' + titulo);
+      } catch (e) {
+        ++fallidas;
+        console.log('FAILED  ' + titulo + '\n        ' + String(e.message).replace(/\n/g, '\n        '));
+      }
     }
   }
   if (fallos.length) {
