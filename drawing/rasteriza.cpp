@@ -14,6 +14,8 @@
 #include <cassert>
 #include <cmath>
 #include <memory>
+#include <new>
+#include <utility>
 
 namespace {
 constexpr int FilasBanda = 16; // pixel rows of a band
@@ -66,11 +68,39 @@ ImagenRgba Rasteriza(const EscenaPantalla& escena, int ancho, int alto, const Op
         triTodo.resize(total);
         zTodo.resize(total);
     }
-    EnParalelo(o.hilos, bandas, [&](int b) {
-        // Kept by each thread from band to band.
-        thread_local Muestras m;
-        thread_local std::vector<float> luzBanda;
-        thread_local std::vector<std::uint8_t> cubreBanda;
+    // Each thread's own, kept from band to band of this picture alone: kept
+    // on in the pool's threads they would hold memory for every thread ever
+    // asked for, and a thread's first use of one may fail to register it.
+    // Made here, before the threads start: where memory runs short, fewer
+    // threads draw, down to the caller's alone, and the picture is the same.
+    struct Espacio {
+        Muestras m;
+        std::vector<float> luzBanda;
+        std::vector<std::uint8_t> cubreBanda;
+    };
+    const int quiere = HilosDe(o.hilos, bandas);
+    std::vector<Espacio> espacios;
+    espacios.reserve(std::size_t(quiere));
+    for (int h = 0; h < quiere; ++h) {
+        try {
+            Espacio e;
+            const std::size_t muestras = std::size_t(anchoM) * std::size_t(filasM);
+            e.m.z.reserve(muestras);
+            e.m.id.reserve(muestras);
+            if (!o.oclusion) {
+                e.luzBanda.reserve(std::size_t(FilasBanda) * std::size_t(ancho));
+                e.cubreBanda.reserve(e.luzBanda.capacity());
+            }
+            espacios.push_back(std::move(e));
+        } catch (const std::bad_alloc&) {
+            if (h == 0) throw;
+            break;
+        }
+    }
+    EnParaleloPorHilo(int(espacios.size()), bandas, [&](int b, int hilo) {
+        Muestras& m = espacios[std::size_t(hilo)].m;
+        std::vector<float>& luzBanda = espacios[std::size_t(hilo)].luzBanda;
+        std::vector<std::uint8_t>& cubreBanda = espacios[std::size_t(hilo)].cubreBanda;
         const int desde = b * FilasBanda, filas = std::min(FilasBanda, alto - desde);
         const std::size_t muestras = std::size_t(anchoM) * std::size_t(filas * k);
         m.z.assign(muestras, Lejos);
@@ -92,8 +122,8 @@ ImagenRgba Rasteriza(const EscenaPantalla& escena, int ancho, int alto, const Op
                  {luzBanda.data(), cubreBanda.data(), nullptr, nullptr});
         for (int f = 0; f < filas; ++f)
             Compone(luzBanda.data() + std::size_t(f) * std::size_t(ancho),
-                    cubreBanda.data() + std::size_t(f) * std::size_t(ancho), nullptr, ancho,
-                    desde + f, n, o, img);
+                    cubreBanda.data() + std::size_t(f) * std::size_t(ancho), ancho, desde + f, n, o,
+                    img);
     });
     if (!o.oclusion) return img;
     // Found at the corners and spread over each triangle, the occlusion
@@ -101,17 +131,15 @@ ImagenRgba Rasteriza(const EscenaPantalla& escena, int ancho, int alto, const Op
     const std::vector<float> esquinas =
         OclusionDeEsquinas(escena, zTodo.data(), ancho, alto, o.hilos);
     EnParalelo(o.hilos, bandas, [&](int b) {
-        thread_local std::vector<float> sombra;
-        sombra.resize(std::size_t(ancho));
         const int desde = b * FilasBanda, hasta = std::min(alto, desde + FilasBanda);
         for (int y = desde; y < hasta; ++y) {
             const std::size_t q = std::size_t(y) * std::size_t(ancho);
             for (int x = 0; x < ancho; ++x) {
                 const std::uint32_t t = triTodo[q + std::size_t(x)];
-                sombra[std::size_t(x)] =
-                    t == Nadie ? 1 : OclusionEn(escena, tri[t], t, esquinas, k, x, y);
+                if (t != Nadie)
+                    luzTodo[q + std::size_t(x)] *= OclusionEn(escena, tri[t], t, esquinas, k, x, y);
             }
-            Compone(luzTodo.data() + q, cubreTodo.data() + q, sombra.data(), ancho, y, n, o, img);
+            Compone(luzTodo.data() + q, cubreTodo.data() + q, ancho, y, n, o, img);
         }
     });
     return img;

@@ -12,8 +12,8 @@ std::uint8_t Canal(float v) {
 }
 } // namespace
 
-void Compone(const float* luces, const std::uint8_t* cubre, const float* sombra, int ancho, int y,
-             int n, const OpcionesRaster& o, ImagenRgba& img) {
+void Compone(const float* luces, const std::uint8_t* cubre, int ancho, int y, int n,
+             const OpcionesRaster& o, ImagenRgba& img) {
     const float color[3] = {float((o.color >> 16) & 0xFF), float((o.color >> 8) & 0xFF),
                             float(o.color & 0xFF)};
     // The background's share of a pixel for each count of covered samples.
@@ -25,8 +25,7 @@ void Compone(const float* luces, const std::uint8_t* cubre, const float* sombra,
         std::uint8_t* d =
             img.pixeles.data() + 4 * (std::size_t(y) * std::size_t(ancho) + std::size_t(x));
         const int cubiertas = cubre[x];
-        float luz = luces[x];
-        if (sombra && cubiertas > 0) luz *= sombra[x];
+        const float luz = luces[x];
         if (o.transparente) {
             for (int c = 0; c < 3; ++c)
                 d[c] = cubiertas > 0 ? Canal(color[c] * luz / float(cubiertas)) : 0;

@@ -9,7 +9,6 @@
 #include <cstdint>
 
 // Row y of img from its pixels' summed light `luces` and covered samples
-// `cubre` out of n, each light times its share `sombra` (null: all 1).
-// Precondition: img holds ancho x (y + 1) pixels at least.
-void Compone(const float* luces, const std::uint8_t* cubre, const float* sombra, int ancho, int y,
-             int n, const OpcionesRaster& o, ImagenRgba& img);
+// `cubre` out of n. Precondition: img holds ancho x (y + 1) pixels at least.
+void Compone(const float* luces, const std::uint8_t* cubre, int ancho, int y, int n,
+             const OpcionesRaster& o, ImagenRgba& img);
