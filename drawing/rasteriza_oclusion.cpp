@@ -12,6 +12,20 @@ namespace {
 
 constexpr int Pares = 6;
 
+// The directions of the pairs, ring after ring, each ring turned half a
+// step so that the two do not line up: (d + 0.5 ring) * 180 / Pares degrees.
+struct Direcciones {
+    double cos[2][Pares], sin[2][Pares];
+    Direcciones() {
+        for (int anillo = 1; anillo <= 2; ++anillo)
+            for (int d = 0; d < Pares; ++d) {
+                const double a = (d + 0.5 * anillo) * (3.141592653589793 / Pares);
+                cos[anillo - 1][d] = std::cos(a), sin[anillo - 1][d] = std::sin(a);
+            }
+    }
+};
+const Direcciones Rumbos;
+
 // The depth at (x, y) pixels between the four nearest pixel centres, off
 // the picture at its nearest edge; Lejos where one of them shows nothing.
 // Precondition: x and y are finite.
@@ -39,9 +53,7 @@ float OclusionEnPunto(const float* zs, int ancho, int alto, double x, double y, 
     for (int anillo = 1; anillo <= 2; ++anillo) {
         const double r = radio * anillo / 2;
         for (int d = 0; d < Pares; ++d) {
-            // Each ring turned half a step, so the two do not line up.
-            const double a = (d + 0.5 * anillo) * (3.141592653589793 / Pares);
-            const double dx = r * std::cos(a), dy = r * std::sin(a);
+            const double dx = r * Rumbos.cos[anillo - 1][d], dy = r * Rumbos.sin[anillo - 1][d];
             const double z1 = Profundidad(zs, ancho, alto, x + dx, y + dy);
             const double z2 = Profundidad(zs, ancho, alto, x - dx, y - dy);
             if (z1 == Lejos || z2 == Lejos) continue;
