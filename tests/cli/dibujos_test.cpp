@@ -371,6 +371,32 @@ TEST_F(Dibujos, ShadedIsCentredWithinItsMarginAndMayBeTransparent) {
     }
 }
 
+// A sheet's cells seen along the axis: each shell centred in its cell within
+// the 3% margin, the high-W ones too, whose last whorl stands far off the axis.
+TEST_F(Dibujos, ASheetAlongTheAxisCentresEveryCell) {
+    const Salida s = Ejecuta(QString("sheet --across W 1 1000 3 --log W --down T 0.3 0.3 1 "
+                                     "--view apical --style shaded --background none --cell 200")
+                                 .split(u' ') +
+                             QStringList{"-o", Ruta("eje.png")});
+    ASSERT_EQ(s.codigo, 0) << s.error;
+    const QImage img(Ruta("eje.png"), "PNG");
+    const char* titulo = "D 0.001   S 1   revolutions 1   resolution 15   rings 18   view apical";
+    EjeHoja x{"x", {"v", "v", "v"}}, y{"y", {"v"}};
+    const DisposicionHoja h = DisponHoja(x, y, titulo, 200, AnchoTexto(titulo, LetraTitulo));
+    ASSERT_EQ(img.size(), QSize(h.ancho, h.alto));
+    for (std::size_t k = 0; k < h.celdas.size(); ++k) {
+        const Caja& c = h.celdas[k];
+        // Inside the cell's border, which is drawn on its outermost pixels.
+        const QRect b = Cubierta(img.copy(int(c.x) + 1, int(c.y) + 1, 198, 198));
+        ASSERT_FALSE(b.isEmpty()) << "cell " << k;
+        const int izquierda = b.left() + 1, derecha = 198 - b.right();
+        const int arriba = b.top() + 1, abajo = 198 - b.bottom();
+        EXPECT_LE(std::abs(izquierda - derecha), 1) << "cell " << k;
+        EXPECT_LE(std::abs(arriba - abajo), 1) << "cell " << k;
+        EXPECT_NEAR(std::min(izquierda, arriba), 6, 1) << "cell " << k;
+    }
+}
+
 // A flat generating curve (S 0) makes the tube a flat ribbon, which the
 // start-up view sees edge-on: a picture of nothing but the background is
 // refused in one line, and no file is left; turned, the ribbon draws.
