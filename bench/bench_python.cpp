@@ -1,11 +1,15 @@
 // ---------------------------------------------------------------------------
 // shell.mesh() of the largest shell called from Python, beside the same call
 // in C++ (its floor) in the same run: the module may add no copy of the
-// arrays and little else.
+// arrays and little else; and the regeneration from a description, which
+// may add nothing to a model's.
 // ---------------------------------------------------------------------------
 #include <pybind11/embed.h>
 
+#include "malla_trabajo.h"
 #include "nucleo.h"
+#include "prepara.h"
+#include "regenera.h"
 #include "suelo.h"
 
 namespace py = pybind11;
@@ -22,16 +26,16 @@ int main(int argc, char** argv) {
         "orientation"_a = py::make_tuple(30, 20, 10));
     const py::object malla = concha.attr("mesh");
     // What that call runs, given as the module gives it.
-    const ConchaPy mayor =
-        CreaConcha({"-W", "3", "-T", "2", "--revolutions", "10", "--rings", "150", "--resolution",
-                    "40", "--orientation", "30", "20", "10"},
-                   "");
-    const Orden orden = OrdenDe(mayor, "export", {}, "mesh.stl");
+    ValoresPy valores;
+    valores.W = 3, valores.T = 2, valores.revoluciones = 10, valores.anillos = 150;
+    valores.resolucion = 40;
+    valores.orientacion = {30, 20, 10};
+    const ConchaPy mayor = CreaConcha(valores, "");
 
     benchmark::RegisterBenchmark("BM_MallaCpp", [&](benchmark::State& st) {
         for (auto _ : st) {
             MallaTriangulos t;
-            MallaDeOrden(orden, t);
+            MallaDeConcha(mayor.descripcion, mayor.giro, FormatoMalla::Stl, {}, t);
             benchmark::DoNotOptimize(t.Posiciones.data());
         }
     })->Unit(benchmark::kMillisecond);
@@ -41,5 +45,24 @@ int main(int argc, char** argv) {
             benchmark::DoNotOptimize(r.ptr());
         }
     })->Unit(benchmark::kMillisecond);
-    return CorreConSuelos(argc, argv, {{"BM_MallaPython", "BM_MallaCpp", 1.2}});
+    // The largest shell regenerated from its description, as every job
+    // starts, against the regeneration of a model that holds it already.
+    auto modelo = std::make_unique<Modelo>();
+    PreparaConcha(mayor.descripcion, mayor.giro, *modelo);
+    benchmark::RegisterBenchmark("BM_RegeneraModelo", [&](benchmark::State& st) {
+        for (auto _ : st) {
+            RegeneraConcha(*modelo);
+            benchmark::DoNotOptimize(modelo->Escala);
+        }
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_RegeneraDescripcion", [&](benchmark::State& st) {
+        for (auto _ : st) {
+            PreparaConcha(mayor.descripcion, mayor.giro, *modelo);
+            RegeneraConcha(*modelo);
+            benchmark::DoNotOptimize(modelo->Escala);
+        }
+    })->Unit(benchmark::kMicrosecond);
+    return CorreConSuelos(argc, argv,
+                          {{"BM_MallaPython", "BM_MallaCpp", 1.2},
+                           {"BM_RegeneraDescripcion", "BM_RegeneraModelo", 1.05}});
 }

@@ -160,7 +160,7 @@ void CompruebaExporta(Orden& o) {
 void CompruebaGuarda(const Orden& o) {
     // A parameter file holds no orientation, and only the program's own values.
     if (o.orientacion) throw ErrorUso("--orientation applies to render, export and sheet only");
-    if (o.modelo != TipoModelo::Propio)
+    if (o.modelo != TipoModelo::Propio && !TerminaEn(o.salida, ".conch"))
         throw ErrorUso("save writes only the native model's values: a .vel file cannot hold "
                        "a shell of --model raup");
 }

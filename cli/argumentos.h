@@ -5,6 +5,7 @@
 // ---------------------------------------------------------------------------
 #pragma once
 
+#include "descripcion.h"
 #include "dibuja.h"
 #include "hoja.h"
 #include "mallas.h"
@@ -30,11 +31,6 @@ inline constexpr Comando Comandos[] = {Comando::Pinta, Comando::Exporta, Comando
                                        Comando::Hoja,  Comando::Lote,    Comando::Barrido,
                                        Comando::Mide};
 
-// The fields an option can set. Anillos is rings per revolution, stored as
-// PasoAngular = 360 / n like the Rings/Rev. controls do.
-// In the order of the parameter file's lines.
-enum class Campo { D, W, T, S, Revoluciones, Resolucion, Anillos };
-
 struct Ajuste {
     Campo campo;
     double valor;
@@ -57,26 +53,27 @@ struct EjeOrden {
 
 struct Orden {
     bool version = false;
-    bool ayuda = false;             // --help: the usage of `comando`, or the general one
-    std::optional<Comando> comando; // empty only with version or ayuda
-    std::string entrada;            // the .vel file; empty for the start-up values
-    std::optional<Parametros> base; // in place of entrada: values read and checked before
-    std::string salida;             // -o; "-" is standard output
-    std::vector<Ajuste> ajustes;    // in command-line order, so the last one wins
+    bool ayuda = false;              // --help: the usage of `comando`, or the general one
+    std::optional<Comando> comando;  // empty only with version or ayuda
+    std::string entrada;             // the .vel or .conch file; empty for the start-up values
+    std::optional<Descripcion> base; // in place of entrada: a shell read and checked before
+    std::string salida;              // -o; "-" is standard output
+    std::vector<Ajuste> ajustes;     // in command-line order, so the last one wins
     std::optional<Orientacion> orientacion;
-    std::optional<VistaConcha> vista;              // render and sheet: --view, instead of the angles
-    OpcionesDibujo dibujo;                         // render only
-    int lado = LadoPixeles;                        // render only: pixels of the square
-    Formato formato = Formato::Png;                // render and sheet: from the extension of salida
-    Estilo estilo = Estilo::Alambre;               // render and sheet
-    OpcionesSombreado sombreado;                   // the shaded style's colours and light
-    Margen margen;                                 // the shaded style's framing: --margin
-    std::optional<EjeOrden> columnas, filas;       // sheet only: --across, --down
-    int celda = CeldaInicial;                      // sheet only: pixels of a cell's side
-    FormatoMalla malla = FormatoMalla::Tds;        // export only: from the extension of salida
-    OpcionesExporta exporta;                       // export and measure: --solid, --wall, --size
-    TipoModelo modelo = TipoModelo::Propio;        // --model; save takes only the native one
-    bool json = false;                             // measure only: JSON lines instead of CSV
+    std::optional<VistaConcha> vista;        // render and sheet: --view, instead of the angles
+    OpcionesDibujo dibujo;                   // render only
+    int lado = LadoPixeles;                  // render only: pixels of the square
+    Formato formato = Formato::Png;          // render and sheet: from the extension of salida
+    Estilo estilo = Estilo::Alambre;         // render and sheet
+    OpcionesSombreado sombreado;             // the shaded style's colours and light
+    Margen margen;                           // the shaded style's framing: --margin
+    std::optional<EjeOrden> columnas, filas; // sheet only: --across, --down
+    int celda = CeldaInicial;                // sheet only: pixels of a cell's side
+    FormatoMalla malla = FormatoMalla::Tds;  // export only: from the extension of salida
+    OpcionesExporta exporta;                 // export and measure: --solid, --wall, --size
+    TipoModelo modelo = TipoModelo::Propio;  // --model, or a .conch's once CargaEntrada ran
+    bool modeloDado = false;                 // --model given: it overrides a .conch's
+    bool json = false;                       // measure only: JSON lines instead of CSV
     double precision = OpcionesMedida{}.Precision; // measure only: --accuracy
     // batch: entrada is the table, salida the folder.
     std::vector<Formato> pinturas;    // --render, in order
@@ -108,10 +105,6 @@ class ErrorUso : public std::runtime_error {
 // Values are read strictly (the whole argument must be a decimal number) but
 // not range-checked: that is the model's business. Throws ErrorUso.
 Orden LeeOrden(const std::vector<std::string>& args);
-
-// The name of a field as a sheet axis takes it: its value option without the
-// dashes ("W", "revolutions", "rings").
-std::string NombreDeCampo(Campo c);
 
 // The command of that name ("render", "export", ...), if any.
 std::optional<Comando> ComandoDeNombre(const std::string& nombre);

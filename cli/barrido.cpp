@@ -45,7 +45,7 @@ void MideEnArchivo(const Orden& o, const Rejilla& r, std::size_t desde, ArchivoP
 // ParametrosDeOrden.
 Orden ConBase(const Orden& o) {
     Orden c = o;
-    if (!o.entrada.empty()) c.base = CargaParametros(o.entrada);
+    if (!o.entrada.empty() && !o.base) c.base = CargaDescripcion(o.entrada);
     return c;
 }
 

@@ -23,10 +23,6 @@ std::string Cita(const std::string& t) {
     return TextoVisible(t, 40);
 }
 
-std::string CitaRuta(const std::string& ruta) {
-    return TextoVisible(ruta, PATH_MAX);
-}
-
 int Entero(const std::string& opcion, const std::string& t, int minimo, int maximo,
            const std::string& que) {
     int n = 0;

@@ -4,6 +4,8 @@
 // ---------------------------------------------------------------------------
 #pragma once
 
+#include "errores_trabajo.h"
+
 #include <cassert>
 #include <cstddef>
 #include <optional>
@@ -36,10 +38,6 @@ std::optional<double> Numero(const std::string& texto);
 // A typed value or option as a message shows it: cut to 40 characters with
 // "..." like the excerpts of a file's line, odd bytes escaped.
 std::string Cita(const std::string& t);
-
-// A file name as a message shows it: whole up to the longest path the system
-// takes (PATH_MAX), odd bytes escaped.
-std::string CitaRuta(const std::string& ruta);
 
 // t as a whole number from minimo to maximo; otherwise throws ErrorUso saying
 // that opcion "needs a whole number of <que> from <minimo> to <maximo>".

@@ -4,11 +4,9 @@
 // ---------------------------------------------------------------------------
 #include "opciones.h"
 
+#include "colores.h"
 #include "texto.h"
 #include "valores.h"
-
-#include <QColor>
-#include <QStringList>
 
 #include <algorithm>
 #include <cassert>
@@ -108,6 +106,7 @@ void LeeModelo(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     const auto m = TipoModeloDeNombre(t);
     if (!m) throw ErrorUso("--model is native or raup, not '" + Cita(t) + "'");
     o.modelo = *m;
+    o.modeloDado = true;
 }
 
 void PonJson(Orden& o, Lector&, const std::string&, Vistas&) {
@@ -156,16 +155,11 @@ void LeeEstilo(Orden& o, Lector& l, const std::string& arg, Vistas&) {
 
 // A Qt colour name ("ivory", "steelblue") or #rrggbb, as 0xRRGGBB.
 std::uint32_t Color(const std::string& opcion, const std::string& t) {
-    const QString nombre = QString::fromStdString(t);
-    const bool hex = nombre.size() == 7 && nombre.startsWith(QLatin1Char('#')) &&
-                     QColor::isValidColorName(nombre);
-    if (!hex && !QColor::colorNames().contains(nombre, Qt::CaseInsensitive))
-        throw ErrorUso(opcion + " needs a colour name or #rrggbb, not '" + Cita(t) + "'");
-    const QColor color = QColor::fromString(nombre);
-    // The pictures are opaque: "transparent" would come out black.
-    if (color.alpha() != 255)
-        throw ErrorUso(opcion + " needs an opaque colour, not '" + Cita(t) + "'");
-    return color.rgb() & 0xFFFFFF;
+    try {
+        return ColorDeTexto(t);
+    } catch (const std::invalid_argument& e) {
+        throw ErrorUso(opcion + " " + e.what() + ", not '" + Cita(t) + "'");
+    }
 }
 
 void LeeColor(Orden& o, Lector& l, const std::string& arg, Vistas&) {

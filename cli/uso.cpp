@@ -280,7 +280,9 @@ std::string UsoGeneral() {
            "Export does (.3ds, .stl, .obj, .ply, .glb, .3mf; solid or walled to print),\n"
            "save the parameter file of File > Save, sheet a grid of shells over two\n"
            "values, batch a shell from each row of a table, sweep the measures of a grid,\n"
-           "measure the shell's volumes, surface, coiling and aperture.\n" +
+           "measure the shell's volumes, surface, coiling and aperture.\n"
+           "FILE is a .vel parameter file or a .conch shell description (its model too);\n"
+           "save -o OUT.conch writes a description.\n" +
            Valores() + Dibujo() + Estilo() + Hoja() + Fin();
 }
 

@@ -32,9 +32,3 @@ Campo CampoDeNombre(const std::string& opcion, const std::string& nombre) {
     throw ErrorUso(opcion + " NAME is one of " + NombresEje() + ", not '" +
                    TextoVisible(nombre, 40) + "'");
 }
-
-std::string NombreDeCampo(Campo c) {
-    for (const OpcionValor& ov : OpcionesValor)
-        if (ov.campo == c) return std::string(SinGuiones(ov.nombre));
-    return {};
-}

@@ -8,10 +8,13 @@
 
 class ErrorArchivo : public std::runtime_error {
   public:
-    // linea: 1..7 for a line of a parameter file, 0 for the file as a whole.
+    // linea: 1..7 for a line of a parameter file, 0 for the file as a whole
+    // (it cannot be opened, read or written), EnContenido for a fault in what a
+    // .conch file says.
     explicit ErrorArchivo(const std::string& mensaje, int linea = 0)
         : std::runtime_error(mensaje), linea(linea) {}
     int linea;
+    static constexpr int EnContenido = -1;
 };
 
 // "line 6: 50 is outside ..." without its "line 6: ", whichever way the

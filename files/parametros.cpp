@@ -6,23 +6,20 @@
 
 #include "controles.h"
 #include "escribe_seguro.h"
+#include "lee_archivo.h"
 #include "numeros.h"
 #include "texto.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
-#include <fcntl.h>
 #include <istream>
 #include <memory>
 #include <ostream>
 #include <sstream>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace {
 
@@ -227,38 +224,11 @@ void CompruebaParametros(const Parametros& p, TipoModelo t) {
 }
 
 Parametros CargaParametros(const std::string& ruta) {
-    // Non-blocking open: a FIFO with no writer would otherwise hang the program
-    // here; it reads as an empty file instead.
-    const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) throw ErrorArchivo("cannot open the file: " + std::string(std::strerror(errno)));
-    struct Cierre {
-        int fd;
-        ~Cierre() { ::close(fd); }
-    } cierre{fd};
-    const int banderas = ::fcntl(fd, F_GETFL);
-    if (banderas < 0 || ::fcntl(fd, F_SETFL, banderas & ~O_NONBLOCK) != 0)
-        throw ErrorArchivo("cannot open the file: " + std::string(std::strerror(errno)));
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
-        throw ErrorArchivo("the name is that of a folder, not of a file");
-
     // Only the first seven lines matter, so reading stops once they are in.
     constexpr std::size_t Tope = Lineas * (LargoMaximoLinea + 2);
-    std::string datos;
-    int saltos = 0;
-    char buf[4096];
-    while (saltos < Lineas && datos.size() <= Tope) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw ErrorArchivo("cannot read the file: " + std::string(std::strerror(errno)));
-        }
-        if (n == 0) break;
-        for (ssize_t k = 0; k < n; ++k)
-            saltos += buf[k] == '\n';
-        datos.append(buf, static_cast<std::size_t>(n));
-    }
-    std::istringstream in(std::move(datos));
+    std::istringstream in(LeeArchivo(ruta, Tope, [](std::string_view leido) {
+        return std::count(leido.begin(), leido.end(), '\n') >= Lineas;
+    }));
     const Parametros p = LeeParametros(in);
     CompruebaParametros(p);
     return p;

@@ -1,21 +1,30 @@
 // ---------------------------------------------------------------------------
-// The Python module conchwright: a Shell and the command line's commands on
-// it, returning NumPy arrays. Keywords become conchwright-cli's arguments, so
-// every check and message is the command line's.
+// The Python module conchwright: a Shell, its pictures, meshes and measures,
+// and a sweep, each a call of the jobs library returning NumPy arrays. The
+// keywords are read into the jobs' values; messages name the keywords.
 // ---------------------------------------------------------------------------
-#include "aplicacion.h"
+#include "archivo_concha.h"
 #include "arreglos.h"
 #include "columnas.h"
+#include "controles.h"
+#include "hoja.h"
+#include "malla_trabajo.h"
+#include "medida_trabajo.h"
 #include "nucleo.h"
+#include "opciones_py.h"
+#include "retrato_trabajo.h"
 #include "texto.h"
 
 #include <pybind11/numpy.h>
+#include <pybind11/operators.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
+#include <QGuiApplication>
+#include <QImage>
+
 #include <array>
-#include <charconv>
 #include <filesystem>
 #include <optional>
 
@@ -25,65 +34,11 @@ using arreglos::Vista;
 
 namespace {
 
-using Numero = std::optional<double>;
 using Ruta = std::filesystem::path;
+using Angulos = std::optional<std::array<double, 3>>;
 
-// As a user would type the number: the shortest plain decimal that reads
-// back as the same double ("0.1", "3", "2000000"), or the shortest with an
-// exponent where the plain one runs long ("1e+300"); "inf" and "nan", which
-// the command line refuses.
-std::string Texto(double v) {
-    char buf[400]; // 1e308 written out in full
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-    if (r.ptr - buf > 21) r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-
-void Pon(std::vector<std::string>& args, const char* opcion, const Numero& v) {
-    if (v) args.insert(args.end(), {opcion, Texto(*v)});
-}
-
-void Pon(std::vector<std::string>& args, const char* opcion, const std::optional<std::string>& v) {
-    if (v) args.insert(args.end(), {opcion, *v});
-}
-
-// The shell's keywords as the command line's value options.
-std::vector<std::string> OpcionesConcha(Numero D, Numero W, Numero T, Numero S, Numero revoluciones,
-                                        Numero resolucion, Numero anillos,
-                                        std::optional<std::array<double, 3>> orientacion,
-                                        const std::optional<std::string>& modelo) {
-    std::vector<std::string> a;
-    Pon(a, "--model", modelo);
-    Pon(a, "-D", D);
-    Pon(a, "-W", W);
-    Pon(a, "-T", T);
-    Pon(a, "-S", S);
-    Pon(a, "--revolutions", revoluciones);
-    Pon(a, "--resolution", resolucion);
-    Pon(a, "--rings", anillos);
-    if (orientacion)
-        a.insert(a.end(), {"--orientation", Texto((*orientacion)[0]), Texto((*orientacion)[1]),
-                           Texto((*orientacion)[2])});
-    return a;
-}
-
-// kind, thickness and size as export's options.
-std::vector<std::string> OpcionesMalla(const std::string& tipo, Numero grosor, Numero tamano,
-                                       const std::optional<std::string>& pose, Numero detalle) {
-    std::vector<std::string> a;
-    if (tipo == "solid") {
-        a.push_back("--solid");
-    } else if (tipo == "wall") {
-        a.insert(a.end(), {"--wall", Texto(grosor.value_or(0.1))});
-    } else if (tipo != "surface") {
-        throw py::value_error("kind is surface, solid or wall, not '" + tipo + "'");
-    }
-    if (grosor && tipo != "wall") throw py::value_error("thickness applies to kind='wall' only");
-    Pon(a, "--size", tamano);
-    Pon(a, "--pose", pose);
-    Pon(a, "--min-feature", detalle);
-    return a;
-}
+// At most this many shells in one sweep: its rows are kept in memory.
+constexpr double CeldasMaximas = 1e6;
 
 // Runs f without the interpreter's lock, so that other Python threads run.
 template <class F> auto SinCandado(F&& f) {
@@ -95,63 +50,75 @@ template <class F> auto SinCandado(F&& f) {
 // tearing it down while the interpreter exits would outlive the fonts' users.
 // Called with the interpreter's lock held, which makes it run once.
 void AseguraAplicacion() {
+    if (QCoreApplication::instance()) return;
+    // Always offscreen: a platform set for other programs would abort the picture.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
     static char nombre[] = "conchwright";
-    if (!QCoreApplication::instance()) CreaAplicacion(nombre).release();
+    static char* argv[] = {nombre, nullptr};
+    new QGuiApplication(argc, argv);
+}
+
+// A path as a str, bytes or os.PathLike, its length checked before it is
+// encoded or copied: a name of hundreds of megabytes is refused at once.
+std::string RutaDe(const py::object& ruta) {
+    const py::object texto = py::module_::import("os").attr("fspath")(ruta);
+    if (py::len(texto) >= PATH_MAX) CompruebaRuta(std::string(PATH_MAX, ' '), py::len(texto));
+    const std::string t = texto.cast<Ruta>().string();
+    CompruebaRuta(t);
+    return t;
 }
 
 py::array_t<double> Anillos(const ConchaPy& c) {
     int anillos = 0, puntos = 0;
-    auto xyz = SinCandado([&] {
-        const auto m = ModeloDe(OrdenDe(c, "export", {}, "shell.obj"));
-        return std::make_unique<std::vector<double>>(AnillosDe(*m, anillos, puntos));
-    });
+    auto xyz = SinCandado(
+        [&] { return std::make_unique<std::vector<double>>(AnillosDe(c, anillos, puntos)); });
     const double* datos = xyz->data();
     return Vista(datos, {anillos, puntos, 3}, Dueno(std::move(xyz)));
 }
 
 py::tuple Triangulos(const ConchaPy& c, const std::string& tipo, Numero grosor, Numero tamano,
-                     const std::optional<std::string>& pose, Numero detalle,
-                     const std::string& formato) {
-    const Orden o =
-        OrdenDe(c, "export", OpcionesMalla(tipo, grosor, tamano, pose, detalle), "mesh." + formato);
+                     const Texto& pose, Numero detalle, const std::string& formato) {
+    const auto f = FormatoDe("mesh." + formato);
+    if (!f)
+        throw ErrorValorPy("format is one of stl, obj, ply, glb, 3mf, 3ds, not '" +
+                           TextoVisible(formato, 40) + "'");
+    const OpcionesExporta e = OpcionesMallaPy(tipo, grosor, tamano, pose, detalle);
     auto malla = std::make_unique<MallaTriangulos>();
-    SinCandado([&] { MallaDeOrden(o, *malla); });
+    SinCandado([&] { MallaDeConcha(c.descripcion, c.giro, *f, e, *malla); });
     const MallaTriangulos& t = *malla;
-    const py::ssize_t v = py::ssize_t(t.Vertices()), f = py::ssize_t(t.Triangulos());
+    const py::ssize_t v = py::ssize_t(t.Vertices()), n = py::ssize_t(t.Triangulos());
     const py::capsule dueno = Dueno(std::move(malla));
     return py::make_tuple(Vista(t.Posiciones.data(), {v, 3}, dueno),
-                          Vista(t.Indices.data(), {f, 3}, dueno),
+                          Vista(t.Indices.data(), {n, 3}, dueno),
                           Vista(t.Normales.data(), {v, 3}, dueno));
 }
 
-void Exporta(const ConchaPy& c, const Ruta& ruta, const std::string& tipo, Numero grosor,
-             Numero tamano, const std::optional<std::string>& pose, Numero detalle) {
-    const Orden o =
-        OrdenDe(c, "export", OpcionesMalla(tipo, grosor, tamano, pose, detalle), ruta.string());
-    SinCandado([&] { EscribeDeOrden(o); });
+void Exporta(const ConchaPy& c, const py::object& ruta, const std::string& tipo, Numero grosor,
+             Numero tamano, const Texto& pose, Numero detalle) {
+    const std::string r = RutaDe(ruta);
+    const FormatoMalla f = FormatoDeRutaPy(r);
+    const OpcionesExporta e = OpcionesMallaPy(tipo, grosor, tamano, pose, detalle);
+    SinCandado([&] { ExportaConcha(c.descripcion, c.giro, r, f, e); });
 }
 
-void Guarda(const ConchaPy& c, const Ruta& ruta) {
-    const Orden o = OrdenDe(c, "save", {}, ruta.string());
-    SinCandado([&] { EscribeDeOrden(o); });
+void Guarda(const ConchaPy& c, const py::object& ruta) {
+    const std::string r = RutaDe(ruta);
+    SinCandado([&] { TraduceErrores(r, [&] { GuardaDescripcion(r, c.descripcion); }); });
 }
 
-py::array_t<std::uint8_t> Pinta(const ConchaPy& c, std::optional<int> lado,
-                                std::optional<std::string> estilo, std::optional<std::string> fondo,
-                                std::optional<std::string> color, std::optional<std::string> modo,
-                                bool espiral, bool eje, std::optional<std::string> vista) {
-    std::vector<std::string> a;
-    if (lado) a.insert(a.end(), {"--size", std::to_string(*lado)});
-    Pon(a, "--style", estilo);
-    Pon(a, "--view", vista);
-    Pon(a, "--background", fondo);
-    Pon(a, "--color", color);
-    Pon(a, "--mode", modo);
-    if (espiral) a.push_back("--spiral");
-    if (eje) a.push_back("--axis");
-    const Orden o = OrdenDe(c, "render", a, "picture.png");
+py::array_t<std::uint8_t> Pinta(const ConchaPy& c, const PinturaPy& p) {
+    const OpcionesRetrato r = OpcionesRetratoPy(p);
+    if (r.vista && c.girada)
+        throw ErrorValorPy("view and the shell's orientation exclude each other");
     AseguraAplicacion();
-    auto imagen = SinCandado([&] { return std::make_unique<QImage>(ImagenDeOrden(o)); });
+    auto imagen = SinCandado([&] {
+        const QByteArray png = PintaConcha(c.descripcion, c.giro, r);
+        // The picture is the file's, so it is read back as any PNG reader would.
+        QImage leida;
+        leida.loadFromData(png, "PNG");
+        return std::make_unique<QImage>(leida.convertToFormat(QImage::Format_RGBA8888));
+    });
     const py::ssize_t alto = imagen->height(), ancho = imagen->width();
     const py::ssize_t linea = imagen->bytesPerLine();
     const std::uint8_t* datos = imagen->constBits();
@@ -161,61 +128,108 @@ py::array_t<std::uint8_t> Pinta(const ConchaPy& c, std::optional<int> lado,
 }
 
 py::dict Mide(const ConchaPy& c, Numero precision, Numero pared, Numero tamano) {
-    std::vector<std::string> a;
-    Pon(a, "--accuracy", precision);
-    Pon(a, "--wall", pared);
-    Pon(a, "--size", tamano);
-    const Orden o = OrdenDe(c, "measure", a, "-");
-    const auto textos = SinCandado([&] { return MedidasDeConcha(o); });
+    const OpcionesMedida o = OpcionesMedidaPy(precision, pared, tamano);
+    const auto textos =
+        SinCandado([&] { return TextosDeMedidas(MideDescripcion(c.descripcion, o)); });
     py::dict d;
     for (std::size_t k = 0; k < textos.size(); ++k)
         d[ColumnasMedidas[k]] = columnas::Valor(textos[k]);
     return d;
 }
 
-// {"W": (1, 1000, 50, "log"), "D": (0, 0.9, 50)} as --vary and --log options.
-std::vector<std::string> OpcionesEjes(const py::dict& ejes) {
-    std::vector<std::string> a, logs;
+// {"W": (1, 1000, 50, "log"), "D": (0, 0.9, 50)}: the axes as sweep's --vary.
+std::vector<EjeBarridoPy> EjesDe(const py::dict& ejes) {
+    std::vector<EjeBarridoPy> r;
+    double celdas = 1;
     for (const auto& [clave, valor] : ejes) {
         const std::string nombre = py::str(clave);
-        const py::tuple t = py::tuple(py::reinterpret_borrow<py::object>(valor));
-        if (t.size() != 3 && !(t.size() == 4 && py::str(t[3]).cast<std::string>() == "log"))
-            throw py::value_error("vary[" + nombre +
-                                  "] is (FROM, TO, N) or (FROM, TO, N, \"log\")");
-        a.insert(a.end(), {"--vary", nombre, Texto(t[0].cast<double>()), Texto(t[1].cast<double>()),
-                           std::to_string(t[2].cast<long long>())});
-        if (t.size() == 4) logs.insert(logs.end(), {"--log", nombre});
+        const std::string donde = "vary[" + TextoVisible(nombre, 40) + "]";
+        std::optional<Campo> campo;
+        for (int k = 0; k <= int(Campo::Anillos); ++k)
+            if (nombre == NombreDeCampo(Campo(k))) campo = Campo(k);
+        if (!campo)
+            throw ErrorValorPy(donde + ": the name is one of D W T S revolutions resolution rings");
+        for (const EjeBarridoPy& e : r)
+            if (e.campo == *campo) throw ErrorValorPy(donde + ": named twice");
+        if (!py::isinstance<py::tuple>(valor) && !py::isinstance<py::list>(valor))
+            throw ErrorValorPy(donde + " is (FROM, TO, N) or (FROM, TO, N, \"log\")");
+        const py::sequence t = py::reinterpret_borrow<py::sequence>(valor);
+        const bool log =
+            t.size() == 4 && py::isinstance<py::str>(t[3]) && t[3].cast<std::string>() == "log";
+        if (t.size() != 3 && !log)
+            throw ErrorValorPy(donde + " is (FROM, TO, N) or (FROM, TO, N, \"log\")");
+        for (std::size_t k = 0; k < 2; ++k)
+            if (py::isinstance<py::bool_>(t[k]) ||
+                !(py::isinstance<py::int_>(t[k]) || py::isinstance<py::float_>(t[k])))
+                throw ErrorValorPy(donde + ": FROM and TO are numbers, not " +
+                                   std::string(py::str(py::type::of(t[k]).attr("__name__"))));
+        const double desde = t[0].cast<double>(), hasta = t[1].cast<double>();
+        if (!py::isinstance<py::int_>(t[2]) || py::isinstance<py::bool_>(t[2]))
+            throw ErrorValorPy(donde + ": N is a whole number, not " +
+                               std::string(py::str(py::repr(t[2]))));
+        const long long n = t[2].cast<long long>();
+        if (n < 1 || n > 1000000)
+            throw ErrorValorPy(donde +
+                               ": N needs a whole number of values from 1 to 1000000, not " +
+                               std::to_string(n));
+        if (log && !(desde > 0 && hasta > 0))
+            throw ErrorValorPy(donde + ": \"log\" needs FROM and TO above 0");
+        celdas *= double(n);
+        r.push_back({*campo, nombre, ValoresEje(desde, hasta, int(n), log)});
     }
-    a.insert(a.end(), logs.begin(), logs.end());
-    return a;
+    if (r.empty()) throw ErrorValorPy("vary names no axis");
+    if (celdas > CeldasMaximas)
+        throw ErrorValorPy("vary: " + TextoPy(celdas) +
+                           " shells, more than the 1000000 a sweep keeps in memory; "
+                           "conchwright-cli sweep writes any number to a file");
+    return r;
 }
 
-py::object Barre(const py::dict& ejes, std::optional<ConchaPy> concha,
-                 std::optional<std::string> modelo, std::optional<int> hilos, Numero pared,
-                 Numero tamano, bool marco) {
-    std::vector<std::string> a = OpcionesEjes(ejes);
-    Pon(a, "--model", modelo);
-    if (hilos) a.insert(a.end(), {"--jobs", std::to_string(*hilos)});
-    Pon(a, "--wall", pared);
-    Pon(a, "--size", tamano);
-    const Orden o = OrdenDe(concha.value_or(ConchaPy{}), "sweep", a, "-");
-    const std::string csv = SinCandado([&] { return TextoDeBarrido(o); });
-    py::dict d = columnas::Columnas(csv);
+py::object Barre(const py::dict& vary, std::optional<ConchaPy> concha, Texto modelo,
+                 std::optional<int> hilos, Numero pared, Numero tamano, bool marco) {
+    const std::vector<EjeBarridoPy> ejes = EjesDe(vary);
+    Descripcion base = concha ? concha->descripcion : DescripcionInicial();
+    if (modelo) {
+        const auto t = TipoModeloDeNombre(*modelo);
+        if (!t)
+            throw ErrorValorPy("model is native or raup, not '" + TextoVisible(*modelo, 40) + "'");
+        base.modelo = *t;
+        try {
+            CompruebaDescripcion(base);
+        } catch (const ErrorArchivo& e) {
+            throw ErrorValorPy("model=" + *modelo + ": the shell's " + SinLinea(e));
+        }
+    }
+    if (hilos && !(*hilos >= 1 && *hilos <= 1024))
+        throw ErrorValorPy("jobs needs a whole number of threads from 1 to 1024, not " +
+                           std::to_string(*hilos));
+    const OpcionesMedida o = OpcionesMedidaPy(std::nullopt, pared, tamano);
+    bool interrumpido = false;
+    const auto csv = SinCandado([&] {
+        return TextoDeBarridoPy(base, ejes, o, hilos.value_or(0), [&] {
+            // Between two shells: Ctrl+C stops the workers at once.
+            py::gil_scoped_acquire candado;
+            interrumpido = PyErr_CheckSignals() != 0;
+            return interrumpido;
+        });
+    });
+    if (!csv) throw py::error_already_set();
+    py::dict d = columnas::Columnas(*csv);
     if (!marco) return d;
     return py::module_::import("pandas").attr("DataFrame")(d);
 }
 
 std::string Repr(const ConchaPy& c) {
-    const Parametros& p = c.valores;
+    const Descripcion& p = c.descripcion;
     return "Shell(D=" + TextoDeNumero(p.D) + ", W=" + TextoDeNumero(p.W) +
            ", T=" + TextoDeNumero(p.T) + ", S=" + TextoDeNumero(p.S) +
            ", revolutions=" + TextoDeNumero(p.Revoluciones) +
            ", resolution=" + TextoDeNumero(p.Resolucion) + ", rings=" + TextoDeNumero(c.anillos) +
            ", orientation=(" + TextoDeNumero(c.giro[0]) + ", " + TextoDeNumero(c.giro[1]) + ", " +
-           TextoDeNumero(c.giro[2]) + "), model=\"" + NombreDeModelo(c.modelo) + "\")";
+           TextoDeNumero(c.giro[2]) + "), model=\"" + NombreDeModelo(p.modelo) + "\")";
 }
 
-// The command line's failures as Python's exceptions, with its messages.
+// The jobs' failures as Python's exceptions, with their messages.
 void TraduceExcepciones(py::module_& m) {
     static py::exception<ErrorCapacidad> capacidad(m, "CapacityError", PyExc_ValueError);
     capacidad.doc() = "More rings (revolutions x rings per revolution) than the grids hold.";
@@ -228,83 +242,120 @@ void TraduceExcepciones(py::module_& m) {
             PyErr_SetString(PyExc_OSError, MensajeDe(e).c_str());
         } catch (const ErrorEntrada& e) {
             PyErr_SetString(PyExc_ValueError, MensajeDe(e).c_str());
-        } catch (const ErrorUso& e) {
-            PyErr_SetString(PyExc_ValueError, MensajeDe(e).c_str());
+        } catch (const ErrorValorPy& e) {
+            PyErr_SetString(PyExc_ValueError, TextoVisible(e.what()).c_str());
+        } catch (const ErrorArchivo& e) {
+            PyErr_SetString(PyExc_ValueError, TextoVisible(e.what()).c_str());
         } catch (const std::length_error&) {
-            // A container asked for more than it can ever hold: memory, as the
-            // command line says.
+            // A container asked for more than it can ever hold: memory.
             PyErr_SetString(PyExc_MemoryError, "out of memory");
         }
     });
 }
 
-} // namespace
+// "W 1..10000": a value's range as its control gives it.
+std::string Rango(float Modelo::*campo) {
+    return TextoRango(ControlDe(campo));
+}
 
-PYBIND11_MODULE(conchwright, m) {
-    m.doc() = R"(Coiled sea shells from the four coiling parameters, as NumPy arrays.
+// The ranges of the shell's values, from the controls' table and Raup's.
+std::string TextoRangos() {
+    std::string t = "The ranges are the command line's: D " + Rango(&Modelo::D) + ", W " +
+                    Rango(&Modelo::W) + ", T " + Rango(&Modelo::T) + ", S " + Rango(&Modelo::S) +
+                    ", revolutions " + Rango(&Modelo::Revoluciones) + ", resolution " +
+                    Rango(&Modelo::Resolucion) + ", rings " + Rango(&Modelo::AnillosPorVuelta) +
+                    " per revolution, each orientation angle " + Rango(&Modelo::GiroX) +
+                    " degrees, at most " + std::to_string(MaxAnillo) +
+                    " rings in all. model=\"raup\" takes D, W, T and S in Raup's sense, with his "
+                    "ranges:";
+    for (const RangoValor& r : RangosRaup)
+        t += std::string(" ") + r.nombre + " " + TextoDeNumero(float(r.minimo)) + ".." +
+             TextoDeNumero(float(r.maximo)) + (r.campo == &Modelo::S ? "." : ",");
+    return t;
+}
 
-Every value, check, message, mesh and picture is conchwright-cli's own: a
-keyword is the command line's option of the same name.
+// The keywords that say a shell, for Shell() and Shell.load().
+#define CONCHA_ARGUMENTOS                                                                          \
+    py::kw_only(), py::arg("D") = py::none(), py::arg("W") = py::none(),                           \
+                   py::arg("T") = py::none(), py::arg("S") = py::none(),                           \
+                   py::arg("revolutions") = py::none(), py::arg("resolution") = py::none(),        \
+                   py::arg("rings") = py::none(), py::arg("orientation") = py::none(),             \
+                   py::arg("model") = py::none()
 
-    import conchwright
-    shell = conchwright.Shell(W=3, T=2, revolutions=4, rings=36)
-    grid = shell.rings()                      # float64 (rings, points, 3)
-    vertices, faces, normals = shell.mesh()   # the STL export's mesh
-    picture = shell.render(size=400, style="shaded")  # uint8 RGBA
+ConchaPy DeValores(const std::string& archivo, Numero D, Numero W, Numero T, Numero S, Numero rev,
+                   Numero res, Numero anillos, Angulos giro, Texto modelo) {
+    return CreaConcha({D, W, T, S, rev, res, anillos, giro, modelo}, archivo);
+}
 
-Bad values raise ValueError with the command line's message, too many rings
-CapacityError (a ValueError), and files that cannot be read or written OSError.
-Long calls release the interpreter's lock, so threads run meanwhile.)";
-    TraduceExcepciones(m);
+// The shell as its .conch says it, which pickling carries, and the orientation.
+py::tuple Estado(const ConchaPy& c) {
+    return py::make_tuple(TextoDeConcha(c.descripcion), c.giro[0], c.giro[1], c.giro[2], c.girada);
+}
 
-    py::class_<ConchaPy>(m, "Shell", R"(One shell: its parameters and orientation, checked.
+ConchaPy DeEstado(const py::tuple& t) {
+    if (t.size() != 5) throw ErrorValorPy("a Shell's state is 5 values");
+    return ConchaDe(LeeConcha(t[0].cast<std::string>()),
+                    {t[1].cast<float>(), t[2].cast<float>(), t[3].cast<float>()},
+                    t[4].cast<bool>());
+}
 
-Shell(*, D=None, W=None, T=None, S=None, revolutions=None, resolution=None,
-      rings=None, orientation=None, model=None)
+void DefineValores(py::class_<ConchaPy>& c) {
+    c.def_property_readonly(
+         "D", [](const ConchaPy& c) { return c.descripcion.D; },
+         "Gap growth (a single-precision value).")
+        .def_property_readonly(
+            "W", [](const ConchaPy& c) { return c.descripcion.W; }, "Whorl expansion rate.")
+        .def_property_readonly(
+            "T", [](const ConchaPy& c) { return c.descripcion.T; }, "Translation along the axis.")
+        .def_property_readonly(
+            "S", [](const ConchaPy& c) { return c.descripcion.S; },
+            "Shape of the generating curve.")
+        .def_property_readonly(
+            "revolutions", [](const ConchaPy& c) { return c.descripcion.Revoluciones; },
+            "Number of whorls.")
+        .def_property_readonly(
+            "resolution", [](const ConchaPy& c) { return c.descripcion.Resolucion; },
+            "Segments around a ring.")
+        .def_property_readonly(
+            "rings_per_revolution", [](const ConchaPy& c) { return c.anillos; },
+            "Rings per revolution, as the model counts them.")
+        .def_property_readonly(
+            "orientation",
+            [](const ConchaPy& c) { return py::make_tuple(c.giro[0], c.giro[1], c.giro[2]); },
+            "The three angles in degrees: x, y, z.")
+        .def_property_readonly(
+            "model", [](const ConchaPy& c) { return NombreDeModelo(c.descripcion.modelo); },
+            "\"native\" (the program's own) or \"raup\" (Raup's D and T).")
+        .def_property_readonly(
+            "hand", [](const ConchaPy& c) { return NombreDeMano(c.descripcion.mano); },
+            "\"left\" (sinistral, as every shell is drawn) or \"right\" (kept from a .conch).");
+}
 
-A value left out keeps the start-up value (D 0.001, W 1, T 0, S 1, 1
-revolution, resolution 15, 18 rings per revolution, orientation 0 0 0), as
-conchwright-cli without a file does. The ranges are the command line's: D
-0..1.5, W 1..10000, T 0..10, S 0..2, revolutions 1..10, resolution 3..40,
-rings 4..360 per revolution, each orientation angle 0..360 degrees, at most
-1500 rings in all. model="raup" takes D, W, T and S in Raup's sense, with his
-ranges: D 0..0.99, W 1..10^6, T 0..100, S 0.05..20.
-Raises ValueError (CapacityError for too many rings).)")
-        .def(py::init([](Numero D, Numero W, Numero T, Numero S, Numero revolutions,
-                         Numero resolution, Numero rings,
-                         std::optional<std::array<double, 3>> orientation,
-                         std::optional<std::string> model) {
-                 return CreaConcha(
-                     OpcionesConcha(D, W, T, S, revolutions, resolution, rings, orientation, model),
-                     "");
-             }),
-             py::kw_only(), py::arg("D") = py::none(), py::arg("W") = py::none(),
-             py::arg("T") = py::none(), py::arg("S") = py::none(),
-             py::arg("revolutions") = py::none(), py::arg("resolution") = py::none(),
-             py::arg("rings") = py::none(), py::arg("orientation") = py::none(),
-             py::arg("model") = py::none())
-        .def_static(
-            "load",
-            [](const Ruta& path, Numero D, Numero W, Numero T, Numero S, Numero revolutions,
-               Numero resolution, Numero rings, std::optional<std::array<double, 3>> orientation,
-               std::optional<std::string> model) {
-                return CreaConcha(
-                    OpcionesConcha(D, W, T, S, revolutions, resolution, rings, orientation, model),
-                    path.string());
+void DefineObjeto(py::class_<ConchaPy>& c) {
+    c.def("__repr__", &Repr)
+        .def(py::self == py::self)
+        .def(
+            "to_dict",
+            [](const ConchaPy& c) {
+                return py::module_::import("json").attr("loads")(TextoDeConcha(c.descripcion));
             },
-            py::arg("path"), py::kw_only(), py::arg("D") = py::none(), py::arg("W") = py::none(),
-            py::arg("T") = py::none(), py::arg("S") = py::none(),
-            py::arg("revolutions") = py::none(), py::arg("resolution") = py::none(),
-            py::arg("rings") = py::none(), py::arg("orientation") = py::none(),
-            py::arg("model") = py::none(),
-            R"(The shell of a .vel parameter file, checked as File > Load checks it.
+            R"(The shell's description as its .conch file holds it: a dict of the keys
+conchwright, model, D, W, T, S, revolutions, resolution, rings (or
+angle_step), hand and section. The orientation is the picture's, not the
+shell's, and is not in it.)")
+        .def(py::pickle(&Estado, &DeEstado))
+        .def("__copy__", [](const ConchaPy& c) { return c; })
+        .def(
+            "__deepcopy__", [](const ConchaPy& c, const py::dict&) { return c; }, py::arg("memo"));
+}
 
-The keywords, as Shell's, replace the file's values. Raises OSError when the
-file cannot be read, ValueError naming the line of a bad value.)")
-        .def("save", &Guarda, py::arg("path"),
-             R"(Writes the seven parameters as a .vel file (conchwright-cli save).
+void DefineTrabajos(py::class_<ConchaPy>& c) {
+    c.def("save", &Guarda, py::arg("path"),
+          R"(Writes the shell as a .conch description, or as a .vel parameter file.
 
-The file is replaced only once complete. Raises OSError.)")
+A .vel holds only the native model's seven values: a shell with more is
+refused, naming what the file would lose. The file is replaced only once
+complete. Raises OSError, or ValueError for a shell that a .vel cannot hold.)")
         .def("rings", &Anillos,
              R"(The model-space grid: float64 (rings, points, 3), x y z of each point.
 
@@ -341,15 +392,22 @@ format: whose mesh it is ("stl", "obj", "ply", "glb", "3mf", "3ds"): the
 .3ds, .stl, .obj, .ply, .glb or .3mf; the object is named after the file's
 stem; kind, thickness, size, pose and min_feature as for mesh().
 The file is replaced only once complete. Raises OSError or ValueError.)")
-        .def("render", &Pinta, py::kw_only(), py::arg("size") = py::none(),
-             py::arg("style") = py::none(), py::arg("background") = py::none(),
-             py::arg("color") = py::none(), py::arg("mode") = py::none(), py::arg("spiral") = false,
-             py::arg("axis") = false, py::arg("view") = py::none(),
-             R"(The picture conchwright-cli render draws: uint8 (size, size, 4), RGBA.
+        .def(
+            "render",
+            [](const ConchaPy& c, std::optional<int> lado, Texto estilo, Texto fondo, Texto color,
+               Texto modo, bool espiral, bool eje, Texto vista) {
+                return Pinta(c, {lado, estilo, fondo, color, modo, vista, espiral, eje});
+            },
+            py::kw_only(), py::arg("size") = py::none(), py::arg("style") = py::none(),
+            py::arg("background") = py::none(), py::arg("color") = py::none(),
+            py::arg("mode") = py::none(), py::arg("spiral") = false, py::arg("axis") = false,
+            py::arg("view") = py::none(),
+            R"(The picture conchwright-cli render draws: uint8 (size, size, 4), RGBA.
 
 size: pixels of the square's side, 16..4096 (377 when left out).
 style: "wire" (the default) or "shaded".
-background, color: the shaded style's colours, a colour name or "#rrggbb".
+background, color: the shaded style's colours, a colour name or "#rrggbb"
+  (background="none" for none).
 mode: the wire style's mesh, "none", "vertexs", "rings", "cuads" or
   "triangles"; spiral and axis draw its overlays.
 view: a named view instead of the orientation: "apertural", "abapertural",
@@ -365,46 +423,87 @@ model's equations, so resolution does not matter.
 accuracy: relative accuracy of the integrals, 1e-12..0.1 (1e-6 when left out).
 wall: wall_volume's thickness as a fraction of the ring radius (0.1).
 size: millimetres, the largest extent scaled as an export's; None keeps
-  model units.)")
-        .def_property_readonly(
-            "D", [](const ConchaPy& c) { return c.valores.D; },
-            "Gap growth (a single-precision value).")
-        .def_property_readonly(
-            "W", [](const ConchaPy& c) { return c.valores.W; }, "Whorl expansion rate.")
-        .def_property_readonly(
-            "T", [](const ConchaPy& c) { return c.valores.T; }, "Translation along the axis.")
-        .def_property_readonly(
-            "S", [](const ConchaPy& c) { return c.valores.S; }, "Shape of the generating curve.")
-        .def_property_readonly(
-            "revolutions", [](const ConchaPy& c) { return c.valores.Revoluciones; },
-            "Number of whorls.")
-        .def_property_readonly(
-            "resolution", [](const ConchaPy& c) { return c.valores.Resolucion; },
-            "Segments around a ring.")
-        .def_property_readonly(
-            "rings_per_revolution", [](const ConchaPy& c) { return c.anillos; },
-            "Rings per revolution, as the model counts them.")
-        .def_property_readonly(
-            "orientation",
-            [](const ConchaPy& c) { return py::make_tuple(c.giro[0], c.giro[1], c.giro[2]); },
-            "The three angles in degrees: x, y, z.")
-        .def_property_readonly(
-            "model", [](const ConchaPy& c) { return NombreDeModelo(c.modelo); },
-            "\"native\" (the program's own) or \"raup\" (Raup's D and T).")
-        .def("__repr__", &Repr);
+  model units.)");
+}
 
+void DefineConcha(py::module_& m) {
+    const std::string doc =
+        R"(One shell: its description (model, values, hand) and orientation, checked.
+
+Shell(*, D=None, W=None, T=None, S=None, revolutions=None, resolution=None,
+      rings=None, orientation=None, model=None)
+
+A value left out keeps the start-up value (D 0.001, W 1, T 0, S 1, 1
+revolution, resolution 15, 18 rings per revolution, orientation 0 0 0), as
+conchwright-cli without a file does. )" +
+        TextoRangos() + R"(
+Shells compare equal when their descriptions and orientations are; they
+pickle and copy. Raises ValueError naming the keyword (CapacityError for too
+many rings).)";
+    py::class_<ConchaPy> c(m, "Shell", doc.c_str());
+    c.def(py::init([](Numero D, Numero W, Numero T, Numero S, Numero rev, Numero res,
+                      Numero anillos, Angulos giro, Texto modelo) {
+              return DeValores("", D, W, T, S, rev, res, anillos, giro, modelo);
+          }),
+          CONCHA_ARGUMENTOS)
+        .def_static(
+            "load",
+            [](const py::object& ruta, Numero D, Numero W, Numero T, Numero S, Numero rev,
+               Numero res, Numero anillos, Angulos giro, Texto modelo) {
+                return DeValores(RutaDe(ruta), D, W, T, S, rev, res, anillos, giro, modelo);
+            },
+            py::arg("path"), CONCHA_ARGUMENTOS,
+            R"(The shell of a .conch description or a .vel parameter file, checked as
+File > Load checks it.
+
+The keywords, as Shell's, replace the file's values. Raises OSError when the
+file cannot be read, ValueError naming the line or key of a bad value, and
+ValueError for an empty path or one longer than the system opens.)");
+    DefineValores(c);
+    DefineObjeto(c);
+    DefineTrabajos(c);
+}
+
+void DefineBarrido(py::module_& m) {
     m.def("sweep", &Barre, py::arg("vary"), py::kw_only(), py::arg("shell") = py::none(),
           py::arg("model") = py::none(), py::arg("jobs") = py::none(), py::arg("wall") = py::none(),
           py::arg("size") = py::none(), py::arg("as_frame") = false,
           R"(The measures of every shell of a grid, as conchwright-cli sweep gives them.
 
 vary: {NAME: (FROM, TO, N)} or (FROM, TO, N, "log") for each axis, NAME one
-  of D W T S revolutions resolution rings; the last axis varies fastest.
+  of D W T S revolutions resolution rings, N a whole number from 1 to
+  1000000; the last axis varies fastest; at most 1000000 shells in all.
 shell: the shell whose other values every cell keeps (the start-up values
   when left out); model: "native" or "raup" for every cell.
-jobs: threads (every core when left out): the numbers do not depend on it.
+jobs: threads, 1..1024 (every core when left out): the numbers do not
+  depend on it.
 wall, size: as for Shell.measure.
 Returns a dict of NumPy columns, the axes first, then measure's columns
 (float64, coiling as str), or a pandas DataFrame with as_frame=True.
+Ctrl+C stops it between two shells and raises KeyboardInterrupt.
 Raises ValueError naming the first bad cell.)");
+}
+
+} // namespace
+
+PYBIND11_MODULE(conchwright, m) {
+    m.doc() = R"(Coiled sea shells from the four coiling parameters, as NumPy arrays.
+
+Every value, check, mesh and picture is conchwright-cli's own: the module
+calls the same jobs, and its keywords are the command line's options.
+
+    import conchwright
+    shell = conchwright.Shell(W=3, T=2, revolutions=4, rings=36)
+    grid = shell.rings()                      # float64 (rings, points, 3)
+    vertices, faces, normals = shell.mesh()   # the STL export's mesh
+    picture = shell.render(size=400, style="shaded")  # uint8 RGBA
+    shell.save("whelk.conch"); conchwright.Shell.load("whelk.conch")
+
+Bad values raise ValueError naming the keyword, too many rings
+CapacityError (a ValueError), and files that cannot be read or written
+OSError. Long calls release the interpreter's lock, so threads run meanwhile.)";
+    m.attr("__version__") = CONCHA_VERSION;
+    TraduceExcepciones(m);
+    DefineConcha(m);
+    DefineBarrido(m);
 }

@@ -1,100 +1,218 @@
 // ---------------------------------------------------------------------------
-// The module's commands: the command line's reading, checks, regeneration,
-// meshes and pictures, called as conchwright-cli calls them.
+// The module's shells and sweep over the jobs: the keywords checked as the
+// command line checks its options, each message naming the keyword.
 // ---------------------------------------------------------------------------
 #include "nucleo.h"
 
-#include "argumentos.h"
-#include "mallas.h"
-#include "medidas_orden.h"
+#include "archivo_concha.h"
+#include "hoja.h"
+#include "medida_trabajo.h"
+#include "numeros.h"
 #include "regenera.h"
+#include "texto.h"
 
-#include <cassert>
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace {
-// A name for an output that is never written; its extension picks the format.
-std::vector<std::string> Argumentos(const std::string& comando, const std::vector<std::string>& a,
-                                    const std::vector<std::string>& b, const std::string& salida) {
-    std::vector<std::string> args{comando};
-    args.insert(args.end(), a.begin(), a.end());
-    args.insert(args.end(), b.begin(), b.end());
-    args.insert(args.end(), {"-o", salida});
-    return args;
+
+constexpr const char* Claves[] = {"D", "W", "T", "S", "revolutions", "resolution", "rings"};
+
+// A file's fault as the command line names it: the file, then its line or key.
+[[noreturn]] void FallaArchivo(const std::string& archivo, const ErrorArchivo& e) {
+    const std::string mensaje = CitaRuta(archivo) + ": " + e.what();
+    if (e.linea == 0) throw ErrorArchivoEntrada(mensaje);
+    throw ErrorEntrada(mensaje);
 }
+
+// The keywords set last, so that they replace the file's values.
+Descripcion ConValores(Descripcion d, const ValoresPy& v, const std::string& archivo) {
+    if (v.modelo) {
+        const auto t = TipoModeloDeNombre(*v.modelo);
+        if (!t)
+            throw ErrorValorPy("model is native or raup, not '" + TextoVisible(*v.modelo, 40) +
+                               "'");
+        d.modelo = *t;
+    }
+    const std::optional<double>* valores[] = {&v.D,          &v.W,      &v.T, &v.S, &v.revoluciones,
+                                              &v.resolucion, &v.anillos};
+    for (std::size_t k = 0; k < std::size(valores); ++k)
+        if (*valores[k]) PonCampo(d, Campo(k), **valores[k]);
+    try {
+        CompruebaDescripcion(d);
+    } catch (const ErrorArchivo& e) {
+        std::size_t k = std::size_t(e.linea - 1);
+        // The rings per revolution follow from the revolutions too.
+        if (!*valores[k] && k == 6 && v.revoluciones) k = 4;
+        if (*valores[k])
+            throw ErrorValorPy(std::string(Claves[k]) + "=" + TextoPy(**valores[k]) + ": " +
+                               SinLinea(e));
+        // model= that the file's values do not fit.
+        if (!EsConcha(archivo)) FallaArchivo(archivo, e);
+        throw ErrorEntrada(CitaRuta(archivo) + ": " + ClaveDeLinea(e.linea) + ": " + SinLinea(e));
+    }
+    return d;
+}
+
+// The shortest text that reads back as the single the model holds.
+std::string TextoExacto(double v) {
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, EnSencillo(v));
+    return std::string(buf, res.ptr);
+}
+
 } // namespace
 
-ConchaPy CreaConcha(const std::vector<std::string>& opciones, const std::string& archivo) {
-    Orden o = LeeOrden(Argumentos("export", opciones, {}, "shell.3ds"));
-    o.entrada = archivo;
+std::string TextoPy(double v) {
+    char buf[400]; // 1e308 written out in full
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    if (r.ptr - buf > 21) r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+void CompruebaRuta(const std::string& ruta, std::size_t largo) {
+    if (ruta.empty()) throw ErrorValorPy("path is empty");
+    if (largo == 0) largo = ruta.size();
+    if (largo >= PATH_MAX)
+        throw ErrorValorPy("path is " + std::to_string(largo) +
+                           " characters long, longer than any path the system opens (" +
+                           std::to_string(PATH_MAX - 1) + ")");
+}
+
+ConchaPy CreaConcha(const ValoresPy& v, const std::string& archivo) {
+    Descripcion d = DescripcionInicial();
+    if (!archivo.empty()) {
+        try {
+            d = CargaDescripcion(archivo);
+        } catch (const ErrorArchivo& e) {
+            FallaArchivo(archivo, e);
+        }
+    }
+    d = ConValores(d, v, archivo);
+    Giro g{0, 0, 0};
+    if (v.orientacion) {
+        const auto& a = *v.orientacion;
+        for (std::size_t k = 0; k < g.size(); ++k) {
+            if (const auto e = FueraDeGiro(k, a[k]))
+                throw ErrorValorPy("orientation=(" + TextoPy(a[0]) + ", " + TextoPy(a[1]) + ", " +
+                                   TextoPy(a[2]) + "): " + *e);
+            g[k] = EnSencillo(a[k]);
+        }
+    }
+    return ConchaDe(d, g, v.orientacion.has_value());
+}
+
+ConchaPy ConchaDe(const Descripcion& d, const Giro& giro, bool girada) {
+    CompruebaDescripcion(d);
     auto m = std::make_unique<Modelo>();
-    PreparaModelo(o, *m);
+    // Kept whole, though only the left hand is drawn yet: save writes it.
+    Descripcion guarda = d;
+    guarda.mano = Mano::Izquierda;
+    PreparaConcha(guarda, giro, *m);
     ConchaPy c;
-    c.opciones = opciones;
-    if (!archivo.empty()) c.base = ParametrosDe(*m);
-    c.valores = ParametrosDe(*m);
+    c.descripcion = d;
+    c.giro = giro;
+    c.girada = girada;
     c.anillos = m->AnillosPorVuelta;
-    c.giro[0] = m->GiroX;
-    c.giro[1] = m->GiroY;
-    c.giro[2] = m->GiroZ;
-    c.modelo = o.modelo;
     return c;
 }
 
-Orden OrdenDe(const ConchaPy& c, const std::string& comando,
-              const std::vector<std::string>& opciones, const std::string& salida) {
-    Orden o = LeeOrden(Argumentos(comando, c.opciones, opciones, salida));
-    o.base = c.base;
-    return o;
-}
-
-std::unique_ptr<Modelo> ModeloDe(const Orden& o) {
+std::vector<double> AnillosDe(const ConchaPy& c, int& anillos, int& puntos) {
     auto m = std::make_unique<Modelo>();
-    PreparaModelo(o, *m);
-    TraduceErrores(o.salida, [&] { RegeneraConcha(*m, o.modelo); });
-    return m;
-}
-
-std::vector<double> AnillosDe(const Modelo& m, int& anillos, int& puntos) {
-    anillos = int(m.TotalAnillos) + 1;
-    puntos = int(m.Resolucion) + 1;
+    PreparaConcha(c.descripcion, c.giro, *m);
+    TraduceErrores("", [&] { RegeneraConcha(*m, c.descripcion.modelo); });
+    anillos = int(m->TotalAnillos) + 1;
+    puntos = int(m->Resolucion) + 1;
     std::vector<double> xyz(std::size_t(anillos) * std::size_t(puntos) * 3);
     double* p = xyz.data();
     for (int i = 0; i < anillos; ++i)
         for (int j = 0; j < puntos; ++j) {
-            *p++ = m.MallaX(i, j);
-            *p++ = m.MallaY(i, j);
-            *p++ = m.MallaZ(i, j);
+            *p++ = m->MallaX(i, j);
+            *p++ = m->MallaY(i, j);
+            *p++ = m->MallaZ(i, j);
         }
     return xyz;
 }
 
-void MallaDeOrden(const Orden& o, MallaTriangulos& malla) {
-    assert(o.comando == Comando::Exporta);
-    const auto m = ModeloDe(o);
-    TraduceErrores(o.salida, [&] { ConstruyeMallaDe(*m, o.malla, o.exporta, malla); });
-}
+std::optional<std::string> TextoDeBarridoPy(const Descripcion& base,
+                                            const std::vector<EjeBarridoPy>& ejes,
+                                            const OpcionesMedida& o, int hilos,
+                                            const std::function<bool()>& parar) {
+    std::size_t total = 1;
+    for (const EjeBarridoPy& e : ejes)
+        total *= e.valores.size();
+    std::vector<std::string> filas(total);
 
-void EscribeDeOrden(const Orden& o) {
-    auto m = std::make_unique<Modelo>();
-    PreparaModelo(o, *m);
-    EscribeOrden(o, *m);
-}
-
-std::array<std::string, ColumnasMedidas.size()> MedidasDeConcha(const Orden& o) {
-    assert(o.comando == Comando::Mide);
-    auto m = std::make_unique<Modelo>();
-    PreparaModelo(o, *m);
-    return TextosDeMedidas(MedidasDeOrden(o, *m));
-}
-
-QImage ImagenDeOrden(const Orden& o) {
-    assert(o.comando == Comando::Pinta && o.formato == Formato::Png);
-    auto m = std::make_unique<Modelo>();
-    PreparaModelo(o, *m); // PintaConcha regenerates
-    QByteArray png;
-    TraduceErrores(o.salida, [&] { png = PintaConcha(*m, o); });
-    // The picture is the file's, so it is read back as any PNG reader would.
-    QImage imagen;
-    imagen.loadFromData(png, "PNG");
-    return imagen.convertToFormat(QImage::Format_RGBA8888);
+    std::atomic<std::size_t> siguiente{0};
+    std::atomic<bool> alto{false}, parado{false};
+    std::mutex candado;
+    std::size_t primero = total; // the first failing cell in the grid's order
+    std::exception_ptr error;
+    // Cells are taken in order, so every cell before a failing one is taken
+    // and finished: the failure kept is the grid's first.
+    const auto trabaja = [&](bool llamante) {
+        auto m = std::make_unique<Modelo>();
+        std::vector<ValorCampo> valores(ejes.size());
+        for (;;) {
+            if (llamante && parar()) parado = alto = true;
+            if (alto) return;
+            const std::size_t i = siguiente++;
+            if (i >= total) return;
+            std::string nombre = "cell ", inicio;
+            for (std::size_t k = ejes.size(), resto = i; k-- > 0;) {
+                valores[k] = {ejes[k].campo, ejes[k].valores[resto % ejes[k].valores.size()]};
+                resto /= ejes[k].valores.size();
+            }
+            for (std::size_t k = 0; k < ejes.size(); ++k) {
+                nombre += (k ? ", " : "") + ejes[k].nombre + " " +
+                          TextoDeNumero(EnSencillo(valores[k].valor));
+                inicio += TextoExacto(valores[k].valor) + ",";
+            }
+            try {
+                const Descripcion d = PreparaCelda(base, valores, {0, 0, 0}, nombre, *m);
+                filas[i] = inicio + FilaCsv(MideDescripcion(d, o, *m)) + "\n";
+            } catch (...) {
+                std::lock_guard<std::mutex> l(candado);
+                if (i < primero) {
+                    primero = i;
+                    error = std::current_exception();
+                }
+                alto = true;
+            }
+        }
+    };
+    const unsigned pedidos = hilos > 0 ? unsigned(hilos) : std::thread::hardware_concurrency();
+    const std::size_t otros = std::min<std::size_t>(std::max(1u, pedidos) - 1, total);
+    std::vector<std::thread> trabajadores;
+    for (std::size_t k = 0; k < otros; ++k) {
+        try {
+            trabajadores.emplace_back(trabaja, false);
+        } catch (const std::system_error&) {
+            break; // fewer threads, down to the caller's own
+        }
+    }
+    try {
+        trabaja(true);
+    } catch (...) {
+        alto = true;
+        for (std::thread& t : trabajadores)
+            t.join();
+        throw;
+    }
+    for (std::thread& t : trabajadores)
+        t.join();
+    if (error) std::rethrow_exception(error);
+    if (parado) return std::nullopt;
+    std::string texto;
+    for (const EjeBarridoPy& e : ejes)
+        texto += e.nombre + ",";
+    texto += CabeceraCsv() + "\n";
+    for (const std::string& f : filas)
+        texto += f;
+    return texto;
 }

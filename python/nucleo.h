@@ -1,67 +1,87 @@
 // ---------------------------------------------------------------------------
-// What the Python module runs: conchwright-cli's own commands, given the
-// arguments that the command line would read. No numbers of its own.
+// What the Python module runs, without Python: a shell from the module's
+// keywords, checked with messages that name them, and the jobs called on it.
+// No numbers of its own: every value is the jobs' and the model's.
 // ---------------------------------------------------------------------------
 #pragma once
 
+#include "descripcion.h"
+#include "errores_trabajo.h"
 #include "malla.h"
+#include "mallas.h"
 #include "medidas.h"
-#include "modelo.h"
-#include "ordenes.h"
-#include "parametros.h"
-
-#include <QImage>
+#include "prepara.h"
 
 #include <array>
-#include <memory>
+#include <atomic>
+#include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-// A shell as the module keeps it: checked values and the options that say
-// them again to every command.
-struct ConchaPy {
-    std::optional<Parametros> base;    // a loaded file's values, the options applied
-    std::vector<std::string> opciones; // value, orientation and model options, as typed
-    // As PreparaModelo left them, for the properties.
-    Parametros valores{};
-    float anillos = 0; // AnillosPorVuelta
-    float giro[3] = {0, 0, 0};
-    TipoModelo modelo = TipoModelo::Propio;
+// A keyword's value that the module refuses before any job runs: ValueError
+// in Python, with the message as it stands.
+class ErrorValorPy : public std::invalid_argument {
+  public:
+    using std::invalid_argument::invalid_argument;
 };
 
-// The shell of those options, from a .vel file when archivo is not empty,
-// checked as every command checks it (PreparaModelo). Throws ErrorUso,
-// ErrorEntrada (ErrorArchivoEntrada for the file, ErrorCapacidad).
-ConchaPy CreaConcha(const std::vector<std::string>& opciones, const std::string& archivo);
+// Shell's keywords, each left out as nothing.
+struct ValoresPy {
+    std::optional<double> D, W, T, S, revoluciones, resolucion, anillos;
+    std::optional<std::array<double, 3>> orientacion;
+    std::optional<std::string> modelo;
+};
 
-// The command `comando` of c with its own options and output name, read as
-// conchwright-cli reads them. Throws ErrorUso.
-Orden OrdenDe(const ConchaPy& c, const std::string& comando,
-              const std::vector<std::string>& opciones, const std::string& salida);
+// A shell as the module keeps it: a checked description and its orientation.
+struct ConchaPy {
+    Descripcion descripcion = DescripcionInicial();
+    Giro giro{0, 0, 0};
+    bool girada = false; // orientation= was given, which excludes a named view
+    float anillos = 0;   // AnillosPorVuelta, for the property
+    bool operator==(const ConchaPy& o) const {
+        return descripcion == o.descripcion && giro == o.giro && girada == o.girada;
+    }
+};
 
-// PreparaModelo and RegeneraConcha for o, on a model of its own. Throws
-// ErrorEntrada as the commands report it.
-std::unique_ptr<Modelo> ModeloDe(const Orden& o);
+// "3", "0.1", "1e+300", "nan": a number as Python's user would read it.
+std::string TextoPy(double v);
 
-// The model-space grid of m as (ring, point, x y z) doubles: rings
-// 0..floor(TotalAnillos), points 0..floor(Resolucion). Precondition:
-// RegeneraConcha ran on m.
-std::vector<double> AnillosDe(const Modelo& m, int& anillos, int& puntos);
+// A path the module will open or write: not empty, no longer than the system
+// takes. Throws ErrorValorPy "path is empty" or naming its length (largo, when
+// given, in place of ruta's).
+void CompruebaRuta(const std::string& ruta, std::size_t largo = 0);
 
-// The mesh that `export` writes for o (an export order). Throws ErrorEntrada.
-void MallaDeOrden(const Orden& o, MallaTriangulos& malla);
+// The shell of the keywords, from archivo (a .vel or .conch) when it is not
+// empty, the keywords replacing its values, checked as every job needs it.
+// Throws ErrorValorPy ("W=0: 0 is outside W's range 1..10000"), ErrorEntrada
+// for the file (ErrorArchivoEntrada when it cannot be read) and
+// ErrorCapacidad for too many rings.
+ConchaPy CreaConcha(const ValoresPy& v, const std::string& archivo);
 
-// Writes the file of o (an export or a save) as the command does. Throws
-// ErrorEntrada.
-void EscribeDeOrden(const Orden& o);
+// A description and orientation given whole (pickling), checked again.
+ConchaPy ConchaDe(const Descripcion& d, const Giro& giro, bool girada);
 
-// The measures that `measure` prints for o (a measure order), each as the
-// command's text: a number, "" for none, or the coiling's word. Throws
-// ErrorEntrada.
-std::array<std::string, ColumnasMedidas.size()> MedidasDeConcha(const Orden& o);
+// The model-space grid of c as (ring, point, x y z) doubles: rings
+// 0..floor(TotalAnillos), points 0..floor(Resolucion). Throws ErrorEntrada.
+std::vector<double> AnillosDe(const ConchaPy& c, int& anillos, int& puntos);
 
-// The picture that `render` writes for o (a render order to a .png), decoded
-// as RGBA, 8 bits a channel. Throws ErrorEntrada. Precondition: a
-// QGuiApplication exists.
-QImage ImagenDeOrden(const Orden& o);
+// One axis of a sweep: the value it steps and its values, as sweep's
+// --vary gives them.
+struct EjeBarridoPy {
+    Campo campo;
+    std::string nombre;
+    std::vector<double> valores;
+};
+
+// The sweep's grid of base, the last axis fastest, measured on hilos threads
+// (0 for every core) with o: the CSV text that conchwright-cli sweep writes,
+// its header first. parar is asked between shells from the calling thread;
+// once it says true, the workers stop after their shell and nothing is
+// returned. Throws ErrorEntrada naming the first bad cell in the grid's
+// order ("cell W 0.5: ...").
+std::optional<std::string> TextoDeBarridoPy(const Descripcion& base,
+                                            const std::vector<EjeBarridoPy>& ejes,
+                                            const OpcionesMedida& o, int hilos,
+                                            const std::function<bool()>& parar);

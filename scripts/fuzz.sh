@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 segundos=${1:-60}
 [[ $segundos =~ ^[1-9][0-9]*$ ]] || { echo "usage: scripts/fuzz.sh [SECONDS]" >&2; exit 2; }
 
-objetivos=(fuzz_parametros fuzz_concha fuzz_argumentos fuzz_csv)
+objetivos=(fuzz_parametros fuzz_concha fuzz_argumentos fuzz_csv fuzz_descripcion)
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCONCHA_FUZZ=ON -DCONCHA_TESTS=OFF -DCONCHA_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target "${objetivos[@]}"

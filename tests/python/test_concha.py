@@ -193,48 +193,84 @@ def test_sweep_is_the_cli_sweep():
     np.testing.assert_array_equal(marco["volume"].to_numpy(), columnas["volume"])
 
 
-# Each bad call beside the command line that is refused the same way.
+# Each bad call, the message that names the module's own keyword, and the
+# command line that is refused for the same reason (its words after the
+# option's name are the same where both have them).
 MALOS = {
-    "W below its range": (lambda: conchwright.Shell(W=0), ["export", "-W", "0"]),
-    "D not a number": (lambda: conchwright.Shell(D=float("nan")), ["export", "-D", "nan"]),
+    "W below its range": (lambda: conchwright.Shell(W=0),
+                          "W=0: 0 is outside W's range 1..10000", ["export", "-W", "0"]),
+    "D not a number": (lambda: conchwright.Shell(D=float("nan")),
+                       "D=nan: nan is outside D's range 0..1.5", None),
     "revolutions above": (lambda: conchwright.Shell(revolutions=11.5),
+                          "revolutions=11.5: 11.5 is outside Revolutions's range 1..10",
                           ["export", "--revolutions", "11.5"]),
-    "rings below": (lambda: conchwright.Shell(rings=3), ["export", "--rings", "3"]),
+    "rings below": (lambda: conchwright.Shell(rings=3),
+                    "rings=3: angle step 120 gives 3 rings per revolution, outside Rings/Rev.'s "
+                    "range 4..360", ["export", "--rings", "3"]),
     "orientation": (lambda: conchwright.Shell(orientation=(0, 400, 0)),
+                    "orientation=(0, 400, 0): 400 is outside the orientation range 0..360",
                     ["export", "--orientation", "0", "400", "0"]),
     "picture too large": (lambda: conchwright.Shell().render(size=5000),
-                          ["render", "--size", "5000"]),
+                          "size needs a whole number of pixels from 16 to 4096, not 5000", None),
     "unknown style": (lambda: conchwright.Shell().render(style="glossy"),
-                      ["render", "--style", "glossy"]),
+                      "style is wire or shaded, not 'glossy'", None),
+    "colour of the other style": (lambda: conchwright.Shell().render(color="red"),
+                                  "color applies to style='shaded' only", None),
     "wall too thick": (lambda: conchwright.Shell().mesh(kind="wall", thickness=1.5),
-                       ["export", "--wall", "1.5"]),
+                       "thickness needs a fraction above 0 and below 1, not 1.5", None),
+    "unknown kind": (lambda: conchwright.Shell().mesh(kind="hollow"),
+                     "kind is surface, solid or wall, not 'hollow'", None),
+    "unknown mesh format": (lambda: conchwright.Shell().mesh(format="dxf"),
+                            "format is one of stl, obj, ply, glb, 3mf, 3ds, not 'dxf'", None),
     "solid of a ring that does not close": (
-        lambda: conchwright.Shell(resolution=7.5).mesh(kind="solid"),
+        lambda: conchwright.Shell(resolution=7.5).mesh(kind="solid"), None,
         ["export", "--resolution", "7.5", "--solid"]),
-    "unknown format": (lambda: conchwright.Shell().export("x.dxf"), ["export"]),
+    "unknown format": (lambda: conchwright.Shell().export("x.dxf"),
+                       "export writes a .3ds, .stl, .obj, .ply, .glb or .3mf file, not x.dxf",
+                       None),
     "W beyond Raup's range": (lambda: conchwright.Shell(W=2e6, model="raup"),
+                              "W=2000000: 2000000 is outside W's range 1..1000000 in Raup's model",
                               ["export", "-W", "2000000", "--model", "raup"]),
-    "unknown model": (lambda: conchwright.Shell(model="lamarck"), ["export", "--model", "lamarck"]),
+    "unknown model": (lambda: conchwright.Shell(model="lamarck"),
+                      "model is native or raup, not 'lamarck'", None),
     "accuracy too coarse": (lambda: conchwright.Shell().measure(accuracy=0.5),
-                            ["measure", "--accuracy", "0.5"]),
-    "a bad cell of a sweep": (lambda: conchwright.sweep({"W": (0.5, 3, 3)}),
+                            "accuracy needs a relative accuracy from 1e-12 to 0.1, not 0.5", None),
+    "a bad cell of a sweep": (lambda: conchwright.sweep({"W": (0.5, 3, 3)}), None,
                               ["sweep", "--vary", "W", "0.5", "3", "3"]),
+    "a sweep's N not whole": (lambda: conchwright.sweep({"W": (1, 3, 2.5)}),
+                              "vary[W]: N is a whole number, not 2.5", None),
+    "a sweep's unknown axis": (lambda: conchwright.sweep({"X": (1, 3, 2)}),
+                               "vary[X]: the name is one of D W T S revolutions resolution rings",
+                               None),
+    "a sweep too large": (lambda: conchwright.sweep({"W": (1, 3, 1000), "T": (0, 1, 1000),
+                                                     "D": (0, 1, 1000)}),
+                          "vary: 1000000000 shells, more than the 1000000 a sweep keeps in "
+                          "memory; conchwright-cli sweep writes any number to a file", None),
+    "an empty path": (lambda: conchwright.Shell.load(""), "path is empty", None),
+    "a 200 MiB name": (lambda: conchwright.Shell.load("a" * (200 << 20)),
+                       f"path is {200 << 20} characters long, longer than any path the system opens "
+                       "(4095)", None),
 }
 
 
 @pytest.mark.parametrize("caso", MALOS)
-def test_bad_values_raise_value_error_with_the_cli_message(caso, tmp_path):
-    llamada, args = MALOS[caso]
-    salida = {"render": tmp_path / "x.png", "export": tmp_path / "x.stl", "measure": "-",
-              "sweep": "-"}[args[0]]
-    if caso == "unknown format":
-        salida = "x.dxf"
-    estado, mensaje = corre_cli(*args, "-o", salida)
-    assert estado != 0
+def test_bad_values_raise_value_error_naming_the_keyword(caso, tmp_path):
+    llamada, esperado, args = MALOS[caso]
     with pytest.raises(ValueError) as e:
         llamada()
-    assert str(e.value) == mensaje
     assert not isinstance(e.value, conchwright.CapacityError)
+    assert type(e.value) is ValueError
+    if esperado is not None:
+        assert str(e.value) == esperado
+    if args is None:
+        return
+    salida = {"export": tmp_path / "x.stl", "sweep": "-"}[args[0]]
+    estado, mensaje = corre_cli(*args, "-o", salida)
+    assert estado != 0
+    if esperado is None:  # no option to name: the very same words
+        assert str(e.value) == mensaje
+    else:
+        assert mensaje.split(": ", 1)[1] == esperado.split(": ", 1)[1]
 
 
 def test_too_many_rings_raise_capacity_error(tmp_path):

@@ -37,3 +37,24 @@ np.testing.assert_array_equal(v[f], lee_stl({str(tmp_path / "x.stl")!r})["v"])
     r = subprocess.run([entorno / "bin" / "python", "-c", prueba], cwd=tmp_path, env=env,
                        capture_output=True, text=True)
     assert r.returncode == 0, r.stderr
+
+    # The notebook's kernel, installed the README's way, sees the venv's module
+    # from Debian's Jupyter, which itself runs on /usr/bin/python3.
+    casa = tmp_path / "home"
+    casa.mkdir()
+    env_jupyter = dict(env, HOME=str(casa))
+    env_jupyter.pop("JUPYTER_DATA_DIR", None)
+    subprocess.run([entorno / "bin" / "python", "-m", "ipykernel", "install", "--user", "--name",
+                    "conchwright"], env=env_jupyter, check=True, capture_output=True)
+    cuaderno = tmp_path / "kernel.ipynb"
+    import nbformat
+    nb = nbformat.v4.new_notebook()
+    nb.cells = [nbformat.v4.new_code_cell("import conchwright\nprint(conchwright.__file__)")]
+    nbformat.write(nb, cuaderno)
+    r = subprocess.run(["/usr/bin/python3", "-m", "nbconvert", "--to", "notebook", "--execute",
+                        "--ExecutePreprocessor.kernel_name=conchwright", "--output-dir",
+                        str(tmp_path / "hecho"), str(cuaderno)], env=env_jupyter,
+                       capture_output=True, text=True)
+    assert r.returncode == 0, r.stderr[-3000:]
+    hecho = nbformat.read(tmp_path / "hecho" / "kernel.ipynb", as_version=4)
+    assert hecho.cells[0].outputs[0].text.startswith(str(entorno)), hecho.cells[0].outputs

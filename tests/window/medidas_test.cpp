@@ -68,6 +68,20 @@ TEST_F(MedidasVentana, ShowsTheStartUpTorusAndCopiesItsRow) {
     EXPECT_EQ(lineas[1], valores.join(QLatin1Char(',')));
 }
 
+// Over the ring limit there is no shell to measure, as the command line's
+// measure says: the window's capacity message, and no box.
+TEST_F(MedidasVentana, OverTheRingLimitTheCapacityMessageAndNoBox) {
+    Barra("HScroll7")->setValue(360); // rings per revolution
+    Barra("HScroll5")->setValue(10);  // revolutions: 3600 rings
+    Item("Medidas")->trigger();
+    EXPECT_TRUE(dialogos->medidas.empty());
+    EXPECT_EQ(Mensajes(TextoEspacioMemoria), 1);
+    // At the limit there is again.
+    Barra("HScroll7")->setValue(150);
+    Item("Medidas")->trigger();
+    EXPECT_EQ(dialogos->medidas.size(), 1u);
+}
+
 TEST(DialogoMedidas, CopyPutsTheRowOnTheClipboard) {
     QWidget ventana;
     ventana.show();

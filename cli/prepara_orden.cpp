@@ -1,0 +1,104 @@
+// ---------------------------------------------------------------------------
+// The command line's shell: its file, its value options and its orientation
+// read into a description and a Giro, checked with messages that name the
+// file, the line or key, or the option as typed.
+// ---------------------------------------------------------------------------
+#include "ordenes.h"
+
+#include "numeros.h"
+#include "prepara.h"
+
+#include <algorithm>
+
+namespace {
+
+// The line of the parameter file that holds each field: the fields stand in
+// the file's order.
+int LineaDe(Campo c) {
+    return int(c) + 1;
+}
+
+// A bad line's message already starts with "line N: ", a .conch's with its key.
+std::string DeArchivo(const std::string& ruta, const ErrorArchivo& e) {
+    return (ruta.empty() ? std::string("error") : CitaRuta(ruta)) + ": " + e.what();
+}
+
+// o.entrada read and checked, in the model the file gives.
+Descripcion LeeEntrada(const Orden& o) {
+    try {
+        return CargaDescripcion(o.entrada);
+    } catch (const ErrorArchivo& e) {
+        if (e.linea == 0) throw ErrorArchivoEntrada(DeArchivo(o.entrada, e));
+        throw ErrorEntrada(DeArchivo(o.entrada, e));
+    }
+}
+
+} // namespace
+
+void CompruebaAngulo(std::size_t eje, double grados, const std::string& texto) {
+    if (const auto e = FueraDeGiro(eje, grados)) throw ErrorEntrada(texto + ": " + *e);
+}
+
+Descripcion DescripcionDeOrden(const Orden& o) {
+    Descripcion d = o.base ? *o.base : o.entrada.empty() ? DescripcionInicial() : LeeEntrada(o);
+    d.modelo = o.modelo;
+    Parametros p = ParametrosDe(d);
+    for (const Ajuste& a : o.ajustes)
+        PonValorLinea(p, std::size_t(a.campo), a.valor);
+    try {
+        CompruebaParametros(p, o.modelo);
+    } catch (const ErrorArchivo& e) {
+        // The file passed its own check, so the fault is the last option that set that line.
+        const auto a = std::find_if(o.ajustes.rbegin(), o.ajustes.rend(),
+                                    [&](const Ajuste& a) { return LineaDe(a.campo) == e.linea; });
+        if (a != o.ajustes.rend()) throw ErrorEntrada(a->texto + ": " + SinLinea(e));
+        // Or --model, which the file's values do not fit.
+        if (!EsConcha(o.entrada)) throw ErrorEntrada(DeArchivo(o.entrada, e));
+        throw ErrorEntrada(CitaRuta(o.entrada) + ": " + ClaveDeLinea(e.linea) + ": " + SinLinea(e));
+    }
+    const Mano mano = d.mano;
+    const Seccion seccion = d.seccion;
+    d = DescripcionDe(p, o.modelo);
+    d.mano = mano;
+    d.seccion = seccion;
+    return d;
+}
+
+Parametros ParametrosDeOrden(const Orden& o) {
+    return ParametrosDe(DescripcionDeOrden(o));
+}
+
+void CargaEntrada(Orden& o) {
+    if (o.base || o.entrada.empty() || o.comando == Comando::Lote) return;
+    o.base = LeeEntrada(o);
+    if (!o.modeloDado) o.modelo = o.base->modelo;
+}
+
+Giro GiroDeOrden(const Orden& o) {
+    Giro g{0, 0, 0};
+    if (!o.orientacion) return g;
+    for (std::size_t k = 0; k < g.size(); ++k) {
+        CompruebaAngulo(k, o.orientacion->grados[k], o.orientacion->texto);
+        g[k] = EnSencillo(o.orientacion->grados[k]);
+    }
+    return g;
+}
+
+void PreparaModelo(const Orden& o, Modelo& m) {
+    Descripcion d = DescripcionDeOrden(o);
+    // A shell file may say more than the generators draw yet; save passes it
+    // on whole, from the description, and needs of the model only its guards.
+    if (o.comando == Comando::Guarda) d.mano = Mano::Izquierda;
+    PreparaConcha(d, GiroDeOrden(o), m);
+}
+
+void PreparaNombrado(const Orden& o, const std::string& nombre, Modelo& m) {
+    try {
+        PreparaModelo(o, m);
+    } catch (const ErrorEntrada& e) {
+        std::string mensaje = e.what();
+        if (mensaje.starts_with(nombre + ": ")) throw;
+        if (mensaje.starts_with("error: ")) mensaje.erase(0, 7);
+        throw ErrorEntrada(nombre + ": " + mensaje);
+    }
+}

@@ -1,0 +1,361 @@
+// ---------------------------------------------------------------------------
+// Reading and writing .conch files. nlohmann-json parses; the checks, the key
+// paths in the messages and the number texts are ours, since the library
+// accepts any key and writes doubles, not singles.
+// ---------------------------------------------------------------------------
+#include "archivo_concha.h"
+
+#include "escribe_seguro.h"
+#include "lee_archivo.h"
+#include "numeros.h"
+#include "texto.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <bit>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::size_t TopeArchivo = 1 << 20;
+
+// The keys of a description, in the order the file writes them.
+constexpr const char* Claves[] = {"conchwright", "model",      "D",           "W",
+                                  "T",           "S",          "revolutions", "resolution",
+                                  "rings",       "angle_step", "hand",        "section"};
+constexpr const char* ClavesSeccion[] = {"kind"};
+
+[[noreturn]] void Falla(const std::string& camino, const std::string& mensaje) {
+    throw ErrorArchivo(camino.empty() ? mensaje : camino + ": " + mensaje,
+                       ErrorArchivo::EnContenido);
+}
+
+std::string Lista(const auto& nombres) {
+    std::string t;
+    for (const char* n : nombres)
+        t += (t.empty() ? "" : ", ") + std::string(n);
+    return t;
+}
+
+// Where the parser stands, so that a syntax error names the key it was reading.
+class Camino {
+  public:
+    bool Sigue(Json::parse_event_t evento, const Json& leido) {
+        using E = Json::parse_event_t;
+        switch (evento) {
+        case E::object_start:
+        case E::array_start:
+            marcos_.push_back({evento == E::array_start, {}, 0, {}});
+            break;
+        case E::key: {
+            Marco& m = marcos_.back();
+            m.clave = leido.get<std::string>();
+            if (std::find(m.claves.begin(), m.claves.end(), m.clave) != m.claves.end())
+                Falla(Texto(), "given twice");
+            m.claves.push_back(m.clave);
+            break;
+        }
+        case E::object_end:
+        case E::array_end:
+            marcos_.pop_back();
+            [[fallthrough]];
+        case E::value:
+            if (!marcos_.empty() && marcos_.back().lista) ++marcos_.back().indice;
+            break;
+        }
+        return true;
+    }
+
+    std::string Texto() const {
+        std::string t;
+        for (const Marco& m : marcos_) {
+            if (m.lista) {
+                t += '[';
+                t += std::to_string(m.indice);
+                t += ']';
+            } else if (!m.clave.empty()) {
+                if (!t.empty()) t += '.';
+                t += m.clave;
+            }
+        }
+        return TextoVisible(t, 80);
+    }
+
+  private:
+    struct Marco {
+        bool lista;
+        std::string clave;
+        std::size_t indice;
+        std::vector<std::string> claves;
+    };
+    std::vector<Marco> marcos_;
+};
+
+// The word of texto around byte en (a position the parser gives, from 1).
+std::string PalabraEn(std::string_view texto, std::size_t en) {
+    const auto letra = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+    std::size_t i = std::min(en > 0 ? en - 1 : 0, texto.size());
+    while (i > 0 && letra(texto[i - 1]))
+        --i;
+    std::size_t j = i;
+    while (j < texto.size() && letra(texto[j]))
+        ++j;
+    std::string p(texto.substr(i, j - i));
+    std::transform(p.begin(), p.end(), p.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return p;
+}
+
+// "line 3, column 8: ..." out of the library's words, NaN and infinities named.
+std::string TextoDeSintaxis(const Json::exception& e, std::string_view texto) {
+    const std::string t = e.what();
+    std::string lugar;
+    const std::size_t en = t.find(" at line ");
+    if (en != std::string::npos) {
+        const std::size_t fin = t.find(':', en);
+        lugar = t.substr(en + 4, fin - en - 4) + ": ";
+    }
+    if (const auto* p = dynamic_cast<const Json::parse_error*>(&e)) {
+        const std::string palabra = PalabraEn(texto, p->byte);
+        if (palabra == "nan" || palabra == "inf" || palabra == "infinity")
+            return lugar + "NaN and infinities are no JSON numbers, and no value of a shell";
+    }
+    if (e.id == 406) return lugar + "a number beyond the range of a double";
+    if (t.find("unexpected end of input") != std::string::npos)
+        return lugar + "the JSON text ends too soon";
+    const std::size_t detalle = t.find(": ", t.find("] "));
+    return lugar + "not JSON: " +
+           TextoVisible(t.substr(detalle == std::string::npos ? 0 : detalle + 2), 120);
+}
+
+const char* TipoDe(const Json& v) {
+    if (v.is_string()) return "a string";
+    if (v.is_boolean()) return "true or false";
+    if (v.is_null()) return "null";
+    if (v.is_object()) return "an object";
+    if (v.is_array()) return "a list";
+    return "a number";
+}
+
+void CompruebaClaves(const Json& objeto, const std::string& camino, const auto& claves) {
+    for (auto e = objeto.begin(); e != objeto.end(); ++e) {
+        const std::string& clave = e.key();
+        if (std::none_of(std::begin(claves), std::end(claves),
+                         [&](const char* c) { return clave == c; }))
+            Falla((camino.empty() ? "" : camino + ".") + TextoVisible(clave, 80),
+                  "unknown key; the keys are " + Lista(claves));
+    }
+}
+
+double Numero(const Json& v, const std::string& camino) {
+    if (!v.is_number() || v.is_boolean()) Falla(camino, std::string("a number, not ") + TipoDe(v));
+    return v.get<double>();
+}
+
+std::string Cadena(const Json& v, const std::string& camino) {
+    if (!v.is_string()) Falla(camino, std::string("a string, not ") + TipoDe(v));
+    return v.get<std::string>();
+}
+
+std::string Cita(const std::string& t) {
+    // Appended, not summed: GCC 12 warns of a false overlap in "..." + string.
+    std::string c(1, '"');
+    c += TextoVisible(t, 40);
+    c += '"';
+    return c;
+}
+
+Seccion SeccionDe(const Json& v) {
+    if (!v.is_object()) Falla("section", std::string("an object, not ") + TipoDe(v));
+    CompruebaClaves(v, "section", ClavesSeccion);
+    if (!v.contains("kind")) Falla("section.kind", "missing: the section names its kind");
+    const std::string nombre = Cadena(v["kind"], "section.kind");
+    const auto t = SeccionDeNombre(nombre);
+    if (!t) Falla("section.kind", Cita(nombre) + " is no kind of section; the kind is ellipse");
+    return {*t};
+}
+
+void CompruebaVersion(const Json& objeto) {
+    if (!objeto.contains("conchwright"))
+        Falla("conchwright", "missing: a shell description starts with \"conchwright\": 1");
+    const Json& v = objeto["conchwright"];
+    if (!v.is_number_integer())
+        Falla("conchwright", std::string("the version is a whole number, not ") + TipoDe(v));
+    if (v.get<std::int64_t>() != VersionConcha)
+        Falla("conchwright", "version " + v.dump() + "; this program reads version " +
+                                 std::to_string(VersionConcha));
+}
+
+// The shortest text that reads back, through a double, as the same single.
+std::string TextoNumero(float v, const char* clave) {
+    if (!std::isfinite(v)) Falla(clave, TextoDeNumero(v) + " cannot be written as a number");
+    // "-0" would read back as the whole number 0.
+    if (v == 0 && std::signbit(v)) return "-0.0";
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    const std::string t(buf, r.ptr);
+    if (std::bit_cast<std::uint32_t>(float(std::strtod(t.c_str(), nullptr))) ==
+        std::bit_cast<std::uint32_t>(v))
+        return t;
+    // A text that a double rounds onto a midpoint of two singles: the double's
+    // own digits then, which always come back.
+    r = std::to_chars(buf, buf + sizeof buf, double(v));
+    return std::string(buf, r.ptr);
+}
+
+bool DaPaso(const std::string& anillos, float paso) {
+    Parametros p{};
+    PonValorLinea(p, 6, std::strtod(anillos.c_str(), nullptr));
+    return std::bit_cast<std::uint32_t>(p.PasoAngular) == std::bit_cast<std::uint32_t>(paso);
+}
+
+// "rings" when a count of rings gives the angle step back exactly, as the
+// Rings/Rev. controls store it: the whole count first (29 rings give a step
+// whose own count, as a single, is 28.999998).
+std::optional<std::string> TextoAnillos(float paso) {
+    if (!std::isfinite(paso) || paso == 0) return std::nullopt;
+    const float anillos = EnSencillo(360.0 / double(paso));
+    if (!std::isfinite(anillos)) return std::nullopt;
+    for (const float n : {std::nearbyint(anillos), anillos}) {
+        const std::string t = TextoNumero(n, "rings");
+        if (DaPaso(t, paso)) return t;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Parametros ParametrosDe(const Descripcion& d) {
+    return {d.D, d.W, d.T, d.S, d.Revoluciones, d.Resolucion, d.PasoAngular};
+}
+
+Descripcion DescripcionDe(const Parametros& p, TipoModelo t) {
+    Descripcion d = DescripcionInicial();
+    d.modelo = t;
+    d.D = p.D, d.W = p.W, d.T = p.T, d.S = p.S;
+    d.Revoluciones = p.Revoluciones, d.Resolucion = p.Resolucion, d.PasoAngular = p.PasoAngular;
+    return d;
+}
+
+void CompruebaDescripcion(const Descripcion& d) {
+    CompruebaParametros(ParametrosDe(d), d.modelo);
+}
+
+const char* ClaveDeLinea(int linea, bool pasoComoAnillos) {
+    if (linea == 7 && pasoComoAnillos) return "rings";
+    return CamposDescripcion[std::size_t(std::clamp(linea, 1, 7) - 1)].nombre;
+}
+
+std::string TextoDeConcha(const Descripcion& d) {
+    std::string t = "{\n  \"conchwright\": " + std::to_string(VersionConcha) + ",\n";
+    t += "  \"model\": \"" + std::string(NombreDeModelo(d.modelo)) + "\",\n";
+    for (const CampoDescripcion& c : CamposDescripcion) {
+        if (c.campo == &Descripcion::PasoAngular) {
+            if (const auto anillos = TextoAnillos(d.PasoAngular)) {
+                t += "  \"rings\": " + *anillos + ",\n";
+                continue;
+            }
+        }
+        t += std::string("  \"") + c.nombre + "\": " + TextoNumero(d.*c.campo, c.nombre) + ",\n";
+    }
+    t += "  \"hand\": \"" + std::string(NombreDeMano(d.mano)) + "\",\n";
+    t += "  \"section\": {\"kind\": \"" + std::string(NombreDeSeccion(d.seccion.tipo)) + "\"}\n";
+    return t + "}\n";
+}
+
+Descripcion LeeConcha(std::string_view texto) {
+    Camino camino;
+    Json j;
+    try {
+        j = Json::parse(texto,
+                        [&](int, Json::parse_event_t e, Json& v) { return camino.Sigue(e, v); });
+    } catch (const Json::exception& e) {
+        Falla(camino.Texto(), TextoDeSintaxis(e, texto));
+    }
+    if (!j.is_object())
+        Falla("", std::string("a shell description is a JSON object, not ") + TipoDe(j));
+    CompruebaVersion(j);
+    CompruebaClaves(j, "", Claves);
+
+    Descripcion d = DescripcionInicial();
+    if (j.contains("model")) {
+        const std::string nombre = Cadena(j["model"], "model");
+        const auto t = TipoModeloDeNombre(nombre);
+        if (!t) Falla("model", Cita(nombre) + " is neither native nor raup");
+        d.modelo = *t;
+    }
+    if (j.contains("rings") && j.contains("angle_step"))
+        Falla("angle_step", "given with rings, which sets it too: give one of them");
+    Parametros p = ParametrosDe(d);
+    for (std::size_t k = 0; k < CamposDescripcion.size(); ++k) {
+        const char* clave = CamposDescripcion[k].nombre;
+        if (k == 6 && j.contains("rings")) {
+            PonValorLinea(p, k, Numero(j["rings"], "rings"));
+        } else if (j.contains(clave)) {
+            // The angle step itself, not a count of rings.
+            const double v = Numero(j[clave], clave);
+            k == 6 ? void(p.PasoAngular = EnSencillo(v)) : PonValorLinea(p, k, v);
+        }
+    }
+    try {
+        CompruebaParametros(p, d.modelo);
+    } catch (const ErrorArchivo& e) {
+        Falla(ClaveDeLinea(e.linea, !j.contains("angle_step")), SinLinea(e));
+    }
+    d = DescripcionDe(p, d.modelo);
+    if (j.contains("hand")) {
+        const std::string nombre = Cadena(j["hand"], "hand");
+        const auto m = ManoDeNombre(nombre);
+        if (!m) Falla("hand", Cita(nombre) + " is neither left nor right");
+        d.mano = *m;
+    }
+    if (j.contains("section")) d.seccion = SeccionDe(j["section"]);
+    return d;
+}
+
+Descripcion CargaConcha(const std::string& ruta) {
+    const std::string datos = LeeArchivo(ruta, TopeArchivo, [](std::string_view) { return false; });
+    if (datos.size() > TopeArchivo) Falla("", "larger than 1 MiB, which no shell description is");
+    return LeeConcha(datos);
+}
+
+void GuardaConcha(const std::string& ruta, const Descripcion& d) {
+    EscribeSeguro(ruta, TextoDeConcha(d));
+}
+
+bool EsConcha(const std::string& ruta) {
+    const std::size_t barra = ruta.find_last_of('/');
+    std::string nombre = ruta.substr(barra == std::string::npos ? 0 : barra + 1);
+    std::transform(nombre.begin(), nombre.end(), nombre.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return nombre.size() > 6 && nombre.ends_with(".conch");
+}
+
+Descripcion CargaDescripcion(const std::string& ruta) {
+    if (EsConcha(ruta)) return CargaConcha(ruta);
+    return DescripcionDe(CargaParametros(ruta), TipoModelo::Propio);
+}
+
+void GuardaDescripcion(const std::string& ruta, const Descripcion& d) {
+    if (EsConcha(ruta)) return GuardaConcha(ruta, d);
+    std::string perdido;
+    if (d.modelo != TipoModelo::Propio) perdido = std::string("model ") + NombreDeModelo(d.modelo);
+    if (d.mano != Mano::Izquierda)
+        perdido += (perdido.empty() ? "" : ", ") + std::string("hand ") + NombreDeMano(d.mano);
+    if (!(d.seccion == Seccion{}))
+        perdido += (perdido.empty() ? "" : ", ") + std::string("section ") +
+                   NombreDeSeccion(d.seccion.tipo);
+    if (!perdido.empty())
+        throw ErrorArchivo(
+            "a .vel file holds only the native model's seven values: it would lose " + perdido +
+                "; save a .conch",
+            ErrorArchivo::EnContenido);
+    GuardaParametros(ruta, ParametrosDe(d));
+}

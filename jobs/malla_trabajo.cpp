@@ -1,0 +1,34 @@
+// ---------------------------------------------------------------------------
+// The mesh jobs.
+// ---------------------------------------------------------------------------
+#include "malla_trabajo.h"
+
+#include "errores_trabajo.h"
+#include "regenera.h"
+
+#include <memory>
+
+void ExportaModelo(Modelo& m, TipoModelo t, const std::string& ruta, FormatoMalla f,
+                   const OpcionesExporta& e) {
+    TraduceErrores(ruta, [&] {
+        RegeneraConcha(m, t);
+        ExportaFormato(m, ruta, f, e);
+    });
+}
+
+void ExportaConcha(const Descripcion& d, const Giro& giro, const std::string& ruta, FormatoMalla f,
+                   const OpcionesExporta& e) {
+    auto m = std::make_unique<Modelo>();
+    PreparaConcha(d, giro, *m);
+    ExportaModelo(*m, d.modelo, ruta, f, e);
+}
+
+void MallaDeConcha(const Descripcion& d, const Giro& giro, FormatoMalla f, const OpcionesExporta& e,
+                   MallaTriangulos& malla) {
+    auto m = std::make_unique<Modelo>();
+    PreparaConcha(d, giro, *m);
+    TraduceErrores("", [&] {
+        RegeneraConcha(*m, d.modelo);
+        ConstruyeMallaDe(*m, f, e, malla);
+    });
+}

@@ -1,0 +1,53 @@
+// ---------------------------------------------------------------------------
+// The shell description's start-up value, names and passage into a Modelo.
+// ---------------------------------------------------------------------------
+#include "descripcion.h"
+
+#include <memory>
+
+const Descripcion& DescripcionInicial() {
+    // Once: a model is megabytes, and the values are ValoresIniciales' own.
+    static const Descripcion inicial = [] {
+        auto m = std::make_unique<Modelo>();
+        ValoresIniciales(*m);
+        return DescripcionDe(*m, TipoModelo::Propio);
+    }();
+    return inicial;
+}
+
+void PonDescripcion(Modelo& m, const Descripcion& d) {
+    for (const CampoDescripcion& c : CamposDescripcion)
+        m.*c.modelo = d.*c.campo;
+}
+
+Descripcion DescripcionDe(const Modelo& m, TipoModelo t) {
+    Descripcion d;
+    d.modelo = t;
+    for (const CampoDescripcion& c : CamposDescripcion)
+        d.*c.campo = m.*c.modelo;
+    return d;
+}
+
+std::string NombreDeCampo(Campo c) {
+    if (c == Campo::Anillos) return "rings";
+    return CamposDescripcion[std::size_t(c)].nombre;
+}
+
+const char* NombreDeMano(Mano m) {
+    return m == Mano::Derecha ? "right" : "left";
+}
+
+std::optional<Mano> ManoDeNombre(std::string_view nombre) {
+    if (nombre == "left") return Mano::Izquierda;
+    if (nombre == "right") return Mano::Derecha;
+    return std::nullopt;
+}
+
+const char* NombreDeSeccion(TipoSeccion) {
+    return "ellipse";
+}
+
+std::optional<TipoSeccion> SeccionDeNombre(std::string_view nombre) {
+    if (nombre == "ellipse") return TipoSeccion::Elipse;
+    return std::nullopt;
+}

@@ -1,0 +1,83 @@
+// ---------------------------------------------------------------------------
+// Descripcion: everything that says one shell (its model and values, rings,
+// hand and generating curve), with no picture, mesh or file in it.
+// ---------------------------------------------------------------------------
+#pragma once
+
+#include "modelo.h"
+#include "raup.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Seen from the apex, a left-handed (sinistral) shell turns anticlockwise:
+// the way the generators have always coiled it.
+enum class Mano { Izquierda, Derecha }; // "left", "right"
+
+// The generating curve swept along the spiral.
+enum class TipoSeccion { Elipse }; // the ellipse of S
+
+struct Seccion {
+    TipoSeccion tipo = TipoSeccion::Elipse;
+    bool operator==(const Seccion&) const = default;
+};
+
+// The seven values are stored as the model's single fields hold them;
+// PasoAngular as the Rings/Rev. controls store it (360 / the count).
+// Holds values only: CompruebaDescripcion (files/) checks them.
+struct Descripcion {
+    TipoModelo modelo = TipoModelo::Propio;
+    float D = 0, W = 0, T = 0, S = 0, Revoluciones = 0, Resolucion = 0, PasoAngular = 0;
+    Mano mano = Mano::Izquierda;
+    Seccion seccion;
+    bool operator==(const Descripcion&) const = default;
+};
+
+// The values a front end sets one at a time, in the order of the parameter
+// file's lines. Anillos is rings per revolution, stored as PasoAngular =
+// 360 / n like the Rings/Rev. controls do.
+enum class Campo { D, W, T, S, Revoluciones, Resolucion, Anillos };
+
+// "D", "W", "T", "S", "revolutions", "resolution", "rings": as the value
+// options, a sheet's axes and a sweep's columns name them.
+std::string NombreDeCampo(Campo c);
+
+// A numeric value of a description, by the name its file gives it.
+struct CampoDescripcion {
+    const char* nombre; // the .conch key: "D", "revolutions", ...
+    float Descripcion::*campo;
+    float Modelo::*modelo;
+};
+
+// In the order of the parameter file's lines; the last is the angle step,
+// which the file may also give as "rings" per revolution.
+inline constexpr std::array<CampoDescripcion, 7> CamposDescripcion{{
+    {"D", &Descripcion::D, &Modelo::D},
+    {"W", &Descripcion::W, &Modelo::W},
+    {"T", &Descripcion::T, &Modelo::T},
+    {"S", &Descripcion::S, &Modelo::S},
+    {"revolutions", &Descripcion::Revoluciones, &Modelo::Revoluciones},
+    {"resolution", &Descripcion::Resolucion, &Modelo::Resolucion},
+    {"angle_step", &Descripcion::PasoAngular, &Modelo::PasoAngular},
+}};
+
+// The start-up shell: the values of ValoresIniciales, the native model, left
+// hand, the ellipse.
+const Descripcion& DescripcionInicial();
+
+// The seven values of d into m; the ring counts follow at the next
+// regeneration. Leaves the orientation, grids and view alone.
+void PonDescripcion(Modelo& m, const Descripcion& d);
+
+// m's seven values in model t, left-handed, with the ellipse.
+Descripcion DescripcionDe(const Modelo& m, TipoModelo t);
+
+// "left", "right"; and back, nothing for any other name.
+const char* NombreDeMano(Mano m);
+std::optional<Mano> ManoDeNombre(std::string_view nombre);
+
+// "ellipse"; and back.
+const char* NombreDeSeccion(TipoSeccion t);
+std::optional<TipoSeccion> SeccionDeNombre(std::string_view nombre);

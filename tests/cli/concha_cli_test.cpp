@@ -1,0 +1,154 @@
+// ---------------------------------------------------------------------------
+// A .conch wherever a shell file is taken: the same bytes as the .vel of the
+// same shell, save's two formats, and a bad description's one line.
+// ---------------------------------------------------------------------------
+#include "aplicacion_prueba.h"
+#include "argumentos.h"
+#include "lote_prueba.h"
+#include "ordenes.h"
+#include "valores.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Args = std::vector<std::string>;
+
+class ConchaEnOrdenes : public ConAplicacion {
+  protected:
+    std::string Ruta(const std::string& nombre) const { return carpeta_.Ruta(nombre); }
+    std::string Lee(const std::string& nombre) const { return carpeta_.Lee(nombre); }
+    void Escribe(const std::string& nombre, const std::string& texto) const {
+        carpeta_.Escribe(nombre, texto);
+    }
+
+    // Runs the arguments as the program does; the line on standard error.
+    int Corre(const Args& args, std::string* error = nullptr) {
+        std::ostringstream err;
+        const int r = EjecutaOrden(LeeOrden(args), err);
+        if (error) *error = err.str();
+        return r;
+    }
+
+    CarpetaLote carpeta_;
+};
+
+} // namespace
+
+TEST_F(ConchaEnOrdenes, EveryCommandDrawsTheSameShellFromEitherFile) {
+    // Written by hand, the whelk of the examples in both files.
+    Escribe("whelk.vel", "0.1\r\n4\r\n2.5\r\n1.1\r\n6\r\n20\r\n15\r\n");
+    Escribe("whelk.conch", R"({"conchwright": 1, "D": 0.1, "W": 4, "T": 2.5, "S": 1.1,
+                              "revolutions": 6, "resolution": 20, "rings": 24})");
+    struct Caso {
+        const char* nombre;
+        Args args;
+        const char* salida;
+    };
+    const Caso casos[] = {
+        {"render", {"render", "--size", "64"}, "out.png"},
+        {"shaded render", {"render", "--size", "48", "--style", "shaded"}, "out.png"},
+        {"export", {"export", "--solid"}, "out.stl"},
+        {"measure", {"measure"}, "out.csv"},
+        {"sheet",
+         {"sheet", "--across", "W", "2", "4", "2", "--down", "T", "1", "2", "2"},
+         "out.png"},
+        {"sweep", {"sweep", "--vary", "D", "0", "0.2", "2", "--jobs", "1"}, "out.csv"},
+        {"save", {"save"}, "out.vel"},
+    };
+    for (const Caso& c : casos) {
+        std::string desde[2];
+        for (int k = 0; k < 2; ++k) {
+            Args a = c.args;
+            a.insert(a.end(), {Ruta(k == 0 ? "whelk.vel" : "whelk.conch"), "-o", Ruta(c.salida)});
+            std::string error;
+            ASSERT_EQ(Corre(a, &error), 0) << c.nombre << ": " << error;
+            desde[k] = Lee(c.salida);
+        }
+        EXPECT_FALSE(desde[0].empty()) << c.nombre;
+        EXPECT_TRUE(desde[0] == desde[1]) << c.nombre;
+    }
+    EXPECT_EQ(Lee("out.vel"), "0.1\r\n4\r\n2.5\r\n1.1\r\n6\r\n20\r\n15\r\n");
+}
+
+TEST_F(ConchaEnOrdenes, ARaupDescriptionCarriesItsModel) {
+    Escribe("raup.conch", R"({"conchwright": 1, "model": "raup", "D": 0.3, "W": 2, "T": 1})");
+    ASSERT_EQ(Corre({"measure", Ruta("raup.conch"), "-o", Ruta("a.csv")}), 0);
+    ASSERT_EQ(Corre({"measure", "--model", "raup", "-D", "0.3", "-W", "2", "-T", "1", "-o",
+                     Ruta("b.csv")}),
+              0);
+    EXPECT_EQ(Lee("a.csv"), Lee("b.csv"));
+    // --model overrides the file's, as a value option overrides a value.
+    ASSERT_EQ(Corre({"measure", Ruta("raup.conch"), "--model", "native", "-o", Ruta("c.csv")}), 0);
+    ASSERT_EQ(Corre({"measure", "-D", "0.3", "-W", "2", "-T", "1", "-o", Ruta("d.csv")}), 0);
+    EXPECT_EQ(Lee("c.csv"), Lee("d.csv"));
+    EXPECT_NE(Lee("a.csv"), Lee("c.csv"));
+}
+
+TEST_F(ConchaEnOrdenes, SaveWritesADescriptionAndAVelOnlyWhatItHolds) {
+    ASSERT_EQ(Corre({"save", "--model", "raup", "-D", "0.3", "-W", "2", "--rings", "29", "-o",
+                     Ruta("s.conch")}),
+              0);
+    EXPECT_EQ(Lee("s.conch"), "{\n  \"conchwright\": 1,\n  \"model\": \"raup\",\n  \"D\": 0.3,\n"
+                              "  \"W\": 2,\n  \"T\": 0,\n  \"S\": 1,\n  \"revolutions\": 1,\n"
+                              "  \"resolution\": 15,\n  \"rings\": 29,\n  \"hand\": \"left\",\n"
+                              "  \"section\": {\"kind\": \"ellipse\"}\n}\n");
+    std::string error;
+    EXPECT_EQ(Corre({"save", Ruta("s.conch"), "-o", Ruta("s.vel")}, &error), 1);
+    EXPECT_EQ(error, "conchwright-cli: " + Ruta("s.vel") +
+                         ": a .vel file holds only the native model's seven values: it would "
+                         "lose model raup; save a .conch\n");
+    EXPECT_FALSE(fs::exists(Ruta("s.vel")));
+
+    // A hand the generators do not draw yet is kept by save, refused by the rest.
+    Escribe("right.conch", R"({"conchwright": 1, "hand": "right"})");
+    ASSERT_EQ(Corre({"save", Ruta("right.conch"), "-W", "3", "-o", Ruta("r.conch")}), 0);
+    EXPECT_NE(Lee("r.conch").find("\"hand\": \"right\""), std::string::npos);
+    EXPECT_EQ(Corre({"render", Ruta("right.conch"), "-o", Ruta("r.png")}, &error), 1);
+    EXPECT_EQ(error, "conchwright-cli: hand \"right\" is not drawn yet: the generators coil every "
+                     "shell left-handed\n");
+    EXPECT_FALSE(fs::exists(Ruta("r.png")));
+}
+
+TEST_F(ConchaEnOrdenes, ABadDescriptionIsOneLineAndWritesNothing) {
+    struct Caso {
+        const char* nombre;
+        const char* texto;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {"range", R"({"conchwright": 1, "W": 20000})", "W: 20000 is outside W's range 1..10000"},
+        {"unknown key", R"({"conchwright": 1, "ribs": {}})", "ribs: unknown key; the keys are "},
+        {"type", R"({"conchwright": 1, "hand": null})", "hand: a string, not null"},
+        {"NaN", R"({"conchwright": 1, "S": NaN})", "S: line 1, column 25: NaN and infinities"},
+    };
+    for (const Caso& c : casos) {
+        Escribe("bad.conch", c.texto);
+        for (const char* orden : {"render", "export", "measure", "save"}) {
+            const std::string salida = std::string("out.") + (orden[0] == 'r' ? "png" : "stl");
+            Args a{orden, Ruta("bad.conch"), "-o", Ruta(orden[1] == 'a' ? "out.vel" : salida)};
+            std::string error;
+            EXPECT_EQ(Corre(a, &error), 1) << c.nombre << " " << orden;
+            const std::string esperado = "conchwright-cli: " + Ruta("bad.conch") + ": " + c.mensaje;
+            EXPECT_EQ(error.substr(0, esperado.size()), esperado) << c.nombre << " " << orden;
+            EXPECT_EQ(error.find('\n'), error.size() - 1) << c.nombre << " " << orden;
+        }
+        EXPECT_EQ(carpeta_.Nombres(), std::set<std::string>{"bad.conch"}) << c.nombre;
+    }
+    // An option that a value does not fit names the option, as for a .vel.
+    Escribe("ok.conch", R"({"conchwright": 1})");
+    std::string error;
+    EXPECT_EQ(Corre({"measure", Ruta("ok.conch"), "-W", "0.5"}, &error), 1);
+    EXPECT_EQ(error, "conchwright-cli: -W 0.5: 0.5 is outside W's range 1..10000\n");
+}
+
+// The description's names for its values are the value options' without dashes,
+// which the sheet's title and the sweep's columns show.
+TEST(NombreDeCampo, IsEachValueOptionsName) {
+    for (const OpcionValor& ov : OpcionesValor)
+        EXPECT_EQ(NombreDeCampo(ov.campo), SinGuiones(ov.nombre)) << ov.nombre;
+}

@@ -1,0 +1,221 @@
+// ---------------------------------------------------------------------------
+// The .conch file: exact round trips, the .vel beside it, and one line naming
+// the JSON path for every bad file.
+// ---------------------------------------------------------------------------
+#include "archivo_concha.h"
+#include "ayuda_archivos.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <random>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::uint32_t Bits(float v) {
+    return std::bit_cast<std::uint32_t>(v);
+}
+
+void EsperaIdenticas(const Descripcion& a, const Descripcion& b, const std::string& texto) {
+    EXPECT_EQ(a.modelo, b.modelo) << texto;
+    for (const CampoDescripcion& c : CamposDescripcion)
+        EXPECT_EQ(Bits(a.*c.campo), Bits(b.*c.campo)) << c.nombre << "\n" << texto;
+    EXPECT_EQ(a.mano, b.mano) << texto;
+    EXPECT_TRUE(a.seccion == b.seccion) << texto;
+}
+
+class ArchivoConcha : public ::testing::Test {
+  protected:
+    std::string Ruta(const std::string& nombre) const { return carpeta_.Ruta(nombre); }
+    std::string Lee(const std::string& nombre) const { return LeeArchivo(Ruta(nombre)); }
+
+  private:
+    CarpetaTemporal carpeta_;
+};
+
+} // namespace
+
+TEST_F(ArchivoConcha, StartUpShellIsWrittenKeyByKey) {
+    EXPECT_EQ(TextoDeConcha(DescripcionInicial()), "{\n"
+                                                   "  \"conchwright\": 1,\n"
+                                                   "  \"model\": \"native\",\n"
+                                                   "  \"D\": 0.001,\n"
+                                                   "  \"W\": 1,\n"
+                                                   "  \"T\": 0,\n"
+                                                   "  \"S\": 1,\n"
+                                                   "  \"revolutions\": 1,\n"
+                                                   "  \"resolution\": 15,\n"
+                                                   "  \"rings\": 18,\n"
+                                                   "  \"hand\": \"left\",\n"
+                                                   "  \"section\": {\"kind\": \"ellipse\"}\n"
+                                                   "}\n");
+    // Only the version is required; the rest keeps the start-up shell.
+    EsperaIdenticas(LeeConcha(R"({"conchwright": 1})"), DescripcionInicial(), "version only");
+}
+
+// Random singles anywhere in each range, with the bit patterns that trip a
+// writer up: signed zeros, subnormal-sized steps, counts whose angle step has
+// no whole ring count, singles whose shortest text a double rounds otherwise.
+TEST_F(ArchivoConcha, RandomDescriptionsComeBackExactly) {
+    std::mt19937 azar(20270103);
+    const auto entre = [&](float a, float b) {
+        // Uniform in the bits, not the value, so every exponent is met.
+        std::uniform_int_distribution<std::uint32_t> bits(Bits(a), Bits(b));
+        return std::bit_cast<float>(bits(azar));
+    };
+    for (int k = 0; k < 4000; ++k) {
+        Descripcion d = DescripcionInicial();
+        const bool raup = k % 2 == 1;
+        d.modelo = raup ? TipoModelo::Raup : TipoModelo::Propio;
+        d.D = k % 97 == 0 ? -0.0f : entre(1e-30f, raup ? 0.99f : 1.5f);
+        d.W = entre(1, raup ? 1e6f : 10000);
+        d.T = k % 89 == 0 ? -0.0f : entre(1e-30f, raup ? 100 : 10);
+        d.S = entre(raup ? 0.05f : 0.005f, raup ? 20 : 2);
+        d.Revoluciones = float(1 + k % 10);
+        d.Resolucion = entre(3, 40);
+        // A whole ring count, a fractional one, or any angle step.
+        const float anillos = k % 3 == 0 ? float(4 + k % 357) : entre(4.5f, 359.5f);
+        d.PasoAngular = k % 3 == 2 ? entre(1.0f, 90.0f) : float(360.0 / double(anillos));
+        if (k % 3 == 2 && !std::isfinite(360.0f / d.PasoAngular)) continue;
+        d.mano = k % 5 == 0 ? Mano::Derecha : Mano::Izquierda;
+        try {
+            CompruebaDescripcion(d);
+        } catch (const ErrorArchivo&) {
+            continue; // a step outside the rings' range, say
+        }
+        const std::string texto = TextoDeConcha(d);
+        EsperaIdenticas(LeeConcha(texto), d, texto);
+        if (HasFailure()) break;
+    }
+}
+
+TEST_F(ArchivoConcha, EveryExampleVelComesBackByteForByte) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(CARPETA_EJEMPLOS)) {
+        if (e.path().extension() != ".vel") continue;
+        const Descripcion d = CargaDescripcion(e.path().string());
+        GuardaDescripcion(Ruta("copia.vel"), d);
+        EXPECT_EQ(Lee("copia.vel"), LeeArchivo(e.path().string())) << e.path();
+        // And through a .conch and back to a .vel.
+        GuardaDescripcion(Ruta("copia.conch"), d);
+        GuardaDescripcion(Ruta("otra.vel"), CargaDescripcion(Ruta("copia.conch")));
+        EXPECT_EQ(Lee("otra.vel"), LeeArchivo(e.path().string())) << e.path();
+        ++n;
+    }
+    EXPECT_GT(n, 0);
+}
+
+TEST_F(ArchivoConcha, VelRefusesWhatItCannotHoldAndWritesNothing) {
+    struct Caso {
+        const char* nombre;
+        TipoModelo modelo;
+        Mano mano;
+        const char* pierde;
+    };
+    const Caso casos[] = {
+        {"raup", TipoModelo::Raup, Mano::Izquierda, "model raup"},
+        {"right", TipoModelo::Propio, Mano::Derecha, "hand right"},
+        {"both", TipoModelo::Raup, Mano::Derecha, "model raup, hand right"},
+    };
+    EscribeArchivo(Ruta("earlier.vel"), "earlier");
+    for (const Caso& c : casos) {
+        Descripcion d = DescripcionInicial();
+        d.modelo = c.modelo;
+        d.mano = c.mano;
+        try {
+            GuardaDescripcion(Ruta("earlier.vel"), d);
+            ADD_FAILURE() << c.nombre << ": written";
+        } catch (const ErrorArchivo& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      std::string("a .vel file holds only the native model's seven values: it "
+                                  "would lose ") +
+                          c.pierde + "; save a .conch")
+                << c.nombre;
+        }
+        EXPECT_EQ(Lee("earlier.vel"), "earlier") << c.nombre;
+        GuardaDescripcion(Ruta("kept.conch"), d);
+        EsperaIdenticas(CargaDescripcion(Ruta("kept.conch")), d, c.nombre);
+    }
+}
+
+TEST_F(ArchivoConcha, BadFilesGiveOneLineNamingThePath) {
+    struct Caso {
+        const char* nombre;
+        const char* texto;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {"unknown key", R"({"conchwright": 1, "colour": 3})",
+         "colour: unknown key; the keys are conchwright, model, D, W, T, S, revolutions, "
+         "resolution, rings, angle_step, hand, section"},
+        {"unknown nested key", R"({"conchwright": 1, "section": {"kind": "ellipse", "n": 3}})",
+         "section.n: unknown key; the keys are kind"},
+        {"string for a number", R"({"conchwright": 1, "W": "3"})", "W: a number, not a string"},
+        {"boolean for a number", R"({"conchwright": 1, "T": true})",
+         "T: a number, not true or false"},
+        {"number for a string", R"({"conchwright": 1, "hand": 1})", "hand: a string, not a number"},
+        {"list for the section", R"({"conchwright": 1, "section": []})",
+         "section: an object, not a list"},
+        {"out of range", R"({"conchwright": 1, "W": 20000})",
+         "W: 20000 is outside W's range 1..10000"},
+        {"out of Raup's range", R"({"conchwright": 1, "model": "raup", "D": 1})",
+         "D: 1 is outside D's range 0..0.99 in Raup's model"},
+        {"rings out of range", R"({"conchwright": 1, "rings": 2})",
+         "rings: angle step 180 gives 2 rings per revolution, outside Rings/Rev.'s range 4..360"},
+        {"beyond a single", R"({"conchwright": 1, "S": 1e300})",
+         "S: inf is outside S's range 0..2"},
+        {"NaN", "{\"conchwright\": 1,\n \"D\": NaN}",
+         "D: line 2, column 7: NaN and infinities are no JSON numbers, and no value of a shell"},
+        {"Infinity in a section", "{\"conchwright\": 1, \"section\": {\"kind\": Infinity}}",
+         "section.kind: line 1, column 40: NaN and infinities are no JSON numbers, and no "
+         "value of a shell"},
+        {"beyond a double", R"({"conchwright": 1, "W": 1e999})",
+         "W: a number beyond the range of a double"},
+        {"key twice", R"({"conchwright": 1, "W": 2, "W": 3})", "W: given twice"},
+        {"no version", R"({"W": 2})",
+         "conchwright: missing: a shell description starts with \"conchwright\": 1"},
+        {"newer version", R"({"conchwright": 2})",
+         "conchwright: version 2; this program reads version 1"},
+        {"rings and step", R"({"conchwright": 1, "rings": 20, "angle_step": 18})",
+         "angle_step: given with rings, which sets it too: give one of them"},
+        {"unknown model", R"({"conchwright": 1, "model": "tube"})",
+         "model: \"tube\" is neither native nor raup"},
+        {"unknown hand", R"({"conchwright": 1, "hand": "up"})",
+         "hand: \"up\" is neither left nor right"},
+        {"unknown section", R"({"conchwright": 1, "section": {"kind": "square"}})",
+         "section.kind: \"square\" is no kind of section; the kind is ellipse"},
+        {"not an object", "[1]", "a shell description is a JSON object, not a list"},
+        {"cut short", R"({"conchwright": 1, "W": )",
+         "W: line 1, column 25: the JSON text ends too soon"},
+    };
+    for (const Caso& c : casos) {
+        try {
+            LeeConcha(c.texto);
+            ADD_FAILURE() << c.nombre << ": accepted";
+        } catch (const ErrorArchivo& e) {
+            EXPECT_EQ(std::string(e.what()), c.mensaje) << c.nombre;
+            EXPECT_EQ(e.linea, ErrorArchivo::EnContenido) << c.nombre;
+        }
+    }
+}
+
+TEST_F(ArchivoConcha, FilesThatAreNoDescriptionAreRefused) {
+    EscribeArchivo(Ruta("big.conch"), std::string((1 << 20) + 1, ' '));
+    try {
+        CargaConcha(Ruta("big.conch"));
+        ADD_FAILURE() << "a 1 MiB file accepted";
+    } catch (const ErrorArchivo& e) {
+        EXPECT_STREQ(e.what(), "larger than 1 MiB, which no shell description is");
+    }
+    try {
+        CargaDescripcion(Ruta("none.conch"));
+        ADD_FAILURE() << "a missing file accepted";
+    } catch (const ErrorArchivo& e) {
+        EXPECT_EQ(e.linea, 0);
+    }
+}

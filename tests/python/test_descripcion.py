@@ -1,0 +1,94 @@
+# A Shell as a value: its .conch description, pickling, copies, equality, the
+# version, and a sweep that Ctrl+C stops between two shells.
+import copy
+import json
+import os
+import pickle
+import signal
+import threading
+import time
+
+import numpy as np
+import pytest
+
+import conchwright
+from conftest import EJEMPLOS, cli, corre_cli, salida_cli
+
+
+def test_a_conch_loads_as_the_shell_its_keys_say(tmp_path):
+    ruta = tmp_path / "whelk.conch"
+    ruta.write_text('{"conchwright": 1, "D": 0.1, "W": 4, "T": 2.5, "S": 1.1,\n'
+                    ' "revolutions": 6, "resolution": 20, "rings": 24}')
+    cargada = conchwright.Shell.load(ruta)
+    assert cargada == conchwright.Shell(D=0.1, W=4, T=2.5, S=1.1, revolutions=6, resolution=20,
+                                        rings=24)
+    # The keywords replace the file's values, as for a .vel.
+    assert conchwright.Shell.load(ruta, W=5).W == 5
+    # The command line draws the same mesh from the same file.
+    cli("export", ruta, "--solid", "-o", tmp_path / "x.stl")
+    v, f, _ = cargada.mesh(kind="solid")
+    assert len(f) > 0 and (tmp_path / "x.stl").stat().st_size == 84 + 50 * len(f)
+
+
+def test_to_dict_is_the_description_and_save_writes_it(tmp_path):
+    concha = conchwright.Shell(W=2, D=0.3, rings=29, model="raup")
+    assert concha.to_dict() == {"conchwright": 1, "model": "raup", "D": 0.3, "W": 2, "T": 0,
+                                "S": 1, "revolutions": 1, "resolution": 15, "rings": 29,
+                                "hand": "left", "section": {"kind": "ellipse"}}
+    concha.save(tmp_path / "s.conch")
+    assert json.loads((tmp_path / "s.conch").read_text()) == concha.to_dict()
+    assert conchwright.Shell.load(tmp_path / "s.conch") == concha
+    # A .vel holds no Raup shell: refused, naming what it would lose, nothing written.
+    with pytest.raises(ValueError) as e:
+        concha.save(tmp_path / "s.vel")
+    assert str(e.value) == (f"{tmp_path / 's.vel'}: a .vel file holds only the native model's "
+                            "seven values: it would lose model raup; save a .conch")
+    assert not (tmp_path / "s.vel").exists()
+
+
+def test_a_bad_conch_names_its_key(tmp_path):
+    ruta = tmp_path / "bad.conch"
+    ruta.write_text('{"conchwright": 1, "W": "3"}')
+    with pytest.raises(ValueError) as e:
+        conchwright.Shell.load(ruta)
+    assert str(e.value) == f"{ruta}: W: a number, not a string"
+    assert type(e.value) is ValueError
+
+
+def test_shells_pickle_copy_and_compare_by_value():
+    concha = conchwright.Shell(W=3, T=2, revolutions=4, rings=36, orientation=(30, 20, 10))
+    for otra in (pickle.loads(pickle.dumps(concha)), copy.copy(concha), copy.deepcopy(concha)):
+        assert otra == concha and otra is not concha
+        assert repr(otra) == repr(concha)
+        np.testing.assert_array_equal(otra.rings(), concha.rings())
+    assert concha != conchwright.Shell(W=3, T=2, revolutions=4, rings=36)
+    assert conchwright.Shell(W=2) == conchwright.Shell(W=2.0)
+    assert conchwright.Shell(W=2) != conchwright.Shell(W=2, model="raup")
+
+
+def test_the_version_is_the_programs():
+    assert f"conchwright-cli {conchwright.__version__}\n" == salida_cli("--version")
+
+
+def test_the_docstring_gives_the_controls_ranges():
+    # The ranges as the command line's usage states them.
+    uso = salida_cli("render", "--help")
+    for nombre, rango in [("D", "0..1.5"), ("W", "1..10000"), ("T", "0..10"), ("S", "0..2")]:
+        assert f"{nombre} {rango}" in conchwright.Shell.__doc__
+        assert rango in uso
+    assert "W 1..1000000" in conchwright.Shell.__doc__  # Raup's
+
+
+def test_ctrl_c_stops_a_sweep_between_shells():
+    # 90000 shells: minutes of work, stopped within a second of the signal.
+    temporizador = threading.Timer(0.5, lambda: os.kill(os.getpid(), signal.SIGINT))
+    inicio = time.monotonic()
+    temporizador.start()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            conchwright.sweep({"W": (1.5, 100, 300), "D": (0, 0.9, 300)}, jobs=2)
+    finally:
+        temporizador.cancel()
+    assert time.monotonic() - inicio < 5
+    # The module is usable at once after it.
+    assert len(conchwright.sweep({"W": (1.5, 3, 2)})["W"]) == 2
