@@ -32,6 +32,7 @@ OpcionesHoja HojaDeOrden(const Orden& o) {
     h.sombreado = o.sombreado;
     h.margen = o.margen;
     h.hilos = o.hilos;
+    h.colorRotulos = o.colorRotulos;
     return h;
 }
 

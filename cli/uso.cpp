@@ -137,7 +137,11 @@ std::string Hoja() {
            LineaOpcion("--cell PIXELS", "side of each cell, " + std::to_string(CeldaMinima) + ".." +
                                             std::to_string(CeldaMaxima) + " (default " +
                                             std::to_string(CeldaInicial) + ")") +
-           "NAME is one of " + NombresEje() + "; N is 1.." + std::to_string(EjeMaximo) + ".\n" +
+           "  --label-color COLOUR the labels' colour, a Qt colour name or #rrggbb (default:\n"
+           "                       light on a dark background, dark on a light one, and a\n"
+           "                       grey that reads on both with --background none)\n"
+           "NAME is one of " +
+           NombresEje() + "; N is 1.." + std::to_string(EjeMaximo) + ".\n" +
            "Each cell is one shell, checked as a loaded file is; the other values come\n"
            "from FILE or the start-up values and the value options.\n";
 }

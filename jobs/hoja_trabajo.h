@@ -37,6 +37,8 @@ struct OpcionesHoja {
     OpcionesSombreado sombreado; // the shaded style's colours and light
     Margen margen;               // the shaded style's framing
     int hilos = 0;               // 0 for every core
+    // The labels' colour, 0xRRGGBB; empty for one that reads on the background.
+    std::optional<std::uint32_t> colorRotulos;
 };
 
 // Every cell's shell checked first, as PreparaConcha checks one (a failure
