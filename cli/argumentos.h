@@ -88,6 +88,8 @@ struct Orden {
     int parte = 1, partes = 1;  // --shard I/N
     bool cabecera = true;       // --header never clears it
     bool reanuda = false;       // --resume
+    // sheet only: --label-color, 0xRRGGBB; empty for one that reads on the background
+    std::optional<std::uint32_t> colorRotulos;
 };
 
 inline constexpr int LadoMinimo = 16, LadoMaximo = 4096;

@@ -33,6 +33,7 @@ OpcionesHoja HojaDeOrden(const Orden& o) {
     h.margen = o.margen;
     h.hilos = o.hilos;
     h.ppp = o.ppp;
+    h.colorRotulos = o.colorRotulos;
     return h;
 }
 

@@ -170,6 +170,10 @@ void LeeColorMalla(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     o.exporta.Color = Color(arg, l.Valor(arg));
 }
 
+void LeeColorRotulos(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.colorRotulos = Color(arg, l.Valor(arg));
+}
+
 void LeeFondo(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     const std::string& t = l.Valor(arg);
     o.sombreado.transparente = t == "none";
@@ -374,6 +378,7 @@ constexpr Opcion Opciones[] = {
     {"--down", Hoja, Grupo::Ambos, LeeFilas},
     {"--log", Hoja | Barrido, Grupo::Ambos, LeeLog},
     {"--cell", Hoja, Grupo::Ambos, LeeCelda},
+    {"--label-color", Hoja, Grupo::Ambos, LeeColorRotulos},
     {"--render", Lote, Grupo::Ambos, LeePintura},
     {"--render-size", Lote, Grupo::Ambos, LeeLadoLote},
     {"--export", Lote, Grupo::Ambos, LeeMallaLote},

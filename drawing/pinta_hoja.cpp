@@ -59,8 +59,16 @@ void PintaBorde(QPainter& pintor, const Caja& c) {
     pintor.drawRect(QRectF(c.x + 0.5, c.y + 0.5, c.ancho - 1, c.alto - 1));
 }
 
+QColor ColorRotulos(const DisposicionHoja& hoja, QColor fondo) {
+    if (hoja.colorRotulos) return QColor::fromRgb(QRgb(*hoja.colorRotulos));
+    // With no background the sheet may land on a white page or a dark
+    // slide: a grey of 4.5 : 1 contrast against either.
+    if (fondo.alpha() == 0) return ColorRotulosSinFondo;
+    return fondo.lightness() < 128 ? QColor(230, 230, 230) : QColor(24, 24, 24);
+}
+
 void PintaRotulos(QPainter& pintor, const DisposicionHoja& hoja, QColor fondo) {
-    pintor.setPen(fondo.lightness() < 128 ? QColor(230, 230, 230) : QColor(24, 24, 24));
+    pintor.setPen(ColorRotulos(hoja, fondo));
     for (const Rotulo& r : hoja.rotulos)
         PintaRotulo(pintor, r);
 }

@@ -15,6 +15,10 @@
 
 class QPainter;
 
+// The labels on a transparent sheet: #767676, whose contrast is 4.5 : 1 on
+// white and on black alike.
+inline const QColor ColorRotulosSinFondo(118, 118, 118);
+
 // The labels' face, DejaVu Sans (Debian's fonts-dejavu-core), at `pixeles`
 // pixels. Throws ErrorDibujo when the face is not installed: another face
 // would make the sheet differ from machine to machine.
@@ -28,7 +32,8 @@ double AnchoTexto(const std::string& texto, double pixeles);
 // Fills the whole sheet with `fondo`; then for every cell calls
 // pintaCelda(index, painter) with the painter moved to the cell's top-left and
 // clipped to it (the cell is celda x celda painter units); then draws the
-// borders and the labels, light on a dark `fondo`, dark on a light one.
+// borders and the labels: in hoja.colorRotulos when it is set, else light on
+// a dark `fondo`, dark on a light one, ColorRotulosSinFondo on a transparent one.
 // Lets through what pintaCelda throws; throws ErrorDibujo as LetraRotulos.
 // Precondition: a QGuiApplication exists.
 void PintaHoja(QPainter& pintor, const DisposicionHoja& hoja, QColor fondo,

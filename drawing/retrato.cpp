@@ -3,6 +3,7 @@
 // ---------------------------------------------------------------------------
 #include "retrato.h"
 
+#include "camara.h"
 #include "codifica.h"
 #include "malla.h"
 #include "numeros.h"
@@ -29,12 +30,17 @@ void RegeneraEnVista(Modelo& m, TipoModelo t, std::optional<VistaConcha> v) {
 }
 
 ImagenRgba SombreaConcha(Modelo& m, OpcionesSombreado s, const Margen& margen,
-                         std::optional<VistaConcha> v, int lado) {
+                         std::optional<VistaConcha>, int lado, bool sinVacio) {
     MallaTriangulos malla;
     ConstruyeMalla(m, OpcionesMalla{}, malla);
+    // Every view centred on the shell itself, along the axis too: about the
+    // axis, a shell whose last whorl stands far out would fill a corner.
     s.margen = margen.Pixeles(lado);
-    s.centroEnEje = v == VistaConcha::Apical || v == VistaConcha::Umbilical;
-    return PintaSombreado(m, malla, lado, s);
+    const EscenaPantalla e = EscenaEncuadrada(m, malla, lado, lado, s);
+    if (sinVacio && !(AreaDeEscena(e) >= 1))
+        throw ErrorDibujo("the shaded picture would be empty: the shell's surface covers no "
+                          "pixel (its tube shrinks to a curve, or it is seen edge-on)");
+    return Rasteriza(e, lado, lado, s);
 }
 
 void PintaAlambre(QPainter& pintor, const Modelo& m, const OpcionesDibujo& o, int lado) {
@@ -66,7 +72,7 @@ QByteArray PintaRetrato(Modelo& m, const OpcionesRetrato& o) {
         return CodificaFormato(
             o.formato, false, QSize(o.lado, o.lado), o.ppp,
             [&](QPainter& pintor) { PintaAlambre(pintor, m, o.dibujo, o.lado); });
-    const ImagenRgba sombra = SombreaConcha(m, o.sombreado, o.margen, o.vista, o.lado);
+    const ImagenRgba sombra = SombreaConcha(m, o.sombreado, o.margen, o.vista, o.lado, true);
     if (o.formato == Formato::Png) {
         const std::string png = CodificaPngRapido(sombra, o.sombreado.hilos);
         return QByteArray(png.data(), qsizetype(png.size()));

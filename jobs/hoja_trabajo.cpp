@@ -64,8 +64,9 @@ QByteArray Pinta(const OpcionesHoja& o, Modelo& m) {
     // The title leaves out the two axes, so any cell gives it.
     PreparaCelda(o, xs.front(), ys.front(), m);
     const std::string titulo = TituloHoja(o, m);
-    const DisposicionHoja hoja = DisponHoja(EjeDeHoja(o.columnas), EjeDeHoja(o.filas), titulo,
-                                            o.celda, AnchoTexto(titulo, LetraTitulo));
+    DisposicionHoja hoja = DisponHoja(EjeDeHoja(o.columnas), EjeDeHoja(o.filas), titulo, o.celda,
+                                      AnchoTexto(titulo, LetraTitulo));
+    hoja.colorRotulos = o.colorRotulos;
 
     // The wire style keeps a small margin inside each cell, off its border;
     // the shaded style centres the shell within its own margin.
@@ -100,7 +101,7 @@ QByteArray Pinta(const OpcionesHoja& o, Modelo& m) {
     };
     QColor fondo(Qt::black);
     if (o.estilo == Estilo::Sombreado)
-        // Without a background the labels are dark, as for a white page.
+        // Without a background the labels take a grey that reads on any page.
         fondo = o.sombreado.transparente ? QColor(255, 255, 255, 0)
                                          : QColor::fromRgb(QRgb(o.sombreado.fondo));
     const bool alfa = o.estilo == Estilo::Sombreado && o.sombreado.transparente;
