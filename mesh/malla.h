@@ -102,6 +102,21 @@ void ConstruyeMalla(Modelo& m, const OpcionesMalla& o, MallaTriangulos& salida);
 // to c); (0, 0, 0) for a triangle of zero area. Needs t < Triangulos().
 std::array<float, 3> NormalCara(const MallaTriangulos& malla, std::size_t t);
 
+// Whether triangle t's float positions span no area: NormalCara would be
+// (0, 0, 0). Needs t < Triangulos().
+inline bool CaraNula(const MallaTriangulos& malla, std::size_t t) {
+    const std::uint32_t* i = &malla.Indices[3 * t];
+    const float *a = &malla.Posiciones[3 * std::size_t(i[0])],
+                *b = &malla.Posiciones[3 * std::size_t(i[1])],
+                *c = &malla.Posiciones[3 * std::size_t(i[2])];
+    // Float differences and their products are exact enough in double that
+    // the cross product is zero only when the area is.
+    const double ux = double(b[0]) - a[0], uy = double(b[1]) - a[1], uz = double(b[2]) - a[2],
+                 vx = double(c[0]) - a[0], vy = double(c[1]) - a[1], vz = double(c[2]) - a[2];
+    const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+    return !(nx * nx + ny * ny + nz * nz > 0);
+}
+
 // Drops the triangles whose float positions span no area (the collapsed
 // apex rings of a surface), keeping the others in order; the vertices stay.
 void QuitaCarasNulas(MallaTriangulos& malla);
