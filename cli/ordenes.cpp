@@ -323,10 +323,13 @@ void EscribeOrden(const Orden& o, Modelo& m) {
             EscribeSeguro(ruta, std::string_view(bytes.constData(), bytes.size()));
             break;
         }
-        case Comando::Exporta:
+        case Comando::Exporta: {
             RegeneraConcha(m, o.modelo);
-            ExportaFormato(m, ruta, o.malla, o.exporta);
+            OpcionesExporta e = o.exporta;
+            e.Ecuaciones = o.modelo; // the greatest length follows the model's equations
+            ExportaFormato(m, ruta, o.malla, e);
             break;
+        }
         case Comando::Guarda:
             GuardaParametros(ruta, ParametrosDe(m));
             break;

@@ -4,6 +4,7 @@
 // ---------------------------------------------------------------------------
 #include "escribe_seguro.h"
 #include "exporta.h"
+#include "largo_mayor.h"
 #include "mallas.h"
 
 #include <filesystem>
@@ -47,7 +48,9 @@ OpcionesMalla OpcionesDeFormato(FormatoMalla f, const OpcionesExporta& o) {
 
 void ConstruyeMallaDe(Modelo& m, FormatoMalla f, const OpcionesExporta& o, MallaTriangulos& malla) {
     CompruebaTamano(o);
-    ConstruyeMalla(m, OpcionesPara(f, o), malla);
+    OpcionesMalla om = OpcionesPara(f, o);
+    if (f != FormatoMalla::Tds && om.Tamano > 0) om.Largo = LargoMayor(m, o.Ecuaciones);
+    ConstruyeMalla(m, om, malla);
     // STL readers drop faces of no area; the others then count the same. The
     // .3ds keeps them, as it always has.
     if (f != FormatoMalla::Tds) QuitaCarasNulas(malla);

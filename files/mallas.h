@@ -7,6 +7,7 @@
 #include "error_archivo.h"
 #include "malla.h"
 #include "modelo.h"
+#include "raup.h"
 
 #include <cstdint>
 #include <ctime>
@@ -75,7 +76,10 @@ struct OpcionesExporta {
     TipoMalla Tipo = TipoMalla::Superficie;
     double Grosor = 0.1; // Pared: 0 < Grosor < 1
     // Millimetres, 0 or TamanoMinimo..TamanoMaximo; 0 keeps the 3D Studio numbers.
+    // The shell's greatest length (LargoMayor), but in a .3ds: its box's
+    // largest extent, as it always was.
     double Tamano = 0;
+    TipoModelo Ecuaciones = TipoModelo::Propio; // whose equations give the greatest length
     // Erguida or Tumbada; none: Erguida for a surface, Tumbada for a solid or a wall.
     std::optional<Postura> Pose;
     double DetalleMinimo = 0.4; // millimetres, for a solid or a wall with Tamano

@@ -33,10 +33,13 @@ struct OpcionesMalla {
     TipoMalla Tipo = TipoMalla::Superficie;
     double Grosor = 0.1; // Pared only: the fraction of each ring's radius, 0 < Grosor < 1
     EjeArriba Eje = EjeArriba::Modelo;
-    double Tamano = 0; // 0: the 3D Studio numbers; > 0: the largest extent
+    double Tamano = 0; // 0: the 3D Studio numbers; > 0: the greatest length (or largest extent)
     Postura Pose = Postura::Libre;
     double Unidad = 1;        // without Tamano, the 3D Studio numbers times this
     double DetalleMinimo = 0; // with Tamano, > 0: the finest detail of a print, same unit
+    // With Tamano, > 0: the shell's greatest length in model units, which
+    // Tamano becomes whatever the pose; 0: the largest extent of the mesh's box
+    double Largo = 0;
 };
 
 // Filled by ConstruyeMalla; the caller owns it and may reuse it (the vectors
@@ -61,8 +64,9 @@ struct MallaTriangulos {
 // Positions: without Tamano, each coordinate is float(s * model coordinate),
 // exactly the numbers of the 3D Studio file (which stores them as x, -z, -y),
 // then the axes mapped as Eje says; with Tamano (or a Pose other than Libre)
-// the mesh is mapped, turned as Pose says, scaled so that its largest extent
-// is Tamano (else s * Unidad), and placed with its lowest point at height 0
+// the mesh is mapped, turned as Pose says, scaled by Tamano / Largo (without
+// Largo, so that its box's largest extent is Tamano; without Tamano, s *
+// Unidad), and placed with its lowest point at height 0
 // and its box centred on the vertical axis (y for Modelo and Y, z for Z).
 //
 // Superficie: (R + 1)(Q + 1) vertices, ring-major, and the 2 R (Q + 1)

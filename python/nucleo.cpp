@@ -71,7 +71,9 @@ std::vector<double> AnillosDe(const Modelo& m, int& anillos, int& puntos) {
 void MallaDeOrden(const Orden& o, MallaTriangulos& malla) {
     assert(o.comando == Comando::Exporta);
     const auto m = ModeloDe(o);
-    TraduceErrores(o.salida, [&] { ConstruyeMallaDe(*m, o.malla, o.exporta, malla); });
+    OpcionesExporta e = o.exporta;
+    e.Ecuaciones = o.modelo; // the greatest length follows the model's equations
+    TraduceErrores(o.salida, [&] { ConstruyeMallaDe(*m, o.malla, e, malla); });
 }
 
 void EscribeDeOrden(const Orden& o) {

@@ -421,32 +421,52 @@ INSTANTIATE_TEST_SUITE_P(Formatos, Lectura, testing::ValuesIn(Casos()),
                                     i.param.formato->ext + "_" + NombreTipo(i.param.tipo);
                          });
 
-// --size: the largest extent, the lowest point on the ground, the box centred
-// on the vertical axis; a .glb in metres.
+// The greatest distance between two of the points, by brute force.
+double LargoDePuntos(const std::vector<float>& pos) {
+    double mayor = 0;
+    for (std::size_t a = 0; a < pos.size(); a += 3)
+        for (std::size_t b = a + 3; b < pos.size(); b += 3)
+            mayor =
+                std::max(mayor, std::hypot(double(pos[a]) - pos[b], double(pos[a + 1]) - pos[b + 1],
+                                           double(pos[a + 2]) - pos[b + 2]));
+    return mayor;
+}
+
+// --size: the greatest length, whatever the pose, the lowest point on the
+// ground, the box centred on the vertical axis; a .glb in metres. The
+// vertices lie on the smooth surface, so they span a little less than it
+// does (the rings are polygons inscribed in its sections), never more; every
+// side of the box is shorter still.
 TEST(ExportaFormato, SizePutsTheShellOnTheGround) {
     auto m = Regenerada(Conchas[1]);
     CarpetaTemporal carpeta;
-    for (const FormatoCaso& f : Formatos) {
-        const std::string ruta = carpeta.Ruta(std::string("sized.") + f.ext);
-        ExportaFormato(*m, ruta, f.f, {TipoMalla::Pared, 0.2, 80});
-        const Leida l = Lee(f, ruta);
-        ASSERT_EQ(l.error, "") << f.ext;
-        const double unidad = f.f == FormatoMalla::Glb ? 0.001 : 1;
-        double lo[3] = {1e30, 1e30, 1e30}, hi[3] = {-1e30, -1e30, -1e30};
-        for (std::size_t k = 0; k < l.pos.size(); ++k)
-            lo[k % 3] = std::min(lo[k % 3], double(l.pos[k])),
-                   hi[k % 3] = std::max(hi[k % 3], double(l.pos[k]));
-        const int arriba = f.eje == EjeArriba::Y ? 1 : 2;
-        EXPECT_EQ(lo[arriba], 0) << f.ext;
-        EXPECT_NEAR(std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]}), 80 * unidad,
-                    1e-4 * unidad)
-            << f.ext;
-        for (int k = 0; k < 3; ++k) {
-            if (k != arriba) {
-                EXPECT_NEAR(lo[k] + hi[k], 0, 1e-4 * unidad) << f.ext << " axis " << k;
+    for (const FormatoCaso& f : Formatos)
+        for (const Postura pose : {Postura::Erguida, Postura::Tumbada}) {
+            const std::string ruta = carpeta.Ruta(std::string("sized.") + f.ext);
+            OpcionesExporta o{TipoMalla::Pared, 0.2, 80};
+            o.Pose = pose;
+            ExportaFormato(*m, ruta, f.f, o);
+            const Leida l = Lee(f, ruta);
+            ASSERT_EQ(l.error, "") << f.ext;
+            const double unidad = f.f == FormatoMalla::Glb ? 0.001 : 1;
+            double lo[3] = {1e30, 1e30, 1e30}, hi[3] = {-1e30, -1e30, -1e30};
+            for (std::size_t k = 0; k < l.pos.size(); ++k)
+                lo[k % 3] = std::min(lo[k % 3], double(l.pos[k])),
+                       hi[k % 3] = std::max(hi[k % 3], double(l.pos[k]));
+            const int arriba = f.eje == EjeArriba::Y ? 1 : 2;
+            EXPECT_EQ(lo[arriba], 0) << f.ext;
+            const double largo = LargoDePuntos(l.pos) / unidad;
+            EXPECT_LE(largo, 80 * (1 + 1e-6)) << f.ext;
+            // Each ring a 16-gon inscribed in its section.
+            EXPECT_GE(largo, 80 * std::cos(std::acos(-1) / 16)) << f.ext;
+            EXPECT_LE(std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]}) / unidad, largo)
+                << f.ext;
+            for (int k = 0; k < 3; ++k) {
+                if (k != arriba) {
+                    EXPECT_NEAR(lo[k] + hi[k], 0, 1e-4 * unidad) << f.ext << " axis " << k;
+                }
             }
         }
-    }
 }
 
 // The open surface's rims, from the edges that only one face uses: the mean
