@@ -103,6 +103,23 @@ void LeeDetalle(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     o.exporta.DetalleMinimo = *n;
 }
 
+void LeeBase(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    const auto n = Numero(t);
+    if (!n || !(*n >= 0 && *n <= 100))
+        throw ErrorUso("--base needs millimetres from 0 to 100, not '" + Cita(t) + "'");
+    o.exporta.Base = *n;
+}
+
+void LeeHuella(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    const auto n = Numero(t);
+    if (!n || !(*n >= 0 && *n <= 1e6))
+        throw ErrorUso("--footprint needs square millimetres from 0 to 1000000, not '" + Cita(t) +
+                       "'");
+    o.exporta.Huella = *n;
+}
+
 void LeeModelo(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     const std::string& t = l.Valor(arg);
     const auto m = TipoModeloDeNombre(t);
@@ -355,6 +372,8 @@ constexpr Opcion Opciones[] = {
     {"--wall", Exporta | Lote | Barrido | Mide, Grupo::Ambos, LeePared},
     {"--pose", Exporta | Lote, Grupo::Ambos, LeePostura},
     {"--min-feature", Exporta | Lote, Grupo::Ambos, LeeDetalle},
+    {"--base", Exporta | Lote, Grupo::Ambos, LeeBase},
+    {"--footprint", Exporta | Lote, Grupo::Ambos, LeeHuella},
     {"--json", Mide, Grupo::Ambos, PonJson},
     {"--accuracy", Mide | Lote | Barrido, Grupo::Ambos, LeePrecision},
     {"--style", Pinta | Hoja | Lote, Grupo::Ambos, LeeEstilo},

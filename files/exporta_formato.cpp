@@ -25,10 +25,14 @@ OpcionesMalla OpcionesPara(FormatoMalla f, const OpcionesExporta& o) {
     // Upright with a size is what Libre does; without one, the 3D Studio numbers stay.
     om.Pose = pose == Postura::Tumbada ? Postura::Tumbada : Postura::Libre;
     om.DetalleMinimo = o.DetalleMinimo;
+    om.Base = o.Base;
+    om.Huella = o.Huella;
     if (f == FormatoMalla::Glb) {
         // glTF counts in metres, and a viewer puts the model where it stands.
         om.Tamano /= 1000;
         om.DetalleMinimo /= 1000;
+        om.Base /= 1000;
+        om.Huella /= 1e6;
         om.Unidad = 0.001;
         if (om.Pose == Postura::Libre) om.Pose = Postura::Erguida;
     }

@@ -83,7 +83,12 @@ struct OpcionesExporta {
     // Erguida or Tumbada; none: Erguida for a surface, Tumbada for a solid or a wall.
     std::optional<Postura> Pose;
     double DetalleMinimo = 0.4; // millimetres, for a solid or a wall with Tamano
-    std::string Nombre;         // the object's name; none: ExportaFormato's stem, else "Shell"
+    // A solid's or a wall's with Tamano: its flat base, cut Base millimetres
+    // above its lowest point (a first layer's height, so that the first layer
+    // is a whole section of the shell), deeper until that section has Huella
+    // square millimetres
+    double Base = 0.2, Huella = 25;
+    std::string Nombre; // the object's name; none: ExportaFormato's stem, else "Shell"
     std::optional<std::uint32_t> Color; // 0xRRGGBB; none: ivory
 };
 

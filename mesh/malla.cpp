@@ -5,6 +5,7 @@
 #include "malla.h"
 
 #include "anillos.h"
+#include "base.h"
 #include "caras.h"
 #include "colocacion.h"
 #include "numeros.h"
@@ -261,6 +262,16 @@ void ConstruyeCerrada(Modelo& m, const OpcionesMalla& o, int R, int P, MallaTria
     for (std::size_t t = 0; t < salida.Triangulos(); ++t)
         if (CaraNula(salida, t))
             throw ErrorMalla("the shell has faces too small to tell apart at float precision");
+    salida.Base = 0;
+    // Only a flat solid rests on a base: upright is the way out when it
+    // cannot, and a wall's cavity would be pressed with it.
+    if (impresion && o.Pose == Postura::Tumbada && grosor == 0 && (o.Base > 0 || o.Huella > 0)) {
+        const int arriba = ArribaDe(o.Eje);
+        // Pressing may shorten an edge by the base; half the usual bound is kept.
+        const double arista = o.DetalleMinimo / 16;
+        salida.Base = AlturaDeBase(salida, arriba, o.Base, o.Huella, arista, "standing it upright");
+        AplanaBase(salida, arriba, salida.Base, arista);
+    }
 }
 
 } // namespace

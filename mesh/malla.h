@@ -40,6 +40,9 @@ struct OpcionesMalla {
     // With Tamano, > 0: the shell's greatest length in model units, which
     // Tamano becomes whatever the pose; 0: the largest extent of the mesh's box
     double Largo = 0;
+    // A print (Tamano and DetalleMinimo): its base is cut Base above its lowest
+    // point, deeper until the section there is Huella (square units) or more
+    double Base = 0, Huella = 0;
 };
 
 // Filled by ConstruyeMalla; the caller owns it and may reuse it (the vectors
@@ -50,6 +53,7 @@ struct MallaTriangulos {
     // a, b, c of each triangle, counter-clockwise seen from outside
     std::vector<std::uint32_t> Indices;
     int PrimerAnillo = 0, UltimoAnillo = -1; // the first and last rings the mesh holds
+    double Base = 0;                         // how deep the flat base was cut, in the mesh's units
 
     std::size_t Vertices() const { return Posiciones.size() / 3; }
     std::size_t Triangulos() const { return Indices.size() / 3; }
@@ -95,6 +99,12 @@ struct MallaTriangulos {
 // ErrorMalla. No two vertices share a float position, and on a print none lie
 // closer than F / 8: where touching whorls bring two together, the later is
 // moved along its normal, a float step or F / 8 at a time.
+//
+// A flat solid print with Base or Huella stands on a flat base (see base.h):
+// the vertices below the height AlturaDeBase finds are pressed onto its plane
+// and the mesh lowered onto the ground; Base in salida says how deep. Its
+// edges are then at least F / 16 long. ErrorMalla when that would take more
+// than 5 % of the height or fold a face.
 //
 // Normals: the area-weighted mean of the faces around each vertex, from the
 // double positions (so a ring that collapses in float still gets one); on a

@@ -850,10 +850,16 @@ TEST(ExportaFormato, EveryExamplePrints) {
             EXPECT_EQ(r.nulas, 0u) << ruta << ": " << r.Texto();
             EXPECT_GT(r.volumen, 0) << ruta << ": " << r.Texto();
             EXPECT_EQ(long(l.pos.size() / 3) - long(r.aristas) + long(l.ind.size() / 3), 2) << ruta;
-            EXPECT_GE(AristaMenor(l), 0.4 / 8 - 1e-5) << ruta;
+            // A solid rests flat on a base of 25 mm², whose pressing may halve
+            // an edge beside it.
+            const bool solido = o.Tipo == TipoMalla::Solido;
+            EXPECT_GE(AristaMenor(l), 0.4 / (solido ? 16 : 8) - 1e-5) << ruta;
             const Seccion s = Corta(l, 0.2);
             const auto g = CentroDe(l);
             EXPECT_GE(s.area, 5) << ruta;
+            if (solido) {
+                EXPECT_GE(Corta(l, 0.1).area, 25) << ruta;
+            }
             EXPECT_TRUE(DentroDelCasco(s.puntos, {g[0], g[1]})) << ruta;
         }
     }

@@ -155,6 +155,7 @@ TEST(ExportaFormato, SizeGivesTheSameSolidInEveryPoseAndAtEveryRingCount) {
         for (const Postura pose : {Postura::Erguida, Postura::Tumbada}) {
             OpcionesExporta o{TipoMalla::Solido, 0.1, 60};
             o.Pose = pose;
+            o.Base = o.Huella = 0; // a flat print's base takes off a little more
             const std::string ruta = carpeta.Ruta("a.stl");
             ExportaFormato(*m, ruta, FormatoMalla::Stl, o);
             volumenes[pose == Postura::Tumbada] = VolumenLeido(ruta);

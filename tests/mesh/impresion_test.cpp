@@ -132,3 +132,34 @@ TEST(ConstruyeMalla, ApexRingsGoByTheirDiameter) {
 }
 
 } // namespace
+
+namespace {
+
+// A base that would take more than 5 % of the height is refused, naming the
+// way out; one that fits is as deep as asked, or deeper for the footprint.
+TEST(ConstruyeMalla, AFlatBaseFitsOrIsRefused) {
+    auto m = Regenerada(Conchas[1]);
+    OpcionesMalla o{TipoMalla::Solido, 0.1, EjeArriba::Z, 60, Postura::Tumbada, 1, 0.4};
+    o.Base = 0.2, o.Huella = 25;
+    MallaTriangulos malla;
+    ConstruyeMalla(*m, o, malla);
+    EXPECT_GE(malla.Base, 0.2);
+    // The lowest vertices lie on the ground, and none below it.
+    std::size_t suelo = 0;
+    for (std::size_t v = 0; v < malla.Vertices(); ++v) {
+        ASSERT_GE(malla.Posiciones[3 * v + 2], 0.0f);
+        suelo += malla.Posiciones[3 * v + 2] == 0.0f;
+    }
+    EXPECT_GE(suelo, 3u);
+    o.Tamano = 8; // 25 mm² is more than this small shell's lowest 5 %
+    try {
+        ConstruyeMalla(*m, o, malla);
+        ADD_FAILURE() << "a base of 25 mm² at 8 mm";
+    } catch (const ErrorMalla& e) {
+        EXPECT_STREQ(e.what(), "a flat base whose first layer has the area asked would take more "
+                               "than 5 % of the shell's height: try standing it upright or a "
+                               "larger size");
+    }
+}
+
+} // namespace
