@@ -70,6 +70,7 @@ std::string BytesDeFormato(Modelo& m, FormatoMalla f, const OpcionesExporta& o) 
     Objeto objeto;
     if (!o.Nombre.empty()) objeto.Nombre = o.Nombre;
     if (o.Color) objeto.Color = *o.Color, objeto.ColorDado = true;
+    if (f == FormatoMalla::Obj) objeto.Materiales = o.Materiales;
     std::ostringstream out(std::ios::binary);
     // In memory, a stream fails only for want of it: say so, not "cannot write".
     out.exceptions(std::ios::badbit);
@@ -79,6 +80,19 @@ std::string BytesDeFormato(Modelo& m, FormatoMalla f, const OpcionesExporta& o) 
 
 void ExportaFormato(Modelo& m, const std::string& ruta, FormatoMalla f, const OpcionesExporta& o) {
     OpcionesExporta nombrada = o;
-    if (nombrada.Nombre.empty()) nombrada.Nombre = std::filesystem::path(ruta).stem().string();
-    EscribeSeguro(ruta, BytesDeFormato(m, f, nombrada));
+    const std::filesystem::path camino(ruta);
+    if (nombrada.Nombre.empty()) nombrada.Nombre = camino.stem().string();
+    // An OBJ holds no colour of its own: a .mtl beside it does, written once
+    // the OBJ's bytes are ready.
+    const bool mtl = f == FormatoMalla::Obj && o.Color;
+    if (mtl) nombrada.Materiales = camino.stem().string() + ".mtl";
+    const std::string bytes = BytesDeFormato(m, f, nombrada);
+    if (mtl) {
+        Objeto objeto;
+        objeto.Nombre = nombrada.Nombre;
+        objeto.Color = *o.Color;
+        EscribeSeguro(std::filesystem::path(camino).replace_extension(".mtl").string(),
+                      MaterialObj(objeto));
+    }
+    EscribeSeguro(ruta, bytes);
 }

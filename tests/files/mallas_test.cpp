@@ -866,4 +866,32 @@ TEST(ExportaFormato, EveryExamplePrints) {
     EXPECT_GT(vistos, 0) << "no example found in " << CONCHA_EJEMPLOS;
 }
 
+// An OBJ with a colour names a .mtl beside it, which assimp follows to the
+// material: its diffuse colour is the one asked, under the object's name.
+TEST(ExportaFormato, AColouredObjCarriesItsMaterial) {
+    auto m = Regenerada(Conchas[1]);
+    CarpetaTemporal carpeta;
+    OpcionesExporta o{TipoMalla::Solido, 0.1, 60};
+    o.Color = 0xF5DEB3; // wheat
+    const std::string ruta = carpeta.Ruta("trigo.obj");
+    ExportaFormato(*m, ruta, FormatoMalla::Obj, o);
+    ASSERT_TRUE(std::filesystem::exists(carpeta.Ruta("trigo.mtl")));
+    Assimp::Importer imp;
+    const aiScene* s = imp.ReadFile(ruta, aiProcess_ValidateDataStructure);
+    ASSERT_NE(s, nullptr) << imp.GetErrorString();
+    ASSERT_EQ(s->mNumMeshes, 1u);
+    const aiMaterial* mat = s->mMaterials[s->mMeshes[0]->mMaterialIndex];
+    aiColor3D kd;
+    ASSERT_EQ(mat->Get(AI_MATKEY_COLOR_DIFFUSE, kd), aiReturn_SUCCESS);
+    EXPECT_NEAR(kd.r, 0xF5 / 255.0, 1e-6);
+    EXPECT_NEAR(kd.g, 0xDE / 255.0, 1e-6);
+    EXPECT_NEAR(kd.b, 0xB3 / 255.0, 1e-6);
+    aiString nombre;
+    mat->Get(AI_MATKEY_NAME, nombre);
+    EXPECT_STREQ(nombre.C_Str(), "trigo");
+    // Without a colour, no .mtl and no line naming one.
+    ExportaFormato(*m, carpeta.Ruta("llano.obj"), FormatoMalla::Obj, {TipoMalla::Solido, 0.1, 60});
+    EXPECT_FALSE(std::filesystem::exists(carpeta.Ruta("llano.mtl")));
+}
+
 } // namespace
