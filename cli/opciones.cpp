@@ -95,29 +95,27 @@ void LeePostura(Orden& o, Lector& l, const std::string& arg, Vistas&) {
         throw ErrorUso("--pose is upright or flat, not '" + Cita(t) + "'");
 }
 
-void LeeDetalle(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+// The number after arg, from lo to hi, else a refusal that says so ("from 0.01
+// to 100"); unidad names what it counts.
+double Medida(Lector& l, const std::string& arg, double lo, double hi, const char* rango,
+              const char* unidad) {
     const std::string& t = l.Valor(arg);
     const auto n = Numero(t);
-    if (!n || !(*n >= 0.01 && *n <= 100))
-        throw ErrorUso("--min-feature needs millimetres from 0.01 to 100, not '" + Cita(t) + "'");
-    o.exporta.DetalleMinimo = *n;
+    if (!n || !(*n >= lo && *n <= hi))
+        throw ErrorUso(arg + " needs " + unidad + " from " + rango + ", not '" + Cita(t) + "'");
+    return *n;
+}
+
+void LeeDetalle(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.exporta.DetalleMinimo = Medida(l, arg, 0.01, 100, "0.01 to 100", "millimetres");
 }
 
 void LeeBase(Orden& o, Lector& l, const std::string& arg, Vistas&) {
-    const std::string& t = l.Valor(arg);
-    const auto n = Numero(t);
-    if (!n || !(*n >= 0 && *n <= 100))
-        throw ErrorUso("--base needs millimetres from 0 to 100, not '" + Cita(t) + "'");
-    o.exporta.Base = *n;
+    o.exporta.Base = Medida(l, arg, 0, 100, "0 to 100", "millimetres");
 }
 
 void LeeHuella(Orden& o, Lector& l, const std::string& arg, Vistas&) {
-    const std::string& t = l.Valor(arg);
-    const auto n = Numero(t);
-    if (!n || !(*n >= 0 && *n <= 1e6))
-        throw ErrorUso("--footprint needs square millimetres from 0 to 1000000, not '" + Cita(t) +
-                       "'");
-    o.exporta.Huella = *n;
+    o.exporta.Huella = Medida(l, arg, 0, 1e6, "0 to 1000000", "square millimetres");
 }
 
 void LeeModelo(Orden& o, Lector& l, const std::string& arg, Vistas&) {
