@@ -64,19 +64,20 @@ struct Orden {
     std::string salida;             // -o; "-" is standard output
     std::vector<Ajuste> ajustes;    // in command-line order, so the last one wins
     std::optional<Orientacion> orientacion;
-    std::optional<VistaConcha> vista;              // render and sheet: --view, instead of the angles
-    OpcionesDibujo dibujo;                         // render only
-    int lado = LadoPixeles;                        // render only: pixels of the square
-    Formato formato = Formato::Png;                // render and sheet: from the extension of salida
-    Estilo estilo = Estilo::Alambre;               // render and sheet
-    OpcionesSombreado sombreado;                   // the shaded style's colours and light
-    Margen margen;                                 // the shaded style's framing: --margin
-    std::optional<EjeOrden> columnas, filas;       // sheet only: --across, --down
-    int celda = CeldaInicial;                      // sheet only: pixels of a cell's side
-    FormatoMalla malla = FormatoMalla::Tds;        // export only: from the extension of salida
-    OpcionesExporta exporta;                       // export and measure: --solid, --wall, --size
-    TipoModelo modelo = TipoModelo::Propio;        // --model; save takes only the native one
-    bool json = false;                             // measure only: JSON lines instead of CSV
+    std::optional<VistaConcha> vista;        // render and sheet: --view, instead of the angles
+    OpcionesDibujo dibujo;                   // render only
+    int lado = LadoPixeles;                  // render only: pixels of the square
+    Formato formato = Formato::Png;          // render and sheet: from the extension of salida
+    Estilo estilo = Estilo::Alambre;         // render and sheet
+    OpcionesSombreado sombreado;             // the shaded style's colours and light
+    Margen margen;                           // the shaded style's framing: --margin
+    std::optional<EjeOrden> columnas, filas; // sheet only: --across, --down
+    int celda = CeldaInicial;                // sheet only: pixels of a cell's side
+    FormatoMalla malla = FormatoMalla::Tds;  // export only: from the extension of salida
+    OpcionesExporta exporta;                 // export and measure: --solid, --wall, --size
+    TipoModelo modelo = TipoModelo::Propio;  // --model; save takes only the native one
+    bool json = false;                       // measure only: JSON lines instead of CSV
+    bool informe = false;                    // export --report: the print's report on stdout
     double precision = OpcionesMedida{}.Precision; // measure only: --accuracy
     // batch: entrada is the table, salida the folder.
     std::vector<Formato> pinturas;    // --render, in order

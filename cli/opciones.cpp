@@ -125,6 +125,10 @@ void LeeModelo(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     o.modelo = *m;
 }
 
+void PonInforme(Orden& o, Lector&, const std::string&, Vistas&) {
+    o.informe = true;
+}
+
 void PonJson(Orden& o, Lector&, const std::string&, Vistas&) {
     o.json = true;
 }
@@ -372,7 +376,8 @@ constexpr Opcion Opciones[] = {
     {"--min-feature", Exporta | Lote, Grupo::Ambos, LeeDetalle},
     {"--base", Exporta | Lote, Grupo::Ambos, LeeBase},
     {"--footprint", Exporta | Lote, Grupo::Ambos, LeeHuella},
-    {"--json", Mide, Grupo::Ambos, PonJson},
+    {"--json", Mide | Exporta, Grupo::Ambos, PonJson},
+    {"--report", Exporta, Grupo::Ambos, PonInforme},
     {"--accuracy", Mide | Lote | Barrido, Grupo::Ambos, LeePrecision},
     {"--style", Pinta | Hoja | Lote, Grupo::Ambos, LeeEstilo},
     {"--color", Pinta | Hoja | Lote, Grupo::Sombreado, LeeColor},

@@ -3,6 +3,7 @@
 // that names its source; nothing is written before all checks have passed.
 // ---------------------------------------------------------------------------
 #include "ordenes.h"
+#include "informe.h"
 
 #include "codifica.h"
 #include "controles.h"
@@ -11,6 +12,7 @@
 #include "exporta.h"
 #include "genera.h"
 #include "hilos.h"
+#include "informe.h"
 #include "lector.h"
 #include "mallas.h"
 #include "medidas.h"
@@ -117,6 +119,15 @@ void EscribeMedidas(const std::string& texto, const std::string& salida) {
     if (salida != "-") return EscribeSeguro(salida, texto);
     std::cout << texto << std::flush;
     if (!std::cout) throw ErrorEntrada("error: cannot write to standard output");
+}
+
+// The print's report on standard output, from its mesh in millimetres, z up.
+void EscribeInforme(Modelo& m, const Orden& o, const OpcionesExporta& e) {
+    if (o.salida == "-")
+        throw ErrorEntrada("error: --report prints on standard output, which -o - holds");
+    MallaTriangulos malla;
+    ConstruyeMallaDe(m, FormatoMalla::Stl, e, malla);
+    EscribeMedidas(TextoDeInforme(InformaImpresion(malla, 2), o.json), "-");
 }
 
 // "-o -" is standard output, written in place like any pipe or terminal.
@@ -328,6 +339,7 @@ void EscribeOrden(const Orden& o, Modelo& m) {
             OpcionesExporta e = o.exporta;
             e.Ecuaciones = o.modelo; // the greatest length follows the model's equations
             ExportaFormato(m, ruta, o.malla, e);
+            if (o.informe) EscribeInforme(m, o, e);
             break;
         }
         case Comando::Guarda:

@@ -4,6 +4,7 @@
 // ---------------------------------------------------------------------------
 #include "conchas_prueba.h"
 #include "genera.h"
+#include "informe.h"
 #include "malla.h"
 #include "postura.h"
 
@@ -160,6 +161,43 @@ TEST(ConstruyeMalla, AFlatBaseFitsOrIsRefused) {
                                "than 5 % of the shell's height: try standing it upright or a "
                                "larger size");
     }
+}
+
+} // namespace
+
+namespace {
+
+// A square frustum standing on its small end, 10 mm across at the ground and
+// 40 mm at 10 mm up: its sides lean out 15 in 10, past 45 degrees, so they
+// all overhang. By hand: the ground 100 mm², each side a trapezoid of
+// (10 + 40) / 2 by its slant sqrt(15² + 10²), the volume
+// h / 3 (A + a + sqrt(A a)) = 7000 mm³, the centre over the middle, 5 mm
+// inside every edge of the footprint.
+TEST(InformaImpresion, AFrustumOnItsSmallEnd) {
+    //    4-------7      top, z = 10, from -20 to 20
+    //     \ 0--3 /      ground, z = 0, from -5 to 5
+    //      \1--2/
+    //       5--6
+    MallaTriangulos m;
+    for (const auto& [l, z] : {std::pair{5.0f, 0.0f}, {20.0f, 10.0f}})
+        for (const auto& [x, y] : {std::pair{-1, 1}, {-1, -1}, {1, -1}, {1, 1}})
+            m.Posiciones.insert(m.Posiciones.end(), {float(x) * l, float(y) * l, z});
+    m.Indices = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, // ground facing down, top up
+                 0, 1, 5, 0, 5, 4, 1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7};
+    m.Normales.assign(m.Posiciones.size(), 0);
+    m.Base = 0.25;
+    const InformeDeImpresion r = InformaImpresion(m, 2);
+    const double lado = 4 * (10 + 40) / 2.0 * std::hypot(15, 10);
+    EXPECT_NEAR(r.primeraCapa, 100, 1e-9);
+    EXPECT_NEAR(r.voladizo, lado, 1e-9);
+    EXPECT_NEAR(r.parteVoladizo, lado / (100 + 1600 + lado), 1e-12);
+    EXPECT_NEAR(r.margen, 5, 1e-9);
+    EXPECT_NEAR(r.volumen, 7000, 1e-9);
+    EXPECT_EQ(r.base, 0.25);
+    EXPECT_EQ(TextoDeInforme(r, false).rfind("first_layer_area,overhang_area,overhang_share,"
+                                             "mass_margin,base_depth,volume\n100,",
+                                             0),
+              0u);
 }
 
 } // namespace
