@@ -44,9 +44,12 @@ void Invierte(std::vector<std::uint32_t>& ind) {
 Borrador Superficie(const Modelo& m, int R, int P) {
     Borrador b;
     b.p.reserve(std::size_t(R + 1) * P);
-    for (int i = 0; i <= R; ++i)
+    for (int i = 0; i <= R; ++i) {
+        // Whole rings at a time; P is at most the grids' 41 points.
+        const double *x = m.MallaX.Anillo(i), *y = m.MallaY.Anillo(i), *z = m.MallaZ.Anillo(i);
         for (int j = 0; j < P; ++j)
-            b.p.push_back(Leido(m, i, j));
+            b.p.push_back({x[j], y[j], z[j]});
+    }
     Caras caras{b.ind};
     const std::uint32_t uP = std::uint32_t(P), Q = uP - 1;
     const auto id = [uP](int i, std::uint32_t j) { return std::uint32_t(i) * uP + j; };
