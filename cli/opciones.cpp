@@ -93,12 +93,27 @@ void LeePostura(Orden& o, Lector& l, const std::string& arg, Vistas&) {
         throw ErrorUso("--pose is upright or flat, not '" + Cita(t) + "'");
 }
 
-void LeeDetalle(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+// The number after arg, from lo to hi, else a refusal that says so ("from 0.01
+// to 100"); unidad names what it counts.
+double Medida(Lector& l, const std::string& arg, double lo, double hi, const char* rango,
+              const char* unidad) {
     const std::string& t = l.Valor(arg);
     const auto n = Numero(t);
-    if (!n || !(*n >= 0.01 && *n <= 100))
-        throw ErrorUso("--min-feature needs millimetres from 0.01 to 100, not '" + Cita(t) + "'");
-    o.exporta.DetalleMinimo = *n;
+    if (!n || !(*n >= lo && *n <= hi))
+        throw ErrorUso(arg + " needs " + unidad + " from " + rango + ", not '" + Cita(t) + "'");
+    return *n;
+}
+
+void LeeDetalle(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.exporta.DetalleMinimo = Medida(l, arg, 0.01, 100, "0.01 to 100", "millimetres");
+}
+
+void LeeBase(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.exporta.Base = Medida(l, arg, 0, 100, "0 to 100", "millimetres");
+}
+
+void LeeHuella(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.exporta.Huella = Medida(l, arg, 0, 1e6, "0 to 1000000", "square millimetres");
 }
 
 void LeeModelo(Orden& o, Lector& l, const std::string& arg, Vistas&) {
@@ -107,6 +122,10 @@ void LeeModelo(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     if (!m) throw ErrorUso("--model is native or raup, not '" + Cita(t) + "'");
     o.modelo = *m;
     o.modeloDado = true;
+}
+
+void PonInforme(Orden& o, Lector&, const std::string&, Vistas&) {
+    o.informe = true;
 }
 
 void PonJson(Orden& o, Lector&, const std::string&, Vistas&) {
@@ -363,7 +382,10 @@ constexpr Opcion Opciones[] = {
     {"--wall", Exporta | Lote | Barrido | Mide, Grupo::Ambos, LeePared},
     {"--pose", Exporta | Lote, Grupo::Ambos, LeePostura},
     {"--min-feature", Exporta | Lote, Grupo::Ambos, LeeDetalle},
-    {"--json", Mide, Grupo::Ambos, PonJson},
+    {"--base", Exporta | Lote, Grupo::Ambos, LeeBase},
+    {"--footprint", Exporta | Lote, Grupo::Ambos, LeeHuella},
+    {"--json", Mide | Exporta, Grupo::Ambos, PonJson},
+    {"--report", Exporta, Grupo::Ambos, PonInforme},
     {"--accuracy", Mide | Lote | Barrido, Grupo::Ambos, LeePrecision},
     {"--style", Pinta | Hoja | Lote, Grupo::Ambos, LeeEstilo},
     {"--color", Pinta | Hoja | Lote, Grupo::Sombreado, LeeColor},

@@ -10,9 +10,11 @@
 
 void ExportaModelo(Modelo& m, TipoModelo t, const std::string& ruta, FormatoMalla f,
                    const OpcionesExporta& e) {
+    OpcionesExporta en = e;
+    en.Ecuaciones = t; // the greatest length follows the model's equations
     TraduceErrores(ruta, [&] {
         RegeneraConcha(m, t);
-        ExportaFormato(m, ruta, f, e);
+        ExportaFormato(m, ruta, f, en);
     });
 }
 
@@ -27,8 +29,10 @@ void MallaDeConcha(const Descripcion& d, const Giro& giro, FormatoMalla f, const
                    MallaTriangulos& malla) {
     auto m = std::make_unique<Modelo>();
     PreparaConcha(d, giro, *m);
+    OpcionesExporta en = e;
+    en.Ecuaciones = d.modelo;
     TraduceErrores("", [&] {
         RegeneraConcha(*m, d.modelo);
-        ConstruyeMallaDe(*m, f, e, malla);
+        ConstruyeMallaDe(*m, f, en, malla);
     });
 }

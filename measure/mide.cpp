@@ -8,6 +8,7 @@
 #include "contorno.h"
 #include "distancias.h"
 #include "integra.h"
+#include "largo_mayor.h"
 #include "numeros.h"
 #include "tubo.h"
 #include "union_discos.h"
@@ -226,11 +227,10 @@ Medidas MideConcha(const Modelo& m, TipoModelo tipo, const OpcionesMedida& o) {
 
     if (o.Tamano > 0) {
         // As an export places its mesh: the box centred on the axis, its lowest
-        // point at 0, its largest extent Tamano.
+        // point at 0, its greatest length Tamano.
         const double xMax = Apoyo(t, 0), xMin = -Apoyo(t, Pi);
         const double zMax = Apoyo(t, Pi / 2), zMin = -Apoyo(t, -Pi / 2);
-        const double E = std::max({xMax - xMin, zMax - zMin, x.height});
-        const double k = o.Tamano / E;
+        const double k = o.Tamano / LargoMayor(t);
         for (double* l : {&x.whorl_gap, &x.umbilicus, &x.aperture_width, &x.aperture_height,
                           &x.height, &x.diameter, &x.Dm, &x.H, &x.Wh, &x.U})
             *l *= k;

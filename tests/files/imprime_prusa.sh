@@ -1,8 +1,9 @@
 #!/bin/sh
 # Every example's solid STL and wall 3MF at 60 mm, sliced by PrusaSlicer as a
 # user would (0.2 mm layers, no supports, a private profile folder): each must
-# be manifold by --info, slice with exit status 0 and write G-code. Prints one
-# line per file with its layers and estimated time. Fails without prusa-slicer.
+# be manifold by --info, slice with exit status 0 and write G-code, a solid's
+# first layer covering 25 mm² or more. Prints one line per file with its
+# layers, estimated time and first layer. Fails without prusa-slicer.
 # imprime_prusa.sh CONCHWRIGHT_CLI EXAMPLES_FOLDER WORK_FOLDER
 set -eu
 
@@ -26,7 +27,12 @@ if [ "$1" = --una ]; then
   [ -s "$salida.gcode" ] || { echo "FAILED $nombre.$ext: no G-code"; exit 0; }
   capas=$(grep -c '^;LAYER_CHANGE' "$salida.gcode" || true)
   tiempo=$(sed -n 's/^; estimated printing time (normal mode) = //p' "$salida.gcode")
-  echo "ok     $nombre.$ext: $capas layers, $tiempo"
+  primera=$(awk -f "$(dirname "$0")/primera_capa.awk" "$salida.gcode")
+  # A solid stands on its flat base: a first layer of 25 mm² or more.
+  if [ "$forma" = solid ] && ! awk -v a="$primera" 'BEGIN { exit !(a >= 25) }'; then
+    echo "FAILED $nombre.$ext: a first layer of $primera mm2"; exit 0
+  fi
+  echo "ok     $nombre.$ext: $capas layers, $tiempo, first layer $primera mm2"
   exit 0
 fi
 
