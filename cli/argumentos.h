@@ -73,6 +73,7 @@ struct Orden {
     OpcionesExporta exporta;                 // export and measure: --solid, --wall, --size
     TipoModelo modelo = TipoModelo::Propio;  // --model, or a .conch's once CargaEntrada ran
     bool modeloDado = false;                 // --model given: it overrides a .conch's
+    std::optional<Mano> mano;                // --hand: overrides a .conch's
     bool json = false;                       // measure only: JSON lines instead of CSV
     double precision = OpcionesMedida{}.Precision; // measure only: --accuracy
     // batch: entrada is the table, salida the folder.

@@ -111,6 +111,13 @@ void LeeModelo(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     o.modeloDado = true;
 }
 
+void LeeMano(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    const auto m = ManoDeNombre(t);
+    if (!m) throw ErrorUso("--hand is right or left, not '" + Cita(t) + "'");
+    o.mano = *m;
+}
+
 void PonJson(Orden& o, Lector&, const std::string&, Vistas&) {
     o.json = true;
 }
@@ -349,6 +356,7 @@ constexpr Opcion Opciones[] = {
     {"--spiral", Pinta | Lote, Grupo::Alambre, PonEspiral},
     {"--axis", Pinta | Lote, Grupo::Alambre, PonEje},
     {"--model", Todos, Grupo::Ambos, LeeModelo},
+    {"--hand", Todos, Grupo::Ambos, LeeMano},
     {"--size", Exporta | Barrido | Mide, Grupo::Ambos, LeeMilimetros},
     {"--size", Lote, Grupo::Ambos, LeeTamanoLote},
     {"--size", Pinta, Grupo::Ambos, LeeLado},

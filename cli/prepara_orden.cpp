@@ -59,7 +59,7 @@ Descripcion DescripcionDeOrden(const Orden& o) {
     const Mano mano = d.mano;
     const Seccion seccion = d.seccion;
     d = DescripcionDe(p, o.modelo);
-    d.mano = mano;
+    d.mano = o.mano.value_or(mano);
     d.seccion = seccion;
     return d;
 }
@@ -85,11 +85,7 @@ Giro GiroDeOrden(const Orden& o) {
 }
 
 void PreparaModelo(const Orden& o, Modelo& m) {
-    Descripcion d = DescripcionDeOrden(o);
-    // A shell file may say more than the generators draw yet; save passes it
-    // on whole, from the description, and needs of the model only its guards.
-    if (o.comando == Comando::Guarda) d.mano = Mano::Izquierda;
-    PreparaConcha(d, GiroDeOrden(o), m);
+    PreparaConcha(DescripcionDeOrden(o), GiroDeOrden(o), m);
 }
 
 void PreparaNombrado(const Orden& o, const std::string& nombre, Modelo& m) {

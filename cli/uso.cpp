@@ -51,7 +51,10 @@ std::string OpcionModelo() {
            "                       D is the inner edge's distance from the axis over the\n"
            "                       outer edge's and T the centre's rise per unit of its\n"
            "                       distance from the axis; raup takes W 1..1000000,\n"
-           "                       D 0..0.99, T 0..100, S 0.05..20 (save keeps to native)\n";
+           "                       D 0..0.99, T 0..100, S 0.05..20 (save keeps to native)\n"
+           "  --hand HAND          left (the default, in either model: seen from the apex\n"
+           "                       the shell turns anticlockwise) or right (its mirror\n"
+           "                       image, turning clockwise, as most snails do)\n";
 }
 
 std::string Valores() {

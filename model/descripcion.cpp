@@ -18,6 +18,7 @@ const Descripcion& DescripcionInicial() {
 void PonDescripcion(Modelo& m, const Descripcion& d) {
     for (const CampoDescripcion& c : CamposDescripcion)
         m.*c.modelo = d.*c.campo;
+    m.Sentido = d.mano;
 }
 
 Descripcion DescripcionDe(const Modelo& m, TipoModelo t) {
@@ -25,6 +26,7 @@ Descripcion DescripcionDe(const Modelo& m, TipoModelo t) {
     d.modelo = t;
     for (const CampoDescripcion& c : CamposDescripcion)
         d.*c.campo = m.*c.modelo;
+    d.mano = m.Sentido;
     return d;
 }
 

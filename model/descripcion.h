@@ -4,6 +4,7 @@
 // ---------------------------------------------------------------------------
 #pragma once
 
+#include "mano.h"
 #include "modelo.h"
 #include "raup.h"
 
@@ -11,10 +12,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
-// Seen from the apex, a left-handed (sinistral) shell turns anticlockwise:
-// the way the generators have always coiled it.
-enum class Mano { Izquierda, Derecha }; // "left", "right"
 
 // The generating curve swept along the spiral.
 enum class TipoSeccion { Elipse }; // the ellipse of S
@@ -67,11 +64,11 @@ inline constexpr std::array<CampoDescripcion, 7> CamposDescripcion{{
 // hand, the ellipse.
 const Descripcion& DescripcionInicial();
 
-// The seven values of d into m; the ring counts follow at the next
-// regeneration. Leaves the orientation, grids and view alone.
+// The seven values and the hand of d into m; the ring counts follow at the
+// next regeneration. Leaves the orientation, grids and view alone.
 void PonDescripcion(Modelo& m, const Descripcion& d);
 
-// m's seven values in model t, left-handed, with the ellipse.
+// m's seven values and hand in model t, with the ellipse.
 Descripcion DescripcionDe(const Modelo& m, TipoModelo t);
 
 // "left", "right"; and back, nothing for any other name.

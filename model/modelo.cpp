@@ -17,6 +17,7 @@ void ValoresIniciales(Modelo& m) {
     m.TotalAnillos = Sencillo(360.0 / 20.0);
     m.AnillosPorVuelta = Sencillo(double(m.TotalAnillos) / 1.0);
     m.GiroX = m.GiroY = m.GiroZ = 0;
+    m.Sentido = Mano::Izquierda;
 }
 
 bool CabeEnMalla(const Modelo& m) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "errores.h"
+#include "mano.h"
 
 #include <cstddef>
 #include <cstdlib>
@@ -67,6 +68,7 @@ struct Modelo {
     float Escala = 0, DesplX = 0, DesplY = 0;
     float Revoluciones = 0;
     float PasoAngular = 0; // degrees between consecutive rings
+    Mano Sentido = Mano::Izquierda; // the hand the generators' grids are mirrored to
 
     Modelo() = default;
     Modelo(const Modelo&) = delete;
@@ -74,7 +76,7 @@ struct Modelo {
 };
 
 // The start-up and New values: D as the single nearest 0.001, W 1, T 0, S 1,
-// one revolution of 18 rings (PasoAngular 20), Resolucion 15, angles 0.
+// one revolution of 18 rings (PasoAngular 20), Resolucion 15, angles 0, left hand.
 // Leaves the grids, the box, the scale and the offsets alone.
 void ValoresIniciales(Modelo& m);
 

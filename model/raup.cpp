@@ -5,6 +5,7 @@
 
 #include "controles.h"
 #include "genera.h"
+#include "mano.h"
 #include "numeros.h"
 #include "recorrido.h"
 #include "texto.h"
@@ -104,4 +105,5 @@ void GeneraConchaDe(Modelo& m, TipoModelo t) {
         GeneraConchaRaup(m);
     else
         GeneraConcha(m);
+    AplicaMano(m);
 }
