@@ -74,6 +74,7 @@ struct Orden {
     TipoModelo modelo = TipoModelo::Propio;  // --model, or a .conch's once CargaEntrada ran
     bool modeloDado = false;                 // --model given: it overrides a .conch's
     std::optional<Mano> mano;                // --hand: overrides a .conch's
+    std::string seccion;                     // --section: a CSV or SVG file; overrides a .conch's
     bool json = false;                       // measure only: JSON lines instead of CSV
     double precision = OpcionesMedida{}.Precision; // measure only: --accuracy
     // batch: entrada is the table, salida the folder.

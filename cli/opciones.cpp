@@ -118,6 +118,10 @@ void LeeMano(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     o.mano = *m;
 }
 
+void LeeSeccion(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.seccion = l.Valor(arg);
+}
+
 void PonJson(Orden& o, Lector&, const std::string&, Vistas&) {
     o.json = true;
 }
@@ -357,6 +361,7 @@ constexpr Opcion Opciones[] = {
     {"--axis", Pinta | Lote, Grupo::Alambre, PonEje},
     {"--model", Todos, Grupo::Ambos, LeeModelo},
     {"--hand", Todos, Grupo::Ambos, LeeMano},
+    {"--section", Todos, Grupo::Ambos, LeeSeccion},
     {"--size", Exporta | Barrido | Mide, Grupo::Ambos, LeeMilimetros},
     {"--size", Lote, Grupo::Ambos, LeeTamanoLote},
     {"--size", Pinta, Grupo::Ambos, LeeLado},

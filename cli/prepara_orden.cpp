@@ -5,6 +5,7 @@
 // ---------------------------------------------------------------------------
 #include "ordenes.h"
 
+#include "lee_seccion.h"
 #include "numeros.h"
 #include "prepara.h"
 
@@ -30,6 +31,16 @@ Descripcion LeeEntrada(const Orden& o) {
     } catch (const ErrorArchivo& e) {
         if (e.linea == 0) throw ErrorArchivoEntrada(DeArchivo(o.entrada, e));
         throw ErrorEntrada(DeArchivo(o.entrada, e));
+    }
+}
+
+// --section's file, its faults named by the file and line.
+Seccion LeeSeccionDeOrden(const std::string& ruta) {
+    try {
+        return CargaSeccion(ruta);
+    } catch (const ErrorArchivo& e) {
+        if (e.linea == 0) throw ErrorArchivoEntrada(DeArchivo(ruta, e));
+        throw ErrorEntrada(DeArchivo(ruta, e));
     }
 }
 
@@ -60,7 +71,7 @@ Descripcion DescripcionDeOrden(const Orden& o) {
     const Seccion seccion = d.seccion;
     d = DescripcionDe(p, o.modelo);
     d.mano = o.mano.value_or(mano);
-    d.seccion = seccion;
+    d.seccion = o.seccion.empty() ? seccion : LeeSeccionDeOrden(o.seccion);
     return d;
 }
 

@@ -54,7 +54,9 @@ std::string OpcionModelo() {
            "                       D 0..0.99, T 0..100, S 0.05..20 (save keeps to native)\n"
            "  --hand HAND          left (the default, in either model: seen from the apex\n"
            "                       the shell turns anticlockwise) or right (its mirror\n"
-           "                       image, turning clockwise, as most snails do)\n";
+           "                       image, turning clockwise, as most snails do)\n"
+           "  --section FILE       the generating curve in place of the ellipse: points\n"
+           "                       u,v of a CSV file, or an SVG's first closed path\n";
 }
 
 std::string Valores() {

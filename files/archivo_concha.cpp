@@ -8,6 +8,7 @@
 #include "escribe_seguro.h"
 #include "lee_archivo.h"
 #include "numeros.h"
+#include "seccion.h"
 #include "texto.h"
 
 #include <nlohmann/json.hpp>
@@ -30,7 +31,7 @@ constexpr std::size_t TopeArchivo = 1 << 20;
 constexpr const char* Claves[] = {"conchwright", "model",      "D",           "W",
                                   "T",           "S",          "revolutions", "resolution",
                                   "rings",       "angle_step", "hand",        "section"};
-constexpr const char* ClavesSeccion[] = {"kind"};
+constexpr const char* ClavesSeccion[] = {"kind", "points", "fourier"};
 
 [[noreturn]] void Falla(const std::string& camino, const std::string& mensaje) {
     throw ErrorArchivo(camino.empty() ? mensaje : camino + ": " + mensaje,
@@ -164,14 +165,68 @@ std::string Cita(const std::string& t) {
     return "\"" + TextoVisible(t, 40) + "\"";
 }
 
+// A list of [x, y] pairs of finite numbers.
+std::vector<std::array<double, 2>> Pares(const Json& v, const std::string& camino) {
+    if (!v.is_array()) Falla(camino, std::string("a list of [x, y] pairs, not ") + TipoDe(v));
+    std::vector<std::array<double, 2>> pares;
+    for (std::size_t k = 0; k < v.size(); ++k) {
+        const std::string aqui = camino + "[" + std::to_string(k) + "]";
+        const Json& par = v[k];
+        if (!par.is_array() || par.size() != 2)
+            Falla(aqui, std::string("a pair [x, y], not ") + TipoDe(par));
+        pares.push_back({Numero(par[0], aqui + "[0]"), Numero(par[1], aqui + "[1]")});
+    }
+    return pares;
+}
+
 Seccion SeccionDe(const Json& v) {
     if (!v.is_object()) Falla("section", std::string("an object, not ") + TipoDe(v));
     CompruebaClaves(v, "section", ClavesSeccion);
     if (!v.contains("kind")) Falla("section.kind", "missing: the section names its kind");
     const std::string nombre = Cadena(v["kind"], "section.kind");
     const auto t = SeccionDeNombre(nombre);
-    if (!t) Falla("section.kind", Cita(nombre) + " is no kind of section; the kind is ellipse");
-    return {*t};
+    if (!t)
+        Falla("section.kind",
+              Cita(nombre) + " is no kind of section; the kinds are ellipse, points, fourier");
+    Seccion s;
+    s.tipo = *t;
+    // Each kind takes its own list and no other.
+    const char* lista = *t == TipoSeccion::Puntos ? "points"
+                        : *t == TipoSeccion::Fourier ? "fourier"
+                                                     : nullptr;
+    for (const char* otra : {"points", "fourier"})
+        if (v.contains(otra) && (!lista || std::string(otra) != lista))
+            Falla(std::string("section.") + otra,
+                  std::string("not a key of a section of kind ") + NombreDeSeccion(*t));
+    if (!lista) return s;
+    const std::string camino = std::string("section.") + lista;
+    if (!v.contains(lista)) Falla(camino, "missing: a section of this kind gives its list");
+    (*t == TipoSeccion::Puntos ? s.puntos : s.armonicos) = Pares(v[lista], camino);
+    try {
+        CurvaDe(s);
+    } catch (const ErrorSeccion& e) {
+        Falla(e.indice >= 0 ? camino + "[" + std::to_string(e.indice) + "]" : camino, e.what());
+    }
+    return s;
+}
+
+// The shortest text that reads back as the same double.
+std::string TextoDoble(double v) {
+    if (v == 0 && std::signbit(v)) return "-0.0";
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+std::string TextoDeSeccion(const Seccion& s) {
+    std::string t = "{\"kind\": \"" + std::string(NombreDeSeccion(s.tipo)) + "\"";
+    if (s.tipo == TipoSeccion::Elipse) return t + "}";
+    const bool puntos = s.tipo == TipoSeccion::Puntos;
+    t += puntos ? ", \"points\": [" : ", \"fourier\": [";
+    const auto& pares = puntos ? s.puntos : s.armonicos;
+    for (std::size_t k = 0; k < pares.size(); ++k)
+        t += (k ? ", [" : "[") + TextoDoble(pares[k][0]) + ", " + TextoDoble(pares[k][1]) + "]";
+    return t + "]}";
 }
 
 void CompruebaVersion(const Json& objeto) {
@@ -258,7 +313,7 @@ std::string TextoDeConcha(const Descripcion& d) {
         t += std::string("  \"") + c.nombre + "\": " + TextoNumero(d.*c.campo, c.nombre) + ",\n";
     }
     t += "  \"hand\": \"" + std::string(NombreDeMano(d.mano)) + "\",\n";
-    t += "  \"section\": {\"kind\": \"" + std::string(NombreDeSeccion(d.seccion.tipo)) + "\"}\n";
+    t += "  \"section\": " + TextoDeSeccion(d.seccion) + "\n";
     return t + "}\n";
 }
 

@@ -6,6 +6,7 @@
 
 #include "numeros.h"
 #include "recorrido.h"
+#include "seccion.h"
 
 #include <algorithm>
 #include <array>
@@ -91,6 +92,7 @@ void GeneraConcha(Modelo& m) {
             sinTheta[j] = std::sin(thetaR);
         }
     }
+    if (m.Curva) ColumnasDeCurva(*m.Curva, m.Resolucion, puntosEnMalla, cosTheta, sinTheta);
 
     const double D = m.D, T = m.T, paso = m.PasoAngular;
     double r = 0.25;

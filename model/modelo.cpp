@@ -18,6 +18,7 @@ void ValoresIniciales(Modelo& m) {
     m.AnillosPorVuelta = Sencillo(double(m.TotalAnillos) / 1.0);
     m.GiroX = m.GiroY = m.GiroZ = 0;
     m.Sentido = Mano::Izquierda;
+    m.Curva.reset();
 }
 
 bool CabeEnMalla(const Modelo& m) {

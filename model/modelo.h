@@ -13,6 +13,8 @@
 #include <new>
 #include <string>
 
+struct CurvaSeccion;
+
 inline constexpr int MaxAnillo = 1500; // rings 0..1500
 inline constexpr int MaxPunto = 40;    // points 0..40
 
@@ -69,6 +71,7 @@ struct Modelo {
     float Revoluciones = 0;
     float PasoAngular = 0; // degrees between consecutive rings
     Mano Sentido = Mano::Izquierda; // the hand the generators' grids are mirrored to
+    std::shared_ptr<const CurvaSeccion> Curva; // the generating curve; none: the ellipse of S
 
     Modelo() = default;
     Modelo(const Modelo&) = delete;
@@ -76,7 +79,8 @@ struct Modelo {
 };
 
 // The start-up and New values: D as the single nearest 0.001, W 1, T 0, S 1,
-// one revolution of 18 rings (PasoAngular 20), Resolucion 15, angles 0, left hand.
+// one revolution of 18 rings (PasoAngular 20), Resolucion 15, angles 0, left hand,
+// the ellipse.
 // Leaves the grids, the box, the scale and the offsets alone.
 void ValoresIniciales(Modelo& m);
 

@@ -8,6 +8,7 @@
 #include "mano.h"
 #include "numeros.h"
 #include "recorrido.h"
+#include "seccion.h"
 #include "texto.h"
 
 #include <algorithm>
@@ -86,6 +87,7 @@ void GeneraConchaRaup(Modelo& m) {
         cosTheta[j] = std::cos((j + 1) * pasoTheta);
         sinTheta[j] = std::sin((j + 1) * pasoTheta);
     }
+    if (m.Curva) ColumnasDeCurva(*m.Curva, m.Resolucion, puntosEnMalla, cosTheta, sinTheta);
     for (int i = 0; i < anillos; ++i) {
         if (i > MaxAnillo) [[unlikely]]
             throw ErrorIndice("subscript out of range");
