@@ -8,6 +8,7 @@
 #include "contorno.h"
 #include "distancias.h"
 #include "integra.h"
+#include "mide_seccion.h"
 #include "numeros.h"
 #include "tubo.h"
 #include "union_discos.h"
@@ -198,6 +199,8 @@ Medidas MideConcha(const Modelo& m, TipoModelo tipo, const OpcionesMedida& o) {
         x.centroid_y = u[4] / u[0];
         x.centroid_z = u[5] / u[0];
     }
+
+    if (m.Curva) MideSeccion(*m.Curva, t, o, x);
 
     if (o.Tamano > 0) {
         // As an export places its mesh: the box centred on the axis, its lowest

@@ -102,9 +102,44 @@ CurvaSeccion CurvaDePuntos(const std::vector<PuntoSeccion>& puntos) {
         area2 += c;
         momento6 += (s[0] + t[0]) * c;
     }
-    const auto fuera = std::min_element(p.begin(), p.end(), [](const auto& a, const auto& b) {
+    // An edge that stands at the outermost u holds the outer edge where it
+    // is nearest v = 0, as a square's side holds its midpoint.
+    const double uFuera = (*std::max_element(p.begin(), p.end(), [](const auto& a, const auto& b) {
+        return a[0] < b[0];
+    }))[0];
+    for (std::size_t k = 0; k < p.size(); ++k) {
+        const PuntoSeccion a = p[k], b = p[(k + 1) % p.size()];
+        if (a[0] != uFuera || b[0] != uFuera) continue;
+        const double v = std::clamp(0.0, std::min(a[1], b[1]), std::max(a[1], b[1]));
+        if (v != a[1] && v != b[1]) p.insert(p.begin() + std::ptrdiff_t(k + 1), {uFuera, v});
+        break;
+    }
+    auto fuera = std::min_element(p.begin(), p.end(), [](const auto& a, const auto& b) {
         return a[0] != b[0] ? a[0] > b[0] : std::fabs(a[1]) < std::fabs(b[1]);
     });
+    // On a smooth curve sampled by points, the outermost point lies between
+    // the outermost vertex and a neighbour: where the parabola through the
+    // three, by arc length, peaks; it becomes a vertex of its own.
+    {
+        const std::size_t k = std::size_t(fuera - p.begin()), n = p.size();
+        const PuntoSeccion a = p[(k + n - 1) % n], b = p[k], c = p[(k + 1) % n];
+        const double l1 = std::hypot(b[0] - a[0], b[1] - a[1]);
+        const double l2 = std::hypot(c[0] - b[0], c[1] - b[1]);
+        // u(s) through (-l1, a), (0, b), (l2, c).
+        const double d1 = (b[0] - a[0]) / l1, d2 = (c[0] - b[0]) / l2;
+        const double curva = (d2 - d1) / (l1 + l2); // half the second derivative
+        if (a[0] != b[0] && c[0] != b[0] && curva < 0) {
+            const double pendiente = d1 + curva * l1; // u'(0)
+            const double s = std::clamp(-pendiente / (2 * curva), -l1, l2);
+            const PuntoSeccion q = s < 0 ? PuntoSeccion{b[0] + (a[0] - b[0]) * -s / l1,
+                                                        b[1] + (a[1] - b[1]) * -s / l1}
+                                         : PuntoSeccion{b[0] + (c[0] - b[0]) * s / l2,
+                                                        b[1] + (c[1] - b[1]) * s / l2};
+            if (q != a && q != b && q != c) {
+                fuera = p.insert(s < 0 ? fuera : fuera + 1, q);
+            }
+        }
+    }
     std::rotate(p.begin(), fuera, p.end());
     CurvaSeccion c;
     c.p = std::move(p);
