@@ -75,6 +75,7 @@ struct Orden {
     bool modeloDado = false;                 // --model given: it overrides a .conch's
     std::optional<Mano> mano;                // --hand: overrides a .conch's
     std::string seccion;                     // --section: a CSV or SVG file; overrides a .conch's
+    std::optional<std::array<float, 2>> costillas, cordones; // --ribs, --cords: count, height
     bool json = false;                       // measure only: JSON lines instead of CSV
     double precision = OpcionesMedida{}.Precision; // measure only: --accuracy
     // batch: entrada is the table, salida the folder.

@@ -10,6 +10,7 @@
 #include "prepara.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -69,9 +70,19 @@ Descripcion DescripcionDeOrden(const Orden& o) {
     }
     const Mano mano = d.mano;
     const Seccion seccion = d.seccion;
+    Ornamento ornamento = d.ornamento;
+    const auto Pon = [](const std::optional<std::array<float, 2>>& dado, float& cuenta,
+                        float& altura) {
+        if (!dado) return;
+        cuenta = (*dado)[0];
+        if (!std::isnan((*dado)[1])) altura = (*dado)[1];
+    };
+    Pon(o.costillas, ornamento.costillas.cuenta, ornamento.costillas.altura);
+    Pon(o.cordones, ornamento.cordones.cuenta, ornamento.cordones.altura);
     d = DescripcionDe(p, o.modelo);
     d.mano = o.mano.value_or(mano);
     d.seccion = o.seccion.empty() ? seccion : LeeSeccionDeOrden(o.seccion);
+    d.ornamento = ornamento;
     return d;
 }
 

@@ -56,7 +56,9 @@ std::string OpcionModelo() {
            "                       the shell turns anticlockwise) or right (its mirror\n"
            "                       image, turning clockwise, as most snails do)\n"
            "  --section FILE       the generating curve in place of the ellipse: points\n"
-           "                       u,v of a CSV file, or an SVG's first closed path\n";
+           "                       u,v of a CSV file, or an SVG's first closed path\n"
+           "  --ribs N[,H]         N axial ribs a revolution, H of the radius high (0.05)\n"
+           "  --cords N[,H]        N spiral cords round the section, H high (0.03)\n";
 }
 
 std::string Valores() {

@@ -4,6 +4,7 @@
 #include "malla_trabajo.h"
 
 #include "errores_trabajo.h"
+#include "ornamento.h"
 #include "regenera.h"
 
 #include <memory>
@@ -11,6 +12,8 @@
 void ExportaModelo(Modelo& m, TipoModelo t, const std::string& ruta, FormatoMalla f,
                    const OpcionesExporta& e) {
     TraduceErrores(ruta, [&] {
+        // The .3ds keeps its grid, as it always has.
+        if (f != FormatoMalla::Tds) AplicaDetalle(m);
         RegeneraConcha(m, t);
         ExportaFormato(m, ruta, f, e);
     });
@@ -28,6 +31,7 @@ void MallaDeConcha(const Descripcion& d, const Giro& giro, FormatoMalla f, const
     auto m = std::make_unique<Modelo>();
     PreparaConcha(d, giro, *m);
     TraduceErrores("", [&] {
+        if (f != FormatoMalla::Tds) AplicaDetalle(*m);
         RegeneraConcha(*m, d.modelo);
         ConstruyeMallaDe(*m, f, e, malla);
     });

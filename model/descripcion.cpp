@@ -22,6 +22,7 @@ void PonDescripcion(Modelo& m, const Descripcion& d) {
         m.*c.modelo = d.*c.campo;
     m.Sentido = d.mano;
     m.Curva = CurvaDe(d.seccion);
+    m.Adorno = d.ornamento.Vacio() ? nullptr : std::make_shared<const Ornamento>(d.ornamento);
 }
 
 std::shared_ptr<const CurvaSeccion> CurvaDe(const Seccion& s) {

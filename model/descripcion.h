@@ -6,6 +6,7 @@
 
 #include "mano.h"
 #include "modelo.h"
+#include "ornamento.h"
 #include "raup.h"
 
 #include <array>
@@ -38,6 +39,7 @@ struct Descripcion {
     float D = 0, W = 0, T = 0, S = 0, Revoluciones = 0, Resolucion = 0, PasoAngular = 0;
     Mano mano = Mano::Izquierda;
     Seccion seccion;
+    Ornamento ornamento;
     bool operator==(const Descripcion&) const = default;
 };
 

@@ -5,6 +5,7 @@
 #include "genera.h"
 
 #include "numeros.h"
+#include "ornamento.h"
 #include "recorrido.h"
 #include "seccion.h"
 
@@ -94,6 +95,7 @@ void GeneraConcha(Modelo& m) {
     }
     if (m.Curva) ColumnasDeCurva(*m.Curva, m.Resolucion, puntosEnMalla, cosTheta, sinTheta);
 
+    const Adornador adorno(m, cosTheta, sinTheta, puntosEnMalla);
     const double D = m.D, T = m.T, paso = m.PasoAngular;
     double r = 0.25;
     float phi = 0;
@@ -114,7 +116,7 @@ void GeneraConcha(Modelo& m) {
             Doble(anillo.cosPhi * rho);
             throw ErrorIndice("subscript out of range");
         }
-        GeneraAnillo(m, i, puntosEnMalla, anillo, cosTheta, sinTheta);
+        adorno.Genera(m, i, puntosEnMalla, anillo, cosTheta, sinTheta);
         if (puntos > Malla::Puntos) [[unlikely]]
             throw ErrorIndice("subscript out of range");
     }

@@ -19,6 +19,7 @@ void ValoresIniciales(Modelo& m) {
     m.GiroX = m.GiroY = m.GiroZ = 0;
     m.Sentido = Mano::Izquierda;
     m.Curva.reset();
+    m.Adorno.reset();
 }
 
 bool CabeEnMalla(const Modelo& m) {

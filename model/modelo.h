@@ -14,6 +14,7 @@
 #include <string>
 
 struct CurvaSeccion;
+struct Ornamento;
 
 inline constexpr int MaxAnillo = 1500; // rings 0..1500
 inline constexpr int MaxPunto = 40;    // points 0..40
@@ -72,6 +73,7 @@ struct Modelo {
     float PasoAngular = 0; // degrees between consecutive rings
     Mano Sentido = Mano::Izquierda; // the hand the generators' grids are mirrored to
     std::shared_ptr<const CurvaSeccion> Curva; // the generating curve; none: the ellipse of S
+    std::shared_ptr<const Ornamento> Adorno;   // ribs, cords...; none: a smooth shell
 
     Modelo() = default;
     Modelo(const Modelo&) = delete;

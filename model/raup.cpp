@@ -7,6 +7,7 @@
 #include "genera.h"
 #include "mano.h"
 #include "numeros.h"
+#include "ornamento.h"
 #include "recorrido.h"
 #include "seccion.h"
 #include "texto.h"
@@ -88,6 +89,7 @@ void GeneraConchaRaup(Modelo& m) {
         sinTheta[j] = std::sin((j + 1) * pasoTheta);
     }
     if (m.Curva) ColumnasDeCurva(*m.Curva, m.Resolucion, puntosEnMalla, cosTheta, sinTheta);
+    const Adornador adorno(m, cosTheta, sinTheta, puntosEnMalla);
     for (int i = 0; i < anillos; ++i) {
         if (i > MaxAnillo) [[unlikely]]
             throw ErrorIndice("subscript out of range");
@@ -95,8 +97,8 @@ void GeneraConchaRaup(Modelo& m) {
         const double c = Doble(r * k);
         const double h = Doble(T * c);
         const double psi = (i + 1) * paso * (pi / 180);
-        GeneraAnillo(m, i, puntosEnMalla, {r, h, c, std::cos(psi), -std::sin(psi)}, cosTheta,
-                     sinTheta);
+        adorno.Genera(m, i, puntosEnMalla, {r, h, c, std::cos(psi), -std::sin(psi)}, cosTheta,
+                      sinTheta);
         if (puntos > Malla::Puntos) [[unlikely]]
             throw ErrorIndice("subscript out of range");
     }
