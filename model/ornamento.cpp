@@ -27,8 +27,9 @@ double Bulto(double x, double w, Perfil p) {
 
 bool Ornamento::Vacio() const {
     return !(costillas.cuenta > 0 && costillas.altura != 0) &&
-           !(cordones.cuenta > 0 && cordones.altura != 0) && !(varices.cada > 0 && varices.altura != 0) &&
-           !(labio.altura != 0);
+           !(cordones.cuenta > 0 && cordones.altura != 0) &&
+           !(nodulos.altura != 0 && costillas.cuenta > 0 && cordones.cuenta > 0) &&
+           !(varices.cada > 0 && varices.altura != 0) && !(labio.altura != 0);
 }
 
 BaseOrnamento BaseDe(const Columna& u, const Columna& v, int n, float resolucion, double S) {

@@ -166,7 +166,7 @@ TEST_F(ArchivoConcha, BadFilesGiveOneLineNamingThePath) {
     const Caso casos[] = {
         {"unknown key", R"({"conchwright": 1, "colour": 3})",
          "colour: unknown key; the keys are conchwright, model, D, W, T, S, revolutions, "
-         "resolution, rings, angle_step, hand, section"},
+         "resolution, rings, angle_step, hand, section, ornament"},
         {"unknown nested key", R"({"conchwright": 1, "section": {"kind": "ellipse", "n": 3}})",
          "section.n: unknown key; the keys are kind, points, fourier"},
         {"string for a number", R"({"conchwright": 1, "W": "3"})", "W: a number, not a string"},
