@@ -76,7 +76,7 @@ struct Orden {
     std::optional<Mano> mano;                // --hand: overrides a .conch's
     std::string seccion;                     // --section: a CSV or SVG file; overrides a .conch's
     std::optional<std::array<float, 2>> costillas, cordones; // --ribs, --cords: count, height
-    bool json = false;                       // measure only: JSON lines instead of CSV
+    bool json = false;                             // measure only: JSON lines instead of CSV
     double precision = OpcionesMedida{}.Precision; // measure only: --accuracy
     // batch: entrada is the table, salida the folder.
     std::vector<Formato> pinturas;    // --render, in order

@@ -132,8 +132,9 @@ std::array<float, 2> LeeCuentaAltura(Lector& l, const std::string& arg) {
                                              : Numero(t.substr(coma + 1));
     if (!n || !h || !(*n >= 0 && *n <= 1000 && *n == std::floor(*n)) ||
         !(std::isnan(*h) || (*h >= -1 && *h <= 1)) || (coma != std::string::npos && std::isnan(*h)))
-        throw ErrorUso(arg + " needs COUNT[,HEIGHT], a whole count 0..1000 and a height -1..1 "
-                             "of the radius, not '" +
+        throw ErrorUso(arg +
+                       " needs COUNT[,HEIGHT], a whole count 0..1000 and a height -1..1 "
+                       "of the radius, not '" +
                        Cita(t) + "'");
     return {float(*n), float(*h)};
 }

@@ -28,10 +28,9 @@ using Json = nlohmann::json;
 constexpr std::size_t TopeArchivo = 1 << 20;
 
 // The keys of a description, in the order the file writes them.
-constexpr const char* Claves[] = {"conchwright", "model",      "D",           "W",
-                                  "T",           "S",          "revolutions", "resolution",
-                                  "rings",       "angle_step", "hand",        "section",
-                                  "ornament"};
+constexpr const char* Claves[] = {"conchwright", "model",       "D",          "W",     "T",
+                                  "S",           "revolutions", "resolution", "rings", "angle_step",
+                                  "hand",        "section",     "ornament"};
 constexpr const char* ClavesSeccion[] = {"kind", "points", "fourier"};
 
 [[noreturn]] void Falla(const std::string& camino, const std::string& mensaje) {
@@ -192,7 +191,7 @@ Seccion SeccionDe(const Json& v) {
     Seccion s;
     s.tipo = *t;
     // Each kind takes its own list and no other.
-    const char* lista = *t == TipoSeccion::Puntos ? "points"
+    const char* lista = *t == TipoSeccion::Puntos    ? "points"
                         : *t == TipoSeccion::Fourier ? "fourier"
                                                      : nullptr;
     for (const char* otra : {"points", "fourier"})

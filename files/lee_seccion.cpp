@@ -65,8 +65,10 @@ class LectorRuta {
     std::optional<std::vector<Punto>> PrimeraCerrada() {
         char orden = 0;
         while (Salta(), i_ < d_.size()) {
-            if (std::isalpha(static_cast<unsigned char>(d_[i_]))) orden = d_[i_++];
-            else if (orden == 0) Falla(linea_, "the path's outline has numbers without a command");
+            if (std::isalpha(static_cast<unsigned char>(d_[i_])))
+                orden = d_[i_++];
+            else if (orden == 0)
+                Falla(linea_, "the path's outline has numbers without a command");
             if (Orden(orden)) return sub_;
             // After a moveto, further pairs are linetos; after a close, a command.
             if (orden == 'M') orden = 'L';
@@ -105,8 +107,8 @@ class LectorRuta {
             break;
         }
         case 'S': {
-            const Punto a = ultimaC_ ? Punto{2 * cur_[0] - control_[0], 2 * cur_[1] - control_[1]}
-                                     : cur_;
+            const Punto a =
+                ultimaC_ ? Punto{2 * cur_[0] - control_[0], 2 * cur_[1] - control_[1]} : cur_;
             const Punto b = P(), c = P();
             Cubica(a, b, c);
             break;
@@ -117,8 +119,8 @@ class LectorRuta {
             break;
         }
         case 'T': {
-            const Punto a = ultimaQ_ ? Punto{2 * cur_[0] - control_[0], 2 * cur_[1] - control_[1]}
-                                     : cur_;
+            const Punto a =
+                ultimaQ_ ? Punto{2 * cur_[0] - control_[0], 2 * cur_[1] - control_[1]} : cur_;
             Cuadratica(a, P());
             break;
         }
@@ -198,7 +200,8 @@ class LectorRuta {
     }
 
     void Salta() {
-        while (i_ < d_.size() && (std::isspace(static_cast<unsigned char>(d_[i_])) || d_[i_] == ','))
+        while (i_ < d_.size() &&
+               (std::isspace(static_cast<unsigned char>(d_[i_])) || d_[i_] == ','))
             ++i_;
     }
 

@@ -189,7 +189,8 @@ Medidas MideConcha(const Modelo& m, TipoModelo tipo, const OpcionesMedida& o) {
 
     x.volume = x.wall_volume = x.area = x.area_to_volume = nan;
     x.centroid_x = x.centroid_y = x.centroid_z = nan;
-    if (o.Union) {
+    // A curved section's union is not the discs' (MideSeccion leaves it empty).
+    if (o.Union && !m.Curva) {
         const Aporte u = Union(t, o.Pared, o.Precision);
         x.volume = u[0];
         x.area = u[1];

@@ -28,7 +28,8 @@ Poligono Colocado(const CurvaSeccion& c, const Seccion& s, double S) {
 
 double DistanciaASegmento(const PuntoSeccion& p, const PuntoSeccion& a, const PuntoSeccion& b) {
     const double dx = b[0] - a[0], dy = b[1] - a[1], l = dx * dx + dy * dy;
-    const double t = l > 0 ? std::clamp(((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / l, 0.0, 1.0) : 0;
+    const double t =
+        l > 0 ? std::clamp(((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / l, 0.0, 1.0) : 0;
     return std::hypot(p[0] - a[0] - t * dx, p[1] - a[1] - t * dy);
 }
 
@@ -80,10 +81,25 @@ double Diametro(const Tubo& t, double uMin, double uMax) {
             if (t.Fin() - t.Inicio() >= Vuelta) break;
         }
     }
+    // The farthest two lie on the convex hull (Andrew's monotone chain).
+    std::sort(p.begin(), p.end());
+    std::vector<PuntoSeccion> h(2 * p.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && Cruz(h[k - 2], h[k - 1], p[i]) <= 0)
+            --k;
+        h[k++] = p[i];
+    }
+    for (std::size_t i = p.size() - 1, t = k + 1; i-- > 0;) {
+        while (k >= t && Cruz(h[k - 2], h[k - 1], p[i]) <= 0)
+            --k;
+        h[k++] = p[i];
+    }
+    h.resize(k > 1 ? k - 1 : k);
     double d2 = 0;
-    for (std::size_t i = 0; i < p.size(); ++i)
-        for (std::size_t j = i + 1; j < p.size(); ++j) {
-            const double dx = p[i][0] - p[j][0], dy = p[i][1] - p[j][1];
+    for (std::size_t i = 0; i < h.size(); ++i)
+        for (std::size_t j = i + 1; j < h.size(); ++j) {
+            const double dx = h[i][0] - h[j][0], dy = h[i][1] - h[j][1];
             d2 = std::max(d2, dx * dx + dy * dy);
         }
     return std::sqrt(d2);
@@ -122,7 +138,7 @@ void MideSeccion(const CurvaSeccion& c, const Tubo& t, const OpcionesMedida& o, 
         const double gap = Hueco(Colocado(c, boca, S), Colocado(c, antes, S));
         x.whorl_gap = gap < 0 ? nan : gap;
         const double R = (boca.r + antes.r) * (uMax - uMin) / 2;
-        x.coiling = gap < 0                     ? Enrollamiento::Solapado
+        x.coiling = gap < 0                  ? Enrollamiento::Solapado
                     : gap <= o.Precision * R ? Enrollamiento::Tocando
                                              : Enrollamiento::Abierto;
     }

@@ -70,8 +70,8 @@ struct Modelo {
     float AnillosPorVuelta = 0;
     float Escala = 0, DesplX = 0, DesplY = 0;
     float Revoluciones = 0;
-    float PasoAngular = 0; // degrees between consecutive rings
-    Mano Sentido = Mano::Izquierda; // the hand the generators' grids are mirrored to
+    float PasoAngular = 0;                     // degrees between consecutive rings
+    Mano Sentido = Mano::Izquierda;            // the hand the generators' grids are mirrored to
     std::shared_ptr<const CurvaSeccion> Curva; // the generating curve; none: the ellipse of S
     std::shared_ptr<const Ornamento> Adorno;   // ribs, cords...; none: a smooth shell
 

@@ -28,7 +28,7 @@ struct Nodulos { // where ribs meet cords: the product of the two profiles
     float altura = 0;
     bool operator==(const Nodulos&) const = default;
 };
-struct Varices { // a thickened lip left behind every `cada` degrees
+struct Varices {                                 // a thickened lip left behind every `cada` degrees
     float cada = 0, altura = 0.15f, anchura = 8; // anchura in degrees
     bool operator==(const Varices&) const = default;
 };
@@ -53,18 +53,22 @@ struct Ornamento {
 // S applied.
 struct BaseOrnamento {
     Columna fraccion{}, normalU{}, normalV{};
+    Columna normalVS{}; // normalV / S: what v moves by a unit push (0 for S 0)
+    Columna cordon{};   // the cords' profile at each point, the same on every ring
 };
 
-// From the columns of the section's u and v (n points, entries past n unused)
-// and S. The normal of a point is taken across its two neighbours.
-BaseOrnamento BaseDe(const Columna& u, const Columna& v, int n, float resolucion, double S);
+// From ornament o, the columns of the section's u and v (n points, entries
+// past n unused) and S. The normal of a point is taken across its two
+// neighbours.
+BaseOrnamento BaseDe(const Ornamento& o, const Columna& u, const Columna& v, int n,
+                     float resolucion, double S);
 
 // Ring i's columns with the ornament: u + d nU and v + d nV / S, with d the
 // sum of the ornament's profiles at ring i's turn (i + 1) / anillosPorVuelta
 // revolutions and each point's place, ultimo the last ring. Needs n <= 41.
 void ColumnasOrnamentadas(const Ornamento& o, const BaseOrnamento& b, int i, int ultimo,
-                          double anillosPorVuelta, double S, int n, const Columna& u,
-                          const Columna& v, Columna& uo, Columna& vo);
+                          double anillosPorVuelta, int n, const Columna& u, const Columna& v,
+                          Columna& uo, Columna& vo);
 
 // GeneraAnillo for each ring of a regeneration, through the ornament of
 // m.Adorno when there is one (its base formed once, from the columns as

@@ -68,8 +68,7 @@ CurvaSeccion CurvaDePuntos(const std::vector<PuntoSeccion>& puntos) {
         p.pop_back();
     if (p.size() < 3)
         throw ErrorSeccion("a section needs at least 3 distinct points", long(puntos.size()) - 1);
-    if (const long k = PrimerCruce(p); k >= 0)
-        throw ErrorSeccion("the section crosses itself", k);
+    if (const long k = PrimerCruce(p); k >= 0) throw ErrorSeccion("the section crosses itself", k);
     // The shoelace area and centroid, about the first point to keep the
     // products small.
     double a2 = 0, mu = 0, mv = 0;
@@ -104,9 +103,8 @@ CurvaSeccion CurvaDePuntos(const std::vector<PuntoSeccion>& puntos) {
     }
     // An edge that stands at the outermost u holds the outer edge where it
     // is nearest v = 0, as a square's side holds its midpoint.
-    const double uFuera = (*std::max_element(p.begin(), p.end(), [](const auto& a, const auto& b) {
-        return a[0] < b[0];
-    }))[0];
+    const double uFuera = (*std::max_element(
+        p.begin(), p.end(), [](const auto& a, const auto& b) { return a[0] < b[0]; }))[0];
     for (std::size_t k = 0; k < p.size(); ++k) {
         const PuntoSeccion a = p[k], b = p[(k + 1) % p.size()];
         if (a[0] != uFuera || b[0] != uFuera) continue;
@@ -131,10 +129,9 @@ CurvaSeccion CurvaDePuntos(const std::vector<PuntoSeccion>& puntos) {
         if (a[0] != b[0] && c[0] != b[0] && curva < 0) {
             const double pendiente = d1 + curva * l1; // u'(0)
             const double s = std::clamp(-pendiente / (2 * curva), -l1, l2);
-            const PuntoSeccion q = s < 0 ? PuntoSeccion{b[0] + (a[0] - b[0]) * -s / l1,
-                                                        b[1] + (a[1] - b[1]) * -s / l1}
-                                         : PuntoSeccion{b[0] + (c[0] - b[0]) * s / l2,
-                                                        b[1] + (c[1] - b[1]) * s / l2};
+            const PuntoSeccion q =
+                s < 0 ? PuntoSeccion{b[0] + (a[0] - b[0]) * -s / l1, b[1] + (a[1] - b[1]) * -s / l1}
+                      : PuntoSeccion{b[0] + (c[0] - b[0]) * s / l2, b[1] + (c[1] - b[1]) * s / l2};
             if (q != a && q != b && q != c) {
                 fuera = p.insert(s < 0 ? fuera : fuera + 1, q);
             }

@@ -16,8 +16,7 @@
 // that is not finite. indice is the first point at fault (from 0), or -1.
 class ErrorSeccion : public ErrorConcha {
   public:
-    ErrorSeccion(const std::string& mensaje, long indice)
-        : ErrorConcha(mensaje), indice(indice) {}
+    ErrorSeccion(const std::string& mensaje, long indice) : ErrorConcha(mensaje), indice(indice) {}
     long indice;
 };
 

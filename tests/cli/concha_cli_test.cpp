@@ -111,11 +111,14 @@ TEST_F(ConchaEnOrdenes, SaveWritesADescriptionAndAVelOnlyWhatItHolds) {
     EXPECT_NE(Lee("r.conch").find("\"hand\": \"right\""), std::string::npos);
     ASSERT_EQ(Corre({"save", "--hand", "right", "-o", Ruta("h.conch")}), 0);
     EXPECT_NE(Lee("h.conch").find("\"hand\": \"right\""), std::string::npos);
-    ASSERT_EQ(Corre({"render", Ruta("right.conch"), "-T", "2", "--orientation", "60", "30", "0", "-o", Ruta("r.png")}), 0);
-    ASSERT_EQ(Corre({"render", Ruta("right.conch"), "-T", "2", "--orientation", "60", "30", "0", "--hand", "left", "-o",
-                     Ruta("l.png")}),
+    ASSERT_EQ(Corre({"render", Ruta("right.conch"), "-T", "2", "--orientation", "60", "30", "0",
+                     "-o", Ruta("r.png")}),
               0);
-    ASSERT_EQ(Corre({"render", "-T", "2", "--orientation", "60", "30", "0", "-o", Ruta("p.png")}), 0);
+    ASSERT_EQ(Corre({"render", Ruta("right.conch"), "-T", "2", "--orientation", "60", "30", "0",
+                     "--hand", "left", "-o", Ruta("l.png")}),
+              0);
+    ASSERT_EQ(Corre({"render", "-T", "2", "--orientation", "60", "30", "0", "-o", Ruta("p.png")}),
+              0);
     EXPECT_EQ(Lee("l.png"), Lee("p.png"));
     EXPECT_NE(Lee("r.png"), Lee("p.png"));
 }

@@ -56,9 +56,10 @@ double VolumenSolido(const Descripcion& d) {
 }
 
 // Round ribs of height h (of the radius) and width w push the circle of
-// radius r out by h g r, g's mean over a rib being w / 2; the half-plane's
-// section gains the perimeter's moment about the axis, 2 pi r c, times h g r
-// and holds pi r^2 c: to first order the volume grows by 2 h w / 2 of itself.
+// radius r out by h g r, g = (1 - 4 t^2)^2 over the rib's width having the
+// mean 8 / 15 there, so w 8 / 15 over a whorl; the half-plane's section gains
+// the perimeter's moment about the axis, 2 pi r c, times h g r and holds
+// pi r^2 c: to first order the volume grows by 2 h w 8 / 15 of itself.
 TEST(Ornamento, RibsAddTheVolumeOfTheirFirstOrderClosedForm) {
     const Descripcion liso = Base(3, 360);
     const double v0 = VolumenSolido(liso);
@@ -66,7 +67,7 @@ TEST(Ornamento, RibsAddTheVolumeOfTheirFirstOrderClosedForm) {
         Descripcion d = liso;
         d.ornamento.costillas = {24, float(h), 0.5f, Perfil::Redondo, 0};
         const double dv = VolumenSolido(d) - v0;
-        const double esperado = 2 * h * 0.25 * v0;
+        const double esperado = 2 * h * 0.5 * 8 / 15 * v0;
         EXPECT_NEAR(dv, esperado, 0.05 * esperado) << "h " << h;
     }
 }

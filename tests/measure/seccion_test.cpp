@@ -130,7 +130,8 @@ TEST(Seccion, ACircleOfPointsIsTheEllipseOfS) {
             }
             OpcionesMedida o;
             o.Union = false;
-            const Medidas a = MideConcha(*elipse, f.modelo, o), b = MideConcha(*puntos, f.modelo, o);
+            const Medidas a = MideConcha(*elipse, f.modelo, o),
+                          b = MideConcha(*puntos, f.modelo, o);
             for (const auto& [nombre, x, y] :
                  {std::tuple{"tube_volume", a.tube_volume, b.tube_volume},
                   {"aperture_area", a.aperture_area, b.aperture_area},
@@ -161,8 +162,8 @@ TEST(Seccion, ASquaresTubeVolumeIsItsClosedForm) {
     const auto m = Concha(f, cuadrado);
     const double paso = double(f.PasoAngular) * Pi / 180;
     const double total = std::floor(double(float(double(f.Revoluciones) * 360 / f.PasoAngular)));
-    const double porVuelta = double(float(double(float(f.Revoluciones * 360.0 / f.PasoAngular)) /
-                                          double(f.Revoluciones)));
+    const double porVuelta = double(
+        float(double(float(f.Revoluciones * 360.0 / f.PasoAngular)) / double(f.Revoluciones)));
     const double g = std::log(double(f.W)) / (porVuelta * paso);
     const double K = (1 + double(f.D)) / (1 - double(f.D));
     const double psi0 = paso, psi1 = (total + 1) * paso;
