@@ -128,6 +128,42 @@ void PonInforme(Orden& o, Lector&, const std::string&, Vistas&) {
     o.informe = true;
 }
 
+void LeeMano(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    const auto m = ManoDeNombre(t);
+    if (!m) throw ErrorUso("--hand is right or left, not '" + Cita(t) + "'");
+    o.mano = *m;
+}
+
+void LeeSeccion(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.seccion = l.Valor(arg);
+}
+
+// COUNT[,HEIGHT]: a whole count, a height as a fraction of the radius (NaN:
+// the description's own).
+std::array<float, 2> LeeCuentaAltura(Lector& l, const std::string& arg) {
+    const std::string& t = l.Valor(arg);
+    const std::size_t coma = t.find(',');
+    const auto n = Numero(t.substr(0, coma));
+    const auto h = coma == std::string::npos ? std::optional<double>(std::nan(""))
+                                             : Numero(t.substr(coma + 1));
+    if (!n || !h || !(*n >= 0 && *n <= 1000 && *n == std::floor(*n)) ||
+        !(std::isnan(*h) || (*h >= -1 && *h <= 1)) || (coma != std::string::npos && std::isnan(*h)))
+        throw ErrorUso(arg +
+                       " needs COUNT[,HEIGHT], a whole count 0..1000 and a height -1..1 "
+                       "of the radius, not '" +
+                       Cita(t) + "'");
+    return {float(*n), float(*h)};
+}
+
+void LeeCostillas(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.costillas = LeeCuentaAltura(l, arg);
+}
+
+void LeeCordones(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.cordones = LeeCuentaAltura(l, arg);
+}
+
 void PonJson(Orden& o, Lector&, const std::string&, Vistas&) {
     o.json = true;
 }
@@ -375,6 +411,10 @@ constexpr Opcion Opciones[] = {
     {"--spiral", Pinta | Lote, Grupo::Alambre, PonEspiral},
     {"--axis", Pinta | Lote, Grupo::Alambre, PonEje},
     {"--model", Todos, Grupo::Ambos, LeeModelo},
+    {"--hand", Todos, Grupo::Ambos, LeeMano},
+    {"--section", Todos, Grupo::Ambos, LeeSeccion},
+    {"--ribs", Todos, Grupo::Ambos, LeeCostillas},
+    {"--cords", Todos, Grupo::Ambos, LeeCordones},
     {"--size", Exporta | Barrido | Mide, Grupo::Ambos, LeeMilimetros},
     {"--size", Lote, Grupo::Ambos, LeeTamanoLote},
     {"--size", Pinta, Grupo::Ambos, LeeLado},

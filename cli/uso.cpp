@@ -54,7 +54,14 @@ std::string OpcionModelo(std::optional<Comando> c) {
                "                       D is the inner edge's distance from the axis over the\n"
                "                       outer edge's and T the centre's rise per unit of its\n"
                "                       distance from the axis, each range after \"raup\" above\n") +
-           (c != Comando::Guarda && c ? "" : "                       (save keeps to native)\n");
+           (c != Comando::Guarda && c ? "" : "                       (save keeps to native)\n") +
+           "  --hand HAND          left (the default, in either model: seen from the apex\n"
+           "                       the shell turns anticlockwise) or right (its mirror\n"
+           "                       image, turning clockwise, as most snails do)\n"
+           "  --section FILE       the generating curve in place of the ellipse: points\n"
+           "                       u,v of a CSV file, or an SVG's first closed path\n"
+           "  --ribs N[,H]         N axial ribs a revolution, H of the radius high (0.05)\n"
+           "  --cords N[,H]        N spiral cords round the section, H high (0.03)\n";
 }
 
 // ", raup 0..0.99" for the four values whose range Raup's model changes.

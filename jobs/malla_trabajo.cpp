@@ -4,6 +4,7 @@
 #include "malla_trabajo.h"
 
 #include "errores_trabajo.h"
+#include "ornamento.h"
 #include "regenera.h"
 
 #include <memory>
@@ -13,6 +14,8 @@ void ExportaModelo(Modelo& m, TipoModelo t, const std::string& ruta, FormatoMall
     OpcionesExporta en = e;
     en.Ecuaciones = t; // the greatest length follows the model's equations
     TraduceErrores(ruta, [&] {
+        // The .3ds keeps its grid, as it always has.
+        if (f != FormatoMalla::Tds) AplicaDetalle(m);
         RegeneraConcha(m, t);
         ExportaFormato(m, ruta, f, en);
     });
@@ -32,6 +35,7 @@ void MallaDeConcha(const Descripcion& d, const Giro& giro, FormatoMalla f, const
     OpcionesExporta en = e;
     en.Ecuaciones = d.modelo;
     TraduceErrores("", [&] {
+        if (f != FormatoMalla::Tds) AplicaDetalle(*m);
         RegeneraConcha(*m, d.modelo);
         ConstruyeMallaDe(*m, f, en, malla);
     });

@@ -9,6 +9,7 @@
 #include "distancias.h"
 #include "integra.h"
 #include "largo_mayor.h"
+#include "mide_seccion.h"
 #include "numeros.h"
 #include "tubo.h"
 #include "union_discos.h"
@@ -214,7 +215,8 @@ Medidas MideConcha(const Modelo& m, TipoModelo tipo, const OpcionesMedida& o) {
 
     x.volume = x.wall_volume = x.area = x.area_to_volume = nan;
     x.centroid_x = x.centroid_y = x.centroid_z = nan;
-    if (o.Union) {
+    // A curved section's union is not the discs' (MideSeccion leaves it empty).
+    if (o.Union && !m.Curva) {
         const Aporte u = Union(t, o.Pared, o.Precision);
         x.volume = u[0];
         x.area = u[1];
@@ -224,6 +226,8 @@ Medidas MideConcha(const Modelo& m, TipoModelo tipo, const OpcionesMedida& o) {
         x.centroid_y = u[4] / u[0];
         x.centroid_z = u[5] / u[0];
     }
+
+    if (m.Curva) MideSeccion(*m.Curva, t, o, x);
 
     if (o.Tamano > 0) {
         // As an export places its mesh: the box centred on the axis, its lowest

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Every example's solid STL and wall 3MF at 60 mm, sliced by PrusaSlicer as a
+# Every example's (.vel and .conch) solid STL and wall 3MF at 60 mm, sliced by PrusaSlicer as a
 # user would (0.2 mm layers, no supports, a private profile folder): each must
 # be manifold by --info, slice with exit status 0 and write G-code, a solid's
 # first layer covering 25 mm² or more. Prints one line per file with its
@@ -10,7 +10,8 @@ set -eu
 # One print, run by the loop below: imprime_prusa.sh --una CLI FOLDER VEL KIND
 if [ "$1" = --una ]; then
   cli=$2 carpeta=$3 vel=$4 forma=$5
-  nombre=$(basename "$vel" .vel)
+  nombre=$(basename "$vel")
+  nombre=${nombre%.*}
   if [ "$forma" = solid ]; then ext=stl opcion=--solid; else ext=3mf opcion="--wall 0.1"; fi
   salida="$carpeta/$nombre.$ext"
   # shellcheck disable=SC2086
@@ -40,7 +41,7 @@ cli=$1 ejemplos=$2 carpeta=$3
 command -v prusa-slicer >/dev/null 2>&1 ||
   { echo "prusa-slicer is not installed: run scripts/install-deps.sh"; exit 1; }
 rm -rf "$carpeta" && mkdir -p "$carpeta"
-for vel in "$ejemplos"/*.vel; do
+for vel in "$ejemplos"/*.vel "$ejemplos"/*.conch; do
   [ -f "$vel" ] && printf '%s solid\n%s wall\n' "$vel" "$vel"
 done >"$carpeta/lista"
 [ -s "$carpeta/lista" ] || { echo "no example in $ejemplos"; exit 1; }
