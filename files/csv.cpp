@@ -6,6 +6,8 @@
 
 #include "lee_archivo.h"
 
+#include <algorithm>
+
 namespace {
 
 std::string Linea(int n) {
@@ -142,9 +144,14 @@ std::string DeUtf16(std::string_view t, bool grande) {
     return u;
 }
 
-// Text with a NUL among its first two bytes, the way UTF-16 spells ASCII.
+// Text whose first bytes have a NUL in every other place and none between,
+// the way UTF-16 spells ASCII; a UTF-8 table may hold NULs in its cells.
 bool PareceUtf16(std::string_view t) {
-    return t.size() >= 2 && (t[0] == '\0') != (t[1] == '\0');
+    if (t.size() < 2 || (t[0] == '\0') == (t[1] == '\0')) return false;
+    const std::size_t nulo = t[0] == '\0' ? 0 : 1;
+    for (std::size_t k = 0; k + 1 < std::min<std::size_t>(t.size(), 16); k += 2)
+        if (t[k + nulo] != '\0' || t[k + 1 - nulo] == '\0') return false;
+    return true;
 }
 
 } // namespace
