@@ -10,6 +10,7 @@
 #include "numeros.h"
 #include "regenera.h"
 #include "suelo.h"
+#include "tubo_crecimiento.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +57,31 @@ void BM_AjustaVista(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_AjustaVista)->Arg(1);
+
+// ---- The growing tube against Raup's shell of the same counts ----------------
+
+void BM_RegeneraRaupMayor(benchmark::State& st) {
+    auto m = ConchaDePrueba(true);
+    for (auto _ : st) {
+        RegeneraConcha(*m, TipoModelo::Raup);
+        benchmark::DoNotOptimize(m->Escala);
+    }
+}
+BENCHMARK(BM_RegeneraRaupMayor);
+
+// 1500 rings of 41 points, turned and fitted as RegeneraConcha does.
+void BM_RegeneraTuboMayor(benchmark::State& st) {
+    auto m = ConchaDePrueba(true);
+    ValoresTubo v;
+    v.E = 0.02, v.C = 0.3, v.T = 0.1, v.longitud = 100, v.anillosPorUnidad = 15, v.resolucion = 40;
+    for (auto _ : st) {
+        GeneraTubo(*m, v);
+        GiraYCalculaLimites(*m);
+        AjustaEscala(*m);
+        benchmark::DoNotOptimize(m->Escala);
+    }
+}
+BENCHMARK(BM_RegeneraTuboMayor);
 
 // ---- Floors -----------------------------------------------------------------
 
