@@ -6,6 +6,7 @@
 
 #include "texto.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -101,6 +102,34 @@ double AnillosPorUnidad(const ValoresTubo& v) {
     return std::max(2.0, 36 * std::hypot(v.C, v.T) / (2 * std::numbers::pi));
 }
 
+// Rings 0..anillos of v's section on the frames that avanza(f, i) takes
+// from ring i to ring i + 1.
+template <class Avanza>
+void PonAnillosTubo(Modelo& m, const ValoresTubo& v, int anillos, MarcoTubo f, Avanza avanza) {
+    const int puntos = v.resolucion;
+    m.TotalAnillos = float(anillos);
+    m.Resolucion = float(puntos);
+    const double pasoTheta = 2 * std::numbers::pi / puntos;
+    std::array<double, MaxPunto + 1> cosT{}, sinT{};
+    for (int j = 0; j <= puntos; ++j) {
+        cosT[j] = -std::cos((j + 1) * pasoTheta);
+        sinT[j] = -v.S * std::sin((j + 1) * pasoTheta);
+    }
+    for (int i = 0;; ++i) {
+        double* x = m.MallaX.Anillo(i);
+        double* y = m.MallaY.Anillo(i);
+        double* z = m.MallaZ.Anillo(i);
+        for (int j = 0; j <= puntos; ++j) {
+            const double a = f.r * cosT[j], b = f.r * sinT[j];
+            x[j] = f.X[0] + a * f.n[0] + b * f.b[0];
+            y[j] = f.X[1] + a * f.n[1] + b * f.b[1];
+            z[j] = f.X[2] + a * f.n[2] + b * f.b[2];
+        }
+        if (i == anillos) break;
+        f = avanza(f, i);
+    }
+}
+
 } // namespace
 
 MarcoTubo MarcoInicialTubo() {
@@ -132,30 +161,8 @@ std::string TextoTuboNoCabe(const ValoresTubo& v) {
 void GeneraTubo(Modelo& m, const ValoresTubo& v, const MarcoTubo& inicio) {
     if (const std::string e = TextoTuboNoCabe(v); !e.empty()) throw ErrorAritmetico(e);
     const int anillos = AnillosDeTubo(v);
-    const int puntos = v.resolucion;
-    m.TotalAnillos = float(anillos);
-    m.Resolucion = float(puntos);
-    const double pasoTheta = 2 * std::numbers::pi / puntos;
-    std::array<double, MaxPunto + 1> cosT{}, sinT{};
-    for (int j = 0; j <= puntos; ++j) {
-        cosT[j] = -std::cos((j + 1) * pasoTheta);
-        sinT[j] = -v.S * std::sin((j + 1) * pasoTheta);
-    }
     const PasoTubo paso(v.E, v.C, v.T, v.longitud / anillos);
-    MarcoTubo f = inicio;
-    for (int i = 0;; ++i) {
-        double* x = m.MallaX.Anillo(i);
-        double* y = m.MallaY.Anillo(i);
-        double* z = m.MallaZ.Anillo(i);
-        for (int j = 0; j <= puntos; ++j) {
-            const double a = f.r * cosT[j], b = f.r * sinT[j];
-            x[j] = f.X[0] + a * f.n[0] + b * f.b[0];
-            y[j] = f.X[1] + a * f.n[1] + b * f.b[1];
-            z[j] = f.X[2] + a * f.n[2] + b * f.b[2];
-        }
-        if (i == anillos) break;
-        f = paso.Avanza(f);
-    }
+    PonAnillosTubo(m, v, anillos, inicio, [&](const MarcoTubo& f, int) { return paso.Avanza(f); });
 }
 
 namespace {
@@ -201,4 +208,130 @@ MarcoTubo MarcoDeRaup(const RaupCircular& r, double psi) {
     m.b = Cruz(m.t, m.n);
     m.r = radio;
     return m;
+}
+
+double Perfil::En(double l) const {
+    if (l <= puntos.front()[0]) return puntos.front()[1];
+    if (l >= puntos.back()[0]) return puntos.back()[1];
+    const auto d =
+        std::upper_bound(puntos.begin(), puntos.end(), l,
+                         [](double x, const std::array<double, 2>& p) { return x < p[0]; });
+    const auto& a = *(d - 1);
+    const auto& b = *d;
+    return a[1] + (b[1] - a[1]) * ((l - a[0]) / (b[0] - a[0]));
+}
+
+std::string TextoPerfilMalo(const Perfil& p, const char* nombre) {
+    const std::string de = std::string(nombre) + "'s profile: ";
+    if (p.puntos.empty()) return de + "it has no points";
+    for (std::size_t k = 0; k < p.puntos.size(); ++k) {
+        for (double x : p.puntos[k])
+            if (!std::isfinite(x)) return de + TextoDeNumero(float(x)) + " is not a number";
+        if (k > 0 && !(p.puntos[k][0] > p.puntos[k - 1][0]))
+            return de + "l must increase, " + TextoDeNumero(float(p.puntos[k][0])) + " after " +
+                   TextoDeNumero(float(p.puntos[k - 1][0]));
+    }
+    return {};
+}
+
+namespace {
+
+// f turned by the body-frame vector w (components along t, n, b).
+MarcoTubo Gira(const MarcoTubo& f, const Vec& w) {
+    const Vec a0 = Combina(w[0], f.t, w[1], f.n, w[2], f.b);
+    const double phi = std::sqrt(Punto(a0, a0));
+    if (phi == 0) return f;
+    const Vec a = {a0[0] / phi, a0[1] / phi, a0[2] / phi};
+    const double c = std::cos(phi), s = std::sin(phi);
+    auto Rota = [&](const Vec& v) {
+        return Combina(c, v, s, Cruz(a, v), Punto(a, v) * (1 - c), a);
+    };
+    MarcoTubo g = f;
+    g.t = Normaliza(Rota(f.t));
+    const Vec n = Rota(f.n);
+    g.n = Normaliza(Combina(1, n, -Punto(n, g.t), g.t, 0, g.t));
+    g.b = Cruz(g.t, g.n);
+    return g;
+}
+
+// One fourth-order Magnus step of the frame from l over h, and the radius.
+MarcoTubo Magnus(const MarcoTubo& f, const PerfilesTubo& p, double l, double h) {
+    const double d = std::sqrt(3.0) / 6;
+    const double g1 = l + h * (0.5 - d), g2 = l + h * (0.5 + d);
+    const Vec w1 = {p.T.En(g1), 0, p.C.En(g1)}, w2 = {p.T.En(g2), 0, p.C.En(g2)};
+    const Vec x = Cruz(w1, w2);
+    const double k = std::sqrt(3.0) / 12 * h * h;
+    MarcoTubo g = Gira(f, {h / 2 * (w1[0] + w2[0]) + k * x[0], h / 2 * (w1[1] + w2[1]) + k * x[1],
+                           h / 2 * (w1[2] + w2[2]) + k * x[2]});
+    // E is linear over the step: its integral is the trapezoid's.
+    g.r = f.r * std::exp(h * (p.E.En(l) + p.E.En(l + h)) / 2);
+    return g;
+}
+
+bool Constantes(const PerfilesTubo& p, const std::vector<double>& en) {
+    for (const Perfil* q : {&p.E, &p.C, &p.T})
+        for (double l : en)
+            if (q->En(l) != q->En(en.front())) return false;
+    return true;
+}
+
+// From la over h, broken at the profiles' break points in between; over h
+// whole where nothing changes, as the constant tube steps.
+MarcoTubo AvanzaPerfilado(const MarcoTubo& f0, const PerfilesTubo& p, double la, double h,
+                          double hMax) {
+    const double lb = la + h;
+    std::vector<double> cortes{la};
+    for (const Perfil* q : {&p.E, &p.C, &p.T})
+        for (const auto& x : q->puntos)
+            if (x[0] > la && x[0] < lb) cortes.push_back(x[0]);
+    cortes.push_back(lb);
+    std::sort(cortes.begin(), cortes.end());
+    if (Constantes(p, cortes)) return PasoTubo(p.E.En(la), p.C.En(la), p.T.En(la), h).Avanza(f0);
+    MarcoTubo f = f0;
+    for (std::size_t k = 0; k + 1 < cortes.size(); ++k) {
+        const double a = cortes[k], b = cortes[k + 1];
+        if (!(b > a)) continue;
+        if (Constantes(p, {a, b})) {
+            f = PasoTubo(p.E.En(a), p.C.En(a), p.T.En(a), b - a).Avanza(f);
+            continue;
+        }
+        const int n = int(std::ceil((b - a) / hMax));
+        const double d = (b - a) / n;
+        for (int i = 0; i < n; ++i) {
+            const double l = a + i * d;
+            const MarcoTubo m = Magnus(f, p, l, d / 2);
+            MarcoTubo g = Magnus(m, p, l + d / 2, d / 2);
+            // Simpson's rule for the position, fourth order as the frame.
+            g.X = Combina(1, f.X, d / 6 * f.r, f.t, 4 * d / 6 * m.r, m.t);
+            g.X = Combina(1, g.X, d / 6 * g.r, g.t, 0, g.t);
+            f = g;
+        }
+    }
+    return f;
+}
+
+double MayorDe(const Perfil& p) {
+    double m = 0;
+    for (const auto& x : p.puntos)
+        m = std::max(m, std::abs(x[1]));
+    return m;
+}
+
+} // namespace
+
+void GeneraTuboPerfilado(Modelo& m, const ValoresTubo& v, const PerfilesTubo& p, double precision,
+                         const MarcoTubo& inicio) {
+    for (auto [q, nombre] : {std::pair{&p.E, "E"}, {&p.C, "C"}, {&p.T, "T"}})
+        if (const std::string e = TextoPerfilMalo(*q, nombre); !e.empty()) throw ErrorAritmetico(e);
+    ValoresTubo u = v;
+    u.E = MayorDe(p.E), u.C = MayorDe(p.C), u.T = MayorDe(p.T);
+    if (const std::string e = TextoTuboNoCabe(u); !e.empty()) throw ErrorAritmetico(e);
+    if (!(precision > 0)) throw ErrorAritmetico("the accuracy must be more than 0");
+    const int anillos = AnillosDeTubo(u);
+    // A Magnus step's error grows as (w h)^5: short enough for the accuracy.
+    const double hMax = std::pow(precision, 0.25) / std::max({u.E, std::hypot(u.C, u.T), 1e-3});
+    const double dl = v.longitud / anillos;
+    PonAnillosTubo(m, v, anillos, inicio, [&](const MarcoTubo& f, int i) {
+        return AvanzaPerfilado(f, p, i * dl, dl, hMax);
+    });
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 // A point and an orthonormal frame of the centreline, in model space.
 struct MarcoTubo {
@@ -70,3 +71,26 @@ RaupCircular RaupDeTubo(const TuboConstante& t);
 // where its ring has radius 0.25 W^(psi / 2 pi); and the l per radian, k q.
 MarcoTubo MarcoDeRaup(const RaupCircular& r, double psi);
 double LongitudPorRadianRaup(const RaupCircular& r);
+
+// A value over l: break points (l, value) with l strictly increasing, linear
+// between them and held past both ends; a single point is a constant.
+struct Perfil {
+    std::vector<std::array<double, 2>> puntos;
+    double En(double l) const;
+};
+struct PerfilesTubo {
+    Perfil E, C, T;
+};
+
+// Nothing for a good profile; else "C's profile: l must increase, 8 after 8"
+// or "C's profile: nan is not a number" (nombre is the value's name).
+std::string TextoPerfilMalo(const Perfil& p, const char* nombre);
+
+// GeneraTubo with E, C, T from their profiles (v's own three unread). Where
+// all three are constant over a ring's step it is the constant tube's step;
+// elsewhere fourth-order Magnus steps of the frame, short enough for a
+// relative accuracy of precision, broken at every break point. Throws
+// ErrorAritmetico for a bad profile or a tube TextoTuboNoCabe refuses, before
+// writing; the automatic spacing follows the largest curvature and torsion.
+void GeneraTuboPerfilado(Modelo& m, const ValoresTubo& v, const PerfilesTubo& p, double precision,
+                         const MarcoTubo& inicio = MarcoInicialTubo());

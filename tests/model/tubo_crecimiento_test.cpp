@@ -245,4 +245,134 @@ TEST(GeneraTubo, RefusesWhatTheGridsCannotHoldBeforeWriting) {
     EXPECT_EQ(AnillosDeTubo(v), 360);
 }
 
+Perfil P(std::vector<std::array<double, 2>> x) {
+    return {std::move(x)};
+}
+
+TEST(GeneraTuboPerfilado, EqualValuesAtEveryBreakPointGiveTheConstantShellExactly) {
+    auto a = std::make_unique<Modelo>(), b = std::make_unique<Modelo>();
+    ValoresTubo v;
+    v.E = 0.03, v.C = 0.5, v.T = -0.2, v.longitud = 25, v.anillosPorUnidad = 7.3;
+    v.resolucion = 12;
+    GeneraTubo(*a, v);
+    const PerfilesTubo p{P({{0, 0.03}, {3.1, 0.03}, {30, 0.03}}), P({{-2, 0.5}, {8, 0.5}}),
+                         P({{1.05, -0.2}, {2.5, -0.2}, {11, -0.2}})};
+    GeneraTuboPerfilado(*b, v, p, 1e-6);
+    ASSERT_EQ(a->TotalAnillos, b->TotalAnillos);
+    for (int i = 0; i <= int(a->TotalAnillos); ++i)
+        for (int j = 0; j <= 12; ++j) {
+            ASSERT_EQ(a->MallaX(i, j), b->MallaX(i, j));
+            ASSERT_EQ(a->MallaY(i, j), b->MallaY(i, j));
+            ASSERT_EQ(a->MallaZ(i, j), b->MallaZ(i, j));
+        }
+}
+
+// A flat tube with C stepping from 0.2 to 0.8 at l = 5: two circular arcs of
+// radii r0/0.2 and r0/0.8 meeting with one tangent, angle 0.2 l then 1 + 0.8 (l - 5).
+TEST(GeneraTuboPerfilado, AStepInCurvatureJoinsTwoArcsWithOneFrame) {
+    auto m = std::make_unique<Modelo>();
+    ValoresTubo v;
+    v.longitud = 8, v.anillosPorUnidad = 20, v.resolucion = 8;
+    const PerfilesTubo p{P({{0, 0}}), P({{5, 0.2}, {5 + 1e-9, 0.8}}), P({{0, 0}})};
+    GeneraTuboPerfilado(*m, v, p, 1e-8);
+    const double r0 = 0.25;
+    auto Arco = [&](double l) {
+        // In the plane of t0 = +z and -n0 = +x: the tube bends towards -x.
+        if (l <= 5) {
+            const double R = r0 / 0.2, a = 0.2 * l;
+            return V{-R * (1 - std::cos(a)), 0, R * std::sin(a)};
+        }
+        const double R1 = r0 / 0.2, R2 = r0 / 0.8;
+        const V c = {-R1 + (R1 - R2) * std::cos(1.0), 0, (R1 - R2) * std::sin(1.0)};
+        const double a = 1 + 0.8 * (l - 5);
+        return V{c[0] + R2 * std::cos(a), 0, c[2] + R2 * std::sin(a)};
+    };
+    for (int i : {40, 99, 100, 101, 160}) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(Norma(Resta(Centro(*m, i, 8), Arco(i / 20.0))), 0, 1e-8);
+    }
+}
+
+// Linear profiles with closed forms: T = 0 turns the tangent by the integral
+// of C in one plane; C = 0 turns the normal about the tangent by that of T;
+// r follows the integral of E.
+TEST(GeneraTuboPerfilado, LinearProfilesTurnByTheirIntegrals) {
+    const MarcoTubo f0 = MarcoInicialTubo();
+    auto Integral = [](double a, double b, double l) { return a * l + (b - a) * l * l / 20; };
+    for (double precision : {1e-6, 1e-10}) {
+        SCOPED_TRACE(precision);
+        auto m = std::make_unique<Modelo>();
+        ValoresTubo v;
+        v.longitud = 10, v.anillosPorUnidad = 3, v.resolucion = 4;
+        const PerfilesTubo curva{P({{0, 0.02}, {10, 0.1}}), P({{0, 0.1}, {10, 0.9}}), P({{0, 0}})};
+        GeneraTuboPerfilado(*m, v, curva, precision);
+        // The ring's points 1 and 3 lie along -+b, 0 and 2 along -+n.
+        for (int i : {5, 30}) {
+            const double l = i / 3.0, ang = Integral(0.1, 0.9, l);
+            const double r = 0.25 * std::exp(Integral(0.02, 0.1, l));
+            const V n =
+                Resta(Centro(*m, i, 4), V{m->MallaX(i, 3), m->MallaY(i, 3), m->MallaZ(i, 3)});
+            // n = cos ang n0 - sin ang t0 = (-cos ang, 0, -sin ang), r long.
+            EXPECT_NEAR(n[0] / r, -std::cos(ang), 10 * precision);
+            EXPECT_NEAR(n[1] / r, 0, 10 * precision);
+            EXPECT_NEAR(n[2] / r, -std::sin(ang), 10 * precision);
+        }
+        const PerfilesTubo torsion{P({{0, 0}}), P({{0, 0}}), P({{0, -0.3}, {10, 0.6}})};
+        GeneraTuboPerfilado(*m, v, torsion, precision);
+        for (int i : {5, 30}) {
+            const double l = i / 3.0, ang = Integral(-0.3, 0.6, l);
+            const V c = Centro(*m, i, 4);
+            EXPECT_NEAR(Norma(Resta(c, V{0, 0, 0.25 * l})), 0, 1e-12);
+            // Point 3 lies along +n, and n = cos ang n0 + sin ang b0.
+            const V q = Resta(c, V{m->MallaX(i, 3), m->MallaY(i, 3), m->MallaZ(i, 3)});
+            const V n = {std::cos(ang) * f0.n[0] + std::sin(ang) * f0.b[0],
+                         std::cos(ang) * f0.n[1] + std::sin(ang) * f0.b[1],
+                         std::cos(ang) * f0.n[2] + std::sin(ang) * f0.b[2]};
+            EXPECT_NEAR(Norma(Resta(q, V{0.25 * n[0], 0.25 * n[1], 0.25 * n[2]})), 0,
+                        10 * precision);
+        }
+    }
+}
+
+// C and T changing at different rates have no closed form: the limit of many
+// short exact constant steps at their midpoint values is the reference.
+TEST(GeneraTuboPerfilado, MixedProfilesMatchTheLimitOfShortConstantSteps) {
+    const PerfilesTubo p{P({{0, 0.05}, {6, -0.02}}), P({{0, 0.9}, {6, 0.1}}),
+                         P({{0, -0.6}, {3, 0.8}, {6, 0}})};
+    auto m = std::make_unique<Modelo>();
+    ValoresTubo v;
+    v.longitud = 6, v.anillosPorUnidad = 2, v.resolucion = 4;
+    GeneraTuboPerfilado(*m, v, p, 1e-12);
+    MarcoTubo f = MarcoInicialTubo();
+    constexpr int K = 60000;
+    const double h = 6.0 / K;
+    for (int k = 0; k < K; ++k) {
+        const double l = (k + 0.5) * h;
+        f = AvanzaTubo(f, p.E.En(l), p.C.En(l), p.T.En(l), h);
+    }
+    EXPECT_NEAR(Norma(Resta(Centro(*m, 12, 4), f.X)), 0, 1e-9);
+    const V q = Resta(Centro(*m, 12, 4), V{m->MallaX(12, 3), m->MallaY(12, 3), m->MallaZ(12, 3)});
+    EXPECT_NEAR(Norma(Resta(q, V{f.r * f.n[0], f.r * f.n[1], f.r * f.n[2]})), 0, 1e-9);
+}
+
+TEST(GeneraTuboPerfilado, RefusesABadProfileInOneLineBeforeWriting) {
+    struct Malo {
+        Perfil p;
+        const char* texto;
+    };
+    for (const Malo& k :
+         {Malo{P({{0, 0}, {8, 0.9}, {8, 1}}), "C's profile: l must increase, 8 after 8"},
+          Malo{P({{0, 0}, {3, 1}, {2, 1}}), "C's profile: l must increase, 2 after 3"},
+          Malo{P({{0, std::nan("")}}), "C's profile: nan is not a number"},
+          Malo{P({}), "C's profile: it has no points"}}) {
+        EXPECT_EQ(TextoPerfilMalo(k.p, "C"), k.texto);
+        auto m = std::make_unique<Modelo>();
+        m->MallaX(0, 0) = 7;
+        ValoresTubo v;
+        EXPECT_THROW(GeneraTuboPerfilado(*m, v, {P({{0, 0}}), k.p, P({{0, 0}})}, 1e-6),
+                     ErrorAritmetico);
+        EXPECT_EQ(m->MallaX(0, 0), 7);
+    }
+}
+
 } // namespace
