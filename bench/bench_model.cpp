@@ -83,6 +83,22 @@ void BM_RegeneraTuboMayor(benchmark::State& st) {
 }
 BENCHMARK(BM_RegeneraTuboMayor);
 
+// The same tube with C and T as profiles that change at every l, at 1e-6.
+void BM_RegeneraTuboPerfiladoMayor(benchmark::State& st) {
+    auto m = ConchaDePrueba(true);
+    ValoresTubo v;
+    v.longitud = 100, v.anillosPorUnidad = 15, v.resolucion = 40;
+    const PerfilesTubo p{
+        {{{0, 0.02}}}, {{{0, 0.2}, {50, 0.4}, {100, 0.3}}}, {{{0, 0.15}, {60, 0.05}, {100, 0.1}}}};
+    for (auto _ : st) {
+        GeneraTuboPerfilado(*m, v, p, 1e-6);
+        GiraYCalculaLimites(*m);
+        AjustaEscala(*m);
+        benchmark::DoNotOptimize(m->Escala);
+    }
+}
+BENCHMARK(BM_RegeneraTuboPerfiladoMayor);
+
 // ---- Floors -----------------------------------------------------------------
 
 constexpr int N = Malla::Anillos * Malla::Puntos;
