@@ -11,6 +11,7 @@
 #include "numeros.h"
 #include "regenera.h"
 #include "suelo.h"
+#include "tubo_crecimiento.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,6 +93,47 @@ void BM_RegeneraDescrita(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_RegeneraDescrita)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4);
+
+// ---- The growing tube against Raup's shell of the same counts ----------------
+
+void BM_RegeneraRaupMayor(benchmark::State& st) {
+    auto m = ConchaDePrueba(true);
+    for (auto _ : st) {
+        RegeneraConcha(*m, TipoModelo::Raup);
+        benchmark::DoNotOptimize(m->Escala);
+    }
+}
+BENCHMARK(BM_RegeneraRaupMayor);
+
+// 1500 rings of 41 points, turned and fitted as RegeneraConcha does.
+void BM_RegeneraTuboMayor(benchmark::State& st) {
+    auto m = ConchaDePrueba(true);
+    ValoresTubo v;
+    v.E = 0.02, v.C = 0.3, v.T = 0.1, v.longitud = 100, v.anillosPorUnidad = 15, v.resolucion = 40;
+    for (auto _ : st) {
+        GeneraTubo(*m, v);
+        GiraYCalculaLimites(*m);
+        AjustaEscala(*m);
+        benchmark::DoNotOptimize(m->Escala);
+    }
+}
+BENCHMARK(BM_RegeneraTuboMayor);
+
+// The same tube with C and T as profiles that change at every l, at 1e-6.
+void BM_RegeneraTuboPerfiladoMayor(benchmark::State& st) {
+    auto m = ConchaDePrueba(true);
+    ValoresTubo v;
+    v.longitud = 100, v.anillosPorUnidad = 15, v.resolucion = 40;
+    const PerfilesTubo p{
+        {{{0, 0.02}}}, {{{0, 0.2}, {50, 0.4}, {100, 0.3}}}, {{{0, 0.15}, {60, 0.05}, {100, 0.1}}}};
+    for (auto _ : st) {
+        GeneraTuboPerfilado(*m, v, p, 1e-6);
+        GiraYCalculaLimites(*m);
+        AjustaEscala(*m);
+        benchmark::DoNotOptimize(m->Escala);
+    }
+}
+BENCHMARK(BM_RegeneraTuboPerfiladoMayor);
 
 // ---- Floors -----------------------------------------------------------------
 
