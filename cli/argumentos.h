@@ -73,7 +73,11 @@ struct Orden {
     OpcionesExporta exporta;                 // export and measure: --solid, --wall, --size
     TipoModelo modelo = TipoModelo::Propio;  // --model, or a .conch's once CargaEntrada ran
     bool modeloDado = false;                 // --model given: it overrides a .conch's
+    std::optional<Mano> mano;                // --hand: overrides a .conch's
+    std::string seccion;                     // --section: a CSV or SVG file; overrides a .conch's
+    std::optional<std::array<float, 2>> costillas, cordones; // --ribs, --cords: count, height
     bool json = false;                       // measure only: JSON lines instead of CSV
+    bool informe = false;                    // export --report: the print's report on stdout
     double precision = OpcionesMedida{}.Precision; // measure only: --accuracy
     // batch: entrada is the table, salida the folder.
     std::vector<Formato> pinturas;    // --render, in order

@@ -93,12 +93,27 @@ void LeePostura(Orden& o, Lector& l, const std::string& arg, Vistas&) {
         throw ErrorUso("--pose is upright or flat, not '" + Cita(t) + "'");
 }
 
-void LeeDetalle(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+// The number after arg, from lo to hi, else a refusal that says so ("from 0.01
+// to 100"); unidad names what it counts.
+double Medida(Lector& l, const std::string& arg, double lo, double hi, const char* rango,
+              const char* unidad) {
     const std::string& t = l.Valor(arg);
     const auto n = Numero(t);
-    if (!n || !(*n >= 0.01 && *n <= 100))
-        throw ErrorUso("--min-feature needs millimetres from 0.01 to 100, not '" + Cita(t) + "'");
-    o.exporta.DetalleMinimo = *n;
+    if (!n || !(*n >= lo && *n <= hi))
+        throw ErrorUso(arg + " needs " + unidad + " from " + rango + ", not '" + Cita(t) + "'");
+    return *n;
+}
+
+void LeeDetalle(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.exporta.DetalleMinimo = Medida(l, arg, 0.01, 100, "0.01 to 100", "millimetres");
+}
+
+void LeeBase(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.exporta.Base = Medida(l, arg, 0, 100, "0 to 100", "millimetres");
+}
+
+void LeeHuella(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.exporta.Huella = Medida(l, arg, 0, 1e6, "0 to 1000000", "square millimetres");
 }
 
 void LeeModelo(Orden& o, Lector& l, const std::string& arg, Vistas&) {
@@ -107,6 +122,46 @@ void LeeModelo(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     if (!m) throw ErrorUso("--model is native or raup, not '" + Cita(t) + "'");
     o.modelo = *m;
     o.modeloDado = true;
+}
+
+void PonInforme(Orden& o, Lector&, const std::string&, Vistas&) {
+    o.informe = true;
+}
+
+void LeeMano(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    const auto m = ManoDeNombre(t);
+    if (!m) throw ErrorUso("--hand is right or left, not '" + Cita(t) + "'");
+    o.mano = *m;
+}
+
+void LeeSeccion(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.seccion = l.Valor(arg);
+}
+
+// COUNT[,HEIGHT]: a whole count, a height as a fraction of the radius (NaN:
+// the description's own).
+std::array<float, 2> LeeCuentaAltura(Lector& l, const std::string& arg) {
+    const std::string& t = l.Valor(arg);
+    const std::size_t coma = t.find(',');
+    const auto n = Numero(t.substr(0, coma));
+    const auto h = coma == std::string::npos ? std::optional<double>(std::nan(""))
+                                             : Numero(t.substr(coma + 1));
+    if (!n || !h || !(*n >= 0 && *n <= 1000 && *n == std::floor(*n)) ||
+        !(std::isnan(*h) || (*h >= -1 && *h <= 1)) || (coma != std::string::npos && std::isnan(*h)))
+        throw ErrorUso(arg +
+                       " needs COUNT[,HEIGHT], a whole count 0..1000 and a height -1..1 "
+                       "of the radius, not '" +
+                       Cita(t) + "'");
+    return {float(*n), float(*h)};
+}
+
+void LeeCostillas(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.costillas = LeeCuentaAltura(l, arg);
+}
+
+void LeeCordones(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.cordones = LeeCuentaAltura(l, arg);
 }
 
 void PonJson(Orden& o, Lector&, const std::string&, Vistas&) {
@@ -356,6 +411,10 @@ constexpr Opcion Opciones[] = {
     {"--spiral", Pinta | Lote, Grupo::Alambre, PonEspiral},
     {"--axis", Pinta | Lote, Grupo::Alambre, PonEje},
     {"--model", Todos, Grupo::Ambos, LeeModelo},
+    {"--hand", Todos, Grupo::Ambos, LeeMano},
+    {"--section", Todos, Grupo::Ambos, LeeSeccion},
+    {"--ribs", Todos, Grupo::Ambos, LeeCostillas},
+    {"--cords", Todos, Grupo::Ambos, LeeCordones},
     {"--size", Exporta | Barrido | Mide, Grupo::Ambos, LeeMilimetros},
     {"--size", Lote, Grupo::Ambos, LeeTamanoLote},
     {"--size", Pinta, Grupo::Ambos, LeeLado},
@@ -363,7 +422,10 @@ constexpr Opcion Opciones[] = {
     {"--wall", Exporta | Lote | Barrido | Mide, Grupo::Ambos, LeePared},
     {"--pose", Exporta | Lote, Grupo::Ambos, LeePostura},
     {"--min-feature", Exporta | Lote, Grupo::Ambos, LeeDetalle},
-    {"--json", Mide, Grupo::Ambos, PonJson},
+    {"--base", Exporta | Lote, Grupo::Ambos, LeeBase},
+    {"--footprint", Exporta | Lote, Grupo::Ambos, LeeHuella},
+    {"--json", Mide | Exporta, Grupo::Ambos, PonJson},
+    {"--report", Exporta, Grupo::Ambos, PonInforme},
     {"--accuracy", Mide | Lote | Barrido, Grupo::Ambos, LeePrecision},
     {"--style", Pinta | Hoja | Lote, Grupo::Ambos, LeeEstilo},
     {"--color", Pinta | Hoja | Lote, Grupo::Sombreado, LeeColor},

@@ -4,9 +4,11 @@
 // becomes one ErrorEntrada line that names its source.
 // ---------------------------------------------------------------------------
 #include "ordenes.h"
+#include "informe.h"
 
 #include "escribe_seguro.h"
 #include "malla_trabajo.h"
+#include "mallas.h"
 #include "medidas.h"
 #include "medidas_orden.h"
 #include "retrato_trabajo.h"
@@ -33,6 +35,15 @@ void EscribeMedidas(const std::string& texto, const std::string& salida) {
     if (salida != "-") return EscribeSeguro(salida, texto);
     std::cout << texto << std::flush;
     if (!std::cout) throw ErrorEntrada("error: cannot write to standard output");
+}
+
+// The print's report on standard output, from its mesh in millimetres, z up.
+void EscribeInforme(Modelo& m, const Orden& o, const OpcionesExporta& e) {
+    if (o.salida == "-")
+        throw ErrorEntrada("error: --report prints on standard output, which -o - holds");
+    MallaTriangulos malla;
+    ConstruyeMallaDe(m, FormatoMalla::Stl, e, malla);
+    EscribeMedidas(TextoDeInforme(InformaImpresion(malla, 2), o.json), "-");
 }
 
 // "-o -" is standard output, written in place like any pipe or terminal.
@@ -63,9 +74,13 @@ void EscribeOrden(const Orden& o, Modelo& m) {
             EscribeSeguro(ruta, std::string_view(bytes.constData(), bytes.size()));
             break;
         }
-        case Comando::Exporta:
+        case Comando::Exporta: {
             ExportaModelo(m, o.modelo, ruta, o.malla, o.exporta);
+            OpcionesExporta e = o.exporta;
+            e.Ecuaciones = o.modelo; // the greatest length follows the model's equations
+            if (o.informe) EscribeInforme(m, o, e);
             break;
+        }
         case Comando::Guarda:
             GuardaDescripcion(ruta, DescripcionDeOrden(o));
             break;

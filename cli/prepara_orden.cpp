@@ -5,10 +5,12 @@
 // ---------------------------------------------------------------------------
 #include "ordenes.h"
 
+#include "lee_seccion.h"
 #include "numeros.h"
 #include "prepara.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -30,6 +32,16 @@ Descripcion LeeEntrada(const Orden& o) {
     } catch (const ErrorArchivo& e) {
         if (e.linea == 0) throw ErrorArchivoEntrada(DeArchivo(o.entrada, e));
         throw ErrorEntrada(DeArchivo(o.entrada, e));
+    }
+}
+
+// --section's file, its faults named by the file and line.
+Seccion LeeSeccionDeOrden(const std::string& ruta) {
+    try {
+        return CargaSeccion(ruta);
+    } catch (const ErrorArchivo& e) {
+        if (e.linea == 0) throw ErrorArchivoEntrada(DeArchivo(ruta, e));
+        throw ErrorEntrada(DeArchivo(ruta, e));
     }
 }
 
@@ -58,9 +70,19 @@ Descripcion DescripcionDeOrden(const Orden& o) {
     }
     const Mano mano = d.mano;
     const Seccion seccion = d.seccion;
+    Ornamento ornamento = d.ornamento;
+    const auto Pon = [](const std::optional<std::array<float, 2>>& dado, float& cuenta,
+                        float& altura) {
+        if (!dado) return;
+        cuenta = (*dado)[0];
+        if (!std::isnan((*dado)[1])) altura = (*dado)[1];
+    };
+    Pon(o.costillas, ornamento.costillas.cuenta, ornamento.costillas.altura);
+    Pon(o.cordones, ornamento.cordones.cuenta, ornamento.cordones.altura);
     d = DescripcionDe(p, o.modelo);
-    d.mano = mano;
-    d.seccion = seccion;
+    d.mano = o.mano.value_or(mano);
+    d.seccion = o.seccion.empty() ? seccion : LeeSeccionDeOrden(o.seccion);
+    d.ornamento = ornamento;
     return d;
 }
 
@@ -85,11 +107,7 @@ Giro GiroDeOrden(const Orden& o) {
 }
 
 void PreparaModelo(const Orden& o, Modelo& m) {
-    Descripcion d = DescripcionDeOrden(o);
-    // A shell file may say more than the generators draw yet; save passes it
-    // on whole, from the description, and needs of the model only its guards.
-    if (o.comando == Comando::Guarda) d.mano = Mano::Izquierda;
-    PreparaConcha(d, GiroDeOrden(o), m);
+    PreparaConcha(DescripcionDeOrden(o), GiroDeOrden(o), m);
 }
 
 void PreparaNombrado(const Orden& o, const std::string& nombre, Modelo& m) {

@@ -16,7 +16,7 @@ struct OpcionesMedida {
     double Precision = 1e-6; // relative accuracy of the integrals, 1e-12..0.1
     double Pared =
         0.1; // wall_volume: the inner tube is each ring scaled by 1 - Pared, 0 < Pared < 1
-    double Tamano = 0; // > 0: millimetres, the largest extent of the box becomes Tamano
+    double Tamano = 0; // > 0: millimetres, the greatest length (LargoMayor) becomes Tamano
     bool Union = true; // false: skip the costly pass over the union (volume, wall_volume,
                        // area, area_to_volume, centroid_x/y/z are then NaN)
 };

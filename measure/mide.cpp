@@ -8,6 +8,8 @@
 #include "contorno.h"
 #include "distancias.h"
 #include "integra.h"
+#include "largo_mayor.h"
+#include "mide_seccion.h"
 #include "numeros.h"
 #include "tubo.h"
 #include "union_discos.h"
@@ -213,7 +215,8 @@ Medidas MideConcha(const Modelo& m, TipoModelo tipo, const OpcionesMedida& o) {
 
     x.volume = x.wall_volume = x.area = x.area_to_volume = nan;
     x.centroid_x = x.centroid_y = x.centroid_z = nan;
-    if (o.Union) {
+    // A curved section's union is not the discs' (MideSeccion leaves it empty).
+    if (o.Union && !m.Curva) {
         const Aporte u = Union(t, o.Pared, o.Precision);
         x.volume = u[0];
         x.area = u[1];
@@ -224,13 +227,14 @@ Medidas MideConcha(const Modelo& m, TipoModelo tipo, const OpcionesMedida& o) {
         x.centroid_z = u[5] / u[0];
     }
 
+    if (m.Curva) MideSeccion(*m.Curva, t, o, x);
+
     if (o.Tamano > 0) {
         // As an export places its mesh: the box centred on the axis, its lowest
-        // point at 0, its largest extent Tamano.
+        // point at 0, its greatest length Tamano.
         const double xMax = Apoyo(t, 0), xMin = -Apoyo(t, Pi);
         const double zMax = Apoyo(t, Pi / 2), zMin = -Apoyo(t, -Pi / 2);
-        const double E = std::max({xMax - xMin, zMax - zMin, x.height});
-        const double k = o.Tamano / E;
+        const double k = o.Tamano / LargoMayor(t);
         for (double* l : {&x.whorl_gap, &x.umbilicus, &x.aperture_width, &x.aperture_height,
                           &x.height, &x.diameter, &x.Dm, &x.H, &x.Wh, &x.U})
             *l *= k;

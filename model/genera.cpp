@@ -5,7 +5,9 @@
 #include "genera.h"
 
 #include "numeros.h"
+#include "ornamento.h"
 #include "recorrido.h"
+#include "seccion.h"
 
 #include <algorithm>
 #include <array>
@@ -109,7 +111,9 @@ void GeneraConcha(Modelo& m) {
             sinTheta[j] = std::sin(thetaR);
         }
     }
+    if (m.Curva) ColumnasDeCurva(*m.Curva, m.Resolucion, puntosEnMalla, cosTheta, sinTheta);
 
+    const Adornador adorno(m, cosTheta, sinTheta, puntosEnMalla);
     const double D = m.D, T = m.T, paso = m.PasoAngular;
     double r = 0.25;
     float phi = 0;
@@ -130,7 +134,10 @@ void GeneraConcha(Modelo& m) {
             Doble(anillo.cosPhi * rho);
             throw ErrorIndice("subscript out of range");
         }
-        AnilloEnLinea(m, i, puntosEnMalla, anillo, cosTheta, sinTheta);
+        if (adorno.Adornada()) [[unlikely]]
+            adorno.Genera(m, i, puntosEnMalla, anillo, cosTheta, sinTheta);
+        else
+            AnilloEnLinea(m, i, puntosEnMalla, anillo, cosTheta, sinTheta);
         if (puntos > Malla::Puntos) [[unlikely]]
             throw ErrorIndice("subscript out of range");
     }

@@ -278,7 +278,7 @@ std::optional<Impresion> DialogosQt::PideImpresion(const Impresion& inicial) {
     tipo->addWidget(pared);
     forma->addRow(QStringLiteral("Shell:"), tipo);
     forma->addRow(QStringLiteral("Wall &thickness (of the radius):"), grosor);
-    forma->addRow(QStringLiteral("Si&ze (largest extent):"), tamano);
+    forma->addRow(QStringLiteral("Si&ze (greatest length):"), tamano);
     forma->addRow(QStringLiteral("&Pose:"), pose);
     forma->addRow(botones);
 

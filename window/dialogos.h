@@ -22,7 +22,7 @@ enum class Respuesta { Aceptar, Si, No };
 enum class TipoDialogo { Abrir, Guardar };
 
 // What File > Export for printing asks for: STL or 3MF, a solid or a wall
-// of `grosor` of each ring's radius, the largest extent in millimetres, and
+// of `grosor` of each ring's radius, the greatest length in millimetres, and
 // the pose: resting flat on its most stable face, or upright.
 struct Impresion {
     bool tresMf = false;
