@@ -58,9 +58,9 @@ done
 # Each group of options of conchwright-cli's help is a section of its own,
 # not a line run into the paragraph before it. (Read whole: grep -q would
 # leave zcat writing to a closed pipe, which pipefail counts as a failure.)
-pagina=$(zcat "$s/man/man1/conchwright-cli.1.gz")
+manual=$(zcat "$s/man/man1/conchwright-cli.1.gz")
 for h in "Drawing options" "Style (render and sheet)" "Sheet options"; do
-  grep -qF ".SS \"$h" <<<"$pagina" ||
+  grep -qF ".SS \"$h" <<<"$manual" ||
     falla "conchwright-cli.1 has no section \"$h\""
 done
 
