@@ -7,20 +7,14 @@
 # Usage: acerca_openbox.sh PROGRAM [FOLDER FOR THE SCREENSHOTS]
 set -euo pipefail
 programa=$1
-for h in Xvfb openbox xdotool xmessage xprop xwininfo import; do
-  command -v "$h" >/dev/null || { echo "$h is not installed (scripts/install-deps.sh installs it)"; exit 1; }
-done
-carpeta=$(mktemp -d)
-fotos=${2:-$carpeta}
-mkdir -p "$fotos"
-pidX="" pidW="" pidP="" pidS=""
+source "$(dirname "$0")/openbox_comun.sh"
+prepara "${2:-}"
 fin() {
   for p in $pidS $pidP $pidW $pidX; do kill "$p" 2>/dev/null || true; done
   rm -rf "$carpeta"
 }
 trap fin EXIT
 
-source "$(dirname "$0")/openbox_comun.sh"
 pantalla 1280 1024
 
 # Starts the program with ARGS and sets principal and caja: the 614-pixel-wide

@@ -1,6 +1,19 @@
 # What the tests under openbox share: a virtual screen that openbox manages,
 # the frame it draws round a window, and the buttons it gives one. Sourced
-# by a script that sets carpeta (a folder of its own) and pidX, pidW, pidS.
+# by a script, which calls prepara first.
+
+# Fails unless each tool is installed (these, and any named after FOTOS);
+# then sets carpeta, a folder of the test's own, and fotos: FOTOS, or that.
+prepara() {
+  local h
+  for h in Xvfb openbox xdotool xmessage xprop xwininfo import "${@:2}"; do
+    command -v "$h" >/dev/null || { echo "$h is not installed (scripts/install-deps.sh installs it)"; exit 1; }
+  done
+  carpeta=$(mktemp -d)
+  fotos=${1:-$carpeta}
+  mkdir -p "$fotos"
+  pidX="" pidW="" pidP="" pidS=""
+}
 
 # A virtual screen ANCHOxALTO with openbox managing it, ready once a probe
 # window shows in its client list (it loses a window mapped before then).

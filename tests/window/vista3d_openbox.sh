@@ -9,13 +9,8 @@
 # Usage: vista3d_openbox.sh PROGRAM [FOLDER FOR THE SCREENSHOTS]
 set -euo pipefail
 programa=$1
-for h in Xvfb openbox xdotool xmessage xprop xwininfo import compare; do
-  command -v "$h" >/dev/null || { echo "$h is not installed (scripts/install-deps.sh installs it)"; exit 1; }
-done
-carpeta=$(mktemp -d)
-fotos=${2:-$carpeta}
-mkdir -p "$fotos"
-pidX="" pidW="" pidP="" pidS=""
+source "$(dirname "$0")/openbox_comun.sh"
+prepara "${2:-}" compare
 termina() {
   for p in $pidP $pidW $pidX; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done
   pidP="" pidW="" pidX=""
@@ -26,8 +21,6 @@ fin() {
   rm -rf "$carpeta"
 }
 trap fin EXIT
-
-source "$(dirname "$0")/openbox_comun.sh"
 
 # Starts the program (its settings in a folder of the test's own) and sets
 # principal and caja: the main window and its About box; then closes the box.
