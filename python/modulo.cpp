@@ -475,8 +475,8 @@ vary: {NAME: (FROM, TO, N)} or (FROM, TO, N, "log") for each axis, NAME one
   1000000; the last axis varies fastest; at most 1000000 shells in all.
 shell: the shell whose other values every cell keeps (the start-up values
   when left out); model: "native" or "raup" for every cell.
-jobs: threads, 1..1024 (every core when left out): the numbers do not
-  depend on it.
+jobs: threads, 1..1024 (one a CPU that this process may use when left
+  out): the numbers do not depend on it.
 wall, size: as for Shell.measure.
 Returns a dict of NumPy columns, the axes first, then measure's columns
 (float64, coiling as str), or a pandas DataFrame with as_frame=True.
