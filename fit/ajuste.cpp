@@ -17,8 +17,6 @@
 #include <cmath>
 #include <numeric>
 #include <random>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -152,6 +150,28 @@ std::vector<Arranque> Busca(const std::vector<V3>& p, const Eigen::Matrix3d& R, 
         maximo = std::max(maximo, q[i]);
     }
     const double W = std::exp(lnW);
+    // Where the unrolled points lie, a little widened: the last two whorls
+    // of a start must run there, or the points left unexplained cost it.
+    constexpr int Lado = 96;
+    double yLo = 0, yHi = 0;
+    for (std::size_t i = 0; i < n; ++i) yLo = std::min(yLo, y[i]), yHi = std::max(yHi, y[i]);
+    const double celda = std::max(maximo, yHi - yLo) / (Lado - 4);
+    std::vector<char> ocupado(Lado * Lado, 0);
+    auto casilla = [&](double a, double b) { return std::pair<int, int>(int(a / celda) + 2, int((b - yLo) / celda) + 2); };
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto [cx, cy] = casilla(rho[i], y[i]);
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dy = -2; dy <= 2; ++dy) {
+                const int x = cx + dx, yy = cy + dy;
+                if (x >= 0 && x < Lado && yy >= 0 && yy < Lado) ocupado[std::size_t(yy * Lado + x)] = 1;
+            }
+    }
+    auto falta = [&](double a, double b) {
+        const auto [x, yy] = casilla(a, b);
+        return x < 0 || x >= Lado || yy < 0 || yy >= Lado || !ocupado[std::size_t(yy * Lado + x)];
+    };
+    constexpr int Muestras = 32;
+    const double penaliza = double(n) * tope * tope / (2 * Muestras);
     static const double Ds[] = {0, 0.05, 0.1, 0.15, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8};
     static const double Ts[] = {0, 0.2, 0.4, 0.6, 0.8, 1, 1.25, 1.5, 1.75, 2, 2.5, 3, 3.5, 4, 5, 6, 7, 8};
     static const double Ss[] = {0.5, 0.65, 0.8, 0.9, 1, 1.1, 1.25, 1.4, 1.6, 1.8, 2.1, 2.5};
@@ -167,6 +187,13 @@ std::vector<Arranque> Busca(const std::vector<V3>& p, const Eigen::Matrix3d& R, 
                 for (int u = 0; u < Fases; ++u) {
                     const double r0 = maximo / emax * std::pow(W, -double(u) / Fases);
                     double coste = 0;
+                    for (int k = 0; k >= -1; --k) {
+                        const double e = r0 * std::pow(W, k);
+                        for (int j = 0; j < Muestras; ++j) {
+                            const double th = DosPi * j / Muestras;
+                            coste += falta(e * (g + std::cos(th)), e * (T * g + S * std::sin(th))) * penaliza;
+                        }
+                    }
                     for (std::size_t i = 0; i < n && coste < costeMejor; ++i) {
                         const int kmin = int(std::ceil(std::log(q[i] / (r0 * emax)) / lnW - 1e-9));
                         const int kmax = std::min(kmin + 8, int(std::floor(std::log(q[i] / (r0 * emin)) / lnW)));
@@ -179,12 +206,6 @@ std::vector<Arranque> Busca(const std::vector<V3>& p, const Eigen::Matrix3d& R, 
                         coste += d * d;
                     }
                     if (coste < costeMejor) costeMejor = coste, r0Mejor = r0;
-                }
-                if (const char* v = std::getenv("CONCHA_VERDAD")) {
-                    double vd, vt, vs;
-                    std::sscanf(v, "%lf %lf %lf", &vd, &vt, &vs);
-                    if (std::abs(D - vd) < 0.03 && std::abs(T - vt) < 0.3 && std::abs(S - vs) < 0.06)
-                        std::fprintf(stderr, "   near truth D %.2f T %.2f S %.2f: cost %.4f (hand %g)\n", D, T, S, costeMejor, manoZ);
                 }
                 if (r0Mejor == 0) continue;
                 Arranque a;
@@ -233,6 +254,7 @@ struct Refinado {
     double giro[3], t[3], forma[4];
     std::vector<std::array<double, 2>> lugar;
     double s, manoZ, coste;
+    double parte; // share of the points within twice the loss's scale
     int iteraciones;
     Eigen::Matrix<double, 10, 10> covarianza;
 };
@@ -271,6 +293,15 @@ Refinado Refina(const std::vector<V3>& p, const Arranque& a, double escalaPerdid
     ceres::Solver::Summary sum;
     ceres::Solve(so, &problema, &sum);
     r.coste = sum.final_cost;
+    std::size_t cerca = 0;
+    std::vector<ceres::ResidualBlockId> bloques;
+    problema.GetResidualBlocks(&bloques);
+    for (ceres::ResidualBlockId id : bloques) {
+        double e; // half the squared distance
+        problema.EvaluateResidualBlock(id, false, &e, nullptr, nullptr);
+        cerca += e <= 2 * escalaPerdida * escalaPerdida;
+    }
+    r.parte = double(cerca) / double(std::max<std::size_t>(1, p.size()));
     r.iteraciones = int(sum.iterations.size());
 
     // The values' covariance: each point's place eliminated from its own
@@ -356,15 +387,13 @@ ResultadoAjuste AjustaRaup(const Especimen& e, const OpcionesAjuste& o) {
                  sim.w.z(), 0, -sim.w.x(), -sim.w.y(), sim.w.x(), 0).finished()).lu().solve(sim.c);
     if (!apice.allFinite() || apice.norm() > 10) apice = V3::Zero();
 
-    if (std::getenv("CONCHA_DEPURA"))
-        std::fprintf(stderr, "start: W %.3f axis %.3f %.3f %.3f apex %.4g %.4g %.4g\n", std::exp(lnW), eje.x(), eje.y(), eje.z(), centro.x() + L * apice.x(), centro.y() + L * apice.y(), centro.z() + L * apice.z());
     // Both hands: up against the field's rotation is the generator's own.
     const std::size_t nBusca = std::min<std::size_t>(pm.size(), 300);
     const std::vector<V3> pb(pm.begin(), pm.begin() + long(nBusca));
     const std::size_t nRef = std::min<std::size_t>(pm.size(), o.muestra);
     const std::vector<V3> pr(pm.begin(), pm.begin() + long(nRef));
     Refinado mejor;
-    mejor.coste = INFINITY;
+    std::vector<Refinado> candidatos;
     int iteraciones = 0;
     // Several starts of each hand refined briefly on few points; the best
     // refined on more, its points placed anew on its own surface.
@@ -373,28 +402,34 @@ ResultadoAjuste AjustaRaup(const Especimen& e, const OpcionesAjuste& o) {
         const V3 arriba = manoZ > 0 ? -eje : eje;
         std::vector<Arranque> arranques;
         for (double factor : {1.0, 0.96}) {
-            std::vector<Arranque> b = Busca(pb, Marco(arriba), apice, manoZ, lnW * factor, 0.03, 5);
+            std::vector<Arranque> b = Busca(pb, Marco(arriba), apice, manoZ, lnW * factor, 0.03, 8);
             arranques.insert(arranques.end(), b.begin(), b.end());
         }
         for (Arranque& a : arranques) {
             Lugares(pb, a);
             Refinado r = Refina(pb, a, 0.01, 15);
             iteraciones += r.iteraciones;
-            if (std::getenv("CONCHA_DEPURA"))
-                std::fprintf(stderr, " hand %g grid: D %.2f T %.2f S %.2f cost %.4f -> W %.3f D %.3f T %.3f S %.3f cost %.5f\n", manoZ, a.D, a.T, a.S, a.coste,
-                             std::exp(r.forma[0]), r.forma[1], r.forma[2], r.forma[3], r.coste);
-            if (r.coste < mejor.coste) mejor = std::move(r);
+            candidatos.push_back(std::move(r));
         }
     }
-    for (int vuelta = 0; vuelta < 2; ++vuelta) {
-        Arranque a;
-        ceres::AngleAxisToRotationMatrix(mejor.giro, a.R.data());
-        a.apice = V3(mejor.t[0], mejor.t[1], mejor.t[2]);
-        a.manoZ = mejor.manoZ, a.s = mejor.s;
-        a.lnW = mejor.forma[0], a.D = mejor.forma[1], a.T = mejor.forma[2], a.S = mejor.forma[3];
-        Lugares(pr, a);
-        mejor = Refina(pr, a, 0.01, 40);
-        iteraciones += mejor.iteraciones;
+    std::sort(candidatos.begin(), candidatos.end(),
+              [](const Refinado& x, const Refinado& y) { return x.coste < y.coste; });
+    // The best few in turn, until one explains nearly all its points.
+    double mejorParte = -1;
+    for (std::size_t c = 0; c < std::min<std::size_t>(3, candidatos.size()); ++c) {
+        Refinado r = std::move(candidatos[c]);
+        for (int vuelta = 0; vuelta < 2; ++vuelta) {
+            Arranque a;
+            ceres::AngleAxisToRotationMatrix(r.giro, a.R.data());
+            a.apice = V3(r.t[0], r.t[1], r.t[2]);
+            a.manoZ = r.manoZ, a.s = r.s;
+            a.lnW = r.forma[0], a.D = r.forma[1], a.T = r.forma[2], a.S = r.forma[3];
+            Lugares(pr, a);
+            r = Refina(pr, a, 0.01, 50);
+            iteraciones += r.iteraciones;
+        }
+        if (r.parte > mejorParte) mejorParte = r.parte, mejor = std::move(r);
+        if (mejorParte >= 0.95) break;
     }
 
     // Every point's distance to the fitted surface: the nearest of a dense
@@ -425,6 +460,7 @@ ResultadoAjuste AjustaRaup(const Especimen& e, const OpcionesAjuste& o) {
     Arbol arbolMuestra(3, nubeMuestra, nanoflann::KDTreeSingleIndexAdaptorParams(16));
     arbolMuestra.buildIndex();
     res.distancias.resize(p.size());
+    std::vector<double> lugarFinal(p.size());
     for (std::size_t i = 0; i < p.size(); ++i) {
         std::uint32_t k;
         double d2;
@@ -445,17 +481,40 @@ ResultadoAjuste AjustaRaup(const Especimen& e, const OpcionesAjuste& o) {
             u = un, v = vn, r = rn;
         }
         res.distancias[i] = r.norm() * L;
+        lugarFinal[i] = u;
     }
+    // The whorls the specimen shows: those of its explained points. A shell
+    // of the model has at most MaximoVueltas of them; a point on an earlier
+    // one is not explained by a shell.
+    std::vector<double> cerca;
+    for (std::size_t i = 0; i < p.size(); ++i)
+        if (res.distancias[i] <= res.tolerancia) cerca.push_back(lugarFinal[i]);
+    const double psiHasta = cerca.empty() ? psiMax : Cuantil(cerca, 0.999);
+    const double psiDesde = std::max(cerca.empty() ? psiMin : Cuantil(cerca, 0.002), psiHasta - DosPi * MaximoVueltas);
     double suma = 0;
     std::size_t dentro = 0;
-    for (double d : res.distancias) {
-        suma += d * d;
-        dentro += d <= res.tolerancia;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        suma += res.distancias[i] * res.distancias[i];
+        dentro += res.distancias[i] <= res.tolerancia && lugarFinal[i] >= psiDesde - 0.1;
     }
     res.rms = std::sqrt(suma / double(p.size()));
     res.p95 = Cuantil(res.distancias, 0.95);
     res.explicado = double(dentro) / double(p.size());
-    res.aceptable = res.explicado >= ExplicadoMinimo;
+    // The other way: the share of the fitted surface over those whorls that
+    // the specimen is near. A tangle of thin whorls explains any cloud, but
+    // mostly runs where the specimen is not.
+    std::size_t cubiertos = 0, todos = 0;
+    for (double psi = psiDesde; psi <= psiHasta; psi += DosPi / 48)
+        for (int j = 0; j < 24; ++j) {
+            const V3 q = superficie(psi, DosPi * j / 24);
+            std::uint32_t k;
+            double d2;
+            arbol.knnSearch(q.data(), 1, &k, &d2);
+            cubiertos += std::sqrt(d2) * L <= res.tolerancia;
+            ++todos;
+        }
+    res.cubierto = todos ? double(cubiertos) / double(todos) : 0;
+    res.aceptable = res.explicado >= ExplicadoMinimo && res.cubierto >= CubiertoMinimo;
 
     // The values, the frame in the specimen's units, and their errors.
     const auto& c = mejor.covarianza;
@@ -476,16 +535,16 @@ ResultadoAjuste AjustaRaup(const Especimen& e, const OpcionesAjuste& o) {
     }
     // As many revolutions as the specimen shows; the model's last ring is
     // the specimen's last.
-    const double vueltas = std::clamp(std::ceil((psiMax - psiMin) / DosPi * 10) / 10, 0.5, 40.0);
-    const double exceso = psiMax / DosPi - vueltas;
+    const double vueltas = std::clamp(std::ceil((psiHasta - psiDesde) / DosPi * 10) / 10, 1.0, double(MaximoVueltas));
+    const double exceso = psiHasta / DosPi - vueltas;
     res.escala = L * mejor.s * std::pow(res.W, exceso);
     res.errorEscala = res.escala * std::abs(exceso) * error(6);
     res.rotacion = {R(0, 0), R(1, 0), R(2, 0), R(0, 1), R(1, 1), R(2, 1), R(0, 2), R(1, 2), R(2, 2)};
     res.traslacion = res.apice;
     res.escalaInterna = L * mejor.s;
     res.manoZ = mejor.manoZ;
-    res.psiInicio = psiMin;
-    res.psiFinal = psiMax;
+    res.psiInicio = psiDesde;
+    res.psiFinal = psiHasta;
     res.iteraciones = iteraciones;
 
     Descripcion& d = res.descripcion;

@@ -13,7 +13,7 @@
 
 struct OpcionesAjuste {
     double tolerancia = 0.02; // as a share of the specimen's size
-    std::size_t muestra = 1500; // points the refinement weighs
+    std::size_t muestra = 2500; // points the refinement weighs
     unsigned semilla = 1;
 };
 
@@ -32,7 +32,8 @@ struct ResultadoAjuste {
     double errorEscala = 0;
     double tamano = 0; // the specimen's bounding-box diagonal
     double rms = 0, p95 = 0; // specimen units
-    double explicado = 0; // share of points within the tolerance
+    double explicado = 0; // share of points within the tolerance, on the fit's whorls
+    double cubierto = 0; // share of the fitted surface within the tolerance of a point
     double tolerancia = 0; // specimen units
     int iteraciones = 0;
     double segundos = 0;
@@ -47,8 +48,10 @@ struct ResultadoAjuste {
     double escalaInterna = 0, manoZ = 1, psiInicio = 0, psiFinal = 0;
 };
 
-// Least explained share of a fit taken as a shell.
-inline constexpr double ExplicadoMinimo = 0.8;
+// Least explained and covered shares of a fit taken as a shell; the most
+// revolutions a fitted shell has, the Revolutions control's.
+inline constexpr double ExplicadoMinimo = 0.8, CubiertoMinimo = 0.3;
+inline constexpr int MaximoVueltas = 10;
 
 // Preconditions: CompruebaEspecimen(e) passes. Never throws for a shape that
 // no shell explains: the result says so (aceptable false).

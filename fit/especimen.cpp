@@ -5,8 +5,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -31,6 +33,18 @@ std::string LeeTodo(const std::string& ruta) {
     return s.str();
 }
 
+// Three numbers of a text line, "nan" and "inf" as strtod reads them.
+bool TresNumeros(std::istream& s, std::array<double, 3>& p) {
+    for (double& x : p) {
+        std::string palabra;
+        if (!(s >> palabra)) return false;
+        char* fin = nullptr;
+        x = std::strtod(palabra.c_str(), &fin);
+        if (fin == palabra.c_str() || *fin) return false;
+    }
+    return true;
+}
+
 template <class T> T Lee(const std::string& d, std::size_t& i, const std::string& ruta) {
     if (d.size() < i + sizeof(T)) Falla(ruta, "the file ends early");
     T v;
@@ -39,8 +53,8 @@ template <class T> T Lee(const std::string& d, std::size_t& i, const std::string
     return v;
 }
 
-// Three floats a corner; corners shared by value are not merged, as a fit
-// needs none of the connections.
+// Three floats a corner; corners of the same value are one point, or each
+// would count six times and its neighbours would be copies of itself.
 Especimen LeeStl(const std::string& d, const std::string& ruta) {
     Especimen e;
     const bool ascii = d.compare(0, 5, "solid") == 0 && d.find("facet") != std::string::npos;
@@ -50,7 +64,7 @@ Especimen LeeStl(const std::string& d, const std::string& ruta) {
         while (s >> palabra) {
             if (palabra != "vertex") continue;
             std::array<double, 3> p;
-            if (!(s >> p[0] >> p[1] >> p[2])) Falla(ruta, "a vertex without three numbers");
+            if (!TresNumeros(s, p)) Falla(ruta, "a vertex without three numbers");
             e.puntos.push_back(p);
         }
         if (e.puntos.size() % 3) Falla(ruta, "a facet without three vertices");
@@ -69,8 +83,17 @@ Especimen LeeStl(const std::string& d, const std::string& ruta) {
             i += 2;
         }
     }
+    std::map<std::array<double, 3>, int> indice;
+    std::vector<std::array<double, 3>> unicos;
+    std::vector<int> cual(e.puntos.size());
+    for (std::size_t i = 0; i < e.puntos.size(); ++i) {
+        const auto [it, nuevo] = indice.try_emplace(e.puntos[i], int(unicos.size()));
+        if (nuevo) unicos.push_back(e.puntos[i]);
+        cual[i] = it->second;
+    }
     for (std::size_t t = 0; t + 2 < e.puntos.size(); t += 3)
-        e.caras.push_back({int(t), int(t + 1), int(t + 2)});
+        e.caras.push_back({cual[t], cual[t + 1], cual[t + 2]});
+    e.puntos = std::move(unicos);
     return e;
 }
 
@@ -84,7 +107,7 @@ Especimen LeeObj(const std::string& d, const std::string& ruta) {
         l >> clave;
         if (clave == "v") {
             std::array<double, 3> p;
-            if (!(l >> p[0] >> p[1] >> p[2])) Falla(ruta, "a vertex without three numbers");
+            if (!TresNumeros(l, p)) Falla(ruta, "a vertex without three numbers");
             e.puntos.push_back(p);
         } else if (clave == "f") {
             std::vector<int> idx;
@@ -162,6 +185,12 @@ Especimen LePly(const std::string& d, const std::string& ruta) {
             elementos.back().props.push_back(p);
         }
     }
+    for (const Elemento& el : elementos)
+        if (el.nombre == "vertex") {
+            int ejes = 0;
+            for (const PropiedadPly& pr : el.props) ejes += pr.nombre == "x" || pr.nombre == "y" || pr.nombre == "z";
+            if (ejes != 3) Falla(ruta, "vertices without x, y and z");
+        }
     const bool ascii = formato == "ascii";
     const bool grande = formato == "binary_big_endian";
     if (!ascii && !grande && formato != "binary_little_endian") Falla(ruta, "unknown PLY format");
@@ -171,8 +200,11 @@ Especimen LePly(const std::string& d, const std::string& ruta) {
     std::istringstream texto(ascii ? d.substr(i) : std::string());
     auto valor = [&](const std::string& tipo) {
         if (!ascii) return LeeBinario(d, i, tipo, grande, ruta);
-        double v;
-        if (!(texto >> v)) Falla(ruta, "the file ends early");
+        std::string palabra;
+        if (!(texto >> palabra)) Falla(ruta, "the file ends early");
+        char* fin = nullptr;
+        const double v = std::strtod(palabra.c_str(), &fin);
+        if (fin == palabra.c_str() || *fin) Falla(ruta, "not a number: " + palabra);
         return v;
     };
     Especimen e;
@@ -218,7 +250,7 @@ Especimen LeeCsv(const std::string& d, const std::string& ruta) {
             if (c == ',' || c == ';' || c == '\t') c = ' ';
         std::istringstream l(linea);
         std::array<double, 3> p;
-        if (l >> p[0] >> p[1] >> p[2]) e.puntos.push_back(p);
+        if (TresNumeros(l, p)) e.puntos.push_back(p);
         else if (linea.find_first_not_of(" \r") == std::string::npos || (n == 1 && e.puntos.empty()))
             continue;
         else Falla(ruta, "line " + std::to_string(n) + ": not three numbers");
