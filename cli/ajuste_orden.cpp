@@ -6,6 +6,7 @@
 #include "ajuste_trabajo.h"
 #include "archivo_concha.h"
 #include "errores_trabajo.h"
+#include "escribe_seguro.h"
 #include "texto.h"
 
 #include <cmath>
@@ -23,13 +24,15 @@ const char* UsoAjuste() {
            "      --tolerance X   the distance, as a share of the specimen's size, within\n"
            "                      which a point counts as explained (0.02)\n"
            "      --json          the report as one JSON line, not a CSV table\n"
+           "      --residuals PLY the specimen coloured by its distance to the fit: blue\n"
+           "                      on it, green at the tolerance, red at twice it\n"
            "  -h, --help          this text\n\n"
            "Exit status: 0 a shell fitted; 1 bad input, nothing written; 2 a bad command\n"
            "line; 3 no shell explains the specimen (the fit is written and reported).\n";
 }
 
 int EjecutaAjuste(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::string especimen, salida;
+    std::string especimen, salida, residuos;
     bool json = false;
     OpcionesAjuste o;
     auto uso = [&](const std::string& texto) {
@@ -48,6 +51,10 @@ int EjecutaAjuste(const std::vector<std::string>& args, std::ostream& out, std::
             const std::string* v = valor();
             if (!v) return uso(a + " needs a file");
             salida = *v;
+        } else if (a == "--residuals") {
+            const std::string* v = valor();
+            if (!v) return uso("--residuals needs a file");
+            residuos = *v;
         } else if (a == "--json") {
             json = true;
         } else if (a == "--model") {
@@ -71,11 +78,20 @@ int EjecutaAjuste(const std::vector<std::string>& args, std::ostream& out, std::
     if (especimen.empty()) return uso("no specimen");
     if (salida.empty()) return uso("no output file (-o FIT.conch)");
     try {
-        const ResultadoAjuste r = AjustaArchivo(especimen, o);
+        const Especimen e = LeeEspecimenEntrada(especimen);
+        const ResultadoAjuste r = AjustaPuntos(e, especimen, o);
+        const std::string ply = residuos.empty() ? "" : TextoDeResiduos(e, r);
         try {
             GuardaConcha(salida, r.descripcion);
-        } catch (const ErrorArchivo& e) {
-            throw ErrorEntrada(salida + ": " + e.what());
+        } catch (const ErrorArchivo& x) {
+            throw ErrorEntrada(salida + ": " + x.what());
+        }
+        if (!residuos.empty()) {
+            try {
+                EscribeSeguro(residuos, ply);
+            } catch (const ErrorArchivo& x) {
+                throw ErrorEntrada(residuos + ": " + x.what());
+            }
         }
         out << TextoDeAjuste(r, json) << std::flush;
         return r.aceptable ? 0 : 3;

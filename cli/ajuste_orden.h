@@ -10,7 +10,8 @@
 // The fit command's usage text.
 const char* UsoAjuste();
 
-// fit SPECIMEN -o FIT.conch [--model raup] [--json] [--tolerance SHARE]:
+// fit SPECIMEN -o FIT.conch [--model raup] [--json] [--tolerance SHARE]
+// [--residuals OUT.ply]:
 // the fitted shell written through the safe-write path, the report on out.
 // Returns 0, 1 with one line on err for bad input (nothing written), 2 for a
 // bad command line, 3 for a specimen that no shell explains (its fit is

@@ -5,6 +5,7 @@
 
 #include "errores_trabajo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -18,14 +19,36 @@ ResultadoAjuste AjustaPuntos(const Especimen& e, const std::string& nombre, cons
     return AjustaRaup(e, o);
 }
 
-ResultadoAjuste AjustaArchivo(const std::string& ruta, const OpcionesAjuste& o) {
-    Especimen e;
+Especimen LeeEspecimenEntrada(const std::string& ruta) {
     try {
-        e = LeeEspecimen(ruta);
+        return LeeEspecimen(ruta);
     } catch (const ErrorEspecimen& x) {
         throw ErrorEntrada(x.what());
     }
-    return AjustaRaup(e, o);
+}
+
+ResultadoAjuste AjustaArchivo(const std::string& ruta, const OpcionesAjuste& o) {
+    return AjustaRaup(LeeEspecimenEntrada(ruta), o);
+}
+
+std::string TextoDeResiduos(const Especimen& e, const ResultadoAjuste& r) {
+    std::string t = "ply\nformat ascii 1.0\ncomment distance to the fitted shell\nelement vertex " +
+                    std::to_string(e.puntos.size()) +
+                    "\nproperty double x\nproperty double y\nproperty double z\nproperty uchar red\n"
+                    "property uchar green\nproperty uchar blue\nelement face " +
+                    std::to_string(e.caras.size()) + "\nproperty list uchar int vertex_indices\nend_header\n";
+    char b[128];
+    for (std::size_t i = 0; i < e.puntos.size(); ++i) {
+        const double x = std::clamp(r.distancias[i] / (2 * r.tolerancia), 0.0, 1.0);
+        const int rojo = int(std::lround(255 * std::max(0.0, 2 * x - 1)));
+        const int azul = int(std::lround(255 * std::max(0.0, 1 - 2 * x)));
+        const int verde = 255 - rojo - azul;
+        std::snprintf(b, sizeof b, "%.9g %.9g %.9g %d %d %d\n", e.puntos[i][0], e.puntos[i][1], e.puntos[i][2],
+                      rojo, verde, azul);
+        t += b;
+    }
+    for (const auto& c : e.caras) t += "3 " + std::to_string(c[0]) + " " + std::to_string(c[1]) + " " + std::to_string(c[2]) + "\n";
+    return t;
 }
 
 namespace {

@@ -86,7 +86,28 @@ TEST(OrdenAjuste, UnaConchaEscaneadaVuelveASusValores) {
     EXPECT_GT(ValorDe(s.out, "explained"), 0.9);
     EXPECT_LT(ValorDe(s.out, "rms_share"), 0.01);
     EXPECT_GT(ValorDe(s.out, "iterations"), 0);
-    const Salida j = Ajusta({c / "caracol.stl", "-o", c / "otra.conch", "--json"});
+    const Salida j = Ajusta({c / "caracol.stl", "-o", c / "otra.conch", "--json", "--residuals", c / "r.ply"});
+    // Every point, coloured; few beyond twice the tolerance (pure red).
+    std::ifstream ply(c / "r.ply");
+    std::string linea;
+    std::size_t vertices = 0, rojos = 0, filas = 0;
+    bool cuerpo = false;
+    while (std::getline(ply, linea)) {
+        if (linea.rfind("element vertex ", 0) == 0) vertices = std::stoul(linea.substr(15));
+        if (cuerpo && filas < vertices) {
+            std::istringstream l(linea);
+            double x, y, z;
+            int r, g, b;
+            ASSERT_TRUE(l >> x >> y >> z >> r >> g >> b) << linea;
+            EXPECT_EQ(r + g + b, 255);
+            rojos += r == 255;
+            ++filas;
+        }
+        cuerpo = cuerpo || linea == "end_header";
+    }
+    EXPECT_GT(vertices, 5000u);
+    EXPECT_EQ(filas, vertices);
+    EXPECT_LT(rojos, vertices / 20);
     EXPECT_EQ(j.estado, 0);
     EXPECT_EQ(j.out.find("{\"model\":\"raup\",\"hand\":\"right\",\"fit\":\"shell\",\"W\":"), 0u) << j.out;
 }
@@ -140,8 +161,9 @@ TEST(OrdenAjuste, LaEntradaMalaDaUnaLineaYNadaEscrito) {
     for (const Caso& k : {Caso{"vacia.stl", "no points"}, Caso{"nan.obj", "not finite"},
                           Caso{"pocos.csv", "99 points, fewer than the 100"}, Caso{"roto.ply", "without x, y and z"},
                           Caso{"basura.stl", "three numbers"}, Caso{"falta.stl", "cannot open"}}) {
-        const Salida s = Ajusta({c / k.archivo, "-o", c / "f.conch"});
+        const Salida s = Ajusta({c / k.archivo, "-o", c / "f.conch", "--residuals", c / "f.ply"});
         EXPECT_EQ(s.estado, 1) << k.archivo;
+        EXPECT_FALSE(fs::exists(c / "f.ply")) << k.archivo;
         EXPECT_EQ(std::count(s.err.begin(), s.err.end(), '\n'), 1) << s.err;
         EXPECT_NE(s.err.find(k.mensaje), std::string::npos) << s.err;
         EXPECT_EQ(s.out, "");
