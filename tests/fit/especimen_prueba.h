@@ -38,10 +38,11 @@ inline Eigen::Vector3d PuntoConcha(const ConchaPrueba& c, double psi, double the
 
 // The shell's tube as a grid of triangles, moved by a random rotation,
 // scaled by escala and shifted; Gaussian noise of ruido times its size on
-// every vertex; simplified to about triangulos; then broken.
+// every vertex; simplified to about triangulos; then broken. The grid has
+// finura times 120 rings a revolution and 64 points a ring.
 inline EspecimenPrueba HazEspecimen(const ConchaPrueba& c, std::mt19937& azar, double escala,
-                                    double ruido, std::size_t triangulos, Rotura rotura) {
-    constexpr int AnillosVuelta = 120, Puntos = 64;
+                                    double ruido, std::size_t triangulos, Rotura rotura, int finura = 1) {
+    const int AnillosVuelta = 120 * finura, Puntos = 64 * finura;
     const int anillos = int(c.vueltas * AnillosVuelta) + 1;
     std::normal_distribution<double> normal;
     Eigen::Quaterniond q(normal(azar), normal(azar), normal(azar), normal(azar));
