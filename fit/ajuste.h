@@ -50,7 +50,7 @@ struct ResultadoAjuste {
 
 // Least explained and covered shares of a fit taken as a shell; the most
 // revolutions a fitted shell has, the Revolutions control's.
-inline constexpr double ExplicadoMinimo = 0.8, CubiertoMinimo = 0.3;
+inline constexpr double ExplicadoMinimo = 0.9, CubiertoMinimo = 0.3;
 inline constexpr int MaximoVueltas = 10;
 
 // Preconditions: CompruebaEspecimen(e) passes. Never throws for a shape that
