@@ -36,7 +36,8 @@ int EjecutaAjuste(const std::vector<std::string>& args, std::ostream& out, std::
     bool json = false;
     OpcionesAjuste o;
     auto uso = [&](const std::string& texto) {
-        err << "conchwright-cli: fit: " << TextoVisible(texto) << "\nTry 'conchwright-cli fit --help'.\n";
+        err << "conchwright-cli: fit: " << TextoVisible(texto)
+            << "\nTry 'conchwright-cli fit --help'.\n";
         return 2;
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -65,7 +66,8 @@ int EjecutaAjuste(const std::vector<std::string>& args, std::ostream& out, std::
             const std::string* v = valor();
             char* fin = nullptr;
             const double x = v ? std::strtod(v->c_str(), &fin) : NAN;
-            if (!v || *fin || !(x > 0 && x < 1)) return uso("--tolerance needs a share between 0 and 1");
+            if (!v || *fin || !(x > 0 && x < 1))
+                return uso("--tolerance needs a share between 0 and 1");
             o.tolerancia = x;
         } else if (!a.empty() && a[0] == '-' && a != "-") {
             return uso("unknown option " + a);

@@ -29,7 +29,8 @@ struct Nube {
     double kdtree_get_pt(std::size_t i, std::size_t d) const { return p[i][int(d)]; }
     template <class B> bool kdtree_get_bbox(B&) const { return false; }
 };
-using Arbol = nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<double, Nube>, Nube, 3>;
+using Arbol =
+    nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<double, Nube>, Nube, 3>;
 
 // The plane of a point's k nearest neighbours: its normal.
 V3 Normal(const std::vector<V3>& p, const Arbol& arbol, const V3& q, std::size_t k) {
@@ -37,10 +38,12 @@ V3 Normal(const std::vector<V3>& p, const Arbol& arbol, const V3& q, std::size_t
     std::vector<double> d2(k);
     k = arbol.knnSearch(q.data(), k, idx.data(), d2.data());
     V3 m = V3::Zero();
-    for (std::size_t i = 0; i < k; ++i) m += p[idx[i]];
+    for (std::size_t i = 0; i < k; ++i)
+        m += p[idx[i]];
     m /= double(k);
     Eigen::Matrix3d c = Eigen::Matrix3d::Zero();
-    for (std::size_t i = 0; i < k; ++i) c += (p[idx[i]] - m) * (p[idx[i]] - m).transpose();
+    for (std::size_t i = 0; i < k; ++i)
+        c += (p[idx[i]] - m) * (p[idx[i]] - m).transpose();
     Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> s(c);
     return s.eigenvectors().col(0);
 }
@@ -76,12 +79,15 @@ Similitud SimilitudDe(const std::vector<V3>& p, const std::vector<V3>& n) {
     Eigen::Matrix<double, 7, 1> x;
     for (int vuelta = 0; vuelta < 6; ++vuelta) {
         Eigen::Matrix<double, 7, 7> a = Eigen::Matrix<double, 7, 7>::Zero();
-        for (std::size_t i = 0; i < p.size(); ++i) a += w[i] * m[i] * m[i].transpose();
+        for (std::size_t i = 0; i < p.size(); ++i)
+            a += w[i] * m[i] * m[i].transpose();
         Eigen::SelfAdjointEigenSolver<Eigen::Matrix<double, 7, 7>> s(a);
         x = s.eigenvectors().col(0);
-        for (std::size_t i = 0; i < p.size(); ++i) e[i] = std::abs(m[i].dot(x));
+        for (std::size_t i = 0; i < p.size(); ++i)
+            e[i] = std::abs(m[i].dot(x));
         const double sigma = 1.4826 * Mediana(e) + 1e-12;
-        for (std::size_t i = 0; i < p.size(); ++i) w[i] = 1 / (1 + std::pow(e[i] / (2 * sigma), 2));
+        for (std::size_t i = 0; i < p.size(); ++i)
+            w[i] = 1 / (1 + std::pow(e[i] / (2 * sigma), 2));
     }
     if (x(3) < 0) x = -x;
     return {x.segment<3>(0), x.segment<3>(4), x(3)};
@@ -107,7 +113,8 @@ struct Residuo {
         T x[3], y[3];
         PuntoRaup(forma, lugar[0], lugar[1], s, manoZ, x);
         ceres::AngleAxisRotatePoint(giro, x, y);
-        for (int i = 0; i < 3; ++i) res[i] = T(p[i]) - (y[i] + t[i]);
+        for (int i = 0; i < 3; ++i)
+            res[i] = T(p[i]) - (y[i] + t[i]);
         return true;
     }
 };
@@ -154,16 +161,20 @@ std::vector<Arranque> Busca(const std::vector<V3>& p, const Eigen::Matrix3d& R, 
     // of a start must run there, or the points left unexplained cost it.
     constexpr int Lado = 96;
     double yLo = 0, yHi = 0;
-    for (std::size_t i = 0; i < n; ++i) yLo = std::min(yLo, y[i]), yHi = std::max(yHi, y[i]);
+    for (std::size_t i = 0; i < n; ++i)
+        yLo = std::min(yLo, y[i]), yHi = std::max(yHi, y[i]);
     const double celda = std::max(maximo, yHi - yLo) / (Lado - 4);
     std::vector<char> ocupado(Lado * Lado, 0);
-    auto casilla = [&](double a, double b) { return std::pair<int, int>(int(a / celda) + 2, int((b - yLo) / celda) + 2); };
+    auto casilla = [&](double a, double b) {
+        return std::pair<int, int>(int(a / celda) + 2, int((b - yLo) / celda) + 2);
+    };
     for (std::size_t i = 0; i < n; ++i) {
         const auto [cx, cy] = casilla(rho[i], y[i]);
         for (int dx = -2; dx <= 2; ++dx)
             for (int dy = -2; dy <= 2; ++dy) {
                 const int x = cx + dx, yy = cy + dy;
-                if (x >= 0 && x < Lado && yy >= 0 && yy < Lado) ocupado[std::size_t(yy * Lado + x)] = 1;
+                if (x >= 0 && x < Lado && yy >= 0 && yy < Lado)
+                    ocupado[std::size_t(yy * Lado + x)] = 1;
             }
     }
     auto falta = [&](double a, double b) {
@@ -173,7 +184,8 @@ std::vector<Arranque> Busca(const std::vector<V3>& p, const Eigen::Matrix3d& R, 
     constexpr int Muestras = 32;
     const double penaliza = double(n) * tope * tope / (2 * Muestras);
     static const double Ds[] = {0, 0.05, 0.1, 0.15, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8};
-    static const double Ts[] = {0, 0.2, 0.4, 0.6, 0.8, 1, 1.25, 1.5, 1.75, 2, 2.5, 3, 3.5, 4, 5, 6, 7, 8};
+    static const double Ts[] = {0, 0.2, 0.4, 0.6, 0.8, 1, 1.25, 1.5, 1.75,
+                                2, 2.5, 3,   3.5, 4,   5, 6,    7,   8};
     static const double Ss[] = {0.5, 0.65, 0.8, 0.9, 1, 1.1, 1.25, 1.4, 1.6, 1.8, 2.1, 2.5};
     constexpr int Fases = 16;
     std::vector<Arranque> mejores; // sorted by cost
@@ -183,7 +195,8 @@ std::vector<Arranque> Busca(const std::vector<V3>& p, const Eigen::Matrix3d& R, 
                 const double g = (1 + D) / (1 - D);
                 const double emax = g * std::hypot(1.0, T) + std::max(1.0, S);
                 const double emin = std::max(g * std::hypot(1.0, T) - std::max(1.0, S), 0.02);
-                double costeMejor = mejores.size() < cuantos ? INFINITY : mejores.back().coste, r0Mejor = 0;
+                double costeMejor = mejores.size() < cuantos ? INFINITY : mejores.back().coste,
+                       r0Mejor = 0;
                 for (int u = 0; u < Fases; ++u) {
                     const double r0 = maximo / emax * std::pow(W, -double(u) / Fases);
                     double coste = 0;
@@ -191,17 +204,20 @@ std::vector<Arranque> Busca(const std::vector<V3>& p, const Eigen::Matrix3d& R, 
                         const double e = r0 * std::pow(W, k);
                         for (int j = 0; j < Muestras; ++j) {
                             const double th = DosPi * j / Muestras;
-                            coste += falta(e * (g + std::cos(th)), e * (T * g + S * std::sin(th))) * penaliza;
+                            coste += falta(e * (g + std::cos(th)), e * (T * g + S * std::sin(th))) *
+                                     penaliza;
                         }
                     }
                     for (std::size_t i = 0; i < n && coste < costeMejor; ++i) {
                         const int kmin = int(std::ceil(std::log(q[i] / (r0 * emax)) / lnW - 1e-9));
-                        const int kmax = std::min(kmin + 8, int(std::floor(std::log(q[i] / (r0 * emin)) / lnW)));
+                        const int kmax =
+                            std::min(kmin + 8, int(std::floor(std::log(q[i] / (r0 * emin)) / lnW)));
                         double d = tope;
                         for (int k = kmin; k <= kmax; ++k) {
                             const double e = r0 * std::pow(W, k);
                             const double a = rho[i] / e - g, b = (y[i] / e - T * g) / S;
-                            d = std::min(d, std::abs(std::hypot(a, b) - 1) * std::min(1.0, S) * e * f[i]);
+                            d = std::min(d, std::abs(std::hypot(a, b) - 1) * std::min(1.0, S) * e *
+                                                f[i]);
                         }
                         coste += d * d;
                     }
@@ -212,7 +228,9 @@ std::vector<Arranque> Busca(const std::vector<V3>& p, const Eigen::Matrix3d& R, 
                 a.R = R, a.apice = apice, a.manoZ = manoZ, a.lnW = lnW, a.s = 4 * r0Mejor;
                 a.D = D, a.T = T, a.S = S, a.coste = costeMejor;
                 mejores.insert(std::upper_bound(mejores.begin(), mejores.end(), a,
-                                                [](const Arranque& x, const Arranque& y) { return x.coste < y.coste; }),
+                                                [](const Arranque& x, const Arranque& y) {
+                                                    return x.coste < y.coste;
+                                                }),
                                a);
                 if (mejores.size() > cuantos) mejores.pop_back();
             }
@@ -259,12 +277,14 @@ struct Refinado {
     Eigen::Matrix<double, 10, 10> covarianza;
 };
 
-Refinado Refina(const std::vector<V3>& p, const Arranque& a, double escalaPerdida, int iteraciones) {
+Refinado Refina(const std::vector<V3>& p, const Arranque& a, double escalaPerdida,
+                int iteraciones) {
     Refinado r;
     r.s = a.s;
     r.manoZ = a.manoZ;
     ceres::RotationMatrixToAngleAxis(a.R.data(), r.giro);
-    for (int i = 0; i < 3; ++i) r.t[i] = a.apice[i];
+    for (int i = 0; i < 3; ++i)
+        r.t[i] = a.apice[i];
     r.forma[0] = a.lnW, r.forma[1] = a.D, r.forma[2] = a.T, r.forma[3] = a.S;
     r.lugar.resize(p.size());
     ceres::Problem::Options po;
@@ -274,7 +294,8 @@ Refinado Refina(const std::vector<V3>& p, const Arranque& a, double escalaPerdid
     std::vector<ceres::CostFunction*> costes;
     for (std::size_t i = 0; i < p.size(); ++i) {
         r.lugar[i] = {a.psi[i], a.theta[i]};
-        auto* c = new ceres::AutoDiffCostFunction<Residuo, 3, 3, 3, 4, 2>(new Residuo{p[i], r.s, r.manoZ});
+        auto* c = new ceres::AutoDiffCostFunction<Residuo, 3, 3, 3, 4, 2>(
+            new Residuo{p[i], r.s, r.manoZ});
         problema.AddResidualBlock(c, &perdida, r.giro, r.t, r.forma, r.lugar[i].data());
     }
     problema.SetParameterLowerBound(r.forma, 0, 0.01);
@@ -324,7 +345,8 @@ Refinado Refina(const std::vector<V3>& p, const Arranque& a, double escalaPerdid
         Eigen::Matrix<double, 3, 10> jg;
         jg << j0, j1, j2;
         const Eigen::Matrix2d ll = j3.transpose() * j3 + 1e-12 * Eigen::Matrix2d::Identity();
-        const Eigen::Matrix3d proy = Eigen::Matrix3d::Identity() - j3 * ll.inverse() * j3.transpose();
+        const Eigen::Matrix3d proy =
+            Eigen::Matrix3d::Identity() - j3 * ll.inverse() * j3.transpose();
         h += jg.transpose() * proy * jg;
         suma += d2;
         ++usados;
@@ -335,7 +357,9 @@ Refinado Refina(const std::vector<V3>& p, const Arranque& a, double escalaPerdid
     return r;
 }
 
-std::array<double, 3> Arr(const V3& v) { return {v.x(), v.y(), v.z()}; }
+std::array<double, 3> Arr(const V3& v) {
+    return {v.x(), v.y(), v.z()};
+}
 
 } // namespace
 
@@ -364,7 +388,8 @@ ResultadoAjuste AjustaRaup(const Especimen& e, const OpcionesAjuste& o) {
     res.tolerancia = o.tolerancia * L;
     std::vector<V3> p;
     p.reserve(e.puntos.size());
-    for (const auto& q : e.puntos) p.push_back((V3(q[0], q[1], q[2]) - centro) / L);
+    for (const auto& q : e.puntos)
+        p.push_back((V3(q[0], q[1], q[2]) - centro) / L);
 
     const Nube nube{p};
     Arbol arbol(3, nube, nanoflann::KDTreeSingleIndexAdaptorParams(16));
@@ -383,8 +408,12 @@ ResultadoAjuste AjustaRaup(const Especimen& e, const OpcionesAjuste& o) {
     const double w = std::max(sim.w.norm(), 1e-12);
     const V3 eje = sim.w / w;
     double lnW = std::clamp(DosPi * sim.l / w, 0.05, std::log(1e4));
-    V3 apice = -(sim.l * Eigen::Matrix3d::Identity() + (Eigen::Matrix3d() << 0, -sim.w.z(), sim.w.y(),
-                 sim.w.z(), 0, -sim.w.x(), -sim.w.y(), sim.w.x(), 0).finished()).lu().solve(sim.c);
+    V3 apice =
+        -(sim.l * Eigen::Matrix3d::Identity() + (Eigen::Matrix3d() << 0, -sim.w.z(), sim.w.y(),
+                                                 sim.w.z(), 0, -sim.w.x(), -sim.w.y(), sim.w.x(), 0)
+                                                    .finished())
+             .lu()
+             .solve(sim.c);
     if (!apice.allFinite() || apice.norm() > 10) apice = V3::Zero();
 
     // Both hands: up against the field's rotation is the generator's own.
@@ -435,7 +464,8 @@ ResultadoAjuste AjustaRaup(const Especimen& e, const OpcionesAjuste& o) {
     // Every point's distance to the fitted surface: the nearest of a dense
     // sample of it, then a few Gauss-Newton steps on its place.
     std::vector<double> psis;
-    for (const auto& l : mejor.lugar) psis.push_back(l[0]);
+    for (const auto& l : mejor.lugar)
+        psis.push_back(l[0]);
     const double psiMin = Cuantil(psis, 0.002), psiMax = Cuantil(psis, 0.998);
     const double desde = psiMin - 0.5, hasta = psiMax + 0.2;
     const double* forma = mejor.forma;
@@ -490,7 +520,8 @@ ResultadoAjuste AjustaRaup(const Especimen& e, const OpcionesAjuste& o) {
     for (std::size_t i = 0; i < p.size(); ++i)
         if (res.distancias[i] <= res.tolerancia) cerca.push_back(lugarFinal[i]);
     const double psiHasta = cerca.empty() ? psiMax : Cuantil(cerca, 0.999);
-    const double psiDesde = std::max(cerca.empty() ? psiMin : Cuantil(cerca, 0.002), psiHasta - DosPi * MaximoVueltas);
+    const double psiDesde =
+        std::max(cerca.empty() ? psiMin : Cuantil(cerca, 0.002), psiHasta - DosPi * MaximoVueltas);
     double suma = 0;
     std::size_t dentro = 0;
     for (std::size_t i = 0; i < p.size(); ++i) {
@@ -525,7 +556,8 @@ ResultadoAjuste AjustaRaup(const Especimen& e, const OpcionesAjuste& o) {
     res.S = forma[3], res.errorS = error(9);
     const V3 arriba = R.col(1);
     const Eigen::Matrix3d cruz = (Eigen::Matrix3d() << 0, -arriba.z(), arriba.y(), arriba.z(), 0,
-                                  -arriba.x(), -arriba.y(), arriba.x(), 0).finished();
+                                  -arriba.x(), -arriba.y(), arriba.x(), 0)
+                                     .finished();
     const Eigen::Matrix3d cEje = cruz * c.block<3, 3>(0, 0) * cruz.transpose();
     res.eje = Arr(arriba);
     res.apice = Arr(centro + L * t);
@@ -535,11 +567,13 @@ ResultadoAjuste AjustaRaup(const Especimen& e, const OpcionesAjuste& o) {
     }
     // As many revolutions as the specimen shows; the model's last ring is
     // the specimen's last.
-    const double vueltas = std::clamp(std::ceil((psiHasta - psiDesde) / DosPi * 10) / 10, 1.0, double(MaximoVueltas));
+    const double vueltas =
+        std::clamp(std::ceil((psiHasta - psiDesde) / DosPi * 10) / 10, 1.0, double(MaximoVueltas));
     const double exceso = psiHasta / DosPi - vueltas;
     res.escala = L * mejor.s * std::pow(res.W, exceso);
     res.errorEscala = res.escala * std::abs(exceso) * error(6);
-    res.rotacion = {R(0, 0), R(1, 0), R(2, 0), R(0, 1), R(1, 1), R(2, 1), R(0, 2), R(1, 2), R(2, 2)};
+    res.rotacion = {R(0, 0), R(1, 0), R(2, 0), R(0, 1), R(1, 1),
+                    R(2, 1), R(0, 2), R(1, 2), R(2, 2)};
     res.traslacion = res.apice;
     res.escalaInterna = L * mejor.s;
     res.manoZ = mejor.manoZ;

@@ -12,7 +12,7 @@
 #include <vector>
 
 struct OpcionesAjuste {
-    double tolerancia = 0.02; // as a share of the specimen's size
+    double tolerancia = 0.02;   // as a share of the specimen's size
     std::size_t muestra = 2500; // points the refinement weighs
     unsigned semilla = 1;
 };
@@ -30,14 +30,14 @@ struct ResultadoAjuste {
     std::array<double, 3> errorEje{}, errorApice{};
     double escala = 0; // specimen units per model unit
     double errorEscala = 0;
-    double tamano = 0; // the specimen's bounding-box diagonal
+    double tamano = 0;       // the specimen's bounding-box diagonal
     double rms = 0, p95 = 0; // specimen units
-    double explicado = 0; // share of points within the tolerance, on the fit's whorls
-    double cubierto = 0; // share of the fitted surface within the tolerance of a point
-    double tolerancia = 0; // specimen units
+    double explicado = 0;    // share of points within the tolerance, on the fit's whorls
+    double cubierto = 0;     // share of the fitted surface within the tolerance of a point
+    double tolerancia = 0;   // specimen units
     int iteraciones = 0;
     double segundos = 0;
-    bool aceptable = false; // explained enough to be taken as a shell
+    bool aceptable = false;         // explained enough to be taken as a shell
     std::vector<double> distancias; // each specimen point's, to the fitted surface
     // The fitted surface in the specimen's frame: point of ring psi (the fit's own
     // radians, psiInicio..psiFinal the specimen), generating-curve angle theta.

@@ -20,7 +20,8 @@ namespace {
 std::string Extension(const std::string& ruta) {
     const auto punto = ruta.find_last_of('.');
     std::string e = punto == std::string::npos ? "" : ruta.substr(punto + 1);
-    for (char& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : e)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return e;
 }
 
@@ -77,7 +78,8 @@ Especimen LeeStl(const std::string& d, const std::string& ruta) {
             i += 12;
             for (int k = 0; k < 3; ++k) {
                 std::array<double, 3> p;
-                for (double& x : p) x = Lee<float>(d, i, ruta);
+                for (double& x : p)
+                    x = Lee<float>(d, i, ruta);
                 e.puntos.push_back(p);
             }
             i += 2;
@@ -116,7 +118,8 @@ Especimen LeeObj(const std::string& d, const std::string& ruta) {
                 const long v = std::strtol(esquina.c_str(), nullptr, 10);
                 idx.push_back(int(v < 0 ? long(e.puntos.size()) + v : v - 1));
             }
-            for (std::size_t k = 2; k < idx.size(); ++k) e.caras.push_back({idx[0], idx[k - 1], idx[k]});
+            for (std::size_t k = 2; k < idx.size(); ++k)
+                e.caras.push_back({idx[0], idx[k - 1], idx[k]});
         }
     }
     return e;
@@ -129,7 +132,8 @@ struct PropiedadPly {
 std::size_t TamanoPly(const std::string& t) {
     if (t == "char" || t == "uchar" || t == "int8" || t == "uint8") return 1;
     if (t == "short" || t == "ushort" || t == "int16" || t == "uint16") return 2;
-    if (t == "int" || t == "uint" || t == "float" || t == "int32" || t == "uint32" || t == "float32")
+    if (t == "int" || t == "uint" || t == "float" || t == "int32" || t == "uint32" ||
+        t == "float32")
         return 4;
     if (t == "double" || t == "float64") return 8;
     return 0;
@@ -143,8 +147,12 @@ double LeeBinario(const std::string& d, std::size_t& i, const std::string& t, bo
     std::memcpy(b, d.data() + i, n);
     i += n;
     if (grande)
-        for (std::size_t k = 0; k < n / 2; ++k) std::swap(b[k], b[n - 1 - k]);
-    auto como = [&](auto v) { std::memcpy(&v, b, sizeof v); return double(v); };
+        for (std::size_t k = 0; k < n / 2; ++k)
+            std::swap(b[k], b[n - 1 - k]);
+    auto como = [&](auto v) {
+        std::memcpy(&v, b, sizeof v);
+        return double(v);
+    };
     if (t == "char" || t == "int8") return como(std::int8_t{});
     if (t == "uchar" || t == "uint8") return como(std::uint8_t{});
     if (t == "short" || t == "int16") return como(std::int16_t{});
@@ -170,7 +178,8 @@ Especimen LePly(const std::string& d, const std::string& ruta) {
         std::istringstream l(linea);
         std::string clave;
         l >> clave;
-        if (clave == "format") l >> formato;
+        if (clave == "format")
+            l >> formato;
         else if (clave == "element") {
             Elemento el;
             l >> el.nombre >> el.cuenta;
@@ -188,7 +197,8 @@ Especimen LePly(const std::string& d, const std::string& ruta) {
     for (const Elemento& el : elementos)
         if (el.nombre == "vertex") {
             int ejes = 0;
-            for (const PropiedadPly& pr : el.props) ejes += pr.nombre == "x" || pr.nombre == "y" || pr.nombre == "z";
+            for (const PropiedadPly& pr : el.props)
+                ejes += pr.nombre == "x" || pr.nombre == "y" || pr.nombre == "z";
             if (ejes != 3) Falla(ruta, "vertices without x, y and z");
         }
     const bool ascii = formato == "ascii";
@@ -225,7 +235,8 @@ Especimen LePly(const std::string& d, const std::string& ruta) {
                 const double n = valor(pr.tipoCuenta);
                 if (!(n >= 0 && n < 1e6)) Falla(ruta, "a list of impossible length");
                 std::vector<int> idx;
-                for (int j = 0; j < int(n); ++j) idx.push_back(int(valor(pr.tipo)));
+                for (int j = 0; j < int(n); ++j)
+                    idx.push_back(int(valor(pr.tipo)));
                 if (el.nombre == "face")
                     for (std::size_t j = 2; j < idx.size(); ++j)
                         e.caras.push_back({idx[0], idx[j - 1], idx[j]});
@@ -250,10 +261,13 @@ Especimen LeeCsv(const std::string& d, const std::string& ruta) {
             if (c == ',' || c == ';' || c == '\t') c = ' ';
         std::istringstream l(linea);
         std::array<double, 3> p;
-        if (TresNumeros(l, p)) e.puntos.push_back(p);
-        else if (linea.find_first_not_of(" \r") == std::string::npos || (n == 1 && e.puntos.empty()))
+        if (TresNumeros(l, p))
+            e.puntos.push_back(p);
+        else if (linea.find_first_not_of(" \r") == std::string::npos ||
+                 (n == 1 && e.puntos.empty()))
             continue;
-        else Falla(ruta, "line " + std::to_string(n) + ": not three numbers");
+        else
+            Falla(ruta, "line " + std::to_string(n) + ": not three numbers");
     }
     return e;
 }
@@ -265,7 +279,7 @@ Especimen LeeEspecimen(const std::string& ruta) {
     if (ext != "stl" && ext != "ply" && ext != "obj" && ext != "csv" && ext != "xyz")
         Falla(ruta, "a specimen is .stl, .ply, .obj, .csv or .xyz");
     const std::string d = LeeTodo(ruta);
-    Especimen e = ext == "stl" ? LeeStl(d, ruta)
+    Especimen e = ext == "stl"   ? LeeStl(d, ruta)
                   : ext == "ply" ? LePly(d, ruta)
                   : ext == "obj" ? LeeObj(d, ruta)
                                  : LeeCsv(d, ruta);

@@ -16,7 +16,8 @@ ResultadoAjuste AjustaArchivo(const std::string& ruta, const OpcionesAjuste& o);
 Especimen LeeEspecimenEntrada(const std::string& ruta);
 
 // The same on given points. Throws ErrorEntrada "NAME: ...".
-ResultadoAjuste AjustaPuntos(const Especimen& e, const std::string& nombre, const OpcionesAjuste& o);
+ResultadoAjuste AjustaPuntos(const Especimen& e, const std::string& nombre,
+                             const OpcionesAjuste& o);
 
 // The report: one row a value (name, value, standard error, unit), then the
 // distances, the explained share, iterations and seconds; or all as one JSON

@@ -22,7 +22,8 @@ TEST(Ajuste, RecuperaConchasAlAzar) {
     std::mt19937 azar(20270103);
     std::uniform_real_distribution<double> u(0, 1);
     const int n = CuantasConchas();
-    int confiados = 0, bienW = 0, bienD = 0, bienT = 0, bienS = 0, bienEje = 0, bienMano = 0, todo = 0;
+    int confiados = 0, bienW = 0, bienD = 0, bienT = 0, bienS = 0, bienEje = 0, bienMano = 0,
+        todo = 0;
     double segundos = 0;
     for (int i = 0; i < n; ++i) {
         ConchaPrueba c;
@@ -37,7 +38,10 @@ TEST(Ajuste, RecuperaConchasAlAzar) {
         const EspecimenPrueba ep = HazEspecimen(c, azar, escala, 0.005, 20000, rotura);
         const ResultadoAjuste r = AjustaRaup(ep.e);
         segundos += r.segundos;
-        const double angulo = std::acos(std::clamp(Eigen::Vector3d(r.eje[0], r.eje[1], r.eje[2]).dot(ep.eje), -1.0, 1.0)) * 180 / M_PI;
+        const double angulo =
+            std::acos(
+                std::clamp(Eigen::Vector3d(r.eje[0], r.eje[1], r.eje[2]).dot(ep.eje), -1.0, 1.0)) *
+            180 / M_PI;
         const bool w = std::abs(r.W / c.W - 1) <= 0.02, d = std::abs(r.D - c.D) <= 0.02;
         const bool t = c.T < 1 ? std::abs(r.T - c.T) <= 0.05 : std::abs(r.T / c.T - 1) <= 0.05;
         const bool s = std::abs(r.S / c.S - 1) <= 0.03, e = angulo <= 1;
@@ -46,12 +50,16 @@ TEST(Ajuste, RecuperaConchasAlAzar) {
         todo += w && d && t && s && e && m && r.aceptable;
         confiados += r.aceptable && !(e && m);
         if (!(w && d && t && s && e && m && r.aceptable))
-            std::printf("shell %d (%s): W %.3f/%.3f D %.3f/%.3f T %.3f/%.3f S %.3f/%.3f axis %.2f deg hand %d explained %.3f\n",
-                        i, rotura == Rotura::Apice ? "apex" : "side", r.W, c.W, r.D, c.D, r.T, c.T, r.S, c.S, angulo, m, r.explicado);
+            std::printf("shell %d (%s): W %.3f/%.3f D %.3f/%.3f T %.3f/%.3f S %.3f/%.3f axis %.2f "
+                        "deg hand %d explained %.3f\n",
+                        i, rotura == Rotura::Apice ? "apex" : "side", r.W, c.W, r.D, c.D, r.T, c.T,
+                        r.S, c.S, angulo, m, r.explicado);
     }
     auto pc = [&](int k) { return 100.0 * k / n; };
-    std::printf("recovered of %d: W %.1f%%, D %.1f%%, T %.1f%%, S %.1f%%, axis %.1f%%, hand %.1f%%, all %.1f%%; a wrong axis or hand taken as a shell %.1f%%; %.3f s a fit\n",
-                n, pc(bienW), pc(bienD), pc(bienT), pc(bienS), pc(bienEje), pc(bienMano), pc(todo), pc(confiados), segundos / n);
+    std::printf("recovered of %d: W %.1f%%, D %.1f%%, T %.1f%%, S %.1f%%, axis %.1f%%, hand "
+                "%.1f%%, all %.1f%%; a wrong axis or hand taken as a shell %.1f%%; %.3f s a fit\n",
+                n, pc(bienW), pc(bienD), pc(bienT), pc(bienS), pc(bienEje), pc(bienMano), pc(todo),
+                pc(confiados), segundos / n);
     // All six recovered on four shells of five.
     EXPECT_GE(todo, 0.8 * n);
 }

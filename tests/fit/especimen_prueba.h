@@ -20,7 +20,7 @@ struct ConchaPrueba {
 struct EspecimenPrueba {
     Especimen e;
     Eigen::Vector3d apice;
-    Eigen::Vector3d eje; // the true axis, apex towards the spire's growth
+    Eigen::Vector3d eje;     // the true axis, apex towards the spire's growth
     std::vector<double> psi; // each point's ring angle
 };
 
@@ -41,14 +41,16 @@ inline Eigen::Vector3d PuntoConcha(const ConchaPrueba& c, double psi, double the
 // every vertex; simplified to about triangulos; then broken. The grid has
 // finura times 120 rings a revolution and 64 points a ring.
 inline EspecimenPrueba HazEspecimen(const ConchaPrueba& c, std::mt19937& azar, double escala,
-                                    double ruido, std::size_t triangulos, Rotura rotura, int finura = 1) {
+                                    double ruido, std::size_t triangulos, Rotura rotura,
+                                    int finura = 1) {
     const int AnillosVuelta = 120 * finura, Puntos = 64 * finura;
     const int anillos = int(c.vueltas * AnillosVuelta) + 1;
     std::normal_distribution<double> normal;
     Eigen::Quaterniond q(normal(azar), normal(azar), normal(azar), normal(azar));
     q.normalize();
     const Eigen::Matrix3d R = q.toRotationMatrix();
-    const Eigen::Vector3d t(normal(azar) * 10 * escala, normal(azar) * 10 * escala, normal(azar) * 10 * escala);
+    const Eigen::Vector3d t(normal(azar) * 10 * escala, normal(azar) * 10 * escala,
+                            normal(azar) * 10 * escala);
     std::vector<Eigen::Vector3d> v;
     std::vector<double> psi;
     for (int i = 0; i < anillos; ++i)
@@ -58,33 +60,40 @@ inline EspecimenPrueba HazEspecimen(const ConchaPrueba& c, std::mt19937& azar, d
             psi.push_back(ps);
         }
     Eigen::Vector3d lo = v[0], hi = v[0];
-    for (const auto& p : v) lo = lo.cwiseMin(p), hi = hi.cwiseMax(p);
+    for (const auto& p : v)
+        lo = lo.cwiseMin(p), hi = hi.cwiseMax(p);
     const double tamano = (hi - lo).norm();
     for (auto& p : v) {
         p = R * (p / tamano * escala) + t;
-        for (int k = 0; k < 3; ++k) p[k] += normal(azar) * ruido * escala;
+        for (int k = 0; k < 3; ++k)
+            p[k] += normal(azar) * ruido * escala;
     }
     std::vector<unsigned> idx;
     for (int i = 0; i + 1 < anillos; ++i)
         for (int j = 0; j < Puntos; ++j) {
-            const unsigned a = unsigned(i * Puntos + j), b = unsigned(i * Puntos + (j + 1) % Puntos);
+            const unsigned a = unsigned(i * Puntos + j),
+                           b = unsigned(i * Puntos + (j + 1) % Puntos);
             const unsigned c2 = a + Puntos, d = b + Puntos;
             idx.insert(idx.end(), {a, b, d, a, d, c2});
         }
     std::vector<float> f;
-    for (const auto& p : v) f.insert(f.end(), {float(p.x()), float(p.y()), float(p.z())});
+    for (const auto& p : v)
+        f.insert(f.end(), {float(p.x()), float(p.y()), float(p.z())});
     std::vector<unsigned> simple(idx.size());
     if (triangulos * 3 < idx.size())
         simple.resize(meshopt_simplify(simple.data(), idx.data(), idx.size(), f.data(), v.size(),
                                        3 * sizeof(float), triangulos * 3, 1.0f));
-    else simple = idx;
+    else
+        simple = idx;
     // Broken: the first fifth of the growth, or the half on one side of a
     // random plane through the centre.
     const double psiMax = 2 * M_PI * c.vueltas;
     Eigen::Vector3d centro = Eigen::Vector3d::Zero();
-    for (const auto& p : v) centro += p;
+    for (const auto& p : v)
+        centro += p;
     centro /= double(v.size());
-    const Eigen::Vector3d lado = Eigen::Vector3d(normal(azar), normal(azar), normal(azar)).normalized();
+    const Eigen::Vector3d lado =
+        Eigen::Vector3d(normal(azar), normal(azar), normal(azar)).normalized();
     auto queda = [&](unsigned i) {
         if (rotura == Rotura::Apice) return psi[i] >= 0.2 * psiMax;
         if (rotura == Rotura::Lado) return (v[i] - centro).dot(lado) >= 0;

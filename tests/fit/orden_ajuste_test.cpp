@@ -19,8 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Carpeta {
-    fs::path ruta = fs::temp_directory_path() / ("ajuste-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path ruta = fs::temp_directory_path() /
+                    ("ajuste-" + std::to_string(::getpid()) + "-" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     Carpeta() { fs::create_directories(ruta); }
     ~Carpeta() { fs::remove_all(ruta); }
     std::string operator/(const std::string& n) const { return (ruta / n).string(); }
@@ -35,7 +36,8 @@ void EscribeStl(const std::string& ruta, const Especimen& e) {
     for (const auto& c : e.caras) {
         float v[12] = {};
         for (int k = 0; k < 3; ++k)
-            for (int j = 0; j < 3; ++j) v[3 + 3 * k + j] = float(e.puntos[std::size_t(c[std::size_t(k)])][std::size_t(j)]);
+            for (int j = 0; j < 3; ++j)
+                v[3 + 3 * k + j] = float(e.puntos[std::size_t(c[std::size_t(k)])][std::size_t(j)]);
         f.write(reinterpret_cast<const char*>(v), 48);
         f.write("\0\0", 2);
     }
@@ -44,7 +46,8 @@ void EscribeStl(const std::string& ruta, const Especimen& e) {
 void EscribeCsv(const std::string& ruta, const std::vector<Eigen::Vector3d>& p) {
     std::ofstream f(ruta);
     f << "x,y,z\n";
-    for (const auto& q : p) f << q.x() << ',' << q.y() << ',' << q.z() << '\n';
+    for (const auto& q : p)
+        f << q.x() << ',' << q.y() << ',' << q.z() << '\n';
 }
 
 struct Salida {
@@ -86,7 +89,8 @@ TEST(OrdenAjuste, UnaConchaEscaneadaVuelveASusValores) {
     EXPECT_GT(ValorDe(s.out, "explained"), 0.9);
     EXPECT_LT(ValorDe(s.out, "rms_share"), 0.01);
     EXPECT_GT(ValorDe(s.out, "iterations"), 0);
-    const Salida j = Ajusta({c / "caracol.stl", "-o", c / "otra.conch", "--json", "--residuals", c / "r.ply"});
+    const Salida j =
+        Ajusta({c / "caracol.stl", "-o", c / "otra.conch", "--json", "--residuals", c / "r.ply"});
     // Every point, coloured; few beyond twice the tolerance (pure red).
     std::ifstream ply(c / "r.ply");
     std::string linea;
@@ -109,7 +113,8 @@ TEST(OrdenAjuste, UnaConchaEscaneadaVuelveASusValores) {
     EXPECT_EQ(filas, vertices);
     EXPECT_LT(rojos, vertices / 20);
     EXPECT_EQ(j.estado, 0);
-    EXPECT_EQ(j.out.find("{\"model\":\"raup\",\"hand\":\"right\",\"fit\":\"shell\",\"W\":"), 0u) << j.out;
+    EXPECT_EQ(j.out.find("{\"model\":\"raup\",\"hand\":\"right\",\"fit\":\"shell\",\"W\":"), 0u)
+        << j.out;
 }
 
 // Points on shapes of no shell, 0.2 % noise.
@@ -120,8 +125,10 @@ std::vector<Eigen::Vector3d> Forma(const std::string& nombre) {
     std::vector<Eigen::Vector3d> p;
     while (p.size() < 20000) {
         Eigen::Vector3d q(u(azar), u(azar), u(azar));
-        if (nombre == "sphere") q.normalize();
-        else if (nombre == "cube") q[int(p.size() % 3)] = p.size() % 2 ? 1 : -1;
+        if (nombre == "sphere")
+            q.normalize();
+        else if (nombre == "cube")
+            q[int(p.size() % 3)] = p.size() % 2 ? 1 : -1;
         else if (nombre == "disc") {
             if (q.head<2>().norm() > 1) continue;
             q.z() = p.size() % 2 ? 0.05 : -0.05;
@@ -150,16 +157,21 @@ TEST(OrdenAjuste, LaEntradaMalaDaUnaLineaYNadaEscrito) {
     { std::ofstream(c / "nan.obj") << "v 0 0 0\nv 1 nan 0\nv 0 1 0\nf 1 2 3\n"; }
     {
         std::ofstream f(c / "pocos.csv");
-        for (int i = 0; i < 99; ++i) f << i << ',' << i * i << ',' << 1 << '\n';
+        for (int i = 0; i < 99; ++i)
+            f << i << ',' << i * i << ',' << 1 << '\n';
     }
-    { std::ofstream(c / "roto.ply") << "ply\nformat ascii 1.0\nelement vertex 300\nproperty float x\nend_header\n"; }
+    {
+        std::ofstream(c / "roto.ply")
+            << "ply\nformat ascii 1.0\nelement vertex 300\nproperty float x\nend_header\n";
+    }
     { std::ofstream(c / "basura.stl") << "solid x\nfacet normal 0 0 1\n vertex 1 2\n"; }
     struct Caso {
         const char* archivo;
         const char* mensaje;
     };
     for (const Caso& k : {Caso{"vacia.stl", "no points"}, Caso{"nan.obj", "not finite"},
-                          Caso{"pocos.csv", "99 points, fewer than the 100"}, Caso{"roto.ply", "without x, y and z"},
+                          Caso{"pocos.csv", "99 points, fewer than the 100"},
+                          Caso{"roto.ply", "without x, y and z"},
                           Caso{"basura.stl", "three numbers"}, Caso{"falta.stl", "cannot open"}}) {
         const Salida s = Ajusta({c / k.archivo, "-o", c / "f.conch", "--residuals", c / "f.ply"});
         EXPECT_EQ(s.estado, 1) << k.archivo;
