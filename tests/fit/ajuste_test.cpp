@@ -13,9 +13,14 @@
 namespace {
 
 // 40 shells keep the suite short; CONCHA_AJUSTE_CONCHAS=200 for the full run.
+// Under the sanitizers, which look for memory faults, not rates, a few.
 int CuantasConchas() {
     const char* n = std::getenv("CONCHA_AJUSTE_CONCHAS");
+#ifdef __SANITIZE_ADDRESS__
+    return n ? std::atoi(n) : 6;
+#else
     return n ? std::atoi(n) : 40;
+#endif
 }
 
 TEST(Ajuste, RecuperaConchasAlAzar) {
