@@ -5,6 +5,7 @@
 #pragma once
 
 #include "modelo.h"
+#include "pigmento.h"
 #include "raup.h"
 
 #include <array>
@@ -32,6 +33,7 @@ struct Descripcion {
     float D = 0, W = 0, T = 0, S = 0, Revoluciones = 0, Resolucion = 0, PasoAngular = 0;
     Mano mano = Mano::Izquierda;
     Seccion seccion;
+    std::optional<Patron> patron; // a plain shell without
     bool operator==(const Descripcion&) const = default;
 };
 
