@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -116,6 +117,14 @@ std::string FallaDePatron(const Patron& p) {
                    ".." + Numero(t.mayor) + t.por;
         }
     }
+    // The checkerboard mode of the explicit step is damped by 1 - decay - 4 D.
+    for (const auto& [d, r, nombre, decae] :
+         {std::tuple{p.difusionA, p.decaeA, "diffusion_a", "decay_a"},
+          std::tuple{p.difusionB, p.decaeB, "diffusion_b", "decay_b"}})
+        if (4 * d + r > 2)
+            return std::string(nombre) + ": " + Numero(d) + " with " + decae + " " + Numero(r) +
+                   " makes the explicit step unstable: 4 " + nombre + " + " + decae +
+                   " is at most 2";
     if (p.sistema == SistemaPatron::Saturacion && !(p.inicioB > 0))
         return "start_b: the inhibitor divides the activator's production, so it starts above 0";
     return {};

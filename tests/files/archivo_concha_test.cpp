@@ -203,6 +203,9 @@ TEST_F(ArchivoConcha, BadFilesGiveOneLineNamingThePath) {
          "fluctuation, global, decay_c, start_a, start_b, scale, ground, pigment, seed"},
         {"unstable diffusion", R"({"conchwright": 1, "pattern": {"diffusion_b": 0.7}})",
          "pattern.diffusion_b: 0.7 is outside 0..0.5, where the explicit step is stable"},
+        {"unstable step", R"({"conchwright": 1, "pattern": {"diffusion_a": 0.5, "decay_a": 0.2}})",
+         "pattern.diffusion_a: 0.5 with decay_a 0.2 makes the explicit step unstable: 4 "
+         "diffusion_a + decay_a is at most 2"},
         {"negative source", R"({"conchwright": 1, "pattern": {"fluctuation": 1.5}})",
          "pattern.fluctuation: 1.5 is outside 0..1, so that no source is negative"},
         {"unknown system", R"({"conchwright": 1, "pattern": {"system": "wave"}})",
