@@ -18,18 +18,19 @@
 #include "vista.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-// render, export, save, sheet, batch, sweep, measure
-enum class Comando { Pinta, Exporta, Guarda, Hoja, Lote, Barrido, Mide };
+// render, export, save, sheet, batch, sweep, measure, pattern
+enum class Comando { Pinta, Exporta, Guarda, Hoja, Lote, Barrido, Mide, Patron };
 
 // Every command, in the order the messages list them.
 inline constexpr Comando Comandos[] = {Comando::Pinta, Comando::Exporta, Comando::Guarda,
                                        Comando::Hoja,  Comando::Lote,    Comando::Barrido,
-                                       Comando::Mide};
+                                       Comando::Mide,  Comando::Patron};
 
 struct Ajuste {
     Campo campo;
@@ -87,6 +88,10 @@ struct Orden {
     int parte = 1, partes = 1;  // --shard I/N
     bool cabecera = true;       // --header never clears it
     bool reanuda = false;       // --resume
+    // The pigment pattern: --pattern NAME or FILE.json, --pattern-seed N.
+    std::string patron;
+    std::optional<std::uint64_t> semillaPatron;
+    int altoPatron = 0; // pattern only: --size W[xH]; 0 for as many rows as rings
 };
 
 inline constexpr int LadoMinimo = 16, LadoMaximo = 4096;

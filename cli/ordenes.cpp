@@ -4,11 +4,13 @@
 // becomes one ErrorEntrada line that names its source.
 // ---------------------------------------------------------------------------
 #include "ordenes.h"
+#include "rasteriza.h"
 
 #include "escribe_seguro.h"
 #include "malla_trabajo.h"
 #include "medidas.h"
 #include "medidas_orden.h"
+#include "patron_trabajo.h"
 #include "retrato_trabajo.h"
 #include "texto.h"
 
@@ -42,6 +44,19 @@ std::string RutaDeSalida(const Orden& o) {
 
 } // namespace
 
+std::string PintaPatronDeOrden(const Orden& o) {
+    const Descripcion d = DescripcionDeOrden(o);
+    if (!d.patron)
+        throw ErrorEntrada("pattern needs a shell with a pattern: give --pattern NAME or "
+                           "FILE.json, or a .conch that holds one");
+    const Concentraciones c = PatronDeConcha(d);
+    const int ancho = o.lado, alto = o.altoPatron > 0 ? o.altoPatron : c.anillos;
+    if (alto > LadoRasterMaximo)
+        throw ErrorEntrada("pattern: " + std::to_string(alto) + " rings are more rows than a "
+                           "picture holds: give --size WxH");
+    return PintaPatronPlano(c, *d.patron, ancho, alto, o.hilos);
+}
+
 OpcionesRetrato RetratoDeOrden(const Orden& o) {
     OpcionesRetrato r{o.estilo, o.formato, o.lado, o.dibujo, o.sombreado, o.margen, o.vista};
     r.sombreado.hilos = o.hilos;
@@ -71,6 +86,11 @@ void EscribeOrden(const Orden& o, Modelo& m) {
         case Comando::Mide:
             EscribeMedidas(TextoDeMedidas(m, o), o.salida);
             break;
+        case Comando::Patron: {
+            const std::string bytes = PintaPatronDeOrden(o);
+            EscribeSeguro(ruta, bytes);
+            break;
+        }
         case Comando::Lote:
         case Comando::Barrido:
             throw std::logic_error("EscribeOrden: batch and sweep write many files");

@@ -36,7 +36,7 @@ constexpr const char* Claves[] = {"conchwright", "model",      "D",           "W
                                   "pattern"};
 constexpr const char* ClavesSeccion[] = {"kind"};
 constexpr const char* ClavesPatron[] = {
-    "system",  "edge",    "cells",       "steps",       "production", "decay_a", "decay_b",
+    "system",  "edge",    "cells",       "rows",        "steps",       "production", "decay_a", "decay_b",
     "diffusion_a", "diffusion_b", "saturation", "basal_a", "basal_b", "fluctuation",
     "global",  "decay_c", "start_a",     "start_b",     "scale",      "ground",  "pigment",
     "seed"};
@@ -274,45 +274,48 @@ std::int64_t Entero(const Json& v, const std::string& camino) {
     return v.get<std::int64_t>();
 }
 
-Patron PatronDe(const Json& v) {
-    if (!v.is_object()) Falla("pattern", std::string("an object, not ") + TipoDe(v));
-    CompruebaClaves(v, "pattern", ClavesPatron);
+// raiz: the path of the object, "pattern" in a description, "" in a file of its own.
+Patron PatronDe(const Json& v, const std::string& raiz) {
+    const std::string pre = raiz.empty() ? "" : raiz + ".";
+    if (!v.is_object()) Falla(raiz, std::string("an object, not ") + TipoDe(v));
+    CompruebaClaves(v, raiz, ClavesPatron);
     Patron p;
     if (v.contains("system")) {
-        const std::string nombre = Cadena(v["system"], "pattern.system");
+        const std::string nombre = Cadena(v["system"], pre + "system");
         const auto s = SistemaDeNombre(nombre);
         if (!s)
-            Falla("pattern.system",
+            Falla(pre + "system",
                   Cita(nombre) + " is no system; the systems are saturation, depletion, global");
         p.sistema = *s;
     }
     if (v.contains("edge")) {
-        const std::string nombre = Cadena(v["edge"], "pattern.edge");
+        const std::string nombre = Cadena(v["edge"], pre + "edge");
         const auto b = BordeDeNombre(nombre);
-        if (!b) Falla("pattern.edge", Cita(nombre) + " is neither periodic nor sealed");
+        if (!b) Falla(pre + "edge", Cita(nombre) + " is neither periodic nor sealed");
         p.borde = *b;
     }
     const auto entero = [&](const char* clave, int& destino) {
         if (!v.contains(clave)) return;
-        const std::int64_t n = Entero(v[clave], std::string("pattern.") + clave);
+        const std::int64_t n = Entero(v[clave], pre + clave);
         destino = int(std::clamp<std::int64_t>(n, INT32_MIN, INT32_MAX));
     };
     entero("cells", p.celdas);
+    entero("rows", p.filas);
     entero("steps", p.iteraciones);
     for (const CampoPatron& c : CamposPatron)
         if (v.contains(c.nombre))
-            p.*c.campo = Numero(v[c.nombre], std::string("pattern.") + c.nombre);
-    if (v.contains("ground")) p.fondo = ColorDe(v["ground"], "pattern.ground");
-    if (v.contains("pigment")) p.pigmento = ColorDe(v["pigment"], "pattern.pigment");
+            p.*c.campo = Numero(v[c.nombre], pre + c.nombre);
+    if (v.contains("ground")) p.fondo = ColorDe(v["ground"], pre + "ground");
+    if (v.contains("pigment")) p.pigmento = ColorDe(v["pigment"], pre + "pigment");
     if (v.contains("seed")) {
         const Json& s = v["seed"];
         if (!s.is_number_integer() || (!s.is_number_unsigned() && s.get<std::int64_t>() < 0))
-            Falla("pattern.seed", std::string("a whole number from 0, not ") +
+            Falla(pre + "seed", std::string("a whole number from 0, not ") +
                                       (s.is_number_integer() ? s.dump() : TipoDe(s)));
         p.semilla = s.get<std::uint64_t>();
     }
     const std::string falla = FallaDePatron(p);
-    if (!falla.empty()) Falla("pattern." + falla.substr(0, falla.find(':')),
+    if (!falla.empty()) Falla(pre + falla.substr(0, falla.find(':')),
                               falla.substr(falla.find(':') + 2));
     return p;
 }
@@ -322,6 +325,7 @@ std::string TextoPatron(const Patron& p) {
     t += "    \"system\": \"" + std::string(NombreDeSistema(p.sistema)) + "\",\n";
     t += "    \"edge\": \"" + std::string(NombreDeBorde(p.borde)) + "\",\n";
     t += "    \"cells\": " + std::to_string(p.celdas) + ",\n";
+    t += "    \"rows\": " + std::to_string(p.filas) + ",\n";
     t += "    \"steps\": " + std::to_string(p.iteraciones) + ",\n";
     for (const CampoPatron& c : CamposPatron)
         t += std::string("    \"") + c.nombre + "\": " +
@@ -373,15 +377,32 @@ std::string TextoDeConcha(const Descripcion& d) {
     return t + "\n}\n";
 }
 
-Descripcion LeeConcha(std::string_view texto) {
+namespace {
+
+Json Analiza(std::string_view texto) {
     Camino camino;
-    Json j;
     try {
-        j = Json::parse(texto,
-                        [&](int, Json::parse_event_t e, Json& v) { return camino.Sigue(e, v); });
+        return Json::parse(texto,
+                           [&](int, Json::parse_event_t e, Json& v) { return camino.Sigue(e, v); });
     } catch (const Json::exception& e) {
         Falla(camino.Texto(), TextoDeSintaxis(e, texto));
     }
+}
+
+} // namespace
+
+Patron LeePatron(std::string_view texto) {
+    return PatronDe(Analiza(texto), "");
+}
+
+Patron CargaPatron(const std::string& ruta) {
+    const std::string datos = LeeArchivo(ruta, TopeArchivo, [](std::string_view) { return false; });
+    if (datos.size() > TopeArchivo) Falla("", "larger than 1 MiB, which no pattern is");
+    return LeePatron(datos);
+}
+
+Descripcion LeeConcha(std::string_view texto) {
+    const Json j = Analiza(texto);
     if (!j.is_object())
         Falla("", std::string("a shell description is a JSON object, not ") + TipoDe(j));
     CompruebaVersion(j);
@@ -420,7 +441,7 @@ Descripcion LeeConcha(std::string_view texto) {
         d.mano = *m;
     }
     if (j.contains("section")) d.seccion = SeccionDe(j["section"]);
-    if (j.contains("pattern")) d.patron = PatronDe(j["pattern"]);
+    if (j.contains("pattern")) d.patron = PatronDe(j["pattern"], "pattern");
     return d;
 }
 

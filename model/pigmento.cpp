@@ -90,6 +90,8 @@ std::optional<BordePatron> BordeDeNombre(std::string_view nombre) {
 std::string FallaDePatron(const Patron& p) {
     if (p.celdas < 3 || p.celdas > 100000)
         return "cells: " + std::to_string(p.celdas) + " is outside 3..100000";
+    if (p.filas < 1 || p.filas > 10000)
+        return "rows: " + std::to_string(p.filas) + " is outside 1..10000";
     if (p.iteraciones < 1 || p.iteraciones > 10000)
         return "steps: " + std::to_string(p.iteraciones) + " is outside 1..10000";
     struct Tope {

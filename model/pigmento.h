@@ -33,6 +33,7 @@ struct Patron {
     BordePatron borde = BordePatron::Periodico;
     int celdas = 240;   // cells along the edge
     int iteraciones = 12; // iterations per ring laid down
+    int filas = 150;      // rings laid down per revolution of the shell
     double produccion = 0.05, decaeA = 0.05, decaeB = 0.08;
     double difusionA = 0.005, difusionB = 0.2;
     double saturacion = 0, basalA = 0, basalB = 0;

@@ -108,7 +108,7 @@ TEST_F(ArchivoConcha, RandomPatternsComeBackExactly) {
         Patron p;
         p.sistema = SistemaPatron(k % 3);
         p.borde = k % 2 ? BordePatron::Sellado : BordePatron::Periodico;
-        p.celdas = 3 + k * 7, p.iteraciones = 1 + k;
+        p.celdas = 3 + k * 7, p.iteraciones = 1 + k, p.filas = 1 + 3 * k;
         for (const CampoPatron& c : CamposPatron)
             p.*c.campo = entre(1e-300, 0.5);
         p.escala = entre(1e-9, 1e6);
@@ -198,7 +198,7 @@ TEST_F(ArchivoConcha, BadFilesGiveOneLineNamingThePath) {
          "colour: unknown key; the keys are conchwright, model, D, W, T, S, revolutions, "
          "resolution, rings, angle_step, hand, section, pattern"},
         {"unknown key in the pattern", R"({"conchwright": 1, "pattern": {"speed": 1}})",
-         "pattern.speed: unknown key; the keys are system, edge, cells, steps, production, "
+         "pattern.speed: unknown key; the keys are system, edge, cells, rows, steps, production, "
          "decay_a, decay_b, diffusion_a, diffusion_b, saturation, basal_a, basal_b, "
          "fluctuation, global, decay_c, start_a, start_b, scale, ground, pigment, seed"},
         {"unstable diffusion", R"({"conchwright": 1, "pattern": {"diffusion_b": 0.7}})",
