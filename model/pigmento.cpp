@@ -195,16 +195,18 @@ std::optional<Patron> PatronDeNombre(std::string_view nombre) {
         p.difusionA = 0.2, p.difusionB = 0.2, p.basalA = 0.02;
         return p;
     }
-    if (nombre == "dots") {
-        p.decaeA = 0.08, p.decaeB = 0.07, p.produccion = 0.08, p.basalA = 0.005;
-        p.difusionA = 0.015, p.difusionB = 0.4, p.iteraciones = 6;
-        return p;
-    }
     p.sistema = SistemaPatron::Agotamiento;
     p.produccion = 0.1, p.decaeA = 0.08, p.decaeB = 0, p.basalA = 0.01, p.basalB = 0.015;
     p.difusionA = 0.015, p.difusionB = 0, p.saturacion = 0.25, p.inicioA = 0.5;
     p.fluctuacion = 0.3;
     if (nombre == "oblique") return p;
+    if (nombre == "dots") {
+        // A substrate that spreads fast and refills slowly: the edge fires in
+        // rows of spots, then waits.
+        p.basalA = 0.002, p.basalB = 0.006, p.difusionA = 0.01, p.difusionB = 0.3;
+        p.saturacion = 0.2;
+        return p;
+    }
     if (nombre == "chevrons") {
         p.fluctuacion = 0.6, p.difusionA = 0.03;
         return p;
