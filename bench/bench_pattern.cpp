@@ -22,10 +22,16 @@ namespace {
 // The largest shell as the command line reads it, with a preset of each system.
 Orden OrdenMayor(const char* orden, const char* patron) {
     auto m = ConchaDePrueba(true);
-    return LeeOrden({orden, "-D", std::to_string(m->D), "-W", std::to_string(m->W), "-T",
-                     std::to_string(m->T), "--revolutions", "10", "--rings", "150",
-                     "--resolution", "40", "--orientation", "30", "20", "10", "--style",
-                     "shaded", "--size", "1024", "--pattern", patron, "-o", "x.png"});
+    std::vector<std::string> args{orden,          "-D",          std::to_string(m->D),
+                                  "-W",           std::to_string(m->W), "-T",
+                                  std::to_string(m->T), "--revolutions", "10",
+                                  "--rings",      "150",         "--resolution",
+                                  "40",           "--pattern",   patron,
+                                  "-o",           "x.png"};
+    if (std::string(orden) == "render")
+        args.insert(args.end(), {"--orientation", "30", "20", "10", "--style", "shaded",
+                                 "--size", "1024"});
+    return LeeOrden(args);
 }
 
 const char* const Presets[] = {"axial", "chevrons", "triangles"};

@@ -32,20 +32,19 @@ void PonBordes(std::vector<double>& v, int n, BordePatron borde) {
     }
 }
 
-// One iteration of every cell from a, b into na, nb; returns the mean of the
-// new activator, which the global signal follows.
-double Itera(const Patron& p, const double* s, const double* a, const double* b, double* na,
-             double* nb, int n, double c) {
+// One iteration of every cell from a, b into na, nb. No sum in the loops,
+// which would keep them from running several cells at once.
+void Itera(const Patron& p, const double* __restrict s, const double* __restrict a,
+           const double* __restrict b, double* __restrict na, double* __restrict nb, int n,
+           double c) {
     const double ra = p.decaeA, rb = p.decaeB, k = p.saturacion, ba = p.basalA, bb = p.basalB;
     const double da = p.difusionA, db = p.difusionB, gc = p.global * c;
-    double suma = 0;
     if (p.sistema == SistemaPatron::Saturacion) {
         for (int i = 1; i <= n; ++i) {
             const double ai = a[i], bi = b[i], a2 = ai * ai;
             na[i] = ai + s[i] * (a2 / (bi * (1 + k * a2)) + ba) - ra * ai +
                     da * (a[i - 1] + a[i + 1] - 2 * ai);
             nb[i] = bi + s[i] * a2 - rb * bi + bb + db * (b[i - 1] + b[i + 1] - 2 * bi);
-            suma += na[i];
         }
     } else {
         for (int i = 1; i <= n; ++i) {
@@ -53,9 +52,14 @@ double Itera(const Patron& p, const double* s, const double* a, const double* b,
             const double hecho = s[i] * bi * (a2 / (1 + k * a2) + ba);
             na[i] = ai + hecho - ra * ai - gc * ai + da * (a[i - 1] + a[i + 1] - 2 * ai);
             nb[i] = bi + bb - hecho - rb * bi + db * (b[i - 1] + b[i + 1] - 2 * bi);
-            suma += na[i];
         }
     }
+}
+
+double Media(const std::vector<double>& a, int n) {
+    double suma = 0;
+    for (int i = 1; i <= n; ++i)
+        suma += a[std::size_t(i)];
     return suma / n;
 }
 
@@ -155,10 +159,10 @@ Concentraciones CalculaPatron(const Patron& p, int anillos) {
         for (int it = 0; it < p.iteraciones; ++it) {
             PonBordes(a, n, p.borde);
             PonBordes(b, n, p.borde);
-            const double media = Itera(p, s.data(), a.data(), b.data(), na.data(), nb.data(), n, c);
-            c += p.decaeC * (media - c);
+            Itera(p, s.data(), a.data(), b.data(), na.data(), nb.data(), n, c);
             std::swap(a, na);
             std::swap(b, nb);
+            if (p.sistema == SistemaPatron::Global) c += p.decaeC * (Media(a, n) - c);
         }
         float* fila = r.valor.data() + std::size_t(anillo) * std::size_t(n) * 2;
         for (int i = 0; i < n; ++i) {
