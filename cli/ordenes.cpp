@@ -77,9 +77,13 @@ void EscribeOrden(const Orden& o, Modelo& m) {
             EscribeSeguro(ruta, std::string_view(bytes.constData(), bytes.size()));
             break;
         }
-        case Comando::Exporta:
-            ExportaModelo(m, o.modelo, ruta, o.malla, o.exporta);
+        case Comando::Exporta: {
+            OpcionesExporta e = o.exporta;
+            const Descripcion d = DescripcionDeOrden(o);
+            if (d.patron) e.Colorea = ColoreaConPatron(d, m, e.Tipo);
+            ExportaModelo(m, o.modelo, ruta, o.malla, e);
             break;
+        }
         case Comando::Guarda:
             GuardaDescripcion(ruta, DescripcionDeOrden(o));
             break;

@@ -13,7 +13,8 @@ void EscribePly(std::ostream& out, const MallaTriangulos& malla, const Objeto& o
     // The face list stores indices as int.
     if (V > std::size_t(std::numeric_limits<std::int32_t>::max()))
         throw ErrorArchivo("the mesh has more vertices than a PLY int index can name");
-    const bool color = objeto.ColorDado;
+    const bool porVertice = malla.Colores.size() == 3 * V && V > 0;
+    const bool color = objeto.ColorDado || porVertice;
     std::string b = "ply\n"
                     "format binary_little_endian 1.0\n"
                     "comment Conchwright " +
@@ -38,7 +39,10 @@ void EscribePly(std::ostream& out, const MallaTriangulos& malla, const Objeto& o
     for (std::size_t v = 0; v < V; ++v) {
         for (int e = 0; e < 3; ++e)
             PonF32(b, malla.Posiciones[3 * v + std::size_t(e)]);
-        if (color) b.append(rgb, 3);
+        if (porVertice)
+            b.append(reinterpret_cast<const char*>(&malla.Colores[3 * v]), 3);
+        else if (color)
+            b.append(rgb, 3);
     }
     for (std::size_t t = 0; t < F; ++t) {
         b.push_back(char(3));

@@ -48,6 +48,8 @@ OpcionesMalla OpcionesDeFormato(FormatoMalla f, const OpcionesExporta& o) {
 void ConstruyeMallaDe(Modelo& m, FormatoMalla f, const OpcionesExporta& o, MallaTriangulos& malla) {
     CompruebaTamano(o);
     ConstruyeMalla(m, OpcionesPara(f, o), malla);
+    malla.Colores.clear();
+    if (o.Colorea && f != FormatoMalla::Tds) o.Colorea(malla);
     // STL readers drop faces of no area; the others then count the same. The
     // .3ds keeps them, as it always has.
     if (f != FormatoMalla::Tds) QuitaCarasNulas(malla);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -39,10 +40,12 @@ struct Objeto {
 // Binary STL: an 80-byte header (never beginning "solid", which readers take
 // for the text form), the count, a 50-byte facet each.
 void EscribeStl(std::ostream& out, const MallaTriangulos& malla, const Objeto& objeto);
-// Wavefront OBJ: an o line, one v line a vertex, one f line a face, 1-based.
+// Wavefront OBJ: an o line, one v line a vertex (its colour after it when the
+// mesh has Colores), one f line a face, 1-based.
 void EscribeObj(std::ostream& out, const MallaTriangulos& malla, const Objeto& objeto);
 // Binary little-endian PLY: a comment with the name, vertex x y z float (and
-// red green blue uchar when the colour was given), face list uchar int.
+// red green blue uchar when the colour was given or the mesh has Colores),
+// face list uchar int.
 void EscribePly(std::ostream& out, const MallaTriangulos& malla, const Objeto& objeto);
 // glTF 2.0 binary (tinygltf): one node and mesh named, one primitive with a
 // PBR material of the colour, POSITION with its bounds, NORMAL,
@@ -81,6 +84,8 @@ struct OpcionesExporta {
     double DetalleMinimo = 0.4; // millimetres, for a solid or a wall with Tamano
     std::string Nombre;         // the object's name; none: ExportaFormato's stem, else "Shell"
     std::optional<std::uint32_t> Color; // 0xRRGGBB; none: ivory
+    // Sets the built mesh's Colores (a pattern's); every format but .3ds writes them.
+    std::function<void(MallaTriangulos&)> Colorea;
 };
 
 // The options that BytesDeFormato builds f's mesh with (not for .3ds without a

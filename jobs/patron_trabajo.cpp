@@ -4,12 +4,15 @@
 // ---------------------------------------------------------------------------
 #include "patron_trabajo.h"
 
+#include "errores_trabajo.h"
 #include "png.h"
+#include "recorrido.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 int AnillosDePatron(const Descripcion& d) {
@@ -22,6 +25,30 @@ int AnillosDePatron(const Descripcion& d) {
 Concentraciones PatronDeConcha(const Descripcion& d) {
     assert(d.patron);
     return CalculaPatron(*d.patron, AnillosDePatron(d));
+}
+
+std::function<void(MallaTriangulos&)> ColoreaConPatron(const Descripcion& d, const Modelo& m,
+                                                       TipoMalla tipo) {
+    assert(d.patron);
+    if (tipo != TipoMalla::Superficie)
+        throw ErrorEntrada("a pattern colours the surface export only, not a solid or a wall");
+    auto c = std::make_shared<const Concentraciones>(PatronDeConcha(d));
+    const Patron p = *d.patron;
+    const int puntos = PuntosVisitados(m.Resolucion), anillos = AnillosVisitados(m.TotalAnillos);
+    const double resolucion = m.Resolucion;
+    return [c, p, puntos, anillos, resolucion](MallaTriangulos& malla) {
+        const std::size_t V = malla.Vertices();
+        malla.Colores.resize(3 * V);
+        for (std::size_t v = 0; v < V; ++v) {
+            const int anillo = malla.PrimerAnillo + int(v / std::size_t(puntos));
+            const int j = int(v % std::size_t(puntos));
+            const int fila = std::min(c->anillos - 1,
+                                      int(std::int64_t(anillo) * c->anillos / std::max(1, anillos)));
+            const int celda = int(std::floor(j / resolucion * c->celdas)) % c->celdas;
+            const auto color = ColorDePigmento(p, c->A(fila, celda));
+            std::copy(color.begin(), color.end(), malla.Colores.begin() + std::ptrdiff_t(3 * v));
+        }
+    };
 }
 
 std::string PintaPatronPlano(const Concentraciones& c, const Patron& p, int ancho, int alto,

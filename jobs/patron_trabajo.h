@@ -5,6 +5,9 @@
 #pragma once
 
 #include "descripcion.h"
+#include "malla.h"
+
+#include <functional>
 
 #include <string>
 
@@ -16,6 +19,15 @@ int AnillosDePatron(const Descripcion& d);
 // Preconditions: d.patron, FallaDePatron(*d.patron) empty. Throws
 // ErrorAritmetico when the concentrations grow beyond a number, std::bad_alloc.
 Concentraciones PatronDeConcha(const Descripcion& d);
+
+// What sets a surface mesh's vertex colours from d's pattern: vertex v of
+// the ring-major surface of m's rings shows ring PrimerAnillo + v / (points a
+// ring) at the pattern's row of the same share of the rings, and point j at
+// the cell of share j / Resolucion of the edge. The pattern is computed now.
+// Preconditions: PreparaConcha(d, ..., m) ran, d.patron. Throws ErrorEntrada
+// for a mesh other than the surface, which keeps no ring of each vertex.
+std::function<void(MallaTriangulos&)> ColoreaConPatron(const Descripcion& d, const Modelo& m,
+                                                       TipoMalla tipo);
 
 // c drawn ancho x alto pixels through the pigment colours of p, each pixel
 // the nearest cell and ring; 8-bit RGB PNG, deflated on up to hilos threads
