@@ -48,7 +48,8 @@ void EscribeObj(std::ostream& out, const MallaTriangulos& malla, const Objeto& o
 // face list uchar int.
 void EscribePly(std::ostream& out, const MallaTriangulos& malla, const Objeto& objeto);
 // glTF 2.0 binary (tinygltf): one node and mesh named, one primitive with a
-// PBR material of the colour, POSITION with its bounds, NORMAL,
+// PBR material of the colour (white with Colores, which COLOR_0 then holds as
+// linear floats), POSITION with its bounds, NORMAL,
 // unsigned-int indices; positions as built (metres: see BytesDeFormato).
 void EscribeGlb(std::ostream& out, const MallaTriangulos& malla, const Objeto& objeto);
 // 3MF core: the model part of Modelo3mf in a plain ZIP (EmpaquetaZip) with

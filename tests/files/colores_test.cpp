@@ -1,5 +1,5 @@
 // ---------------------------------------------------------------------------
-// A pattern's vertex colours in PLY and OBJ, read back by assimp: each
+// A pattern's vertex colours in PLY, OBJ and glb, read back by assimp: each
 // vertex shows the colour of its ring, solved by hand.
 // ---------------------------------------------------------------------------
 #include "ayuda_archivos.h"
@@ -54,7 +54,7 @@ TEST(ColoresDePatron, AssimpReadsEachVertexTheColourOfItsRing) {
     OpcionesExporta e;
     e.Colorea = ColoreaConPatron(d, *m, TipoMalla::Superficie);
     CarpetaTemporal carpeta;
-    for (FormatoMalla f : {FormatoMalla::Ply, FormatoMalla::Obj}) {
+    for (FormatoMalla f : {FormatoMalla::Ply, FormatoMalla::Obj, FormatoMalla::Glb}) {
         MallaTriangulos malla;
         ConstruyeMallaDe(*m, f, e, malla);
         // The ring of the vertex nearest a position read (assimp's OBJ numbers
@@ -87,8 +87,14 @@ TEST(ColoresDePatron, AssimpReadsEachVertexTheColourOfItsRing) {
                 const auto [enAnillo, lejos] = anillo(am->mVertices[v]);
                 ASSERT_LT(lejos, 1e-4) << ExtensionDe(f) << " vertex " << v;
                 const aiColor4D& c = am->mColors[0][v];
-                const Rgb leido{int(std::lround(c.r * 255)), int(std::lround(c.g * 255)),
-                                int(std::lround(c.b * 255))};
+                // glTF's vertex colours are linear; the others' sRGB as written.
+                const auto canal = [&](float x) {
+                    const double s = f != FormatoMalla::Glb ? x
+                                     : x <= 0.0031308  ? 12.92 * x
+                                                       : 1.055 * std::pow(x, 1 / 2.4) - 0.055;
+                    return int(std::lround(s * 255));
+                };
+                const Rgb leido{canal(c.r), canal(c.g), canal(c.b)};
                 // Within one level: the pattern stores its levels as singles. A
                 // ring's neighbours differ by some twenty.
                 const Rgb esperado = ColorDeAnillo(p, enAnillo);
