@@ -68,7 +68,11 @@ void EscribeOrden(const Orden& o, Modelo& m) {
     TraduceErrores(o.salida, [&] {
         switch (*o.comando) {
         case Comando::Pinta: {
-            const QByteArray bytes = PintaModelo(m, o.modelo, RetratoDeOrden(o));
+            OpcionesRetrato r = RetratoDeOrden(o);
+            const Descripcion d = DescripcionDeOrden(o);
+            if (d.patron && o.estilo == Estilo::Sombreado)
+                r.sombreado.colorea = ColoreaConPatron(d, m, TipoMalla::Superficie);
+            const QByteArray bytes = PintaModelo(m, o.modelo, r);
             EscribeSeguro(ruta, std::string_view(bytes.constData(), bytes.size()));
             break;
         }

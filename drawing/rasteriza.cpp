@@ -33,6 +33,7 @@ struct Triangulo {
     float z0, dzx, dzy;      // depth plane
     float n[3][3];           // per normal component: value at corner 0, d/dx, d/dy
     float luzPlana;          // the light by its own plane, inner side included
+    float color[3][3];       // with EscenaPantalla::colores, per channel as n
     bool interior;           // the viewer sees its inner side
     bool vale;
 };
@@ -83,6 +84,7 @@ Triangulo Prepara(const EscenaPantalla& e, std::size_t t, int k, int anchoM, int
     r.interior = nz > 0;
     r.luzPlana = float(Luz(nx, ny, nz));
 
+
     int orden[3] = {0, 1, 2};
     std::int64_t X[3], Y[3];
     for (int i = 0; i < 3; ++i)
@@ -115,6 +117,14 @@ Triangulo Prepara(const EscenaPantalla& e, std::size_t t, int k, int anchoM, int
     Planos(sx, sy, z, det, r.z0, r.dzx, r.dzy);
     for (int c = 0; c < 3; ++c)
         Planos(sx, sy, n[c], det, r.n[c][0], r.n[c][1], r.n[c][2]);
+    if (!e.colores.empty())
+        for (int c = 0; c < 3; ++c) {
+            double canal[3];
+            for (int i = 0; i < 3; ++i)
+                canal[i] = (e.colores[e.indices[3 * t + std::size_t(orden[i])]] >> (16 - 8 * c)) &
+                           0xFF;
+            Planos(sx, sy, canal, det, r.color[c][0], r.color[c][1], r.color[c][2]);
+        }
     r.vale = true;
     return r;
 }
@@ -201,6 +211,12 @@ float LuzVistaSencilla(float nx, float ny, float nz) {
     return std::min(1.0f, float(Clave) * clave + float(Relleno) * relleno + cielo);
 }
 
+// The vertices' colour interpolated at sample (x, y), channel c.
+float ColorEn(const Triangulo& t, int c, float x, float y) {
+    return std::clamp(t.color[c][0] + t.color[c][1] * (x - t.ox) + t.color[c][2] * (y - t.oy),
+                      0.0f, 255.0f);
+}
+
 float LuzSuave(const Triangulo& t, float x, float y) {
     const float dx = x - t.ox, dy = y - t.oy;
     float n[3];
@@ -219,7 +235,8 @@ float LuzSuave(const Triangulo& t, float x, float y) {
 struct Pixeles {
     float* luz;
     std::uint8_t* cubiertas;
-    float* z; // null when no depth is wanted
+    float* z;   // null when no depth is wanted
+    float* rgb; // with the vertices' colours: the sum of light times colour, 3 a pixel
 };
 
 // Whether the k x k samples from s0 all show triangle `primero`.
@@ -255,11 +272,13 @@ void Resuelve(const Triangulo* tri, const Muestras& m, int k, int filaDesde, int
             const std::uint32_t primero = m.id[s0];
             if (Iguales(m, s0, k, anchoM, primero)) {
                 const Triangulo& t = tri[primero];
-                const float luz = plano ? t.luzPlana
-                                        : LuzSuave(t, (float(x) + 0.5f) * float(k),
-                                                   (float(filaDesde + f) + 0.5f) * float(k));
+                const float cx = (float(x) + 0.5f) * float(k),
+                            cy = (float(filaDesde + f) + 0.5f) * float(k);
+                const float luz = plano ? t.luzPlana : LuzSuave(t, cx, cy);
                 p.luz[q] = float(n * luz);
                 p.cubiertas[q] = std::uint8_t(n);
+                for (int c = 0; p.rgb && c < 3; ++c)
+                    p.rgb[3 * q + std::size_t(c)] = p.luz[q] * ColorEn(t, c, cx, cy);
                 if (p.z) p.z[q] = ZMinima(m, s0, k, anchoM);
                 continue;
             }
@@ -284,14 +303,18 @@ void Resuelve(const Triangulo* tri, const Muestras& m, int k, int filaDesde, int
                     sumY[d] += float((filaDesde + f) * k + j) + 0.5f;
                 }
             }
-            double luz = 0;
+            double luz = 0, rgb[3] = {0, 0, 0};
             for (int d = 0; d < distintos; ++d) {
                 const Triangulo& t = tri[ids[d]];
                 // Lit where its samples lie on average: inside the triangle.
-                luz += cuenta[d] * double(plano ? t.luzPlana
-                                                : LuzSuave(t, sumX[d] / float(cuenta[d]),
-                                                           sumY[d] / float(cuenta[d])));
+                const float cx = sumX[d] / float(cuenta[d]), cy = sumY[d] / float(cuenta[d]);
+                const double l = cuenta[d] * double(plano ? t.luzPlana : LuzSuave(t, cx, cy));
+                luz += l;
+                for (int c = 0; p.rgb && c < 3; ++c)
+                    rgb[c] += l * ColorEn(t, c, cx, cy);
             }
+            for (int c = 0; p.rgb && c < 3; ++c)
+                p.rgb[3 * q + std::size_t(c)] = float(rgb[c]);
             p.luz[q] = float(luz);
             p.cubiertas[q] = std::uint8_t(cubiertas);
             // An uncovered sample is as far as can be.
@@ -342,8 +365,8 @@ std::uint8_t Canal(float v) {
 // Row y of the picture from its pixels' light and cover (luz, cubiertas:
 // that row's), darkened by the occlusion of the whole picture's depths zs
 // when o.oclusion.
-void Compone(const float* luces, const std::uint8_t* cubre, const float* zs, int ancho, int alto,
-             int y, int n, const OpcionesRaster& o, ImagenRgba& img) {
+void Compone(const float* luces, const std::uint8_t* cubre, const float* zs, const float* rgb,
+             int ancho, int alto, int y, int n, const OpcionesRaster& o, ImagenRgba& img) {
     const float color[3] = {float((o.color >> 16) & 0xFF), float((o.color >> 8) & 0xFF),
                             float(o.color & 0xFF)};
     // The background's share of a pixel for each count of covered samples.
@@ -357,14 +380,20 @@ void Compone(const float* luces, const std::uint8_t* cubre, const float* zs, int
             img.pixeles.data() + 4 * (std::size_t(y) * std::size_t(ancho) + std::size_t(x));
         const int cubiertas = cubre[x];
         float luz = luces[x];
-        if (o.oclusion && cubiertas > 0) luz *= Oclusion(zs, ancho, alto, x, y, radio);
+        const float oclusion =
+            o.oclusion && cubiertas > 0 ? Oclusion(zs, ancho, alto, x, y, radio) : 1.0f;
+        luz *= oclusion;
+        // Light times colour, summed over the samples: the colour's or each triangle's.
+        float lc[3];
+        for (int c = 0; c < 3; ++c)
+            lc[c] = rgb ? rgb[3 * std::size_t(x) + std::size_t(c)] * oclusion : color[c] * luz;
         if (o.transparente) {
             for (int c = 0; c < 3; ++c)
-                d[c] = cubiertas > 0 ? Canal(color[c] * luz / float(cubiertas)) : 0;
+                d[c] = cubiertas > 0 ? Canal(lc[c] / float(cubiertas)) : 0;
             d[3] = Canal(255.0f * float(cubiertas) / float(n));
         } else {
             for (int c = 0; c < 3; ++c)
-                d[c] = Canal(color[c] * luz / float(n) + fondo[cubiertas][c]);
+                d[c] = Canal(lc[c] / float(n) + fondo[cubiertas][c]);
             d[3] = 255;
         }
     }
@@ -410,18 +439,22 @@ ImagenRgba Rasteriza(const EscenaPantalla& escena, int ancho, int alto, const Op
     img.pixeles.resize(4 * total);
     // The occlusion looks across bands, so it keeps every pixel for a pass of
     // its own; without it each band is finished where it is resolved.
-    std::vector<float> luzTodo, zTodo;
+    std::vector<float> luzTodo, zTodo, rgbTodo;
     std::vector<std::uint8_t> cubreTodo;
+    const bool colores = !escena.colores.empty();
+    assert(!colores || escena.colores.size() == escena.vertices.size());
     if (o.oclusion) {
         luzTodo.resize(total);
         cubreTodo.resize(total);
         zTodo.resize(total);
+        if (colores) rgbTodo.resize(3 * total);
     }
     EnParalelo(o.hilos, bandas, [&](int b) {
         // Kept by each thread from band to band.
         thread_local Muestras m;
         thread_local std::vector<float> luzBanda;
         thread_local std::vector<std::uint8_t> cubreBanda;
+        thread_local std::vector<float> rgbBanda;
         const int desde = b * FilasBanda, filas = std::min(FilasBanda, alto - desde);
         const std::size_t muestras = std::size_t(anchoM) * std::size_t(filas * k);
         m.z.assign(muestras, Lejos);
@@ -433,25 +466,28 @@ ImagenRgba Rasteriza(const EscenaPantalla& escena, int ancho, int alto, const Op
         const std::size_t q0 = std::size_t(desde) * std::size_t(ancho);
         if (o.oclusion) {
             Resuelve(tri.get(), m, k, desde, filas, ancho, o.plano,
-                     {luzTodo.data() + q0, cubreTodo.data() + q0, zTodo.data() + q0});
+                     {luzTodo.data() + q0, cubreTodo.data() + q0, zTodo.data() + q0,
+                      colores ? rgbTodo.data() + 3 * q0 : nullptr});
             return;
         }
         luzBanda.resize(std::size_t(filas) * std::size_t(ancho));
         cubreBanda.resize(luzBanda.size());
+        if (colores) rgbBanda.resize(3 * luzBanda.size());
         Resuelve(tri.get(), m, k, desde, filas, ancho, o.plano,
-                 {luzBanda.data(), cubreBanda.data(), nullptr});
-        for (int f = 0; f < filas; ++f)
-            Compone(luzBanda.data() + std::size_t(f) * std::size_t(ancho),
-                    cubreBanda.data() + std::size_t(f) * std::size_t(ancho), nullptr, ancho, alto,
-                    desde + f, n, o, img);
+                 {luzBanda.data(), cubreBanda.data(), nullptr, colores ? rgbBanda.data() : nullptr});
+        for (int f = 0; f < filas; ++f) {
+            const std::size_t q = std::size_t(f) * std::size_t(ancho);
+            Compone(luzBanda.data() + q, cubreBanda.data() + q, nullptr,
+                    colores ? rgbBanda.data() + 3 * q : nullptr, ancho, alto, desde + f, n, o, img);
+        }
     });
     if (o.oclusion)
         EnParalelo(o.hilos, bandas, [&](int b) {
             const int desde = b * FilasBanda, hasta = std::min(alto, desde + FilasBanda);
             for (int y = desde; y < hasta; ++y) {
                 const std::size_t q = std::size_t(y) * std::size_t(ancho);
-                Compone(luzTodo.data() + q, cubreTodo.data() + q, zTodo.data(), ancho, alto, y, n,
-                        o, img);
+                Compone(luzTodo.data() + q, cubreTodo.data() + q, zTodo.data(),
+                        colores ? rgbTodo.data() + 3 * q : nullptr, ancho, alto, y, n, o, img);
             }
         });
     return img;

@@ -31,6 +31,7 @@ ImagenRgba SombreaConcha(Modelo& m, OpcionesSombreado s, const Margen& margen,
                          std::optional<VistaConcha> v, int lado) {
     MallaTriangulos malla;
     ConstruyeMalla(m, OpcionesMalla{}, malla);
+    if (s.colorea) s.colorea(malla);
     s.margen = margen.Pixeles(lado);
     s.centroEnEje = v == VistaConcha::Apical || v == VistaConcha::Umbilical;
     return PintaSombreado(m, malla, lado, s);

@@ -11,6 +11,7 @@
 #include "modelo.h"
 #include "rasteriza.h"
 
+#include <functional>
 #include <optional>
 
 struct OpcionesSombreado : OpcionesRaster {
@@ -20,6 +21,8 @@ struct OpcionesSombreado : OpcionesRaster {
     // With margen, the view's origin (on the coiling axis) at the centre, as
     // for a view along the axis, rather than the shell's box.
     bool centroEnEje = false;
+    // Sets the surface mesh's Colores (a pattern's) before it is drawn.
+    std::function<void(MallaTriangulos&)> colorea;
 };
 
 // The corners of `malla`, the surface mesh of the current shell as

@@ -39,13 +39,22 @@ std::function<void(MallaTriangulos&)> ColoreaConPatron(const Descripcion& d, con
     return [c, p, puntos, anillos, resolucion](MallaTriangulos& malla) {
         const std::size_t V = malla.Vertices();
         malla.Colores.resize(3 * V);
+        // Each vertex the mean of the cells and rows around it, so that a
+        // pattern finer than the mesh blurs rather than aliases.
+        const int anchoCeldas = std::max(1, int(c->celdas / std::max(1.0, resolucion)));
+        const int altoFilas = std::max(1, c->anillos / std::max(1, anillos));
         for (std::size_t v = 0; v < V; ++v) {
             const int anillo = malla.PrimerAnillo + int(v / std::size_t(puntos));
             const int j = int(v % std::size_t(puntos));
             const int fila = std::min(c->anillos - 1,
                                       int(std::int64_t(anillo) * c->anillos / std::max(1, anillos)));
             const int celda = int(std::floor(j / resolucion * c->celdas)) % c->celdas;
-            const auto color = ColorDePigmento(p, c->A(fila, celda));
+            double suma = 0;
+            for (int df = -altoFilas / 2; df < altoFilas - altoFilas / 2; ++df)
+                for (int dc = -anchoCeldas / 2; dc < anchoCeldas - anchoCeldas / 2; ++dc)
+                    suma += c->A(std::clamp(fila + df, 0, c->anillos - 1),
+                                 ((celda + dc) % c->celdas + c->celdas) % c->celdas);
+            const auto color = ColorDePigmento(p, suma / (altoFilas * anchoCeldas));
             std::copy(color.begin(), color.end(), malla.Colores.begin() + std::ptrdiff_t(3 * v));
         }
     };
