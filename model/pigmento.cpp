@@ -190,7 +190,8 @@ std::optional<Patron> PatronDeNombre(std::string_view nombre) {
     Patron p;
     if (nombre == "axial") {
         // Turing stripes: a slow-spreading activator, a fast inhibitor.
-        p.difusionA = 0.015, p.difusionB = 0.4;
+        // Few cells, so that each stripe spans several of a mesh's points.
+        p.difusionA = 0.015, p.difusionB = 0.4, p.celdas = 60;
         return p;
     }
     if (nombre == "stripes") {
