@@ -22,15 +22,26 @@ namespace {
 // The largest shell as the command line reads it, with a preset of each system.
 Orden OrdenMayor(const char* orden, const char* patron) {
     auto m = ConchaDePrueba(true);
-    std::vector<std::string> args{orden,          "-D",          std::to_string(m->D),
-                                  "-W",           std::to_string(m->W), "-T",
-                                  std::to_string(m->T), "--revolutions", "10",
-                                  "--rings",      "150",         "--resolution",
-                                  "40",           "--pattern",   patron,
-                                  "-o",           "x.png"};
+    std::vector<std::string> args{orden,
+                                  "-D",
+                                  std::to_string(m->D),
+                                  "-W",
+                                  std::to_string(m->W),
+                                  "-T",
+                                  std::to_string(m->T),
+                                  "--revolutions",
+                                  "10",
+                                  "--rings",
+                                  "150",
+                                  "--resolution",
+                                  "40",
+                                  "--pattern",
+                                  patron,
+                                  "-o",
+                                  "x.png"};
     if (std::string(orden) == "render")
-        args.insert(args.end(), {"--orientation", "30", "20", "10", "--style", "shaded",
-                                 "--size", "1024"});
+        args.insert(args.end(),
+                    {"--orientation", "30", "20", "10", "--style", "shaded", "--size", "1024"});
     return LeeOrden(args);
 }
 
@@ -41,10 +52,13 @@ void BM_PatronMayor(benchmark::State& st) {
     const Descripcion d = DescripcionDeOrden(o);
     for (auto _ : st)
         benchmark::DoNotOptimize(PatronDeConcha(d).valor.data());
-    st.counters["cell_updates"] = double(AnillosDePatron(d)) * d.patron->celdas *
-                                  d.patron->iteraciones;
+    st.counters["cell_updates"] =
+        double(AnillosDePatron(d)) * d.patron->celdas * d.patron->iteraciones;
 }
-BENCHMARK(BM_PatronMayor)->ArgName("preset")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_PatronMayor)
+    ->ArgName("preset")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 // One shaded picture of the same shell, regeneration, mesh and PNG included.
@@ -58,10 +72,10 @@ void BM_SombreadoMayor(benchmark::State& st) {
 }
 BENCHMARK(BM_SombreadoMayor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The floor: as many cell updates of both species, each a load of its
+// The floor of each preset: as many cell updates of both species, each a load of its
 // neighbours and a store, with the edge's ends filled as the step fills them.
 void BM_SueloCeldas(benchmark::State& st) {
-    const Descripcion d = DescripcionDeOrden(OrdenMayor("pattern", "axial"));
+    const Descripcion d = DescripcionDeOrden(OrdenMayor("pattern", Presets[st.range(0)]));
     const int n = d.patron->celdas, pasos = AnillosDePatron(d) * d.patron->iteraciones;
     std::vector<double> a(std::size_t(n) + 2, 1.0), b(a), na(a), nb(a);
     for (auto _ : st) {
@@ -79,7 +93,11 @@ void BM_SueloCeldas(benchmark::State& st) {
         benchmark::DoNotOptimize(b.data());
     }
 }
-BENCHMARK(BM_SueloCeldas)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SueloCeldas)
+    ->ArgName("preset")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 
@@ -88,10 +106,10 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     std::vector<Suelo> suelos;
     for (int k = 0; k < 3; ++k) {
-        const std::string patron =
-            "BM_PatronMayor/preset:" + std::to_string(k) + "/real_time";
+        const std::string patron = "BM_PatronMayor/preset:" + std::to_string(k) + "/real_time";
         suelos.push_back({patron, "BM_SombreadoMayor/real_time", 1.0});
-        suelos.push_back({patron, "BM_SueloCeldas/real_time", 2.0});
+        suelos.push_back(
+            {patron, "BM_SueloCeldas/preset:" + std::to_string(k) + "/real_time", 2.0});
     }
     return CorreConSuelos(argc, argv, suelos);
 }

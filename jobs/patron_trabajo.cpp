@@ -17,8 +17,8 @@
 
 int AnillosDePatron(const Descripcion& d) {
     // Rounded as a single, like every count the model stores.
-    const float filas = float(double(d.patron ? d.patron->filas : Patron{}.filas) *
-                              double(d.Revoluciones));
+    const float filas =
+        float(double(d.patron ? d.patron->filas : Patron{}.filas) * double(d.Revoluciones));
     return std::max(1, int(std::lround(filas)));
 }
 
@@ -46,8 +46,8 @@ std::function<void(MallaTriangulos&)> ColoreaConPatron(const Descripcion& d, con
         for (std::size_t v = 0; v < V; ++v) {
             const int anillo = malla.PrimerAnillo + int(v / std::size_t(puntos));
             const int j = int(v % std::size_t(puntos));
-            const int fila = std::min(c->anillos - 1,
-                                      int(std::int64_t(anillo) * c->anillos / std::max(1, anillos)));
+            const int fila = std::min(
+                c->anillos - 1, int(std::int64_t(anillo) * c->anillos / std::max(1, anillos)));
             const int celda = int(std::floor(j / resolucion * c->celdas)) % c->celdas;
             double suma = 0;
             for (int df = -altoFilas / 2; df < altoFilas - altoFilas / 2; ++df)

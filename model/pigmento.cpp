@@ -67,9 +67,12 @@ double Media(const std::vector<double>& a, int n) {
 
 const char* NombreDeSistema(SistemaPatron s) {
     switch (s) {
-    case SistemaPatron::Saturacion: return "saturation";
-    case SistemaPatron::Agotamiento: return "depletion";
-    case SistemaPatron::Global: return "global";
+    case SistemaPatron::Saturacion:
+        return "saturation";
+    case SistemaPatron::Agotamiento:
+        return "depletion";
+    case SistemaPatron::Global:
+        return "global";
     }
     return "saturation";
 }
@@ -105,13 +108,19 @@ std::string FallaDePatron(const Patron& p) {
     };
     const char* estable = ", where the explicit step is stable";
     const Tope topes[] = {
-        {&Patron::produccion, 0, 10, ""},     {&Patron::decaeA, 0, 1, estable},
-        {&Patron::decaeB, 0, 1, estable},     {&Patron::difusionA, 0, 0.5, estable},
-        {&Patron::difusionB, 0, 0.5, estable}, {&Patron::saturacion, 0, 1e6, ""},
-        {&Patron::basalA, 0, 10, ""},         {&Patron::basalB, 0, 10, ""},
+        {&Patron::produccion, 0, 10, ""},
+        {&Patron::decaeA, 0, 1, estable},
+        {&Patron::decaeB, 0, 1, estable},
+        {&Patron::difusionA, 0, 0.5, estable},
+        {&Patron::difusionB, 0, 0.5, estable},
+        {&Patron::saturacion, 0, 1e6, ""},
+        {&Patron::basalA, 0, 10, ""},
+        {&Patron::basalB, 0, 10, ""},
         {&Patron::fluctuacion, 0, 1, ", so that no source is negative"},
-        {&Patron::global, 0, 10, ""},         {&Patron::decaeC, 0, 1, estable},
-        {&Patron::inicioA, 0, 1e6, ""},       {&Patron::inicioB, 0, 1e6, ""},
+        {&Patron::global, 0, 10, ""},
+        {&Patron::decaeC, 0, 1, estable},
+        {&Patron::inicioA, 0, 1e6, ""},
+        {&Patron::inicioB, 0, 1e6, ""},
         {&Patron::escala, 1e-9, 1e6, ""},
     };
     for (const Tope& t : topes) {
@@ -181,8 +190,8 @@ std::array<std::uint8_t, 3> ColorDePigmento(const Patron& p, double a) {
     std::array<std::uint8_t, 3> c{};
     for (int k = 0; k < 3; ++k)
         c[std::size_t(k)] = std::uint8_t(
-            std::lround(p.fondo[std::size_t(k)] + t * (p.pigmento[std::size_t(k)] -
-                                                        double(p.fondo[std::size_t(k)]))));
+            std::lround(p.fondo[std::size_t(k)] +
+                        t * (p.pigmento[std::size_t(k)] - double(p.fondo[std::size_t(k)]))));
     return c;
 }
 

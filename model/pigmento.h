@@ -31,7 +31,7 @@ enum class BordePatron { Periodico, Sellado };
 struct Patron {
     SistemaPatron sistema = SistemaPatron::Saturacion;
     BordePatron borde = BordePatron::Periodico;
-    int celdas = 240;   // cells along the edge
+    int celdas = 240;     // cells along the edge
     int iteraciones = 12; // iterations per ring laid down
     int filas = 150;      // rings laid down per revolution of the shell
     double produccion = 0.05, decaeA = 0.05, decaeB = 0.08;
@@ -40,7 +40,7 @@ struct Patron {
     double fluctuacion = 0.02;
     double global = 0, decaeC = 0;
     double inicioA = 1, inicioB = 1; // the homogeneous start
-    double escala = 2;                // the activator level of full pigment
+    double escala = 2;               // the activator level of full pigment
     std::array<std::uint8_t, 3> fondo{236, 224, 200}, pigmento{92, 46, 24};
     std::uint64_t semilla = 1;
     bool operator==(const Patron&) const = default;

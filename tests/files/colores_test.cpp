@@ -16,8 +16,8 @@
 #include <array>
 #include <cmath>
 #include <fstream>
-#include <utility>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -90,8 +90,8 @@ TEST(ColoresDePatron, AssimpReadsEachVertexTheColourOfItsRing) {
                 // glTF's vertex colours are linear; the others' sRGB as written.
                 const auto canal = [&](float x) {
                     const double s = f != FormatoMalla::Glb ? x
-                                     : x <= 0.0031308  ? 12.92 * x
-                                                       : 1.055 * std::pow(x, 1 / 2.4) - 0.055;
+                                     : x <= 0.0031308       ? 12.92 * x
+                                                            : 1.055 * std::pow(x, 1 / 2.4) - 0.055;
                     return int(std::lround(s * 255));
                 };
                 const Rgb leido{canal(c.r), canal(c.g), canal(c.b)};

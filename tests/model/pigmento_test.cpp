@@ -110,8 +110,7 @@ TEST(Pigmento, NoNoiseNoPatternAndTheHandSolvedSteadyState) {
         p.celdas = 50, p.iteraciones = 100;
         const Concentraciones c = CalculaPatron(p, 100);
         const double s = p.produccion, ra = p.decaeA, rb = p.decaeB;
-        const double r = rb / ra, a = (r + std::sqrt(r * r - 4 * p.basalB / s)) / 2,
-                     b = s * a / ra;
+        const double r = rb / ra, a = (r + std::sqrt(r * r - 4 * p.basalB / s)) / 2, b = s * a / ra;
         const float* ultimo = &c.valor[std::size_t(c.anillos - 1) * std::size_t(c.celdas) * 2];
         for (int anillo = 0; anillo < c.anillos; ++anillo)
             for (int i = 1; i < c.celdas; ++i)
