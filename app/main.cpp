@@ -6,6 +6,7 @@
 #include "form1.h"
 #include "modelo.h"
 #include "opciones.h"
+#include "pantalla.h"
 #include "texto.h"
 
 #include <QApplication>
@@ -39,6 +40,11 @@ int MalUso(const std::string& problema) {
     return 2;
 }
 
+const char* const SinPantalla =
+    "The window needs a display: run it on a desktop, or under xvfb-run for a\n"
+    "virtual one (xvfb-run conchwright FILE.vel). conchwright-cli draws, exports\n"
+    "and measures the same shells without one.\n";
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -56,6 +62,10 @@ int main(int argc, char** argv) {
         return MalUso(o.problema);
     case Opciones::Accion::Ventana:
         break;
+    }
+    if (const std::string falta = PantallaQueFalta(o.plataforma, o.pantalla); !falta.empty()) {
+        std::cerr << "conchwright: " << falta << "\n" << SinPantalla;
+        return 1;
     }
 
     QApplication aplicacion(argc, argv); // takes Qt's own options out of argv

@@ -61,8 +61,10 @@ Opciones LeeOpciones(int argc, const char* const* argv) {
     assert(argc >= 1 && argv);
     for (int i = 1; i < argc && std::string_view(argv[i]) != "--"; ++i) {
         const std::string_view a = argv[i];
-        if (a == "--help" || a == "-h") return {Opciones::Accion::Ayuda, {}, {}};
-        if (a == "--version") return {Opciones::Accion::Version, {}, {}};
+        Opciones o;
+        if (a == "--help" || a == "-h") o.accion = Opciones::Accion::Ayuda;
+        if (a == "--version") o.accion = Opciones::Accion::Version;
+        if (o.accion != Opciones::Accion::Ventana) return o;
     }
     Opciones o;
     bool opciones = true;
@@ -72,6 +74,9 @@ Opciones LeeOpciones(int argc, const char* const* argv) {
             opciones = false;
         } else if (const int n = opciones ? ArgumentosQt(a) : 0) {
             if (i + n > argc) return MalUso("option '" + std::string(a) + "' requires an argument");
+            const std::string_view nombre = a.substr(a.find_first_not_of('-'));
+            if (nombre == "platform") o.plataforma = true;
+            if (nombre == "display") o.pantalla = std::string(argv[i + 1]);
             i += n - 1;
         } else if (opciones && a.size() > 1 && a[0] == '-') {
             return MalUso("unrecognized option '" + std::string(a) + "'");

@@ -10,8 +10,10 @@
 struct Opciones {
     enum class Accion { Ventana, Ayuda, Version, MalUso };
     Accion accion = Accion::Ventana;
-    std::optional<std::string> archivo; // the FILE.vel to load, as given
-    std::string problema;               // for MalUso: what is wrong, raw bytes
+    std::optional<std::string> archivo;  // the FILE.vel to load, as given
+    std::string problema;                // for MalUso: what is wrong, raw bytes
+    bool plataforma = false;             // Qt's -platform was given
+    std::optional<std::string> pantalla; // Qt's -display NAME, as given
 };
 
 // Reads argv[1..argc-1]. --help (-h) and --version, anywhere before "--",

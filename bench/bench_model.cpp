@@ -5,11 +5,13 @@
 // ---------------------------------------------------------------------------
 #include "ajusta.h"
 #include "concha_mayor.h"
+#include "descripcion.h"
 #include "genera.h"
 #include "gira.h"
 #include "numeros.h"
 #include "regenera.h"
 #include "suelo.h"
+#include "tubo_crecimiento.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +58,82 @@ void BM_AjustaVista(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_AjustaVista)->Arg(1);
+
+// ---- Hand, section and ornament ----------------------------------------------
+// The largest mesh through a description: smooth and left-handed (which must
+// cost what the plain shell does), right-handed, on a 400-point curve, and
+// ornamented with ribs, cords and nodules on the same 1501 x 41 grid (so the
+// same vertices: its cost per vertex is its time over the plain one's), its
+// ribs upright (3) or leaning (4).
+
+std::unique_ptr<Modelo> Descrita(int k) {
+    auto m = ConchaDePrueba(true);
+    Descripcion d = DescripcionDe(*m, TipoModelo::Propio);
+    if (k == 1) d.mano = Mano::Derecha;
+    if (k == 2) {
+        d.seccion.tipo = TipoSeccion::Puntos;
+        for (int i = 0; i < 400; ++i)
+            d.seccion.puntos.push_back(
+                {std::cos(i * 0.015707963), 1.3 * std::sin(i * 0.015707963)});
+    }
+    if (k >= 3) {
+        d.ornamento.costillas = {18, 0.05f, 0.5f, Perfil::Redondo, k == 4 ? 0.3f : 0.0f};
+        d.ornamento.cordones = {10, 0.03f, 0.5f};
+        d.ornamento.nodulos = {0.1f};
+    }
+    PonDescripcion(*m, d);
+    return m;
+}
+
+void BM_RegeneraDescrita(benchmark::State& st) {
+    auto m = Descrita(int(st.range(0)));
+    for (auto _ : st) {
+        RegeneraConcha(*m, TipoModelo::Propio);
+        benchmark::DoNotOptimize(m->Escala);
+    }
+}
+BENCHMARK(BM_RegeneraDescrita)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4);
+
+// ---- The growing tube against Raup's shell of the same counts ----------------
+
+void BM_RegeneraRaupMayor(benchmark::State& st) {
+    auto m = ConchaDePrueba(true);
+    for (auto _ : st) {
+        RegeneraConcha(*m, TipoModelo::Raup);
+        benchmark::DoNotOptimize(m->Escala);
+    }
+}
+BENCHMARK(BM_RegeneraRaupMayor);
+
+// 1500 rings of 41 points, turned and fitted as RegeneraConcha does.
+void BM_RegeneraTuboMayor(benchmark::State& st) {
+    auto m = ConchaDePrueba(true);
+    ValoresTubo v;
+    v.E = 0.02, v.C = 0.3, v.T = 0.1, v.longitud = 100, v.anillosPorUnidad = 15, v.resolucion = 40;
+    for (auto _ : st) {
+        GeneraTubo(*m, v);
+        GiraYCalculaLimites(*m);
+        AjustaEscala(*m);
+        benchmark::DoNotOptimize(m->Escala);
+    }
+}
+BENCHMARK(BM_RegeneraTuboMayor);
+
+// The same tube with C and T as profiles that change at every l, at 1e-6.
+void BM_RegeneraTuboPerfiladoMayor(benchmark::State& st) {
+    auto m = ConchaDePrueba(true);
+    ValoresTubo v;
+    v.longitud = 100, v.anillosPorUnidad = 15, v.resolucion = 40;
+    const PerfilesTubo p{
+        {{{0, 0.02}}}, {{{0, 0.2}, {50, 0.4}, {100, 0.3}}}, {{{0, 0.15}, {60, 0.05}, {100, 0.1}}}};
+    for (auto _ : st) {
+        GeneraTuboPerfilado(*m, v, p, 1e-6);
+        GiraYCalculaLimites(*m);
+        AjustaEscala(*m);
+        benchmark::DoNotOptimize(m->Escala);
+    }
+}
+BENCHMARK(BM_RegeneraTuboPerfiladoMayor);
 
 // ---- Floors -----------------------------------------------------------------
 
@@ -189,5 +267,10 @@ BENCHMARK(BM_SueloCalculo);
 int main(int argc, char** argv) {
     return CorreConSuelos(argc, argv,
                           {{"BM_RegeneraConcha/1", "BM_SueloCalculo", 1.5},
-                           {"BM_RegeneraConcha/1", "BM_SueloEscritura", 4.0}});
+                           {"BM_RegeneraConcha/1", "BM_SueloEscritura", 4.0},
+                           {"BM_RegeneraDescrita/0", "BM_RegeneraConcha/1", 1.05},
+                           {"BM_RegeneraDescrita/1", "BM_RegeneraConcha/1", 1.05},
+                           {"BM_RegeneraDescrita/2", "BM_RegeneraConcha/1", 1.05},
+                           {"BM_RegeneraDescrita/3", "BM_RegeneraConcha/1", 2.0},
+                           {"BM_RegeneraDescrita/4", "BM_RegeneraConcha/1", 2.0}});
 }

@@ -109,6 +109,23 @@ void BM_Pinta(benchmark::State& st) {
 }
 BENCHMARK(BM_Pinta)->ArgName("hilos")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same with the occlusion (--ao), without a goal: beside the plain
+// painting, what the occlusion costs.
+void BM_PintaOclusion(benchmark::State& st) {
+    const EscenaPantalla& e = Escena();
+    OpcionesRaster o;
+    o.hilos = int(st.range(0));
+    o.oclusion = true;
+    for (auto _ : st)
+        benchmark::DoNotOptimize(Rasteriza(e, Lado, Lado, o).pixeles.data());
+}
+BENCHMARK(BM_PintaOclusion)
+    ->ArgName("hilos")
+    ->Arg(1)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // The PNG as the command line writes it, on one thread and on 8; Qt's own
 // writer beside it (the encoder used before), without a goal.
 void BM_Png(benchmark::State& st) {
@@ -188,6 +205,8 @@ int main(int argc, char** argv) {
          {"BM_Png/hilos:1/real_time", "BM_Pinta/hilos:1/real_time", 0.5},
          {"BM_Png/hilos:8/real_time", "BM_Pinta/hilos:8/real_time", 0.5},
          {"BM_PngQt/real_time", "BM_Pinta/hilos:1/real_time", 0},
+         {"BM_PintaOclusion/hilos:1/real_time", "BM_Pinta/hilos:1/real_time", 0},
+         {"BM_PintaOclusion/hilos:8/real_time", "BM_Pinta/hilos:8/real_time", 0},
          // A speed-up of 0.6 per thread: the time at most 1 / (0.6 n) of one thread's.
          {todos, "BM_Hoja12x12/hilos:1/real_time", 1 / (0.6 * HilosHoja())},
          {"BM_SombreadoMayor/real_time", "BM_SueloZ/real_time", 0}});

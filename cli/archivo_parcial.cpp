@@ -4,6 +4,7 @@
 // ---------------------------------------------------------------------------
 #include "archivo_parcial.h"
 
+#include "descriptor.h"
 #include "ordenes.h"
 
 #include <cerrno>
@@ -62,15 +63,11 @@ ArchivoParcial::~ArchivoParcial() {
 }
 
 std::string ArchivoParcial::Lee() {
-    std::string datos;
-    char buf[65536];
     if (::lseek(fd_, 0, SEEK_SET) < 0) throw ErrorEntrada(Razon(ruta_, "cannot read the file"));
-    for (;;) {
-        const ssize_t n = ::read(fd_, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw ErrorEntrada(Razon(ruta_, "cannot read the file"));
-        if (n == 0) return datos;
-        datos.append(buf, std::size_t(n));
+    try {
+        return LeeDescriptor(fd_);
+    } catch (const ErrorArchivo& e) {
+        throw ErrorEntrada(ruta_ + ": " + e.what());
     }
 }
 
@@ -80,11 +77,10 @@ void ArchivoParcial::Recorta(std::size_t largo) {
 }
 
 void ArchivoParcial::Escribe(std::string_view t) {
-    while (!t.empty()) {
-        const ssize_t n = ::write(fd_, t.data(), t.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw ErrorEntrada(Razon(ruta_, "cannot write the file"));
-        t.remove_prefix(std::size_t(n));
+    try {
+        EscribeDescriptor(fd_, t);
+    } catch (const ErrorArchivo& e) {
+        throw ErrorEntrada(ruta_ + ": " + e.what());
     }
 }
 

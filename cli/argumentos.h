@@ -74,7 +74,11 @@ struct Orden {
     OpcionesExporta exporta;                 // export and measure: --solid, --wall, --size
     TipoModelo modelo = TipoModelo::Propio;  // --model, or a .conch's once CargaEntrada ran
     bool modeloDado = false;                 // --model given: it overrides a .conch's
-    bool json = false;                       // measure only: JSON lines instead of CSV
+    std::optional<Mano> mano;                // --hand: overrides a .conch's
+    std::string seccion;                     // --section: a CSV or SVG file; overrides a .conch's
+    std::optional<std::array<float, 2>> costillas, cordones; // --ribs, --cords: count, height
+    bool json = false;                             // measure only: JSON lines instead of CSV
+    bool informe = false;                          // export --report: the print's report on stdout
     double precision = OpcionesMedida{}.Precision; // measure only: --accuracy
     // batch: entrada is the table, salida the folder.
     std::vector<Formato> pinturas;    // --render, in order
@@ -85,6 +89,7 @@ struct Orden {
     // sweep: the axes in order, the last varying fastest.
     std::vector<EjeOrden> ejes; // --vary
     int hilos = 0;              // sweep, render and sheet: --jobs; 0 for every core
+    int ppp = PuntosPorPulgada; // render and sheet: --dpi, a PDF's pixels to the inch
     int parte = 1, partes = 1;  // --shard I/N
     bool cabecera = true;       // --header never clears it
     bool reanuda = false;       // --resume
@@ -92,10 +97,13 @@ struct Orden {
     std::string patron;
     std::optional<std::uint64_t> semillaPatron;
     int altoPatron = 0; // pattern only: --size W[xH]; 0 for as many rows as rings
+    // sheet only: --label-color, 0xRRGGBB; empty for one that reads on the background
+    std::optional<std::uint32_t> colorRotulos;
 };
 
 inline constexpr int LadoMinimo = 16, LadoMaximo = 4096;
 inline constexpr int HilosMaximos = 1024;
+inline constexpr int PppMinimo = 10, PppMaximo = 2400;
 
 // A command line that cannot be understood. The program shows it with the usage.
 class ErrorUso : public std::runtime_error {

@@ -10,6 +10,7 @@
 #include "barrido_rejilla.h"
 #include "cola_filas.h"
 #include "escribe_seguro.h"
+#include "hilos.h"
 #include "texto.h"
 
 #include <ostream>
@@ -20,7 +21,7 @@ namespace {
 
 unsigned Hilos(const Orden& o) {
     if (o.hilos > 0) return unsigned(o.hilos);
-    return std::max(1u, std::thread::hardware_concurrency());
+    return unsigned(HilosDisponibles());
 }
 
 // The shard's rows from desde on, each handed to escribe in grid order.

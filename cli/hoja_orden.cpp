@@ -32,6 +32,8 @@ OpcionesHoja HojaDeOrden(const Orden& o) {
     h.sombreado = o.sombreado;
     h.margen = o.margen;
     h.hilos = o.hilos;
+    h.ppp = o.ppp;
+    h.colorRotulos = o.colorRotulos;
     return h;
 }
 

@@ -105,7 +105,7 @@ Columnas LeeCabecera(const RegistroCsv& cabecera, const std::string& donde) {
     return c;
 }
 
-// A plain file stem: letters, digits, -, _ and ., not starting with a dot,
+// A plain file stem: ASCII letters, digits, -, _ and ., not starting with a dot,
 // so that it names a file inside the folder and nothing else, nor with a
 // dash, which a spreadsheet would take measures.csv's cell for a formula by.
 bool EsNombreLlano(const std::string& n) {
@@ -174,7 +174,7 @@ Fila FilaDe(const Orden& o, const Columnas& c, const RegistroCsv& r, const std::
     f.orden.entrada.clear(); // the values start from the start-up shell, not the table
     if (!EsNombreLlano(f.nombre))
         throw ErrorEntrada(donde + ": name: " + Celda(f.nombre) +
-                           " is not a plain file name (letters, digits, -, _ and ., not "
+                           " is not a plain file name (ASCII letters, digits, -, _ and ., not "
                            "starting with . or -)");
     if (c.modelo >= 0 && !SinBlancos(r.campos[std::size_t(c.modelo)]).empty()) {
         const std::string t = SinBlancos(r.campos[std::size_t(c.modelo)]);
@@ -198,7 +198,8 @@ Fila CompruebaFila(const Orden& o, const Columnas& c, const RegistroCsv& r,
                    const std::string& donde, Modelo& m) {
     if (r.campos.size() < c.campos || !EnBlanco(r, c.campos))
         throw ErrorEntrada(donde + ": " + std::to_string(r.campos.size()) +
-                           " fields where the header has " + std::to_string(c.campos));
+                           (r.campos.size() == 1 ? " field" : " fields") +
+                           " where the header has " + std::to_string(c.campos));
     try {
         Fila f = FilaDe(o, c, r, donde);
         PreparaNombrado(f.orden, donde, m);

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <stdexcept>
 
 namespace {
 // The whole program but its last resort.
@@ -51,5 +52,14 @@ int main(int argc, char** argv) {
     } catch (const std::bad_alloc&) {
         // Reading the arguments or starting Qt, before any command runs.
         return InformaSinMemoria(std::cerr);
+    } catch (const std::length_error&) {
+        return InformaSinMemoria(std::cerr);
+    } catch (const std::exception& e) {
+        // A library's failure outside any command (starting Qt): one line too.
+        std::cerr << "conchwright-cli: " << TextoVisible(e.what()) << '\n';
+        return 1;
+    } catch (...) {
+        std::cerr << "conchwright-cli: an unexpected failure\n";
+        return 1;
     }
 }

@@ -95,12 +95,27 @@ void LeePostura(Orden& o, Lector& l, const std::string& arg, Vistas&) {
         throw ErrorUso("--pose is upright or flat, not '" + Cita(t) + "'");
 }
 
-void LeeDetalle(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+// The number after arg, from lo to hi, else a refusal that says so ("from 0.01
+// to 100"); unidad names what it counts.
+double Medida(Lector& l, const std::string& arg, double lo, double hi, const char* rango,
+              const char* unidad) {
     const std::string& t = l.Valor(arg);
     const auto n = Numero(t);
-    if (!n || !(*n >= 0.01 && *n <= 100))
-        throw ErrorUso("--min-feature needs millimetres from 0.01 to 100, not '" + Cita(t) + "'");
-    o.exporta.DetalleMinimo = *n;
+    if (!n || !(*n >= lo && *n <= hi))
+        throw ErrorUso(arg + " needs " + unidad + " from " + rango + ", not '" + Cita(t) + "'");
+    return *n;
+}
+
+void LeeDetalle(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.exporta.DetalleMinimo = Medida(l, arg, 0.01, 100, "0.01 to 100", "millimetres");
+}
+
+void LeeBase(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.exporta.Base = Medida(l, arg, 0, 100, "0 to 100", "millimetres");
+}
+
+void LeeHuella(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.exporta.Huella = Medida(l, arg, 0, 1e6, "0 to 1000000", "square millimetres");
 }
 
 void LeeModelo(Orden& o, Lector& l, const std::string& arg, Vistas&) {
@@ -109,6 +124,46 @@ void LeeModelo(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     if (!m) throw ErrorUso("--model is native or raup, not '" + Cita(t) + "'");
     o.modelo = *m;
     o.modeloDado = true;
+}
+
+void PonInforme(Orden& o, Lector&, const std::string&, Vistas&) {
+    o.informe = true;
+}
+
+void LeeMano(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    const auto m = ManoDeNombre(t);
+    if (!m) throw ErrorUso("--hand is right or left, not '" + Cita(t) + "'");
+    o.mano = *m;
+}
+
+void LeeSeccion(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.seccion = l.Valor(arg);
+}
+
+// COUNT[,HEIGHT]: a whole count, a height as a fraction of the radius (NaN:
+// the description's own).
+std::array<float, 2> LeeCuentaAltura(Lector& l, const std::string& arg) {
+    const std::string& t = l.Valor(arg);
+    const std::size_t coma = t.find(',');
+    const auto n = Numero(t.substr(0, coma));
+    const auto h = coma == std::string::npos ? std::optional<double>(std::nan(""))
+                                             : Numero(t.substr(coma + 1));
+    if (!n || !h || !(*n >= 0 && *n <= 1000 && *n == std::floor(*n)) ||
+        !(std::isnan(*h) || (*h >= -1 && *h <= 1)) || (coma != std::string::npos && std::isnan(*h)))
+        throw ErrorUso(arg +
+                       " needs COUNT[,HEIGHT], a whole count 0..1000 and a height -1..1 "
+                       "of the radius, not '" +
+                       Cita(t) + "'");
+    return {float(*n), float(*h)};
+}
+
+void LeeCostillas(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.costillas = LeeCuentaAltura(l, arg);
+}
+
+void LeeCordones(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.cordones = LeeCuentaAltura(l, arg);
 }
 
 void PonJson(Orden& o, Lector&, const std::string&, Vistas&) {
@@ -170,6 +225,10 @@ void LeeColor(Orden& o, Lector& l, const std::string& arg, Vistas&) {
 
 void LeeColorMalla(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     o.exporta.Color = Color(arg, l.Valor(arg));
+}
+
+void LeeColorRotulos(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.colorRotulos = Color(arg, l.Valor(arg));
 }
 
 void LeeFondo(Orden& o, Lector& l, const std::string& arg, Vistas&) {
@@ -301,6 +360,10 @@ void LeeHilos(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     o.hilos = Entero(arg, l.Valor(arg), 1, HilosMaximos, "threads");
 }
 
+void LeePpp(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.ppp = Entero(arg, l.Valor(arg), PppMinimo, PppMaximo, "dots per inch");
+}
+
 // I/N, 1 <= I <= N.
 void LeeParte(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     const std::string& t = l.Valor(arg);
@@ -338,7 +401,8 @@ void LeeSemillaPatron(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     const auto r = std::from_chars(t.data(), t.data() + t.size(), n);
     if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size())
         throw ErrorUso("--pattern-seed needs a whole number from 0 to 18446744073709551615, "
-                       "not '" + Cita(t) + "'");
+                       "not '" +
+                       Cita(t) + "'");
     o.semillaPatron = n;
 }
 
@@ -347,9 +411,8 @@ void LeeTamanoPatron(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     const std::string& t = l.Valor(arg);
     const std::size_t x = t.find('x');
     o.lado = Entero(arg, t.substr(0, x), 1, LadoRasterMaximo, "pixels");
-    o.altoPatron = x == std::string::npos
-                       ? 0
-                       : Entero(arg, t.substr(x + 1), 1, LadoRasterMaximo, "pixels");
+    o.altoPatron =
+        x == std::string::npos ? 0 : Entero(arg, t.substr(x + 1), 1, LadoRasterMaximo, "pixels");
 }
 
 // The style an option draws in, when it serves only one.
@@ -377,6 +440,10 @@ constexpr Opcion Opciones[] = {
     {"--spiral", Pinta | Lote, Grupo::Alambre, PonEspiral},
     {"--axis", Pinta | Lote, Grupo::Alambre, PonEje},
     {"--model", Todos, Grupo::Ambos, LeeModelo},
+    {"--hand", Todos, Grupo::Ambos, LeeMano},
+    {"--section", Todos, Grupo::Ambos, LeeSeccion},
+    {"--ribs", Todos, Grupo::Ambos, LeeCostillas},
+    {"--cords", Todos, Grupo::Ambos, LeeCordones},
     {"--size", Exporta | Barrido | Mide, Grupo::Ambos, LeeMilimetros},
     {"--size", Lote, Grupo::Ambos, LeeTamanoLote},
     {"--size", Patron, Grupo::Ambos, LeeTamanoPatron},
@@ -385,7 +452,10 @@ constexpr Opcion Opciones[] = {
     {"--wall", Exporta | Lote | Barrido | Mide, Grupo::Ambos, LeePared},
     {"--pose", Exporta | Lote, Grupo::Ambos, LeePostura},
     {"--min-feature", Exporta | Lote, Grupo::Ambos, LeeDetalle},
-    {"--json", Mide, Grupo::Ambos, PonJson},
+    {"--base", Exporta | Lote, Grupo::Ambos, LeeBase},
+    {"--footprint", Exporta | Lote, Grupo::Ambos, LeeHuella},
+    {"--json", Mide | Exporta, Grupo::Ambos, PonJson},
+    {"--report", Exporta, Grupo::Ambos, PonInforme},
     {"--accuracy", Mide | Lote | Barrido, Grupo::Ambos, LeePrecision},
     {"--style", Pinta | Hoja | Lote, Grupo::Ambos, LeeEstilo},
     {"--color", Pinta | Hoja | Lote, Grupo::Sombreado, LeeColor},
@@ -400,6 +470,7 @@ constexpr Opcion Opciones[] = {
     {"--down", Hoja, Grupo::Ambos, LeeFilas},
     {"--log", Hoja | Barrido, Grupo::Ambos, LeeLog},
     {"--cell", Hoja, Grupo::Ambos, LeeCelda},
+    {"--label-color", Hoja, Grupo::Ambos, LeeColorRotulos},
     {"--render", Lote, Grupo::Ambos, LeePintura},
     {"--render-size", Lote, Grupo::Ambos, LeeLadoLote},
     {"--export", Lote, Grupo::Ambos, LeeMallaLote},
@@ -407,6 +478,7 @@ constexpr Opcion Opciones[] = {
     {"--keep-going", Lote, Grupo::Ambos, PonSigue},
     {"--vary", Barrido, Grupo::Ambos, LeeVaria},
     {"--jobs", Pinta | Hoja | Lote | Barrido | Patron, Grupo::Ambos, LeeHilos},
+    {"--dpi", Pinta | Hoja, Grupo::Ambos, LeePpp},
     {"--pattern", Todos & ~Lote, Grupo::Ambos, LeePatron},
     {"--pattern-seed", Todos & ~Lote, Grupo::Ambos, LeeSemillaPatron},
     {"--shard", Barrido, Grupo::Ambos, LeeParte},

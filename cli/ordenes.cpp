@@ -4,10 +4,12 @@
 // becomes one ErrorEntrada line that names its source.
 // ---------------------------------------------------------------------------
 #include "ordenes.h"
+#include "informe.h"
 #include "rasteriza.h"
 
 #include "escribe_seguro.h"
 #include "malla_trabajo.h"
+#include "mallas.h"
 #include "medidas.h"
 #include "medidas_orden.h"
 #include "patron_trabajo.h"
@@ -37,6 +39,15 @@ void EscribeMedidas(const std::string& texto, const std::string& salida) {
     if (!std::cout) throw ErrorEntrada("error: cannot write to standard output");
 }
 
+// The print's report on standard output, from its mesh in millimetres, z up.
+void EscribeInforme(Modelo& m, const Orden& o, const OpcionesExporta& e) {
+    if (o.salida == "-")
+        throw ErrorEntrada("error: --report prints on standard output, which -o - holds");
+    MallaTriangulos malla;
+    ConstruyeMallaDe(m, FormatoMalla::Stl, e, malla);
+    EscribeMedidas(TextoDeInforme(InformaImpresion(malla, 2), o.json), "-");
+}
+
 // "-o -" is standard output, written in place like any pipe or terminal.
 std::string RutaDeSalida(const Orden& o) {
     return o.salida == "-" ? "/dev/stdout" : o.salida;
@@ -52,7 +63,8 @@ std::string PintaPatronDeOrden(const Orden& o) {
     const Concentraciones c = PatronDeConcha(d);
     const int ancho = o.lado, alto = o.altoPatron > 0 ? o.altoPatron : c.anillos;
     if (alto > LadoRasterMaximo)
-        throw ErrorEntrada("pattern: " + std::to_string(alto) + " rings are more rows than a "
+        throw ErrorEntrada("pattern: " + std::to_string(alto) +
+                           " rings are more rows than a "
                            "picture holds: give --size WxH");
     return PintaPatronPlano(c, *d.patron, ancho, alto, o.hilos);
 }
@@ -60,6 +72,7 @@ std::string PintaPatronDeOrden(const Orden& o) {
 OpcionesRetrato RetratoDeOrden(const Orden& o) {
     OpcionesRetrato r{o.estilo, o.formato, o.lado, o.dibujo, o.sombreado, o.margen, o.vista};
     r.sombreado.hilos = o.hilos;
+    r.ppp = o.ppp;
     return r;
 }
 
@@ -86,6 +99,8 @@ void EscribeOrden(const Orden& o, Modelo& m) {
             const Descripcion d = DescripcionDeOrden(o);
             if (d.patron) e.Colorea = ColoreaConPatron(d, m, e.Tipo);
             ExportaModelo(m, o.modelo, ruta, o.malla, e);
+            e.Ecuaciones = o.modelo; // the greatest length follows the model's equations
+            if (o.informe) EscribeInforme(m, o, e);
             break;
         }
         case Comando::Guarda:

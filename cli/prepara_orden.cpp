@@ -5,10 +5,12 @@
 // ---------------------------------------------------------------------------
 #include "ordenes.h"
 
+#include "lee_seccion.h"
 #include "numeros.h"
 #include "prepara.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -42,8 +44,10 @@ std::optional<Patron> PatronDeOrden(const Orden& o, std::optional<Patron> patron
             std::string nombres;
             for (const char* n : NombresPatron)
                 nombres += (nombres.empty() ? "" : ", ") + std::string(n);
-            throw ErrorEntrada("--pattern " + CitaRuta(o.patron) + " is no pattern; the patterns "
-                               "are " + nombres + ", or a FILE.json");
+            throw ErrorEntrada("--pattern " + CitaRuta(o.patron) +
+                               " is no pattern; the patterns "
+                               "are " +
+                               nombres + ", or a FILE.json");
         } else {
             try {
                 patron = CargaPatron(o.patron);
@@ -59,6 +63,16 @@ std::optional<Patron> PatronDeOrden(const Orden& o, std::optional<Patron> patron
         patron->semilla = *o.semillaPatron;
     }
     return patron;
+}
+
+// --section's file, its faults named by the file and line.
+Seccion LeeSeccionDeOrden(const std::string& ruta) {
+    try {
+        return CargaSeccion(ruta);
+    } catch (const ErrorArchivo& e) {
+        if (e.linea == 0) throw ErrorArchivoEntrada(DeArchivo(ruta, e));
+        throw ErrorEntrada(DeArchivo(ruta, e));
+    }
 }
 
 } // namespace
@@ -86,10 +100,20 @@ Descripcion DescripcionDeOrden(const Orden& o) {
     }
     const Mano mano = d.mano;
     const Seccion seccion = d.seccion;
+    Ornamento ornamento = d.ornamento;
     const std::optional<Patron> patron = PatronDeOrden(o, d.patron);
+    const auto Pon = [](const std::optional<std::array<float, 2>>& dado, float& cuenta,
+                        float& altura) {
+        if (!dado) return;
+        cuenta = (*dado)[0];
+        if (!std::isnan((*dado)[1])) altura = (*dado)[1];
+    };
+    Pon(o.costillas, ornamento.costillas.cuenta, ornamento.costillas.altura);
+    Pon(o.cordones, ornamento.cordones.cuenta, ornamento.cordones.altura);
     d = DescripcionDe(p, o.modelo);
-    d.mano = mano;
-    d.seccion = seccion;
+    d.mano = o.mano.value_or(mano);
+    d.seccion = o.seccion.empty() ? seccion : LeeSeccionDeOrden(o.seccion);
+    d.ornamento = ornamento;
     d.patron = patron;
     return d;
 }
@@ -115,11 +139,7 @@ Giro GiroDeOrden(const Orden& o) {
 }
 
 void PreparaModelo(const Orden& o, Modelo& m) {
-    Descripcion d = DescripcionDeOrden(o);
-    // A shell file may say more than the generators draw yet; save passes it
-    // on whole, from the description, and needs of the model only its guards.
-    if (o.comando == Comando::Guarda) d.mano = Mano::Izquierda;
-    PreparaConcha(d, GiroDeOrden(o), m);
+    PreparaConcha(DescripcionDeOrden(o), GiroDeOrden(o), m);
 }
 
 void PreparaNombrado(const Orden& o, const std::string& nombre, Modelo& m) {

@@ -5,6 +5,8 @@
 #include "argumentos.h"
 
 #include "controles.h"
+#include "raup.h"
+#include "texto.h"
 #include "valores.h"
 
 #include <algorithm>
@@ -49,25 +51,55 @@ std::string Sinopsis(Comando c) {
     return {};
 }
 
-std::string OpcionModelo() {
-    return "  --model MODEL        native (the program's own, the default) or raup, where\n"
-           "                       D is the inner edge's distance from the axis over the\n"
-           "                       outer edge's and T the centre's rise per unit of its\n"
-           "                       distance from the axis; raup takes W 1..1000000,\n"
-           "                       D 0..0.99, T 0..100, S 0.05..20 (save keeps to native)\n";
+std::string OpcionModelo(std::optional<Comando> c) {
+    return std::string(
+               "  --model MODEL        native (the program's own, the default) or raup, where\n"
+               "                       D is the inner edge's distance from the axis over the\n"
+               "                       outer edge's and T the centre's rise per unit of its\n"
+               "                       distance from the axis, each range after \"raup\" above\n") +
+           (c != Comando::Guarda && c ? "" : "                       (save keeps to native)\n") +
+           "  --hand HAND          left (the default, in either model: seen from the apex\n"
+           "                       the shell turns anticlockwise) or right (its mirror\n"
+           "                       image, turning clockwise, as most snails do)\n"
+           "  --section FILE       the generating curve in place of the ellipse: points\n"
+           "                       u,v of a CSV file, or an SVG's first closed path\n"
+           "  --ribs N[,H]         N axial ribs a revolution, H of the radius high (0.05)\n"
+           "  --cords N[,H]        N spiral cords round the section, H high (0.03)\n";
 }
 
-std::string Valores() {
-    std::string t = "Without FILE the shell starts from the start-up values. These options set\n"
-                    "values after the file, and are checked as File > Load checks a file:\n";
+// ", raup 0..0.99" for the four values whose range Raup's model changes.
+std::string RangoRaup(float Modelo::*campo) {
+    for (const RangoValor& r : RangosRaup)
+        if (r.campo == campo)
+            return "; raup " + TextoDeNumero(EnSencillo(r.minimo)) + ".." +
+                   TextoDeNumero(EnSencillo(r.maximo));
+    return {};
+}
+
+// The value options as command c takes them (every command's, without c): a
+// batch's rows have no FILE, and only the pictures and meshes turn the shell.
+std::string Valores(std::optional<Comando> c = std::nullopt) {
+    std::string t =
+        c == Comando::Lote
+            ? "Each row's shell starts from the start-up values. These options set values\n"
+              "for every row, before its own cells, and are checked as File > Load checks\n"
+              "a file:\n"
+            : "Without FILE the shell starts from the start-up values. These options set\n"
+              "values after the file, and are checked as File > Load checks a file:\n";
     for (const OpcionValor& ov : OpcionesValor)
-        t +=
-            LineaOpcion(std::string(ov.nombre) + " " + ov.valor,
-                        std::string(ov.texto) + ", " + TextoRango(ControlDe(ov.control)) + ov.nota);
-    return t + OpcionModelo() +
-           LineaOpcion("--orientation X Y Z", "the orientation angles in degrees, " +
-                                                  TextoRango(ControlDe(&Modelo::GiroX))) +
-           "Revolutions x rings per revolution may not exceed " + std::to_string(MaxAnillo) +
+        t += LineaOpcion(std::string(ov.nombre) + " " + ov.valor,
+                         std::string(ov.texto) + ", " + TextoRango(ControlDe(ov.control)) +
+                             RangoRaup(ov.control) + ov.nota);
+    t += OpcionModelo(c);
+    if (!c)
+        t += LineaOpcion("--orientation X Y Z", "the orientation angles in degrees, " +
+                                                    TextoRango(ControlDe(&Modelo::GiroX))) +
+             "                       (render, export, sheet and batch)\n";
+    else if (c == Comando::Pinta || c == Comando::Exporta || c == Comando::Hoja ||
+             c == Comando::Lote)
+        t += LineaOpcion("--orientation X Y Z", "the orientation angles in degrees, " +
+                                                    TextoRango(ControlDe(&Modelo::GiroX)));
+    return t + "Revolutions x rings per revolution may not exceed " + std::to_string(MaxAnillo) +
            " rings.\n";
 }
 
@@ -94,7 +126,13 @@ std::string Estilo() {
            "                       --orientation\n"
            "  --jobs N             threads to draw with, 1.." +
            std::to_string(HilosMaximos) +
-           " (default: every core)\n"
+           ", at most one a CPU that\n"
+           "                       this process may use (default: one a CPU)\n"
+           "  --dpi N              a PDF's pixels to the inch, " +
+           std::to_string(PppMinimo) + ".." + std::to_string(PppMaximo) + " (default " +
+           std::to_string(PuntosPorPulgada) +
+           "):\n"
+           "                       its page size; PNG and SVG keep their pixels\n"
            "  --color COLOUR       shaded: the shell's colour, a Qt colour name or #rrggbb\n"
            "                       (default ivory)\n"
            "  --background COLOUR  shaded: the background (default black), or none for\n"
@@ -115,7 +153,11 @@ std::string Hoja() {
            LineaOpcion("--cell PIXELS", "side of each cell, " + std::to_string(CeldaMinima) + ".." +
                                             std::to_string(CeldaMaxima) + " (default " +
                                             std::to_string(CeldaInicial) + ")") +
-           "NAME is one of " + NombresEje() + "; N is 1.." + std::to_string(EjeMaximo) + ".\n" +
+           "  --label-color COLOUR the labels' colour, a Qt colour name or #rrggbb (default:\n"
+           "                       light on a dark background, dark on a light one, and a\n"
+           "                       grey that reads on both with --background none)\n"
+           "NAME is one of " +
+           NombresEje() + "; N is 1.." + std::to_string(EjeMaximo) + ".\n" +
            "Each cell is one shell, checked as a loaded file is; the other values come\n"
            "from FILE or the start-up values and the value options.\n";
 }
@@ -131,17 +173,31 @@ std::string Exporta() {
            "  --solid              the volume the tube sweeps, closed, to print\n"
            "  --wall F             a hollow shell whose wall is F of each ring's radius,\n"
            "                       0 < F < 1 (0.1 is a good start), closed, to print\n"
-           "  --size MM            scale the largest extent to MM millimetres, 0.01 to\n"
-           "                       10000 (a .glb in metres), on the ground, centred\n"
+           "  --size MM            the shell's greatest length (its two farthest points)\n"
+           "                       in millimetres, 0.01 to 10000 (a .glb in metres),\n"
+           "                       whatever the pose; on the ground, centred\n"
            "  --pose upright|flat  apex up, or resting on the face of its hull on which\n"
            "                       it stands most stably; upright for a surface, flat for\n"
            "                       --solid and --wall (ignored by .3ds)\n"
            "  --min-feature MM     with --size, the finest detail the printer makes,\n"
            "                       0.4 unless given: rings narrower are left out, no\n"
            "                       edge is shorter than MM / 8, no wall thinner than MM\n"
+           "  --base MM            with --size and the flat pose, press the shell flat\n"
+           "                       MM above its lowest point (0.2 unless given, a first\n"
+           "                       layer), deeper until its base has the footprint;\n"
+           "                       refused past 5 % of the height\n"
+           "  --footprint MM2      the base's least area, 25 square millimetres unless\n"
+           "                       given (0 with --base 0: no base)\n"
+           "  --report             print the print's report on standard output, a CSV\n"
+           "                       header and row (--json: one JSON line):\n"
+           "                       first_layer_area (mm2), overhang_area (mm2, faces\n"
+           "                       facing down more than 45 degrees), overhang_share,\n"
+           "                       mass_margin (mm, the centre of mass inside the\n"
+           "                       footprint's hull), base_depth (mm), volume (mm3)\n"
            "  --color NAME         the object's colour, a colour name or #rrggbb (default\n"
            "                       ivory): the glb's material, the 3MF's base material,\n"
-           "                       PLY vertex colours (only when given)\n"
+           "                       PLY vertex colours and an OBJ's NAME.mtl beside it\n"
+           "                       (only when given)\n"
            "--solid and --wall need a whole-number resolution, so that each ring closes.\n"
            "Rings too small to tell apart are left out and the first one kept is capped;\n"
            "a wall is closed at the apex, open only at the aperture.\n"
@@ -156,38 +212,53 @@ std::string OpcionesMedidas() {
            "  --json               one JSON line instead of the CSV header and row\n"
            "  --accuracy REL       relative accuracy of the integrals, 1e-12..0.1\n"
            "                       (default 1e-6)\n"
-           "  --size MM            millimetres: the largest extent of the shell standing\n"
-           "                       on its axis becomes MM, as export --size scales a\n"
-           "                       surface (the box centred on the axis, lowest point 0)\n"
+           "  --size MM            millimetres: the shell's greatest length becomes MM,\n"
+           "                       as export --size scales it; standing on its axis,\n"
+           "                       the box centred on the axis, lowest point 0\n"
            "  --wall F             the wall of wall_volume, F of each ring's radius,\n"
            "                       0 < F < 1 (default 0.1)\n"
            "\n"
-           "Columns (lengths in model units, or millimetres with --size):\n"
-           "  tube_volume          each section's area swept along its centre's path;\n"
-           "                       overlapping whorls count as often as they overlap\n"
-           "  volume               the union, which a solid print fills; tube_volume when\n"
-           "                       no whorl overlaps another\n"
-           "  wall_volume          the shell material between the outer and inner tubes\n"
-           "  area                 the union's outer surface, the end sections left open\n"
-           "  area_to_volume       area / volume\n"
-           "  whorl_gap            at the aperture, the signed least distance from the\n"
+           "Columns, each with its unit under --size (without it, the same power of the\n"
+           "model's unit), or [1] for none:\n"
+           "  tube_volume          [mm^3] each section's area swept along its centre's\n"
+           "                       path; overlapping whorls count as often as they overlap\n"
+           "  volume               [mm^3] the union, which a solid print fills;\n"
+           "                       tube_volume when no whorl overlaps another\n"
+           "  wall_volume          [mm^3] the shell material between the outer and inner\n"
+           "                       tubes\n"
+           "  area                 [mm^2] the union's outer surface, the end sections left\n"
+           "                       open\n"
+           "  area_to_volume       [1/mm] area / volume\n"
+           "  whorl_gap            [mm] at the aperture, the signed least distance from the\n"
            "                       last ring's section to the section of the whorl one\n"
            "                       revolution earlier in the same half-plane, negative\n"
            "                       where they overlap\n"
-           "  whorl_overlap        the fraction of the aperture section's area inside\n"
+           "  whorl_overlap        [1] the fraction of the aperture section's area inside\n"
            "                       that earlier section\n"
-           "  coiling              overlapping, touching or open: the sign of whorl_gap,\n"
-           "                       within the accuracy\n"
-           "  umbilicus            the innermost distance of the last whorl from the axis\n"
+           "  coiling              [1] overlapping, touching or open: the sign of\n"
+           "                       whorl_gap, within the accuracy of the sections' radii\n"
+           "  umbilicus            [mm] the innermost distance of the last whorl from the\n"
+           "                       axis\n"
            "  aperture_area, aperture_width, aperture_height\n"
-           "                       the last ring's section, across and along the axis\n"
-           "  height, diameter     the shell along the axis and across it\n"
+           "                       [mm^2], [mm], [mm] the last ring's section, across\n"
+           "                       and along the axis\n"
+           "  height, diameter     [mm] the shell along the axis and across it\n"
            "  centroid_x, centroid_y, centroid_z\n"
-           "                       the centre of volume, y along the axis\n"
+           "                       [mm] the centre of volume; without --size in the model's\n"
+           "                       axes (y along the axis, the apex lowest when T > 0),\n"
+           "                       with it as an OBJ or glb export stands: y up, apex up\n"
            "  raup_W, raup_D, raup_T, raup_S\n"
-           "                       the shell's coordinates in Raup's model, at the aperture\n"
-           "A shell shorter than one revolution has no whorl_gap or whorl_overlap: the\n"
-           "fields are empty (null in JSON).\n";
+           "                       [1] the shell's coordinates in Raup's model, at the\n"
+           "                       aperture\n"
+           "  Dm, H, Wh, U         [mm] along the diameter through the aperture: the\n"
+           "                       shell's diameter, the whorl's height across the axis\n"
+           "                       and its width along it at the aperture, and the\n"
+           "                       umbilicus from the last whorl's inner edge there to\n"
+           "                       its inner edge half a turn back\n"
+           "  U/Dm, H/Dm, Wh/Dm    [1] U, H and Wh over Dm\n"
+           "A shell shorter than one revolution has no whorl_gap, whorl_overlap or\n"
+           "coiling: the fields are empty (null in JSON). A value stored as a single\n"
+           "(raup_S, and Raup's own W, D and T) prints as it was given.\n";
 }
 
 std::string Lote() {
@@ -209,7 +280,7 @@ std::string Lote() {
            "D W T S revolutions resolution rings model view orientation_x\n"
            "orientation_y orientation_z, which set that value for the row after the\n"
            "command line (an empty cell keeps it; a view replaces the angles). A name\n"
-           "is a plain file name (letters, digits, -, _ and ., not starting with . or\n"
+           "is a plain file name (ASCII letters, digits, -, _ and ., not starting with . or\n"
            "-), once in the table, whatever the case. Each row writes DIR/NAME.EXT for\n"
            "every format. Every row is checked, as a loaded file is, before anything is\n"
            "written; a bad one is named by its line (table.csv:7: W: 0.5 is outside\n"
@@ -225,8 +296,8 @@ std::string Barrido() {
            NombresEje() +
            "\n"
            "  --log NAME           step NAME's values geometrically\n"
-           "  --jobs N             measure on N threads (default: every core); the file\n"
-           "                       is the same for any N\n"
+           "  --jobs N             measure on N threads (default: one a CPU that this\n"
+           "                       process may use); the file is the same for any N\n"
            "  --shard I/N          only the I-th of N equal, contiguous slices of the\n"
            "                       grid: the N files, their headers dropped, joined in\n"
            "                       order are the whole sweep's file\n"
@@ -302,25 +373,25 @@ std::string Cuerpo(Comando c) {
     switch (c) {
     case Comando::Pinta:
         return "Draws the shell as the window's drawing surface does, into a PNG or an SVG.\n" +
-               Valores() + Dibujo() + Estilo();
+               Valores(c) + Dibujo() + Estilo();
     case Comando::Exporta:
-        return "Writes the mesh as File > Export does.\n" + Exporta() + Valores();
+        return "Writes the mesh as File > Export does.\n" + Exporta() + Valores(c);
     case Comando::Guarda:
-        return "Writes the parameter file as File > Save does.\n" + Valores();
+        return "Writes the parameter file as File > Save does.\n" + Valores(c);
     case Comando::Mide:
         return "Prints the shell's measures from the model's equations: the smooth tube the\n"
                "rings sweep from the first ring to the last, not the mesh, so the numbers do\n"
                "not depend on the resolution. One CSV row under its header, or a JSON line.\n" +
-               OpcionesMedidas() + Valores();
+               OpcionesMedidas() + Valores(c);
     case Comando::Hoja:
         return "Draws a morphospace sheet: one shell a cell, each fitted into its own\n"
                "square, with the values as labels, into a PNG or an SVG.\n" +
-               Valores() + Estilo() + Hoja();
+               Valores(c) + Estilo() + Hoja();
     case Comando::Lote:
-        return "Draws, exports and measures one shell for each row of a table.\n" + Valores() +
+        return "Draws, exports and measures one shell for each row of a table.\n" + Valores(c) +
                Dibujo() + Estilo() + Lote();
     case Comando::Barrido:
-        return "Measures every shell of a grid of values into one CSV file.\n" + Valores() +
+        return "Measures every shell of a grid of values into one CSV file.\n" + Valores(c) +
                Barrido();
     case Comando::Patron:
         return "Draws the shell's pigment pattern flat, as the literature draws it: the\n"

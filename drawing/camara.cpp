@@ -1,10 +1,11 @@
 // ---------------------------------------------------------------------------
-// EscenaDeMalla, CajaDeEscena and Encuadra.
+// EscenaDeMalla, CajaDeEscena, AreaDeEscena and Encuadra.
 // ---------------------------------------------------------------------------
 #include "camara.h"
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 EscenaPantalla EscenaDeMalla(const MallaTriangulos& malla, const Camara& c) {
     EscenaPantalla e;
@@ -38,13 +39,24 @@ CajaPantalla CajaDeEscena(const EscenaPantalla& e) {
     return e.indices.empty() ? CajaPantalla{} : c;
 }
 
-void Encuadra(EscenaPantalla& e, int ancho, int alto, double margen,
-              const std::optional<std::array<double, 2>>& centro) {
+double AreaDeEscena(const EscenaPantalla& e) {
+    double area = 0;
+    for (std::size_t t = 0; t + 2 < e.indices.size(); t += 3) {
+        const VerticePantalla& a = e.vertices[e.indices[t]];
+        const VerticePantalla& b = e.vertices[e.indices[t + 1]];
+        const VerticePantalla& c = e.vertices[e.indices[t + 2]];
+        const double doble =
+            (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x);
+        if (std::isfinite(doble)) area += std::fabs(doble) / 2;
+    }
+    return area;
+}
+
+void Encuadra(EscenaPantalla& e, int ancho, int alto, double margen) {
     assert(2 * margen < std::min(ancho, alto));
     const CajaPantalla c = CajaDeEscena(e);
     if (c.Vacia()) return;
-    const double cx = centro ? (*centro)[0] : (c.x0 + c.x1) / 2;
-    const double cy = centro ? (*centro)[1] : (c.y0 + c.y1) / 2;
+    const double cx = (c.x0 + c.x1) / 2, cy = (c.y0 + c.y1) / 2;
     // Half the room each way, over the farthest reach of the box from the centre.
     const double alcance = std::max({cx - c.x0, c.x1 - cx, cy - c.y0, c.y1 - cy});
     const double s = alcance > 0 ? (std::min(ancho, alto) / 2.0 - margen) / alcance : 1;

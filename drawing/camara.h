@@ -31,12 +31,14 @@ struct CajaPantalla {
 };
 CajaPantalla CajaDeEscena(const EscenaPantalla& e);
 
+// The summed area of the scene's triangles as seen, in square pixels (each
+// counted once, whichever way it turns); those with a corner that is not
+// finite count 0. Never throws.
+double AreaDeEscena(const EscenaPantalla& e);
+
 // Scales the scene about its box's centre (depth too, so the light stays) and
 // moves that centre to the picture's, so that the larger side of the box
-// fills the ancho x alto picture but for `margen` pixels on every side. With
-// `centro`, that point (x, y in pixels) goes to the picture's centre instead,
-// the scale as large as keeps the whole box within the margin about it. A
+// fills the ancho x alto picture but for `margen` pixels on every side. A
 // scene with an empty box, or a box of no size, is only moved. Precondition
 // (asserted): 2 * margen < min(ancho, alto).
-void Encuadra(EscenaPantalla& e, int ancho, int alto, double margen,
-              const std::optional<std::array<double, 2>>& centro = std::nullopt);
+void Encuadra(EscenaPantalla& e, int ancho, int alto, double margen);

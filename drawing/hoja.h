@@ -4,6 +4,8 @@
 // ---------------------------------------------------------------------------
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,8 @@ struct DisposicionHoja {
     // celdas[fila * columnas + columna]. Square, celda pixels a side.
     std::vector<Caja> celdas;
     std::vector<Rotulo> rotulos; // the title, the axis names, a label per value
+    // The labels' colour, 0xRRGGBB; empty for one that reads on the background.
+    std::optional<std::uint32_t> colorRotulos;
 };
 
 // The sheet for `columnas` across and `filas` down: the title line at the

@@ -9,7 +9,7 @@ double LuzVista(double nx, double ny, double nz) {
     const double clave = std::max(0.0, nx * LuzX + ny * LuzY + nz * LuzZ);
     const double relleno = std::max(0.0, nx * RellenoX + ny * RellenoY + nz * RellenoZ);
     const double cielo = Tierra + (Cielo - Tierra) * (1 - ny) / 2;
-    return std::min(1.0, Clave * clave + Relleno * relleno + cielo);
+    return Tono(Clave * clave + Relleno * relleno + cielo);
 }
 
 double Luz(double nx, double ny, double nz) {

@@ -14,6 +14,8 @@
 #include <cassert>
 #include <cmath>
 #include <exception>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -57,8 +59,16 @@ void PintaBorde(QPainter& pintor, const Caja& c) {
     pintor.drawRect(QRectF(c.x + 0.5, c.y + 0.5, c.ancho - 1, c.alto - 1));
 }
 
+QColor ColorRotulos(const DisposicionHoja& hoja, QColor fondo) {
+    if (hoja.colorRotulos) return QColor::fromRgb(QRgb(*hoja.colorRotulos));
+    // With no background the sheet may land on a white page or a dark
+    // slide: a grey of 4.5 : 1 contrast against either.
+    if (fondo.alpha() == 0) return ColorRotulosSinFondo;
+    return fondo.lightness() < 128 ? QColor(230, 230, 230) : QColor(24, 24, 24);
+}
+
 void PintaRotulos(QPainter& pintor, const DisposicionHoja& hoja, QColor fondo) {
-    pintor.setPen(fondo.lightness() < 128 ? QColor(230, 230, 230) : QColor(24, 24, 24));
+    pintor.setPen(ColorRotulos(hoja, fondo));
     for (const Rotulo& r : hoja.rotulos)
         PintaRotulo(pintor, r);
 }
@@ -80,16 +90,54 @@ void PintaBordesYRotulos(QPainter& pintor, const DisposicionHoja& hoja, QColor f
     pintor.restore();
 }
 
-// A box of an image, as an image of its own on the same pixels. Made from
-// the pixels' address, as threads may: asking the image for it detaches.
-struct Pixeles {
-    uchar* bits;
-    qsizetype fila;
-    QImage::Format formato;
-    QImage Trozo(int x, int y, int ancho, int alto) const {
-        return QImage(bits + y * fila + 4 * x, ancho, alto, fila, formato);
+// Qt's source-over of a premultiplied pixel's channels by a (0..255).
+QRgb PorAlfa(QRgb x, uint a) {
+    uint t = (x & 0xff00ff) * a;
+    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+    t &= 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * a;
+    x = x + ((x >> 8) & 0xff00ff) + 0x800080;
+    x &= 0xff00ff00;
+    return x | t;
+}
+
+// The cell's picture laid over the sheet's pixels of box c, from
+// (desplazamiento, desplazamiento) within it, as QPainter::drawImage lays
+// it: each pixel premultiplied and put over what is there.
+void Pon(QImage& hoja, const Caja& c, int desplazamiento, const QImage& celda) {
+    const int x0 = int(c.x) + desplazamiento, y0 = int(c.y) + desplazamiento;
+    const int ancho = std::min(celda.width(), int(c.ancho) - desplazamiento);
+    const int alto = std::min(celda.height(), int(c.alto) - desplazamiento);
+    if (ancho <= 0 || alto <= 0) return;
+    std::vector<QRgb> fila(std::size_t(celda.width()));
+    // The sheet's pixels by their address: asking the image for a row would
+    // detach it, which threads may not.
+    uchar* bits = const_cast<uchar*>(std::as_const(hoja).constBits());
+    for (int y = 0; y < alto; ++y) {
+        FilaArgb(celda, y, fila.data());
+        QRgb* d = reinterpret_cast<QRgb*>(bits + (y0 + y) * hoja.bytesPerLine()) + x0;
+        for (int x = 0; x < ancho; ++x) {
+            const QRgb s = qPremultiply(fila[std::size_t(x)]);
+            const uint a = qAlpha(s);
+            if (a == 255)
+                d[x] = s;
+            else if (a > 0)
+                d[x] = s + PorAlfa(d[x], 255 - a);
+        }
     }
-};
+}
+
+// The background's pixel in the sheet's format, as Qt fills it over the
+// sheet's first fill.
+QRgb PixelDeFondo(QColor fondo, QImage::Format formato, bool alfa) {
+    QImage uno(1, 1, formato);
+    if (uno.isNull()) throw std::bad_alloc();
+    uno.fill(alfa ? Qt::transparent : Qt::black);
+    PintaEn(
+        uno, [&](QPainter& p) { p.fillRect(QRectF(0, 0, 1, 1), fondo); },
+        "the sheet could not be started");
+    return *reinterpret_cast<const QRgb*>(uno.constScanLine(0));
+}
 } // namespace
 
 QFont LetraRotulos(double pixeles) {
@@ -121,54 +169,37 @@ void PintaHoja(QPainter& pintor, const DisposicionHoja& hoja, QColor fondo,
 }
 
 QImage PintaHojaEnImagen(const DisposicionHoja& hoja, QColor fondo, bool alfa, int hilos,
-                         const std::function<void(int, int, QPainter&)>& pintaCelda) {
-    QImage imagen(hoja.ancho, hoja.alto,
-                  alfa ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+                         int desplazamiento, const std::function<QImage(int, int)>& imagenCelda) {
+    const QImage::Format formato =
+        alfa ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    QImage imagen(hoja.ancho, hoja.alto, formato);
     if (imagen.isNull()) throw std::bad_alloc();
-    const Pixeles pixeles{imagen.bits(), imagen.bytesPerLine(), imagen.format()};
-    // Each band filled as the whole would be: the fill, then the background
-    // over it in the sheet's own coordinates.
+    const QRgb pixelFondo = PixelDeFondo(fondo, formato, alfa);
+    uchar* bits = imagen.bits(); // detached here, on the calling thread
     constexpr int FilasBanda = 64;
     EnParalelo(hilos, (hoja.alto + FilasBanda - 1) / FilasBanda, [&](int b) {
-        const int desde = b * FilasBanda, filas = std::min(FilasBanda, hoja.alto - desde);
-        QImage banda = pixeles.Trozo(0, desde, hoja.ancho, filas);
-        banda.fill(alfa ? Qt::transparent : Qt::black);
-        QPainter pintor(&banda);
-        pintor.translate(0, -desde);
-        pintor.fillRect(QRectF(0, 0, hoja.ancho, hoja.alto), fondo);
+        const int desde = b * FilasBanda, hasta = std::min(hoja.alto, desde + FilasBanda);
+        for (int y = desde; y < hasta; ++y) {
+            QRgb* fila = reinterpret_cast<QRgb*>(bits + y * imagen.bytesPerLine());
+            std::fill(fila, fila + hoja.ancho, pixelFondo);
+        }
     });
-    // The cells do not overlap, nor do the labels meet them, so each task
-    // paints its own pixels alone: the labels first, then a cell and its
-    // border a task.
-    std::vector<std::exception_ptr> errores(hoja.celdas.size() + 1);
-    EnParaleloPorHilo(hilos, int(hoja.celdas.size()) + 1, [&](int tarea, int hilo) {
+    // The cells do not overlap, so each task lays its own pixels alone.
+    std::vector<std::exception_ptr> errores(hoja.celdas.size());
+    EnParaleloPorHilo(hilos, int(hoja.celdas.size()), [&](int k, int hilo) {
         try {
-            if (tarea == 0) {
-                QImage todo = pixeles.Trozo(0, 0, hoja.ancho, hoja.alto);
-                QPainter pintor(&todo);
-                Suaviza(pintor);
-                return PintaRotulos(pintor, hoja, fondo);
-            }
-            const int k = tarea - 1;
             const Caja& c = hoja.celdas[std::size_t(k)];
             assert(c.x == std::floor(c.x) && c.y == std::floor(c.y) &&
                    c.ancho == std::floor(c.ancho) && c.alto == std::floor(c.alto));
-            QImage celda = pixeles.Trozo(int(c.x), int(c.y), int(c.ancho), int(c.alto));
-            QPainter pintor(&celda);
-            pintor.save();
-            pintaCelda(k, hilo, pintor);
-            pintor.restore();
-            Suaviza(pintor);
-            pintor.setPen(PlumaBorde(fondo));
-            pintor.translate(-c.x, -c.y);
-            PintaBorde(pintor, c);
+            Pon(imagen, c, desplazamiento, imagenCelda(k, hilo));
         } catch (...) {
-            errores[std::size_t(tarea)] = std::current_exception();
+            errores[std::size_t(k)] = std::current_exception();
         }
     });
-    // The first failing cell in the sheet's order, then the labels.
-    std::rotate(errores.begin(), errores.begin() + 1, errores.end());
     for (const std::exception_ptr& e : errores)
         if (e) std::rethrow_exception(e);
+    PintaEn(
+        imagen, [&](QPainter& pintor) { PintaBordesYRotulos(pintor, hoja, fondo); },
+        "the sheet could not be started");
     return imagen;
 }

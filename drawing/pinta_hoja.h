@@ -15,6 +15,10 @@
 
 class QPainter;
 
+// The labels on a transparent sheet: #767676, whose contrast is 4.5 : 1 on
+// white and on black alike.
+inline const QColor ColorRotulosSinFondo(118, 118, 118);
+
 // The labels' face, DejaVu Sans (Debian's fonts-dejavu-core), at `pixeles`
 // pixels. Throws ErrorDibujo when the face is not installed: another face
 // would make the sheet differ from machine to machine.
@@ -28,7 +32,8 @@ double AnchoTexto(const std::string& texto, double pixeles);
 // Fills the whole sheet with `fondo`; then for every cell calls
 // pintaCelda(index, painter) with the painter moved to the cell's top-left and
 // clipped to it (the cell is celda x celda painter units); then draws the
-// borders and the labels, light on a dark `fondo`, dark on a light one.
+// borders and the labels: in hoja.colorRotulos when it is set, else light on
+// a dark `fondo`, dark on a light one, ColorRotulosSinFondo on a transparent one.
 // Lets through what pintaCelda throws; throws ErrorDibujo as LetraRotulos.
 // Precondition: a QGuiApplication exists.
 void PintaHoja(QPainter& pintor, const DisposicionHoja& hoja, QColor fondo,
@@ -36,13 +41,16 @@ void PintaHoja(QPainter& pintor, const DisposicionHoja& hoja, QColor fondo,
 
 // The sheet as an image of its own size, the same pixels as PintaHoja paints
 // on an image of that size filled with transparent (`alfa`, ARGB32
-// premultiplied) or black (RGB32), but on up to `hilos` threads (0: every
-// core): the background in bands, then the cells at once, each called as
-// pintaCelda(index, hilo, painter) with a painter on the cell alone, `hilo`
-// the calling thread's number below HilosDe(hilos, cells + 1), beside the
-// borders and labels. What pintaCelda throws for the first failing cell in the
+// premultiplied) or black (RGB32), each cell drawing imagenCelda(index,
+// hilo) at (desplazamiento, desplazamiento) within it, but on up to `hilos`
+// threads (0: every CPU): the background in bands, then the cells at once,
+// `hilo` the calling thread's number below HilosDe(hilos, cells). The cells
+// are laid on the sheet by hand, so that Qt paints on no thread but the
+// caller's, and there only the borders and labels: painting an image, Qt
+// would start threads of its own, which may fail to start and leave it
+// waiting. What imagenCelda throws for the first failing cell in the
 // sheet's order is thrown again once every cell has ended.
 // Preconditions: every cell lies on whole pixels (asserted); a
 // QGuiApplication exists. Throws ErrorDibujo as LetraRotulos, std::bad_alloc.
 QImage PintaHojaEnImagen(const DisposicionHoja& hoja, QColor fondo, bool alfa, int hilos,
-                         const std::function<void(int, int, QPainter&)>& pintaCelda);
+                         int desplazamiento, const std::function<QImage(int, int)>& imagenCelda);

@@ -40,7 +40,7 @@ struct OpcionesRaster {
     bool transparente = false; // no background: alpha is the shell's coverage
     bool plano = false;        // one light per triangle, from its own plane
     int muestras = 4;          // per pixel, a square grid: 1, 4, 9 or 16
-    bool oclusion = false;     // darken where surfaces crowd in front
+    bool oclusion = false;     // darken creases, as rasteriza_oclusion.h says
     int hilos = 0;             // 0: every core
 };
 
@@ -71,7 +71,10 @@ inline constexpr int LadoRasterMaximo = 16384; // pixels on either side
 // leave no seam; of equal depths the earlier triangle wins), lit as luz.h
 // says: by the normal interpolated across the triangle, or by its plane's
 // normal when `plano`; the inner side (the normal facing away from the
-// viewer) Interior times as dark. A pixel is the mean of its samples.
+// viewer) Interior times as dark. With `oclusion`, each corner's share of the
+// light (OclusionEnPunto at the corner, from the picture's depths) is
+// spread over its triangles, and a pixel's light taken times the share of
+// the triangle most of its samples show. A pixel is the mean of its samples.
 // Triangles of no area, and those with a corner not finite or beyond
 // 2^20 pixels of the picture, are left out. The picture is the same, byte for
 // byte, for any number of threads.

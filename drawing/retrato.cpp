@@ -3,6 +3,7 @@
 // ---------------------------------------------------------------------------
 #include "retrato.h"
 
+#include "camara.h"
 #include "codifica.h"
 #include "malla.h"
 #include "numeros.h"
@@ -16,6 +17,7 @@
 
 #include <array>
 #include <cassert>
+#include <new>
 
 void RegeneraEnVista(Modelo& m, TipoModelo t, std::optional<VistaConcha> v) {
     RegeneraConcha(m, t);
@@ -28,13 +30,18 @@ void RegeneraEnVista(Modelo& m, TipoModelo t, std::optional<VistaConcha> v) {
 }
 
 ImagenRgba SombreaConcha(Modelo& m, OpcionesSombreado s, const Margen& margen,
-                         std::optional<VistaConcha> v, int lado) {
+                         std::optional<VistaConcha>, int lado, bool sinVacio) {
     MallaTriangulos malla;
     ConstruyeMalla(m, OpcionesMalla{}, malla);
     if (s.colorea) s.colorea(malla);
+    // Every view centred on the shell itself, along the axis too: about the
+    // axis, a shell whose last whorl stands far out would fill a corner.
     s.margen = margen.Pixeles(lado);
-    s.centroEnEje = v == VistaConcha::Apical || v == VistaConcha::Umbilical;
-    return PintaSombreado(m, malla, lado, s);
+    const EscenaPantalla e = EscenaEncuadrada(m, malla, lado, lado, s);
+    if (sinVacio && !(AreaDeEscena(e) >= 1))
+        throw ErrorDibujo("the shaded picture would be empty: the shell's surface covers no "
+                          "pixel (its tube shrinks to a curve, or it is seen edge-on)");
+    return Rasteriza(e, lado, lado, s);
 }
 
 void PintaAlambre(QPainter& pintor, const Modelo& m, const OpcionesDibujo& o, int lado) {
@@ -43,16 +50,14 @@ void PintaAlambre(QPainter& pintor, const Modelo& m, const OpcionesDibujo& o, in
     superficie.Termina();
 }
 
-QByteArray CodificaFormato(Formato f, bool alfa, QSize lado,
+QByteArray CodificaFormato(Formato f, bool alfa, QSize lado, int ppp,
                            const std::function<void(QPainter&)>& pinta) {
     if (f == Formato::Svg) return CodificaSvg(lado, pinta);
-    if (f == Formato::Pdf) return CodificaPdf(lado, pinta);
+    if (f == Formato::Pdf) return CodificaPdf(lado, pinta, ppp);
     QImage imagen(lado, alfa ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (imagen.isNull()) throw std::bad_alloc();
     imagen.fill(alfa ? Qt::transparent : Qt::black);
-    {
-        QPainter pintor(&imagen);
-        pinta(pintor);
-    }
+    PintaEn(imagen, pinta, "the PNG picture could not be started");
     return CodificaPng(imagen);
 }
 
@@ -62,18 +67,18 @@ QByteArray PintaRetrato(Modelo& m, const OpcionesRetrato& o) {
         // The window's own surface, so that the pixels are the window's.
         SuperficieImagen superficie(o.lado);
         Dibuja(m, superficie, o.dibujo);
-        return CodificaPng(superficie.Imagen());
+        return CodificaPng(superficie.Imagen(), o.sombreado.hilos);
     }
     if (o.estilo == Estilo::Alambre)
-        return CodificaFormato(o.formato, false, QSize(o.lado, o.lado), [&](QPainter& pintor) {
-            PintaAlambre(pintor, m, o.dibujo, o.lado);
-        });
-    const ImagenRgba sombra = SombreaConcha(m, o.sombreado, o.margen, o.vista, o.lado);
+        return CodificaFormato(
+            o.formato, false, QSize(o.lado, o.lado), o.ppp,
+            [&](QPainter& pintor) { PintaAlambre(pintor, m, o.dibujo, o.lado); });
+    const ImagenRgba sombra = SombreaConcha(m, o.sombreado, o.margen, o.vista, o.lado, true);
     if (o.formato == Formato::Png) {
         const std::string png = CodificaPngRapido(sombra, o.sombreado.hilos);
         return QByteArray(png.data(), qsizetype(png.size()));
     }
     const QImage imagen = ImagenQt(sombra);
-    return CodificaFormato(o.formato, false, imagen.size(),
+    return CodificaFormato(o.formato, false, imagen.size(), o.ppp,
                            [&](QPainter& pintor) { pintor.drawImage(0, 0, imagen); });
 }

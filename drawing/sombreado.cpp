@@ -50,14 +50,11 @@ EscenaPantalla EscenaDeConcha(const Modelo& m, const MallaTriangulos& malla, dou
     return e;
 }
 
-EscenaPantalla EscenaEncuadrada(const Modelo& m, const MallaTriangulos& malla, int ancho,
-                                int alto, const OpcionesSombreado& o) {
+EscenaPantalla EscenaEncuadrada(const Modelo& m, const MallaTriangulos& malla, int ancho, int alto,
+                                const OpcionesSombreado& o) {
     const double escala = std::min(ancho, alto) / LadoTwips;
     EscenaPantalla e = EscenaDeConcha(m, malla, escala);
-    // The model's origin lies on the axis; GiraConcha keeps it at the view's.
-    const std::array<double, 2> eje{double(m.DesplX) * escala, double(m.DesplY) * escala};
-    if (o.margen)
-        Encuadra(e, ancho, alto, *o.margen, o.centroEnEje ? std::optional(eje) : std::nullopt);
+    if (o.margen) Encuadra(e, ancho, alto, *o.margen);
     return e;
 }
 

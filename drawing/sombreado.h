@@ -18,9 +18,6 @@ struct OpcionesSombreado : OpcionesRaster {
     // Pixels left free on each side of the shell's larger extent, the shell
     // centred; empty for the window's fit, where the wire picture stands.
     std::optional<double> margen;
-    // With margen, the view's origin (on the coiling axis) at the centre, as
-    // for a view along the axis, rather than the shell's box.
-    bool centroEnEje = false;
     // Sets the surface mesh's Colores (a pattern's) before it is drawn.
     std::function<void(MallaTriangulos&)> colorea;
 };
@@ -39,8 +36,8 @@ EscenaPantalla EscenaDeConcha(const Modelo& m, const MallaTriangulos& malla, dou
 // EscenaDeConcha at min(ancho, alto) / 5655 pixels per twip (the window's
 // fit), or centred in the ancho x alto picture within o.margen (Encuadra).
 // Preconditions as EscenaDeConcha's.
-EscenaPantalla EscenaEncuadrada(const Modelo& m, const MallaTriangulos& malla, int ancho,
-                                int alto, const OpcionesSombreado& o);
+EscenaPantalla EscenaEncuadrada(const Modelo& m, const MallaTriangulos& malla, int ancho, int alto,
+                                const OpcionesSombreado& o);
 
 // The lado x lado picture of EscenaDeConcha at lado / 5655 pixels per twip
 // (the window's fit), or centred within o.margen (Encuadra), through

@@ -84,7 +84,8 @@ SuperficieImagen::SuperficieImagen(int lado, double proporcion)
       superficie_(pintor_, lado / LadoTwips, lado) {}
 
 SuperficieImagen::~SuperficieImagen() {
-    superficie_.Termina();
+    // What is still pending is never seen, and drawing it could throw out
+    // of a destructor.
     pintor_.end();
 }
 

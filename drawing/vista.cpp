@@ -35,6 +35,22 @@ Vector Centro(const Modelo& m, int anillo) {
     return {c[0] / n, c[1] / n, c[2] / n};
 }
 
+// Newell's normal of a ring's points once round: the normal of the plane
+// that fits them best, of no length when they lie on a line.
+Vector NormalDeAnillo(const Modelo& m, int anillo) {
+    const int n = std::max(1, int(std::floor(std::max(0.0f, m.Resolucion))));
+    Vector s{0, 0, 0};
+    for (int j = 0; j < n; ++j) {
+        const int k = (j + 1) % n;
+        const double x0 = m.MallaX(anillo, j), y0 = m.MallaY(anillo, j), z0 = m.MallaZ(anillo, j);
+        const double x1 = m.MallaX(anillo, k), y1 = m.MallaY(anillo, k), z1 = m.MallaZ(anillo, k);
+        s[0] += (y0 - y1) * (z0 + z1);
+        s[1] += (z0 - z1) * (x0 + x1);
+        s[2] += (x0 - x1) * (y0 + y1);
+    }
+    return s;
+}
+
 } // namespace
 
 const char* NombreVista(VistaConcha v) {
@@ -65,11 +81,16 @@ GiroMatriz GiroDeVista(const Modelo& m, VistaConcha v) {
         const double paso = (boca[0] - antes[0]) * avance[0] + (boca[2] - antes[2]) * avance[2];
         if (paso < 0) avance = Menos(avance);
     }
-    // The opening turned this far from facing the viewer, towards the axis,
-    // so that the last ring stands in front of the axis and its opening shows.
-    constexpr double Sesgo = 0.5235987755982988; // 30 degrees
-    const double c = std::cos(Sesgo), n = std::sin(Sesgo);
-    const Vector hacia{c * avance[0] + n * fuera[0], 0, c * avance[2] + n * fuera[2]};
+    // The opening's plane parallel to the picture, as malacologists draw it:
+    // seen along the last ring's own normal, laid level so that the axis
+    // stays upright.
+    Vector hacia = avance;
+    const Vector normal = NormalDeAnillo(m, ultimo);
+    const double h = std::hypot(normal[0], normal[2]);
+    if (h > 1e-9 * std::hypot(h, normal[1])) {
+        const double signo = normal[0] * avance[0] + normal[2] * avance[2] < 0 ? -1 : 1;
+        hacia = {signo * normal[0] / h, 0, signo * normal[2] / h};
+    }
     Vector x, y, z;
     switch (v) {
     case VistaConcha::Apertural:

@@ -25,8 +25,10 @@ using GiroMatriz = std::array<std::array<double, 3>, 3>;
 //   apical and umbilical look along the axis, from the apex side and from
 //   the other side, the last ring at the bottom;
 //   apertural turns the shell about its axis, apex up, until the last
-//   ring's opening faces the viewer, turned 30 degrees further so that the
-//   ring stands in front of the axis; abapertural looks from the other side;
+//   ring's opening faces the viewer, its plane (the plane that fits the
+//   last ring best) parallel to the picture; when that plane leans on the
+//   axis, its normal is laid level first, so that the axis stays upright;
+//   abapertural looks from the other side;
 //   lateral shows the opening in profile, the last ring nearest.
 // The apex side is where ring 0's centre lies along the axis, compared with
 // the last ring's (+y when they are level); the opening faces the way the

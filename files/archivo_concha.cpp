@@ -8,6 +8,7 @@
 #include "escribe_seguro.h"
 #include "lee_archivo.h"
 #include "numeros.h"
+#include "seccion.h"
 #include "texto.h"
 
 #include <nlohmann/json.hpp>
@@ -17,9 +18,9 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -30,16 +31,15 @@ using Json = nlohmann::json;
 constexpr std::size_t TopeArchivo = 1 << 20;
 
 // The keys of a description, in the order the file writes them.
-constexpr const char* Claves[] = {"conchwright", "model",      "D",           "W",
-                                  "T",           "S",          "revolutions", "resolution",
-                                  "rings",       "angle_step", "hand",        "section",
-                                  "pattern"};
-constexpr const char* ClavesSeccion[] = {"kind"};
+constexpr const char* Claves[] = {
+    "conchwright", "model", "D",          "W",    "T",       "S",        "revolutions",
+    "resolution",  "rings", "angle_step", "hand", "section", "ornament", "pattern"};
+constexpr const char* ClavesSeccion[] = {"kind", "points", "fourier"};
 constexpr const char* ClavesPatron[] = {
-    "system",  "edge",    "cells",       "rows",        "steps",       "production", "decay_a", "decay_b",
-    "diffusion_a", "diffusion_b", "saturation", "basal_a", "basal_b", "fluctuation",
-    "global",  "decay_c", "start_a",     "start_b",     "scale",      "ground",  "pigment",
-    "seed"};
+    "system",  "edge",        "cells",       "rows",        "steps",      "production",
+    "decay_a", "decay_b",     "diffusion_a", "diffusion_b", "saturation", "basal_a",
+    "basal_b", "fluctuation", "global",      "decay_c",     "start_a",    "start_b",
+    "scale",   "ground",      "pigment",     "seed"};
 
 [[noreturn]] void Falla(const std::string& camino, const std::string& mensaje) {
     throw ErrorArchivo(camino.empty() ? mensaje : camino + ": " + mensaje,
@@ -181,14 +181,154 @@ std::string Cita(const std::string& t) {
     return c;
 }
 
+// A list of [x, y] pairs of finite numbers.
+std::vector<std::array<double, 2>> Pares(const Json& v, const std::string& camino) {
+    if (!v.is_array()) Falla(camino, std::string("a list of [x, y] pairs, not ") + TipoDe(v));
+    std::vector<std::array<double, 2>> pares;
+    for (std::size_t k = 0; k < v.size(); ++k) {
+        const std::string aqui = camino + "[" + std::to_string(k) + "]";
+        const Json& par = v[k];
+        if (!par.is_array() || par.size() != 2)
+            Falla(aqui, std::string("a pair [x, y], not ") + TipoDe(par));
+        pares.push_back({Numero(par[0], aqui + "[0]"), Numero(par[1], aqui + "[1]")});
+    }
+    return pares;
+}
+
 Seccion SeccionDe(const Json& v) {
     if (!v.is_object()) Falla("section", std::string("an object, not ") + TipoDe(v));
     CompruebaClaves(v, "section", ClavesSeccion);
     if (!v.contains("kind")) Falla("section.kind", "missing: the section names its kind");
     const std::string nombre = Cadena(v["kind"], "section.kind");
     const auto t = SeccionDeNombre(nombre);
-    if (!t) Falla("section.kind", Cita(nombre) + " is no kind of section; the kind is ellipse");
-    return {*t};
+    if (!t)
+        Falla("section.kind",
+              Cita(nombre) + " is no kind of section; the kinds are ellipse, points, fourier");
+    Seccion s;
+    s.tipo = *t;
+    // Each kind takes its own list and no other.
+    const char* lista = *t == TipoSeccion::Puntos    ? "points"
+                        : *t == TipoSeccion::Fourier ? "fourier"
+                                                     : nullptr;
+    for (const char* otra : {"points", "fourier"})
+        if (v.contains(otra) && (!lista || std::string(otra) != lista))
+            Falla(std::string("section.") + otra,
+                  std::string("not a key of a section of kind ") + NombreDeSeccion(*t));
+    if (!lista) return s;
+    const std::string camino = std::string("section.") + lista;
+    if (!v.contains(lista)) Falla(camino, "missing: a section of this kind gives its list");
+    (*t == TipoSeccion::Puntos ? s.puntos : s.armonicos) = Pares(v[lista], camino);
+    try {
+        CurvaDe(s);
+    } catch (const ErrorSeccion& e) {
+        Falla(e.indice >= 0 ? camino + "[" + std::to_string(e.indice) + "]" : camino, e.what());
+    }
+    return s;
+}
+
+// The shortest text that reads back as the same double.
+std::string TextoDoble(double v) {
+    if (v == 0 && std::signbit(v)) return "-0.0";
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+std::string TextoNumero(float v, const char* clave);
+
+// The ornament's numbers, as the file names them, with their ranges.
+struct ClaveNumero {
+    const char* parte;
+    const char* clave;
+    float* (*campo)(Ornamento&);
+    double minimo, maximo;
+};
+
+#define CAMPO(p, c) [](Ornamento& o) { return &o.p.c; }
+constexpr ClaveNumero NumerosOrnamento[] = {
+    {"ribs", "count", CAMPO(costillas, cuenta), 0, 1000},
+    {"ribs", "height", CAMPO(costillas, altura), -1, 1},
+    {"ribs", "width", CAMPO(costillas, anchura), 0.01, 1},
+    {"ribs", "lean", CAMPO(costillas, inclinacion), -100, 100},
+    {"cords", "count", CAMPO(cordones, cuenta), 0, 100},
+    {"cords", "height", CAMPO(cordones, altura), -1, 1},
+    {"cords", "width", CAMPO(cordones, anchura), 0.01, 1},
+    {"nodules", "height", CAMPO(nodulos, altura), -1, 1},
+    {"varices", "every", CAMPO(varices, cada), 0, 3600},
+    {"varices", "height", CAMPO(varices, altura), -1, 1},
+    {"varices", "width", CAMPO(varices, anchura), 0.1, 360},
+    {"lip", "height", CAMPO(labio, altura), -1, 1},
+    {"lip", "width", CAMPO(labio, anchura), 0.1, 3600},
+};
+#undef CAMPO
+constexpr const char* PartesOrnamento[] = {"ribs", "cords", "nodules", "varices", "lip"};
+
+std::vector<const char*> ClavesDeParte(const std::string& parte) {
+    std::vector<const char*> claves;
+    for (const ClaveNumero& c : NumerosOrnamento)
+        if (parte == c.parte) claves.push_back(c.clave);
+    if (parte == "ribs") claves.push_back("profile");
+    return claves;
+}
+
+Ornamento OrnamentoDe(const Json& v) {
+    if (!v.is_object()) Falla("ornament", std::string("an object, not ") + TipoDe(v));
+    CompruebaClaves(v, "ornament", PartesOrnamento);
+    Ornamento o;
+    for (const char* parte : PartesOrnamento) {
+        if (!v.contains(parte)) continue;
+        const std::string camino = std::string("ornament.") + parte;
+        const Json& p = v[parte];
+        if (!p.is_object()) Falla(camino, std::string("an object, not ") + TipoDe(p));
+        CompruebaClaves(p, camino, ClavesDeParte(parte));
+        for (const ClaveNumero& c : NumerosOrnamento) {
+            if (parte != std::string(c.parte) || !p.contains(c.clave)) continue;
+            const std::string aqui = camino + "." + c.clave;
+            const double x = Numero(p[c.clave], aqui);
+            const float f = EnSencillo(x);
+            if (!(f >= EnSencillo(c.minimo) && f <= EnSencillo(c.maximo)))
+                Falla(aqui, TextoDeNumero(f) + " is outside its range " +
+                                TextoDeNumero(EnSencillo(c.minimo)) + ".." +
+                                TextoDeNumero(EnSencillo(c.maximo)));
+            *c.campo(o) = f;
+        }
+        if (std::string(parte) == "ribs" && p.contains("profile")) {
+            const std::string perfil = Cadena(p["profile"], camino + ".profile");
+            if (perfil != "round" && perfil != "sharp")
+                Falla(camino + ".profile", Cita(perfil) + " is neither round nor sharp");
+            o.costillas.perfil = perfil == "sharp" ? Perfil::Agudo : Perfil::Redondo;
+        }
+    }
+    return o;
+}
+
+// Every number of each part, on a line of its own.
+std::string TextoDeOrnamento(const Ornamento& o) {
+    Ornamento copia = o;
+    std::string t = "{";
+    for (const char* parte : PartesOrnamento) {
+        std::string linea;
+        for (const ClaveNumero& c : NumerosOrnamento)
+            if (parte == std::string(c.parte))
+                linea += (linea.empty() ? "" : ", ") + std::string("\"") + c.clave +
+                         "\": " + TextoNumero(*c.campo(copia), c.clave);
+        if (std::string(parte) == "ribs")
+            linea += std::string(", \"profile\": \"") +
+                     (o.costillas.perfil == Perfil::Agudo ? "sharp" : "round") + "\"";
+        t += std::string(t.size() > 1 ? ",\n" : "\n") + "    \"" + parte + "\": {" + linea + "}";
+    }
+    return t + "\n  }";
+}
+
+std::string TextoDeSeccion(const Seccion& s) {
+    std::string t = "{\"kind\": \"" + std::string(NombreDeSeccion(s.tipo)) + "\"";
+    if (s.tipo == TipoSeccion::Elipse) return t + "}";
+    const bool puntos = s.tipo == TipoSeccion::Puntos;
+    t += puntos ? ", \"points\": [" : ", \"fourier\": [";
+    const auto& pares = puntos ? s.puntos : s.armonicos;
+    for (std::size_t k = 0; k < pares.size(); ++k)
+        t += (k ? ", [" : "[") + TextoDoble(pares[k][0]) + ", " + TextoDoble(pares[k][1]) + "]";
+    return t + "]}";
 }
 
 void CompruebaVersion(const Json& objeto) {
@@ -303,20 +443,19 @@ Patron PatronDe(const Json& v, const std::string& raiz) {
     entero("rows", p.filas);
     entero("steps", p.iteraciones);
     for (const CampoPatron& c : CamposPatron)
-        if (v.contains(c.nombre))
-            p.*c.campo = Numero(v[c.nombre], pre + c.nombre);
+        if (v.contains(c.nombre)) p.*c.campo = Numero(v[c.nombre], pre + c.nombre);
     if (v.contains("ground")) p.fondo = ColorDe(v["ground"], pre + "ground");
     if (v.contains("pigment")) p.pigmento = ColorDe(v["pigment"], pre + "pigment");
     if (v.contains("seed")) {
         const Json& s = v["seed"];
         if (!s.is_number_integer() || (!s.is_number_unsigned() && s.get<std::int64_t>() < 0))
             Falla(pre + "seed", std::string("a whole number from 0, not ") +
-                                      (s.is_number_integer() ? s.dump() : TipoDe(s)));
+                                    (s.is_number_integer() ? s.dump() : TipoDe(s)));
         p.semilla = s.get<std::uint64_t>();
     }
     const std::string falla = FallaDePatron(p);
-    if (!falla.empty()) Falla(pre + falla.substr(0, falla.find(':')),
-                              falla.substr(falla.find(':') + 2));
+    if (!falla.empty())
+        Falla(pre + falla.substr(0, falla.find(':')), falla.substr(falla.find(':') + 2));
     return p;
 }
 
@@ -328,8 +467,8 @@ std::string TextoPatron(const Patron& p) {
     t += "    \"rows\": " + std::to_string(p.filas) + ",\n";
     t += "    \"steps\": " + std::to_string(p.iteraciones) + ",\n";
     for (const CampoPatron& c : CamposPatron)
-        t += std::string("    \"") + c.nombre + "\": " +
-             TextoDoble(p.*c.campo, std::string("pattern.") + c.nombre) + ",\n";
+        t += std::string("    \"") + c.nombre +
+             "\": " + TextoDoble(p.*c.campo, std::string("pattern.") + c.nombre) + ",\n";
     t += "    \"ground\": \"" + TextoColor(p.fondo) + "\",\n";
     t += "    \"pigment\": \"" + TextoColor(p.pigmento) + "\",\n";
     t += "    \"seed\": " + std::to_string(p.semilla) + "\n  }";
@@ -372,7 +511,9 @@ std::string TextoDeConcha(const Descripcion& d) {
         t += std::string("  \"") + c.nombre + "\": " + TextoNumero(d.*c.campo, c.nombre) + ",\n";
     }
     t += "  \"hand\": \"" + std::string(NombreDeMano(d.mano)) + "\",\n";
-    t += "  \"section\": {\"kind\": \"" + std::string(NombreDeSeccion(d.seccion.tipo)) + "\"}";
+    t += "  \"section\": " + TextoDeSeccion(d.seccion);
+    // A smooth shell's file stays as it was before there was ornament.
+    if (!(d.ornamento == Ornamento{})) t += ",\n  \"ornament\": " + TextoDeOrnamento(d.ornamento);
     if (d.patron) t += ",\n" + TextoPatron(*d.patron);
     return t + "\n}\n";
 }
@@ -441,6 +582,7 @@ Descripcion LeeConcha(std::string_view texto) {
         d.mano = *m;
     }
     if (j.contains("section")) d.seccion = SeccionDe(j["section"]);
+    if (j.contains("ornament")) d.ornamento = OrnamentoDe(j["ornament"]);
     if (j.contains("pattern")) d.patron = PatronDe(j["pattern"], "pattern");
     return d;
 }
@@ -477,6 +619,8 @@ void GuardaDescripcion(const std::string& ruta, const Descripcion& d) {
     if (!(d.seccion == Seccion{}))
         perdido += (perdido.empty() ? "" : ", ") + std::string("section ") +
                    NombreDeSeccion(d.seccion.tipo);
+    if (!(d.ornamento == Ornamento{}))
+        perdido += (perdido.empty() ? "" : ", ") + std::string("ornament");
     if (d.patron) perdido += (perdido.empty() ? "" : ", ") + std::string("the pattern");
     if (!perdido.empty())
         throw ErrorArchivo(

@@ -4,11 +4,9 @@
 // ---------------------------------------------------------------------------
 #include "csv.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "lee_archivo.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -146,13 +144,14 @@ std::string DeUtf16(std::string_view t, bool grande) {
     return u;
 }
 
-// Text with a NUL among its first two bytes, the way UTF-16 spells ASCII.
+// Text whose first bytes have a NUL in every other place and none between,
+// the way UTF-16 spells ASCII; a UTF-8 table may hold NULs in its cells.
 bool PareceUtf16(std::string_view t) {
-    return t.size() >= 2 && (t[0] == '\0') != (t[1] == '\0');
-}
-
-std::string Razon(const char* que) {
-    return std::string(que) + ": " + std::strerror(errno);
+    if (t.size() < 2 || (t[0] == '\0') == (t[1] == '\0')) return false;
+    const std::size_t nulo = t[0] == '\0' ? 0 : 1;
+    for (std::size_t k = 0; k + 1 < std::min<std::size_t>(t.size(), 16); k += 2)
+        if (t[k + nulo] != '\0' || t[k + 1 - nulo] == '\0') return false;
+    return true;
 }
 
 } // namespace
@@ -169,28 +168,10 @@ std::vector<RegistroCsv> LeeCsv(std::string_view texto) {
 }
 
 std::vector<RegistroCsv> CargaCsv(const std::string& ruta) {
-    const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) throw ErrorArchivo(Razon("cannot open the file"));
-    struct Cierre {
-        int fd;
-        ~Cierre() { ::close(fd); }
-    } cierre{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
-        throw ErrorArchivo("the name is that of a folder, not of a file");
-    std::string datos;
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw ErrorArchivo(Razon("cannot read the file"));
-        }
-        if (n == 0) break;
-        if (datos.size() + std::size_t(n) > TamanoMaximoCsv)
-            throw ErrorArchivo("the file is larger than " + std::to_string(TamanoMaximoCsv >> 20) +
-                               " MiB");
-        datos.append(buf, std::size_t(n));
-    }
+    const std::string datos =
+        LeeArchivo(ruta, TamanoMaximoCsv, [](std::string_view) { return false; });
+    if (datos.size() > TamanoMaximoCsv)
+        throw ErrorArchivo("the file is larger than " + std::to_string(TamanoMaximoCsv >> 20) +
+                           " MiB");
     return LeeCsv(datos);
 }

@@ -4,6 +4,7 @@
 // object in millimetres and one build item; zipped plainly (EmpaquetaZip).
 // ---------------------------------------------------------------------------
 #include "binario.h"
+#include "fecha.h"
 #include "mallas.h"
 #include "nombres.h"
 #include "paquete_zip.h"
@@ -13,6 +14,8 @@
 
 #include <charconv>
 #include <ctime>
+#include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -102,10 +105,25 @@ std::string Modelo3mf(const MallaTriangulos& malla, const Objeto& objeto, std::t
 
 void Escribe3mf(std::ostream& out, const MallaTriangulos& malla, const Objeto& objeto) {
     if (malla.Triangulos() == 0) throw ErrorArchivo("the mesh has no faces for a 3MF file");
-    const std::time_t ahora = std::time(nullptr);
+    std::optional<std::time_t> fijada;
+    try {
+        fijada = FechaFijada();
+    } catch (const std::invalid_argument& e) {
+        throw ErrorArchivo(e.what());
+    }
+    const std::time_t ahora = fijada.value_or(std::time(nullptr));
     const std::string modelo = Modelo3mf(malla, objeto, ahora);
+    // A ZIP entry's time is the clock's, in local time: a fixed date is
+    // written as its UTC clock, the same bytes in any time zone.
+    std::time_t reloj = ahora;
+    if (fijada) {
+        std::tm t{};
+        gmtime_r(&ahora, &t);
+        t.tm_isdst = -1;
+        reloj = std::mktime(&t);
+    }
     Vuelca(out, EmpaquetaZip({{"[Content_Types].xml", TiposDeContenido},
                               {"_rels/.rels", Relaciones},
                               {"3D/3dmodel.model", modelo}},
-                             NivelZip, ahora));
+                             NivelZip, reloj));
 }

@@ -1,5 +1,6 @@
 // ---------------------------------------------------------------------------
-// EscribeObj: Wavefront OBJ, the object's name, geometric vertices and faces.
+// EscribeObj: Wavefront OBJ, the object's name, geometric vertices and faces;
+// MaterialObj: the .mtl beside it that gives its colour.
 // ---------------------------------------------------------------------------
 #include "binario.h"
 #include "mallas.h"
@@ -24,7 +25,10 @@ void PonEntero(std::string& b, std::uint64_t v) {
 void EscribeObj(std::ostream& out, const MallaTriangulos& malla, const Objeto& objeto) {
     std::string b;
     b.reserve(40 * malla.Vertices() + 24 * malla.Triangulos() + 64);
-    b += "# Conchwright\no " + TextoSeguro(objeto.Nombre) + "\n";
+    b += "# Conchwright\n";
+    if (!objeto.Materiales.empty()) b += "mtllib " + TextoSeguro(objeto.Materiales) + "\n";
+    b += "o " + TextoSeguro(objeto.Nombre) + "\n";
+    if (!objeto.Materiales.empty()) b += "usemtl " + TextoSeguro(objeto.Nombre) + "\n";
     for (std::size_t v = 0; v < malla.Vertices(); ++v) {
         b += 'v';
         for (int e = 0; e < 3; ++e) {
@@ -48,4 +52,13 @@ void EscribeObj(std::ostream& out, const MallaTriangulos& malla, const Objeto& o
         b += '\n';
     }
     Vuelca(out, b);
+}
+
+std::string MaterialObj(const Objeto& objeto) {
+    std::string b = "# Conchwright\nnewmtl " + TextoSeguro(objeto.Nombre) + "\nKd";
+    for (const int desplaza : {16, 8, 0}) {
+        b += ' ';
+        PonNumero(b, float(double((objeto.Color >> desplaza) & 0xFF) / 255));
+    }
+    return b + "\n";
 }

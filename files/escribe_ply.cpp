@@ -6,6 +6,7 @@
 #include "mallas.h"
 #include "nombres.h"
 
+#include <algorithm>
 #include <limits>
 
 void EscribePly(std::ostream& out, const MallaTriangulos& malla, const Objeto& objeto) {
@@ -34,20 +35,24 @@ void EscribePly(std::ostream& out, const MallaTriangulos& malla, const Objeto& o
                     "\n"
                     "property list uchar int vertex_indices\n"
                     "end_header\n";
-    b.reserve(b.size() + (color ? 15 : 12) * V + 13 * F);
+    // The records written in place: a string append a field costs more than
+    // the file's write.
+    const std::size_t cabeza = b.size();
+    b.resize(cabeza + (color ? 15 : 12) * V + 13 * F);
+    char* p = b.data() + cabeza;
     const char rgb[3] = {char(objeto.Color >> 16), char(objeto.Color >> 8), char(objeto.Color)};
     for (std::size_t v = 0; v < V; ++v) {
-        for (int e = 0; e < 3; ++e)
-            PonF32(b, malla.Posiciones[3 * v + std::size_t(e)]);
+        for (std::size_t e = 0; e < 3; ++e)
+            p = PonF32(p, malla.Posiciones[3 * v + e]);
         if (porVertice)
-            b.append(reinterpret_cast<const char*>(&malla.Colores[3 * v]), 3);
+            p = std::copy_n(malla.Colores.begin() + std::ptrdiff_t(3 * v), 3, p);
         else if (color)
-            b.append(rgb, 3);
+            p = std::copy(rgb, rgb + 3, p);
     }
     for (std::size_t t = 0; t < F; ++t) {
-        b.push_back(char(3));
-        for (int k = 0; k < 3; ++k)
-            PonU32(b, malla.Indices[3 * t + std::size_t(k)]);
+        *p++ = char(3);
+        for (std::size_t k = 0; k < 3; ++k)
+            p = PonU32(p, malla.Indices[3 * t + k]);
     }
     Vuelca(out, b);
 }

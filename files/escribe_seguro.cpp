@@ -4,6 +4,7 @@
 // ---------------------------------------------------------------------------
 #include "escribe_seguro.h"
 
+#include "descriptor.h"
 #include "llamadas_sistema.h"
 
 #include <atomic>
@@ -32,19 +33,31 @@ char rutaPendiente[PATH_MAX];
 std::atomic<bool> hayPendiente{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-// Every signal whose default ends the process and that a user or a limit
-// sends on purpose. SIGKILL cannot be caught.
-constexpr int SenalesDeFin[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGXCPU};
+// Every signal whose default action ends the process, but SIGPIPE and
+// SIGXFSZ, which are ignored, and SIGKILL and SIGSTOP, which cannot be caught;
+// the real-time ones are added at run time. Faults (SIGSEGV and the like) are
+// among them, so that a crash leaves no temporary file either.
+constexpr int SenalesDeFin[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                                SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGALRM, SIGTERM, SIGSTKFLT,
+                                SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
+
+// The ending signals as a set.
+sigset_t ConjuntoDeFin() {
+    sigset_t fin;
+    sigemptyset(&fin);
+    for (const int s : SenalesDeFin)
+        sigaddset(&fin, s);
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s)
+        sigaddset(&fin, s);
+    return fin;
+}
 
 // Holds the ending signals back while the pending name and the file on disk
 // change together, so that a handler never sees one without the other.
 class SinSenales {
   public:
     SinSenales() {
-        sigset_t fin;
-        sigemptyset(&fin);
-        for (const int s : SenalesDeFin)
-            sigaddset(&fin, s);
+        static const sigset_t fin = ConjuntoDeFin();
         pthread_sigmask(SIG_BLOCK, &fin, &antes_);
     }
     SinSenales(const SinSenales&) = delete;
@@ -131,22 +144,6 @@ struct Descriptor {
     }
 };
 
-void EscribeTodo(int fd, std::string_view datos) {
-    while (!datos.empty()) {
-        const ssize_t n = ::write(fd, datos.data(), datos.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            if (errno == EAGAIN || errno == EWOULDBLOCK) {
-                pollfd espera{fd, POLLOUT, 0};
-                if (::poll(&espera, 1, -1) >= 0 || errno == EINTR) continue;
-            }
-            throw ErrorArchivo("cannot write the file: " + Causa(errno));
-        }
-        if (n == 0) throw ErrorArchivo("cannot write the file: the device took no data");
-        datos.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
-
 mode_t ModoNuevo() {
     // Read the umask without changing it: setting it, even for a moment, would
     // race with any other thread of the process that creates a file.
@@ -221,7 +218,7 @@ int DescriptorDe(std::string ruta) {
 void EscribeEnDescriptor(int propio, std::string_view datos) {
     Descriptor archivo(::fcntl(propio, F_DUPFD_CLOEXEC, 0));
     if (archivo.fd < 0) throw ErrorArchivo("cannot open the file for writing: " + Causa(errno));
-    EscribeTodo(archivo.fd, datos);
+    EscribeDescriptor(archivo.fd, datos);
     archivo.Cierra();
 }
 
@@ -237,7 +234,7 @@ void EscribeEnSuSitio(const std::string& ruta, std::string_view datos) {
     const int banderas = ::fcntl(fd, F_GETFL);
     if (banderas < 0 || ::fcntl(fd, F_SETFL, banderas & ~O_NONBLOCK) != 0)
         throw ErrorArchivo("cannot open the file for writing: " + Causa(errno));
-    EscribeTodo(fd, datos);
+    EscribeDescriptor(fd, datos);
     archivo.Cierra();
 }
 
@@ -283,7 +280,7 @@ void EscribeSeguro(const std::string& ruta, std::string_view datos) {
 
     if (::fchmod(fd, existe ? (st.st_mode & 07777) : ModoNuevo()) != 0)
         throw ErrorArchivo("cannot set the file's permissions: " + Causa(errno));
-    EscribeTodo(fd, datos);
+    EscribeDescriptor(fd, datos);
     // On disk before the rename, so a crash leaves the old file or the new one.
     if (Llamadas().fsync(fd) != 0) throw ErrorArchivo("cannot write the file: " + Causa(errno));
     temporal.Cierra();
@@ -299,10 +296,14 @@ void PreparaSenales() {
     fin.sa_handler = AlTerminar;
     fin.sa_flags = SA_RESETHAND;
     sigemptyset(&fin.sa_mask);
-    for (const int s : SenalesDeFin) {
+    const sigset_t todas = ConjuntoDeFin();
+    for (int s = 1; s <= SIGRTMAX; ++s) {
         struct sigaction antes {};
-        // A signal that whoever started us ignores (nohup, a background job) stays ignored.
-        if (::sigaction(s, nullptr, &antes) == 0 && antes.sa_handler == SIG_IGN) continue;
+        if (!sigismember(&todas, s) || ::sigaction(s, nullptr, &antes) != 0) continue;
+        // A signal that whoever started us ignores (nohup, a background job)
+        // stays ignored, and one that has a handler already (a sanitizer's)
+        // keeps it.
+        if (antes.sa_handler != SIG_DFL) continue;
         ::sigaction(s, &fin, nullptr);
     }
 }

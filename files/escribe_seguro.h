@@ -26,8 +26,9 @@ void EscribeSeguro(const std::string& ruta, std::string_view datos);
 // Sets up the process's signals for EscribeSeguro; call it once at the start
 // of main. SIGPIPE and SIGXFSZ are ignored, so a closed pipe or the file size
 // limit fails the write with its message (EPIPE, EFBIG) like any other error.
-// SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM and SIGXCPU first remove
-// a pending temporary file, then end the process as they would have; one that
-// is already ignored stays ignored. SIGKILL cannot be caught: it may leave a
-// hidden .conchwright-XXXXXX file beside the target.
+// Every other signal whose default action ends the process (SIGINT, SIGTERM,
+// SIGHUP, SIGUSR2, SIGABRT, SIGSEGV, the real-time signals...) first removes a
+// pending temporary file, then ends the process as it would have; one that is
+// already ignored or handled stays so. SIGKILL cannot be caught: it may leave
+// a hidden .conchwright-XXXXXX file beside the target.
 void PreparaSenales();

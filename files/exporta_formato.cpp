@@ -4,6 +4,7 @@
 // ---------------------------------------------------------------------------
 #include "escribe_seguro.h"
 #include "exporta.h"
+#include "largo_mayor.h"
 #include "mallas.h"
 
 #include <filesystem>
@@ -24,10 +25,14 @@ OpcionesMalla OpcionesPara(FormatoMalla f, const OpcionesExporta& o) {
     // Upright with a size is what Libre does; without one, the 3D Studio numbers stay.
     om.Pose = pose == Postura::Tumbada ? Postura::Tumbada : Postura::Libre;
     om.DetalleMinimo = o.DetalleMinimo;
+    om.Base = o.Base;
+    om.Huella = o.Huella;
     if (f == FormatoMalla::Glb) {
         // glTF counts in metres, and a viewer puts the model where it stands.
         om.Tamano /= 1000;
         om.DetalleMinimo /= 1000;
+        om.Base /= 1000;
+        om.Huella /= 1e6;
         om.Unidad = 0.001;
         if (om.Pose == Postura::Libre) om.Pose = Postura::Erguida;
     }
@@ -47,7 +52,9 @@ OpcionesMalla OpcionesDeFormato(FormatoMalla f, const OpcionesExporta& o) {
 
 void ConstruyeMallaDe(Modelo& m, FormatoMalla f, const OpcionesExporta& o, MallaTriangulos& malla) {
     CompruebaTamano(o);
-    ConstruyeMalla(m, OpcionesPara(f, o), malla);
+    OpcionesMalla om = OpcionesPara(f, o);
+    if (f != FormatoMalla::Tds && om.Tamano > 0) om.Largo = LargoMayor(m, o.Ecuaciones);
+    ConstruyeMalla(m, om, malla);
     malla.Colores.clear();
     if (o.Colorea && f != FormatoMalla::Tds) o.Colorea(malla);
     // STL readers drop faces of no area; the others then count the same. The
@@ -65,6 +72,7 @@ std::string BytesDeFormato(Modelo& m, FormatoMalla f, const OpcionesExporta& o) 
     Objeto objeto;
     if (!o.Nombre.empty()) objeto.Nombre = o.Nombre;
     if (o.Color) objeto.Color = *o.Color, objeto.ColorDado = true;
+    if (f == FormatoMalla::Obj) objeto.Materiales = o.Materiales;
     std::ostringstream out(std::ios::binary);
     // In memory, a stream fails only for want of it: say so, not "cannot write".
     out.exceptions(std::ios::badbit);
@@ -74,6 +82,19 @@ std::string BytesDeFormato(Modelo& m, FormatoMalla f, const OpcionesExporta& o) 
 
 void ExportaFormato(Modelo& m, const std::string& ruta, FormatoMalla f, const OpcionesExporta& o) {
     OpcionesExporta nombrada = o;
-    if (nombrada.Nombre.empty()) nombrada.Nombre = std::filesystem::path(ruta).stem().string();
-    EscribeSeguro(ruta, BytesDeFormato(m, f, nombrada));
+    const std::filesystem::path camino(ruta);
+    if (nombrada.Nombre.empty()) nombrada.Nombre = camino.stem().string();
+    // An OBJ holds no colour of its own: a .mtl beside it does, written once
+    // the OBJ's bytes are ready.
+    const bool mtl = f == FormatoMalla::Obj && o.Color;
+    if (mtl) nombrada.Materiales = camino.stem().string() + ".mtl";
+    const std::string bytes = BytesDeFormato(m, f, nombrada);
+    if (mtl) {
+        Objeto objeto;
+        objeto.Nombre = nombrada.Nombre;
+        objeto.Color = *o.Color;
+        EscribeSeguro(std::filesystem::path(camino).replace_extension(".mtl").string(),
+                      MaterialObj(objeto));
+    }
+    EscribeSeguro(ruta, bytes);
 }

@@ -3,6 +3,8 @@
 // ---------------------------------------------------------------------------
 #include "lee_archivo.h"
 
+#include "descriptor.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -26,16 +28,6 @@ std::string LeeArchivo(const std::string& ruta, std::size_t tope,
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
         throw ErrorArchivo("the name is that of a folder, not of a file");
 
-    std::string datos;
-    char buf[4096];
-    while (datos.size() <= tope && !basta(datos)) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw ErrorArchivo("cannot read the file: " + std::string(std::strerror(errno)));
-        }
-        if (n == 0) break;
-        datos.append(buf, static_cast<std::size_t>(n));
-    }
-    return datos;
+    return LeeDescriptor(
+        fd, [&](const std::string& datos) { return datos.size() > tope || basta(datos); });
 }

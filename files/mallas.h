@@ -7,6 +7,7 @@
 #include "error_archivo.h"
 #include "malla.h"
 #include "modelo.h"
+#include "raup.h"
 
 #include <cstdint>
 #include <ctime>
@@ -32,6 +33,7 @@ struct Objeto {
     std::string Nombre = "Shell";   // the output file's stem, as bytes
     std::uint32_t Color = 0xFFFFF0; // 0xRRGGBB: the shaded picture's ivory
     bool ColorDado = false;         // asked for: PLY carries vertex colours only then
+    std::string Materiales;         // OBJ: the .mtl file beside it that it names; empty: none
 };
 
 // Each writer needs a mesh of whole triangles whose indices name its
@@ -41,8 +43,12 @@ struct Objeto {
 // for the text form), the count, a 50-byte facet each.
 void EscribeStl(std::ostream& out, const MallaTriangulos& malla, const Objeto& objeto);
 // Wavefront OBJ: an o line, one v line a vertex (its colour after it when the
-// mesh has Colores), one f line a face, 1-based.
+// mesh has Colores), one f line a face, 1-based; with objeto.Materiales, an
+// mtllib line naming it and a usemtl line.
 void EscribeObj(std::ostream& out, const MallaTriangulos& malla, const Objeto& objeto);
+// The .mtl file an OBJ names: one material, called as the object, whose
+// diffuse colour Kd is the object's (sRGB, 0..1).
+std::string MaterialObj(const Objeto& objeto);
 // Binary little-endian PLY: a comment with the name, vertex x y z float (and
 // red green blue uchar when the colour was given or the mesh has Colores),
 // face list uchar int.
@@ -79,12 +85,22 @@ struct OpcionesExporta {
     TipoMalla Tipo = TipoMalla::Superficie;
     double Grosor = 0.1; // Pared: 0 < Grosor < 1
     // Millimetres, 0 or TamanoMinimo..TamanoMaximo; 0 keeps the 3D Studio numbers.
+    // The shell's greatest length (LargoMayor), but in a .3ds: its box's
+    // largest extent, as it always was.
     double Tamano = 0;
+    TipoModelo Ecuaciones = TipoModelo::Propio; // whose equations give the greatest length
     // Erguida or Tumbada; none: Erguida for a surface, Tumbada for a solid or a wall.
     std::optional<Postura> Pose;
     double DetalleMinimo = 0.4; // millimetres, for a solid or a wall with Tamano
-    std::string Nombre;         // the object's name; none: ExportaFormato's stem, else "Shell"
+    // A solid's or a wall's with Tamano: its flat base, cut Base millimetres
+    // above its lowest point (a first layer's height, so that the first layer
+    // is a whole section of the shell), deeper until that section has Huella
+    // square millimetres
+    double Base = 0.2, Huella = 25;
+    std::string Nombre; // the object's name; none: ExportaFormato's stem, else "Shell"
     std::optional<std::uint32_t> Color; // 0xRRGGBB; none: ivory
+    // OBJ with a Color: the name of the .mtl beside it that it names (ExportaFormato writes it)
+    std::string Materiales;
     // Sets the built mesh's Colores (a pattern's); every format but .3ds writes them.
     std::function<void(MallaTriangulos&)> Colorea;
 };
@@ -109,6 +125,7 @@ std::string BytesDeFormato(Modelo& m, FormatoMalla f, const OpcionesExporta& o);
 void ConstruyeMallaDe(Modelo& m, FormatoMalla f, const OpcionesExporta& o, MallaTriangulos& malla);
 
 // BytesDeFormato written at ruta through EscribeSeguro, the object named
-// after ruta's stem unless o names it: no file is left behind after a failure
-// and an earlier file at ruta is intact.
+// after ruta's stem unless o names it; an OBJ with a Color also writes its
+// .mtl beside it (ruta's stem and .mtl), before the OBJ itself: no file is left behind after a
+// failure and an earlier file at ruta is intact.
 void ExportaFormato(Modelo& m, const std::string& ruta, FormatoMalla f, const OpcionesExporta& o);

@@ -14,6 +14,8 @@
 #include <cassert>
 #include <memory>
 #include <new>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -99,7 +101,9 @@ std::string EmpaquetaZip(const std::vector<EntradaZip>& entradas, int nivel, std
     std::vector<Deflactada> listas(entradas.size());
     for (std::size_t k = 0; k < entradas.size(); ++k) {
         assert(entradas[k].datos.size() < 0xFFFFFFFFu);
-        listas[k].d = DeflactaEnParalelo(entradas[k].datos, nivel, hilos);
+        std::optional<Deflactado> d = DeflactaEnParalelo(entradas[k].datos, nivel, hilos);
+        if (!d) throw ErrorArchivo("the data could not be deflated");
+        listas[k].d = std::move(*d);
         listas[k].largo = entradas[k].datos.size();
         zip_error_init(&listas[k].error);
     }

@@ -24,6 +24,6 @@ inline constexpr int NivelZip = 4;
 // the same for any number), each modified at fecha. Each entry must be under
 // 4 GiB and there must be fewer than 65535 of them, so that no ZIP64 record
 // is needed. Throws ErrorArchivo when libzip or zlib fails, std::bad_alloc
-// when either runs out of memory, std::system_error when no thread starts.
+// when either runs out of memory.
 std::string EmpaquetaZip(const std::vector<EntradaZip>& entradas, int nivel, std::time_t fecha,
                          int hilos = 0);

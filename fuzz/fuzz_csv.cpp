@@ -10,8 +10,10 @@
 
 namespace {
 
+// Written with a UTF-8 byte-order mark, which says the encoding outright:
+// cells may start with the NULs that would make bare text look like UTF-16.
 std::string Escribe(const std::vector<RegistroCsv>& filas) {
-    std::string t;
+    std::string t = "\xEF\xBB\xBF";
     for (const RegistroCsv& f : filas) {
         for (std::size_t k = 0; k < f.campos.size(); ++k) {
             t += k ? ",\"" : "\"";

@@ -64,8 +64,9 @@ QByteArray Pinta(const OpcionesHoja& o, Modelo& m) {
     // The title leaves out the two axes, so any cell gives it.
     PreparaCelda(o, xs.front(), ys.front(), m);
     const std::string titulo = TituloHoja(o, m);
-    const DisposicionHoja hoja = DisponHoja(EjeDeHoja(o.columnas), EjeDeHoja(o.filas), titulo,
-                                            o.celda, AnchoTexto(titulo, LetraTitulo));
+    DisposicionHoja hoja = DisponHoja(EjeDeHoja(o.columnas), EjeDeHoja(o.filas), titulo, o.celda,
+                                      AnchoTexto(titulo, LetraTitulo));
+    hoja.colorRotulos = o.colorRotulos;
 
     // The wire style keeps a small margin inside each cell, off its border;
     // the shaded style centres the shell within its own margin.
@@ -100,7 +101,7 @@ QByteArray Pinta(const OpcionesHoja& o, Modelo& m) {
     };
     QColor fondo(Qt::black);
     if (o.estilo == Estilo::Sombreado)
-        // Without a background the labels are dark, as for a white page.
+        // Without a background the labels take a grey that reads on any page.
         fondo = o.sombreado.transparente ? QColor(255, 255, 255, 0)
                                          : QColor::fromRgb(QRgb(o.sombreado.fondo));
     const bool alfa = o.estilo == Estilo::Sombreado && o.sombreado.transparente;
@@ -109,9 +110,7 @@ QByteArray Pinta(const OpcionesHoja& o, Modelo& m) {
     if (o.formato == Formato::Png) {
         // Each cell painted into the sheet where it was drawn.
         const QImage imagen =
-            PintaHojaEnImagen(hoja, fondo, alfa, o.hilos, [&](int k, int hilo, QPainter& p) {
-                p.drawImage(desplazamiento, desplazamiento, imagenDe(k, hilo));
-            });
+            PintaHojaEnImagen(hoja, fondo, alfa, o.hilos, desplazamiento, imagenDe);
         return CodificaPng(imagen, o.hilos);
     }
     // On an SVG or PDF page the wire style stays lines; the shaded cells'
@@ -131,15 +130,16 @@ QByteArray Pinta(const OpcionesHoja& o, Modelo& m) {
         for (const std::exception_ptr& e : errores)
             if (e) std::rethrow_exception(e);
     }
-    return CodificaFormato(o.formato, alfa, QSize(hoja.ancho, hoja.alto), [&](QPainter& pintor) {
-        PintaHoja(pintor, hoja, fondo, [&](int k, QPainter& p) {
-            const std::size_t i = std::size_t(k);
-            if (!lineas) return p.drawImage(0, 0, imagenes[i]);
-            p.translate(margen, margen);
-            celda(i, m);
-            PintaAlambre(p, m, o.dibujo, lado);
-        });
-    });
+    return CodificaFormato(o.formato, alfa, QSize(hoja.ancho, hoja.alto), o.ppp,
+                           [&](QPainter& pintor) {
+                               PintaHoja(pintor, hoja, fondo, [&](int k, QPainter& p) {
+                                   const std::size_t i = std::size_t(k);
+                                   if (!lineas) return p.drawImage(0, 0, imagenes[i]);
+                                   p.translate(margen, margen);
+                                   celda(i, m);
+                                   PintaAlambre(p, m, o.dibujo, lado);
+                               });
+                           });
 }
 
 } // namespace

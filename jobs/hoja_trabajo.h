@@ -36,7 +36,10 @@ struct OpcionesHoja {
     OpcionesDibujo dibujo;       // the wire style's
     OpcionesSombreado sombreado; // the shaded style's colours and light
     Margen margen;               // the shaded style's framing
-    int hilos = 0;               // 0 for every core
+    int hilos = 0;               // 0 for every CPU this process may use
+    int ppp = PuntosPorPulgada;  // a PDF's pixels to the inch
+    // The labels' colour, 0xRRGGBB; empty for one that reads on the background.
+    std::optional<std::uint32_t> colorRotulos;
 };
 
 // Every cell's shell checked first, as PreparaConcha checks one (a failure

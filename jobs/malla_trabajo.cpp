@@ -4,15 +4,20 @@
 #include "malla_trabajo.h"
 
 #include "errores_trabajo.h"
+#include "ornamento.h"
 #include "regenera.h"
 
 #include <memory>
 
 void ExportaModelo(Modelo& m, TipoModelo t, const std::string& ruta, FormatoMalla f,
                    const OpcionesExporta& e) {
+    OpcionesExporta en = e;
+    en.Ecuaciones = t; // the greatest length follows the model's equations
     TraduceErrores(ruta, [&] {
+        // The .3ds keeps its grid, as it always has.
+        if (f != FormatoMalla::Tds) AplicaDetalle(m);
         RegeneraConcha(m, t);
-        ExportaFormato(m, ruta, f, e);
+        ExportaFormato(m, ruta, f, en);
     });
 }
 
@@ -27,8 +32,11 @@ void MallaDeConcha(const Descripcion& d, const Giro& giro, FormatoMalla f, const
                    MallaTriangulos& malla) {
     auto m = std::make_unique<Modelo>();
     PreparaConcha(d, giro, *m);
+    OpcionesExporta en = e;
+    en.Ecuaciones = d.modelo;
     TraduceErrores("", [&] {
+        if (f != FormatoMalla::Tds) AplicaDetalle(*m);
         RegeneraConcha(*m, d.modelo);
-        ConstruyeMallaDe(*m, f, e, malla);
+        ConstruyeMallaDe(*m, f, en, malla);
     });
 }

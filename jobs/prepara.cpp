@@ -26,9 +26,6 @@ std::optional<std::string> FueraDeGiro(std::size_t eje, double grados) {
 }
 
 void PreparaConcha(const Descripcion& d, const Giro& giro, Modelo& m) {
-    if (d.mano != Mano::Izquierda)
-        throw ErrorEntrada("error: hand \"right\" is not drawn yet: the generators coil every "
-                           "shell left-handed");
     ValoresIniciales(m);
     PonDescripcion(m, d);
     for (std::size_t k = 0; k < giro.size(); ++k)

@@ -23,8 +23,7 @@ std::optional<std::string> FueraDeGiro(std::size_t eje, double grados);
 // The start-up values, then d's and giro's into m, then the ring counts and
 // the 1500-ring limit. Generates nothing. Preconditions: d passed
 // CompruebaDescripcion; FueraDeGiro says nothing of each angle. Throws
-// ErrorEntrada "error: ..." (ErrorCapacidad for the limit), also for a hand
-// that the generators do not draw.
+// ErrorEntrada "error: ..." (ErrorCapacidad for the limit).
 void PreparaConcha(const Descripcion& d, const Giro& giro, Modelo& m);
 
 // base with each of valores set by PonCampo, checked as a file's values are

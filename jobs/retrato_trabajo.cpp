@@ -4,6 +4,7 @@
 #include "retrato_trabajo.h"
 
 #include "errores_trabajo.h"
+#include "ornamento.h"
 
 #include <QGuiApplication>
 
@@ -14,6 +15,7 @@ QByteArray PintaModelo(Modelo& m, TipoModelo t, const OpcionesRetrato& r) {
     assert(QGuiApplication::instance());
     QByteArray bytes;
     TraduceErrores("", [&] {
+        AplicaDetalle(m);
         RegeneraEnVista(m, t, r.vista);
         bytes = PintaRetrato(m, r);
     });

@@ -4,11 +4,21 @@
 // ---------------------------------------------------------------------------
 #pragma once
 
+#include "errores.h"
+
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <vector>
+
+// An integral that does not reach the accuracy asked for within its pieces.
+class ErrorPrecision : public ErrorConcha {
+  public:
+    using ErrorConcha::ErrorConcha;
+};
 
 namespace integra {
 
@@ -55,13 +65,22 @@ template <std::size_t N, class F> Tramo<N> Regla(F& f, double a, double b) {
     return t;
 }
 
+[[noreturn]] inline void NoAlcanza(double rel) {
+    char t[32];
+    const auto fin = std::to_chars(t, t + sizeof t, rel);
+    throw ErrorPrecision("the integrals do not reach the relative accuracy " +
+                         std::string(t, fin.ptr));
+}
+
 } // namespace integra
 
 // The integrals of f (a callable from double to std::array<double, N>) over
 // [cortes.front(), cortes.back()], the cuts sorted (the integrand may jump
 // there). The worst piece is halved until, for each of the first `controlados`
 // components, the estimated error is at most rel x |integral| (or piso);
-// the other components come along on the same pieces. At most maxTramos pieces.
+// the other components come along on the same pieces. Throws ErrorPrecision
+// when maxTramos pieces, or a piece too short to halve, do not get there: an
+// estimate that never falls must fail, not run on.
 template <std::size_t N, class F>
 std::array<double, N> Integra(F f, const std::vector<double>& cortes, double rel,
                               std::size_t controlados = N, double piso = 1e-300,
@@ -83,7 +102,9 @@ std::array<double, N> Integra(F f, const std::vector<double>& cortes, double rel
         bool listo = true;
         for (std::size_t n = 0; n < controlados; ++n)
             if (error[n] > rel * std::max(std::fabs(valor[n]), piso)) listo = false;
-        if (listo || tramos.empty() || tramos.size() >= maxTramos) break;
+        if (listo || tramos.empty()) break;
+        if (tramos.size() >= maxTramos) [[unlikely]]
+            integra::NoAlcanza(rel);
         // The piece that adds most to the relative errors.
         const auto peso = [&](const T& t) {
             double p = 0;
@@ -95,7 +116,8 @@ std::array<double, N> Integra(F f, const std::vector<double>& cortes, double rel
             std::max_element(tramos.begin(), tramos.end(),
                              [&](const T& x, const T& y) { return peso(x) < peso(y); });
         const double a = peor->a, b = peor->b, m = (a + b) / 2;
-        if (!(m > a && m < b)) break; // no room left to halve
+        if (!(m > a && m < b)) [[unlikely]]
+            integra::NoAlcanza(rel);
         *peor = integra::Regla<N>(f, a, m);
         tramos.push_back(integra::Regla<N>(f, m, b));
     }

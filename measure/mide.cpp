@@ -8,6 +8,8 @@
 #include "contorno.h"
 #include "distancias.h"
 #include "integra.h"
+#include "largo_mayor.h"
+#include "mide_seccion.h"
 #include "numeros.h"
 #include "tubo.h"
 #include "union_discos.h"
@@ -95,7 +97,11 @@ struct PasoUnion {
             v[5] += S * m.p2 * std::sin(phi);
             const Seccion& s = secciones[a.disco];
             const auto f = [&](double th) { return std::array<double, 1>{Elemento(s, S, th)}; };
-            v[1] += Integra<1>(f, {a.t0, a.t1}, rel)[0];
+            // Relative to what such an arc of the section adds, not to its own
+            // value: by the axis the element falls to rounding noise, which
+            // no number of pieces brings within a part of itself.
+            const double piso = (a.t1 - a.t0) / Vuelta * s.r * (s.c + s.r) * std::max(1.0, S);
+            v[1] += Integra<1>(f, {a.t0, a.t1}, rel, 1, piso)[0];
         }
         if (S > 0) {
             ArcosDeUnion(dentro.data(), n, arcos);
@@ -138,8 +144,10 @@ const char* TextoDeEnrollamiento(Enrollamiento e) {
         return "overlapping";
     case Enrollamiento::Tocando:
         return "touching";
-    default:
+    case Enrollamiento::Abierto:
         return "open";
+    default:
+        return "";
     }
 }
 
@@ -158,13 +166,15 @@ Medidas MideConcha(const Modelo& m, TipoModelo tipo, const OpcionesMedida& o) {
     // The whorl one turn before the aperture, in the same half-plane.
     const Seccion antes = t.En(t.Fin() - Vuelta);
     x.whorl_gap = x.whorl_overlap = nan;
-    x.coiling = Enrollamiento::Abierto;
+    x.coiling = Enrollamiento::Ninguno;
     if (t.Fin() - t.Inicio() >= Vuelta - HolguraVuelta) {
+        x.coiling = Enrollamiento::Abierto;
         const double R = boca.r + antes.r;
         x.whorl_gap = DistanciaAElipse(boca.c - antes.c, boca.h - antes.h, R, S * R);
         // Scaled by 1 / S along the axis both sections are discs.
         const double d = S > 0 ? std::hypot(boca.c - antes.c, (boca.h - antes.h) / S) : nan;
         if (S > 0) x.whorl_overlap = AreaComun(boca.r, antes.r, d) / (Pi * boca.r * boca.r);
+        // Touching within the accuracy, relative to the two sections' size.
         if (std::fabs(x.whorl_gap) <= o.Precision * R)
             x.coiling = Enrollamiento::Tocando;
         else if (x.whorl_gap < 0)
@@ -181,14 +191,32 @@ Medidas MideConcha(const Modelo& m, TipoModelo tipo, const OpcionesMedida& o) {
     x.height = alto - bajo;
     x.diameter = Diametro(t);
 
-    x.raup_W = boca.r / antes.r;
-    x.raup_D = (boca.c - boca.r) / (boca.c + boca.r);
-    x.raup_T = boca.h / boca.c;
+    // In Raup's model these are the shell's own values; the equations give
+    // them back only to the rounding of the ring counts.
+    x.raupPropios = tipo == TipoModelo::Raup;
+    x.raup_W = x.raupPropios ? double(m.W) : boca.r / antes.r;
+    x.raup_D = x.raupPropios ? double(m.D) : (boca.c - boca.r) / (boca.c + boca.r);
+    x.raup_T = x.raupPropios ? double(m.T) : boca.h / boca.c;
     x.raup_S = S;
+
+    // The diameter through the aperture: its far end is the whorl half a
+    // turn back, across the axis.
+    x.H = 2 * boca.r;
+    x.Wh = 2 * S * boca.r;
+    x.Dm = x.U = nan;
+    if (t.Fin() - t.Inicio() >= Pi - HolguraVuelta) {
+        const Seccion medio = t.En(t.Fin() - Pi);
+        x.Dm = (boca.c + boca.r) + (medio.c + medio.r);
+        x.U = (boca.c - boca.r) + (medio.c - medio.r);
+    }
+    x.U_Dm = x.U / x.Dm;
+    x.H_Dm = x.H / x.Dm;
+    x.Wh_Dm = x.Wh / x.Dm;
 
     x.volume = x.wall_volume = x.area = x.area_to_volume = nan;
     x.centroid_x = x.centroid_y = x.centroid_z = nan;
-    if (o.Union) {
+    // A curved section's union is not the discs' (MideSeccion leaves it empty).
+    if (o.Union && !m.Curva) {
         const Aporte u = Union(t, o.Pared, o.Precision);
         x.volume = u[0];
         x.area = u[1];
@@ -199,24 +227,27 @@ Medidas MideConcha(const Modelo& m, TipoModelo tipo, const OpcionesMedida& o) {
         x.centroid_z = u[5] / u[0];
     }
 
+    if (m.Curva) MideSeccion(*m.Curva, t, o, x);
+
     if (o.Tamano > 0) {
         // As an export places its mesh: the box centred on the axis, its lowest
-        // point at 0, its largest extent Tamano.
+        // point at 0, its greatest length Tamano.
         const double xMax = Apoyo(t, 0), xMin = -Apoyo(t, Pi);
         const double zMax = Apoyo(t, Pi / 2), zMin = -Apoyo(t, -Pi / 2);
-        const double E = std::max({xMax - xMin, zMax - zMin, x.height});
-        const double k = o.Tamano / E;
+        const double k = o.Tamano / LargoMayor(t);
         for (double* l : {&x.whorl_gap, &x.umbilicus, &x.aperture_width, &x.aperture_height,
-                          &x.height, &x.diameter})
+                          &x.height, &x.diameter, &x.Dm, &x.H, &x.Wh, &x.U})
             *l *= k;
         for (double* a : {&x.area, &x.aperture_area})
             *a *= k * k;
         for (double* v : {&x.tube_volume, &x.volume, &x.wall_volume})
             *v *= k * k * k;
         x.area_to_volume /= k;
+        // Standing apex up as a y-up export does, (x, -y, -z): the model's
+        // highest point is then the lowest.
         x.centroid_x = (x.centroid_x - (xMax + xMin) / 2) * k;
-        x.centroid_y = (x.centroid_y - bajo) * k;
-        x.centroid_z = (x.centroid_z - (zMax + zMin) / 2) * k;
+        x.centroid_y = (alto - x.centroid_y) * k;
+        x.centroid_z = ((zMax + zMin) / 2 - x.centroid_z) * k;
     }
 
     for (double v : {x.tube_volume, x.aperture_area, x.height, x.diameter, x.raup_W, x.raup_D})

@@ -7,8 +7,7 @@
 void QuitaCarasNulas(MallaTriangulos& malla) {
     std::size_t n = 0;
     for (std::size_t t = 0; t < malla.Triangulos(); ++t) {
-        const auto c = NormalCara(malla, t);
-        if (c[0] == 0 && c[1] == 0 && c[2] == 0) continue;
+        if (CaraNula(malla, t)) continue;
         for (std::size_t k = 0; k < 3; ++k)
             malla.Indices[3 * n + k] = malla.Indices[3 * t + k];
         ++n;

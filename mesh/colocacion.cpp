@@ -83,7 +83,9 @@ Colocacion ColocacionDe(Modelo& m, const OpcionesMalla& o, const std::vector<P3>
         hi = {std::max(hi.x, q.x), std::max(hi.y, q.y), std::max(hi.z, q.z)};
     }
     const double E = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
-    if (aMedida)
+    if (aMedida && o.Largo > 0)
+        col.k = Doble(o.Tamano / o.Largo);
+    else if (aMedida)
         col.k = E > 0 ? Doble(o.Tamano / E) : 1;
     else
         col.k = Doble(double(col.s) * o.Unidad);

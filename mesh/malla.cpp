@@ -5,6 +5,7 @@
 #include "malla.h"
 
 #include "anillos.h"
+#include "base.h"
 #include "caras.h"
 #include "colocacion.h"
 #include "numeros.h"
@@ -43,9 +44,12 @@ void Invierte(std::vector<std::uint32_t>& ind) {
 Borrador Superficie(const Modelo& m, int R, int P) {
     Borrador b;
     b.p.reserve(std::size_t(R + 1) * P);
-    for (int i = 0; i <= R; ++i)
+    for (int i = 0; i <= R; ++i) {
+        // Whole rings at a time; P is at most the grids' 41 points.
+        const double *x = m.MallaX.Anillo(i), *y = m.MallaY.Anillo(i), *z = m.MallaZ.Anillo(i);
         for (int j = 0; j < P; ++j)
-            b.p.push_back(Leido(m, i, j));
+            b.p.push_back({x[j], y[j], z[j]});
+    }
     Caras caras{b.ind};
     const std::uint32_t uP = std::uint32_t(P), Q = uP - 1;
     const auto id = [uP](int i, std::uint32_t j) { return std::uint32_t(i) * uP + j; };
@@ -114,15 +118,18 @@ Borrador Cerrada(const Modelo& m, const Anillos& a, int Q, bool pared) {
     return b;
 }
 
-// The surface capped at its end rings, for a volume to count and weigh.
-std::vector<std::uint32_t> Capada(Borrador& b, const Modelo& m, int R, int P) {
-    std::vector<std::uint32_t> ind = b.ind;
-    Caras caras{ind};
+// The surface capped at its end rings, for a volume to count and weigh: the
+// two centres and their fans appended to b, to be taken off with Descapa.
+void Capa(Borrador& b, const Modelo& m, int R, int P) {
+    Caras caras{b.ind};
     b.p.push_back(Centro(m, 0, P));
     b.p.push_back(Centro(m, R, P));
     caras.Tapa(std::uint32_t(b.p.size() - 2), 0, P, false);
     caras.Tapa(std::uint32_t(b.p.size() - 1), std::uint32_t(R) * std::uint32_t(P), P, true);
-    return ind;
+}
+void Descapa(Borrador& b, int P) {
+    b.p.resize(b.p.size() - 2);
+    b.ind.resize(b.ind.size() - 6 * std::size_t(P));
 }
 
 void Normales(const Borrador& b, const Colocacion& col, std::vector<float>& salida) {
@@ -147,14 +154,15 @@ void Normales(const Borrador& b, const Colocacion& col, std::vector<float>& sali
     }
 }
 
-void Coloca(const Borrador& b, const Colocacion& col, MallaTriangulos& salida) {
+// Moves b's triangles into salida.
+void Coloca(Borrador& b, const Colocacion& col, MallaTriangulos& salida) {
     Normales(b, col, salida.Normales);
     salida.Posiciones.resize(3 * b.p.size());
     for (std::size_t k = 0; k < b.p.size(); ++k) {
         const auto f = col.Pon(b.p[k]);
         std::copy(f.begin(), f.end(), salida.Posiciones.begin() + std::ptrdiff_t(3 * k));
     }
-    salida.Indices = b.ind;
+    salida.Indices = std::move(b.ind);
 }
 
 // Back on the ground and centred after Separa moved a vertex past the box.
@@ -173,18 +181,13 @@ void Reasienta(MallaTriangulos& malla, int arriba) {
         malla.Posiciones[k] = Sencillo(double(malla.Posiciones[k]) - d[k % 3]);
 }
 
-bool AreaNula(const MallaTriangulos& malla, std::size_t t) {
-    const auto n = NormalCara(malla, t);
-    return n[0] == 0 && n[1] == 0 && n[2] == 0;
-}
-
 void ConstruyeSuperficie(Modelo& m, const OpcionesMalla& o, int R, int P, MallaTriangulos& salida) {
     Borrador b = Superficie(m, R, P);
     // An open tube has no volume of its own: capped for the count only.
-    const std::vector<std::uint32_t> capada = Capada(b, m, R, P);
-    const Colocacion col = ColocacionDe(m, o, b.p, capada);
-    const double v = R >= 1 ? Volumen(b.p, capada) : 0;
-    b.p.resize(b.p.size() - 2);
+    Capa(b, m, R, P);
+    const Colocacion col = ColocacionDe(m, o, b.p, b.ind);
+    const double v = R >= 1 ? Volumen(b.p, b.ind) : 0;
+    Descapa(b, P);
     if (v < 0) Invierte(b.ind);
     Coloca(b, col, salida);
     salida.PrimerAnillo = 0;
@@ -220,6 +223,18 @@ void ConstruyeCerrada(Modelo& m, const OpcionesMalla& o, int R, int P, MallaTria
     };
     Borrador b;
     Colocacion col;
+    if (o.Pose == Postura::Tumbada) {
+        // The rings as the shell stands upright are most often those of the
+        // flat pose too: the hull is then formed once, of the mesh it rests.
+        OpcionesMalla erguida = o;
+        erguida.Pose = Postura::Erguida;
+        b = Cerrada(m, a, Q, grosor > 0);
+        try {
+            a = Elige(ColocacionDe(m, erguida, b.p, b.ind));
+        } catch (const ErrorMalla&) {
+            // Upright placement may keep too few; the loop below decides.
+        }
+    }
     int vuelta = 0;
     for (;; ++vuelta) {
         b = Cerrada(m, a, Q, grosor > 0);
@@ -248,8 +263,18 @@ void ConstruyeCerrada(Modelo& m, const OpcionesMalla& o, int R, int P, MallaTria
     Separa(salida, impresion ? o.DetalleMinimo / 8 : 0);
     if (impresion) Reasienta(salida, ArribaDe(o.Eje));
     for (std::size_t t = 0; t < salida.Triangulos(); ++t)
-        if (AreaNula(salida, t))
+        if (CaraNula(salida, t))
             throw ErrorMalla("the shell has faces too small to tell apart at float precision");
+    salida.Base = 0;
+    // Only a flat solid rests on a base: upright is the way out when it
+    // cannot, and a wall's cavity would be pressed with it.
+    if (impresion && o.Pose == Postura::Tumbada && grosor == 0 && (o.Base > 0 || o.Huella > 0)) {
+        const int arriba = ArribaDe(o.Eje);
+        // Pressing may shorten an edge by the base; half the usual bound is kept.
+        const double arista = o.DetalleMinimo / 16;
+        salida.Base = AlturaDeBase(salida, arriba, o.Base, o.Huella, arista, "standing it upright");
+        AplanaBase(salida, arriba, salida.Base, arista);
+    }
 }
 
 } // namespace

@@ -33,10 +33,16 @@ struct OpcionesMalla {
     TipoMalla Tipo = TipoMalla::Superficie;
     double Grosor = 0.1; // Pared only: the fraction of each ring's radius, 0 < Grosor < 1
     EjeArriba Eje = EjeArriba::Modelo;
-    double Tamano = 0; // 0: the 3D Studio numbers; > 0: the largest extent
+    double Tamano = 0; // 0: the 3D Studio numbers; > 0: the greatest length (or largest extent)
     Postura Pose = Postura::Libre;
     double Unidad = 1;        // without Tamano, the 3D Studio numbers times this
     double DetalleMinimo = 0; // with Tamano, > 0: the finest detail of a print, same unit
+    // With Tamano, > 0: the shell's greatest length in model units, which
+    // Tamano becomes whatever the pose; 0: the largest extent of the mesh's box
+    double Largo = 0;
+    // A print (Tamano and DetalleMinimo): its base is cut Base above its lowest
+    // point, deeper until the section there is Huella (square units) or more
+    double Base = 0, Huella = 0;
 };
 
 // Filled by ConstruyeMalla; the caller owns it and may reuse it (the vectors
@@ -47,6 +53,7 @@ struct MallaTriangulos {
     // a, b, c of each triangle, counter-clockwise seen from outside
     std::vector<std::uint32_t> Indices;
     int PrimerAnillo = 0, UltimoAnillo = -1; // the first and last rings the mesh holds
+    double Base = 0;                         // how deep the flat base was cut, in the mesh's units
     // Red, green, blue of each vertex (a pattern's), or empty: the object's one colour.
     std::vector<std::uint8_t> Colores;
 
@@ -63,8 +70,9 @@ struct MallaTriangulos {
 // Positions: without Tamano, each coordinate is float(s * model coordinate),
 // exactly the numbers of the 3D Studio file (which stores them as x, -z, -y),
 // then the axes mapped as Eje says; with Tamano (or a Pose other than Libre)
-// the mesh is mapped, turned as Pose says, scaled so that its largest extent
-// is Tamano (else s * Unidad), and placed with its lowest point at height 0
+// the mesh is mapped, turned as Pose says, scaled by Tamano / Largo (without
+// Largo, so that its box's largest extent is Tamano; without Tamano, s *
+// Unidad), and placed with its lowest point at height 0
 // and its box centred on the vertical axis (y for Modelo and Y, z for Z).
 //
 // Superficie: (R + 1)(Q + 1) vertices, ring-major, and the 2 R (Q + 1)
@@ -94,6 +102,12 @@ struct MallaTriangulos {
 // closer than F / 8: where touching whorls bring two together, the later is
 // moved along its normal, a float step or F / 8 at a time.
 //
+// A flat solid print with Base or Huella stands on a flat base (see base.h):
+// the vertices below the height AlturaDeBase finds are pressed onto its plane
+// and the mesh lowered onto the ground; Base in salida says how deep. Its
+// edges are then at least F / 16 long. ErrorMalla when that would take more
+// than 5 % of the height or fold a face.
+//
 // Normals: the area-weighted mean of the faces around each vertex, from the
 // double positions (so a ring that collapses in float still gets one); on a
 // surface of whole Resolucion, points 0 and Q, which meet, share theirs. A vertex whose faces all
@@ -103,6 +117,21 @@ void ConstruyeMalla(Modelo& m, const OpcionesMalla& o, MallaTriangulos& salida);
 // The unit normal of triangle t from its float positions (right hand, a to b
 // to c); (0, 0, 0) for a triangle of zero area. Needs t < Triangulos().
 std::array<float, 3> NormalCara(const MallaTriangulos& malla, std::size_t t);
+
+// Whether triangle t's float positions span no area: NormalCara would be
+// (0, 0, 0). Needs t < Triangulos().
+inline bool CaraNula(const MallaTriangulos& malla, std::size_t t) {
+    const std::uint32_t* i = &malla.Indices[3 * t];
+    const float *a = &malla.Posiciones[3 * std::size_t(i[0])],
+                *b = &malla.Posiciones[3 * std::size_t(i[1])],
+                *c = &malla.Posiciones[3 * std::size_t(i[2])];
+    // Float differences and their products are exact enough in double that
+    // the cross product is zero only when the area is.
+    const double ux = double(b[0]) - a[0], uy = double(b[1]) - a[1], uz = double(b[2]) - a[2],
+                 vx = double(c[0]) - a[0], vy = double(c[1]) - a[1], vz = double(c[2]) - a[2];
+    const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+    return !(nx * nx + ny * ny + nz * nz > 0);
+}
 
 // Drops the triangles whose float positions span no area (the collapsed
 // apex rings of a surface), keeping the others in order; the vertices stay.

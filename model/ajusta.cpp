@@ -99,11 +99,7 @@ void GiraYCalculaLimites(Modelo& m) {
     const int puntosEnMalla = std::min(puntos, Malla::Puntos);
     for (int i = 0; i < anillos; ++i) {
         // GiraConcha fails here, before CalculaLimites would touch the box.
-        if (i > MaxAnillo) [[unlikely]]
-            throw ErrorIndice("subscript out of range");
-        GiraAnillo(m, g, i, puntosEnMalla);
-        if (puntos > Malla::Puntos) [[unlikely]]
-            throw ErrorIndice("subscript out of range");
+        GiraAnillo(m, g, i, puntos);
         Extiende(x, m.VistaX.Anillo(i), puntosEnMalla);
         Extiende(y, m.VistaY.Anillo(i), puntosEnMalla);
         Extiende(z, m.VistaZ.Anillo(i), puntosEnMalla);

@@ -3,6 +3,8 @@
 // ---------------------------------------------------------------------------
 #include "descripcion.h"
 
+#include "seccion.h"
+
 #include <memory>
 
 const Descripcion& DescripcionInicial() {
@@ -18,6 +20,20 @@ const Descripcion& DescripcionInicial() {
 void PonDescripcion(Modelo& m, const Descripcion& d) {
     for (const CampoDescripcion& c : CamposDescripcion)
         m.*c.modelo = d.*c.campo;
+    m.Sentido = d.mano;
+    m.Curva = CurvaDe(d.seccion);
+    m.Adorno = d.ornamento.Vacio() ? nullptr : std::make_shared<const Ornamento>(d.ornamento);
+}
+
+std::shared_ptr<const CurvaSeccion> CurvaDe(const Seccion& s) {
+    switch (s.tipo) {
+    case TipoSeccion::Puntos:
+        return std::make_shared<const CurvaSeccion>(CurvaDePuntos(s.puntos));
+    case TipoSeccion::Fourier:
+        return std::make_shared<const CurvaSeccion>(CurvaDeFourier(s.armonicos));
+    default:
+        return nullptr;
+    }
 }
 
 Descripcion DescripcionDe(const Modelo& m, TipoModelo t) {
@@ -25,6 +41,7 @@ Descripcion DescripcionDe(const Modelo& m, TipoModelo t) {
     d.modelo = t;
     for (const CampoDescripcion& c : CamposDescripcion)
         d.*c.campo = m.*c.modelo;
+    d.mano = m.Sentido;
     return d;
 }
 
@@ -43,11 +60,20 @@ std::optional<Mano> ManoDeNombre(std::string_view nombre) {
     return std::nullopt;
 }
 
-const char* NombreDeSeccion(TipoSeccion) {
-    return "ellipse";
+const char* NombreDeSeccion(TipoSeccion t) {
+    switch (t) {
+    case TipoSeccion::Puntos:
+        return "points";
+    case TipoSeccion::Fourier:
+        return "fourier";
+    default:
+        return "ellipse";
+    }
 }
 
 std::optional<TipoSeccion> SeccionDeNombre(std::string_view nombre) {
     if (nombre == "ellipse") return TipoSeccion::Elipse;
+    if (nombre == "points") return TipoSeccion::Puntos;
+    if (nombre == "fourier") return TipoSeccion::Fourier;
     return std::nullopt;
 }

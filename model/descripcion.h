@@ -4,26 +4,33 @@
 // ---------------------------------------------------------------------------
 #pragma once
 
+#include "mano.h"
 #include "modelo.h"
+#include "ornamento.h"
 #include "pigmento.h"
 #include "raup.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-
-// Seen from the apex, a left-handed (sinistral) shell turns anticlockwise:
-// the way the generators have always coiled it.
-enum class Mano { Izquierda, Derecha }; // "left", "right"
+#include <vector>
 
 // The generating curve swept along the spiral.
-enum class TipoSeccion { Elipse }; // the ellipse of S
+enum class TipoSeccion { Elipse, Puntos, Fourier }; // "ellipse", "points", "fourier"
 
 struct Seccion {
     TipoSeccion tipo = TipoSeccion::Elipse;
+    // Puntos: the closed curve's (u, v) in ring radii, as given (CurvaDePuntos).
+    std::vector<std::array<double, 2>> puntos;
+    // Fourier: (a_k, b_k) of the polar radius, k from 1 (CurvaDeFourier).
+    std::vector<std::array<double, 2>> armonicos;
     bool operator==(const Seccion&) const = default;
 };
+
+// The checked curve of s; none for the ellipse. Throws ErrorSeccion.
+std::shared_ptr<const CurvaSeccion> CurvaDe(const Seccion& s);
 
 // The seven values are stored as the model's single fields hold them;
 // PasoAngular as the Rings/Rev. controls store it (360 / the count).
@@ -33,6 +40,7 @@ struct Descripcion {
     float D = 0, W = 0, T = 0, S = 0, Revoluciones = 0, Resolucion = 0, PasoAngular = 0;
     Mano mano = Mano::Izquierda;
     Seccion seccion;
+    Ornamento ornamento;
     std::optional<Patron> patron; // a plain shell without
     bool operator==(const Descripcion&) const = default;
 };
@@ -69,17 +77,19 @@ inline constexpr std::array<CampoDescripcion, 7> CamposDescripcion{{
 // hand, the ellipse.
 const Descripcion& DescripcionInicial();
 
-// The seven values of d into m; the ring counts follow at the next
-// regeneration. Leaves the orientation, grids and view alone.
+// The seven values, the hand and the curve of d into m; the ring counts
+// follow at the next regeneration. Leaves the orientation, grids and view
+// alone. Throws ErrorSeccion for a curve that CurvaDe refuses.
 void PonDescripcion(Modelo& m, const Descripcion& d);
 
-// m's seven values in model t, left-handed, with the ellipse.
+// m's seven values and hand in model t, with the ellipse (a curve is not
+// given back as the points it came from).
 Descripcion DescripcionDe(const Modelo& m, TipoModelo t);
 
 // "left", "right"; and back, nothing for any other name.
 const char* NombreDeMano(Mano m);
 std::optional<Mano> ManoDeNombre(std::string_view nombre);
 
-// "ellipse"; and back.
+// "ellipse", "points", "fourier"; and back.
 const char* NombreDeSeccion(TipoSeccion t);
 std::optional<TipoSeccion> SeccionDeNombre(std::string_view nombre);

@@ -5,7 +5,9 @@
 #include "genera.h"
 
 #include "numeros.h"
+#include "ornamento.h"
 #include "recorrido.h"
+#include "seccion.h"
 
 #include <algorithm>
 #include <array>
@@ -45,12 +47,15 @@ void AnilloComprobado(Modelo& m, int i, int n, const Anillo& a, const Columna& c
 
 } // namespace
 
+namespace {
+
 // The same values in a plain loop the compiler vectorises, stored at once
 // when they are sure to be finite: the cosines and sines are at most 1, so
 // every value is bounded by |r| + |c|, |r S| + |h|. Otherwise the ring goes
-// through AnilloComprobado.
-void GeneraAnillo(Modelo& m, int i, int n, const Anillo& a, const Columna& cosTheta,
-                  const Columna& sinTheta) {
+// through AnilloComprobado. GeneraConcha's loop has it inlined: called once
+// a ring, it ran 8 % slower.
+inline void AnilloEnLinea(Modelo& m, int i, int n, const Anillo& a, const Columna& cosTheta,
+                          const Columna& sinTheta) {
     assert(n >= 0 && n <= Malla::Puntos);
     const double S = m.S;
     constexpr double cota = 0x1p1000; // far from overflow after two sums
@@ -58,13 +63,28 @@ void GeneraAnillo(Modelo& m, int i, int n, const Anillo& a, const Columna& cosTh
                          std::fabs(a.h) <= cota && std::fabs(a.r) * std::fabs(S) <= cota;
     if (!acotado) [[unlikely]]
         return AnilloComprobado(m, i, n, a, cosTheta, sinTheta);
-    double *X = m.MallaX.Anillo(i), *Y = m.MallaY.Anillo(i), *Z = m.MallaZ.Anillo(i);
+    // Held in locals and restrict pointers: the stores into the grids could
+    // otherwise alias the ring's values and the columns, which must then be
+    // read again at every point, and the loop would not be vectorised.
+    const double r = a.r, c = a.c, h = a.h, cosPhi = a.cosPhi, sinPhi = a.sinPhi;
+    const double* __restrict cT = cosTheta.data();
+    const double* __restrict sT = sinTheta.data();
+    double* __restrict X = m.MallaX.Anillo(i);
+    double* __restrict Y = m.MallaY.Anillo(i);
+    double* __restrict Z = m.MallaZ.Anillo(i);
     for (int j = 0; j < n; ++j) {
-        const double rho = cosTheta[j] * a.r + a.c;
-        X[j] = a.cosPhi * rho;
-        Y[j] = (sinTheta[j] * a.r) * S + a.h;
-        Z[j] = -(a.sinPhi * rho);
+        const double rho = cT[j] * r + c;
+        X[j] = cosPhi * rho;
+        Y[j] = (sT[j] * r) * S + h;
+        Z[j] = -(sinPhi * rho);
     }
+}
+
+} // namespace
+
+void GeneraAnillo(Modelo& m, int i, int n, const Anillo& a, const Columna& cosTheta,
+                  const Columna& sinTheta) {
+    AnilloEnLinea(m, i, n, a, cosTheta, sinTheta);
 }
 
 void GeneraConcha(Modelo& m) {
@@ -91,7 +111,9 @@ void GeneraConcha(Modelo& m) {
             sinTheta[j] = std::sin(thetaR);
         }
     }
+    if (m.Curva) ColumnasDeCurva(*m.Curva, m.Resolucion, puntosEnMalla, cosTheta, sinTheta);
 
+    const Adornador adorno(m, cosTheta, sinTheta, puntosEnMalla);
     const double D = m.D, T = m.T, paso = m.PasoAngular;
     double r = 0.25;
     float phi = 0;
@@ -112,7 +134,10 @@ void GeneraConcha(Modelo& m) {
             Doble(anillo.cosPhi * rho);
             throw ErrorIndice("subscript out of range");
         }
-        GeneraAnillo(m, i, puntosEnMalla, anillo, cosTheta, sinTheta);
+        if (adorno.Adornada()) [[unlikely]]
+            adorno.Genera(m, i, puntosEnMalla, anillo, cosTheta, sinTheta);
+        else
+            AnilloEnLinea(m, i, puntosEnMalla, anillo, cosTheta, sinTheta);
         if (puntos > Malla::Puntos) [[unlikely]]
             throw ErrorIndice("subscript out of range");
     }

@@ -59,15 +59,19 @@ void GiraPuntos(const Giro& g, const double* __restrict X, const double* __restr
 // Ring i's points 0..n-1, stored at once when its model points are below
 // 2^1020: each view coordinate is then at most five times that, far from
 // overflow. Otherwise the ring goes through GiraAnilloComprobado.
-void GiraAnillo(Modelo& m, const Giro& g, int i, int n) {
-    assert(n >= 0 && n <= Malla::Puntos);
+void GiraAnillo(Modelo& m, const Giro& g, int i, int puntos) {
+    assert(puntos >= 0);
+    const int n = std::min(puntos, Malla::Puntos);
     const double *X = m.MallaX.Anillo(i), *Y = m.MallaY.Anillo(i), *Z = m.MallaZ.Anillo(i);
     std::uint64_t marcas = 0;
     for (int j = 0; j < n; ++j)
         marcas |= MarcaGrande(X[j]) | MarcaGrande(Y[j]) | MarcaGrande(Z[j]);
     if (!SinMarca(marcas)) [[unlikely]]
-        return GiraAnilloComprobado(m, g, i, n);
-    GiraPuntos(g, X, Y, Z, m.VistaX.Anillo(i), m.VistaY.Anillo(i), m.VistaZ.Anillo(i), n);
+        GiraAnilloComprobado(m, g, i, n);
+    else
+        GiraPuntos(g, X, Y, Z, m.VistaX.Anillo(i), m.VistaY.Anillo(i), m.VistaZ.Anillo(i), n);
+    if (puntos > Malla::Puntos) [[unlikely]]
+        throw ErrorIndice("subscript out of range");
 }
 
 Punto3 GiraPunto(const Giro& g, double X, double Y, double Z) {
@@ -79,12 +83,6 @@ void GiraConcha(Modelo& m) {
     const Giro g = GiroDe(m);
     const int anillos = AnillosVisitados(m.TotalAnillos);
     const int puntos = PuntosVisitados(m.Resolucion);
-    const int puntosEnMalla = std::min(puntos, Malla::Puntos);
-    for (int i = 0; i < anillos; ++i) {
-        if (i > MaxAnillo) [[unlikely]]
-            throw ErrorIndice("subscript out of range");
-        GiraAnillo(m, g, i, puntosEnMalla);
-        if (puntos > Malla::Puntos) [[unlikely]]
-            throw ErrorIndice("subscript out of range");
-    }
+    for (int i = 0; i < anillos; ++i)
+        GiraAnillo(m, g, i, puntos);
 }

@@ -31,6 +31,7 @@ Punto3 GiraPunto(const Giro& g, double X, double Y, double Z);
 // non-finite model point or angle); the earlier entries are then written.
 void GiraConcha(Modelo& m);
 
-// GiraConcha's work on ring i's points 0..n-1, for a loop that checks its
-// counts once. Precondition: n <= 41; ErrorIndice beyond ring 1500.
-void GiraAnillo(Modelo& m, const Giro& g, int i, int n);
+// GiraConcha's work on ring i, for a loop over AnillosVisitados rings that
+// counted puntos = PuntosVisitados once: ErrorIndice beyond ring 1500 before
+// anything is turned, and for puntos > 41 after the ring's 41 points are.
+void GiraAnillo(Modelo& m, const Giro& g, int i, int puntos);

@@ -17,6 +17,9 @@ void ValoresIniciales(Modelo& m) {
     m.TotalAnillos = Sencillo(360.0 / 20.0);
     m.AnillosPorVuelta = Sencillo(double(m.TotalAnillos) / 1.0);
     m.GiroX = m.GiroY = m.GiroZ = 0;
+    m.Sentido = Mano::Izquierda;
+    m.Curva.reset();
+    m.Adorno.reset();
 }
 
 bool CabeEnMalla(const Modelo& m) {

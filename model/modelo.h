@@ -5,12 +5,16 @@
 #pragma once
 
 #include "errores.h"
+#include "mano.h"
 
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
+
+struct CurvaSeccion;
+struct Ornamento;
 
 inline constexpr int MaxAnillo = 1500; // rings 0..1500
 inline constexpr int MaxPunto = 40;    // points 0..40
@@ -66,7 +70,10 @@ struct Modelo {
     float AnillosPorVuelta = 0;
     float Escala = 0, DesplX = 0, DesplY = 0;
     float Revoluciones = 0;
-    float PasoAngular = 0; // degrees between consecutive rings
+    float PasoAngular = 0;                     // degrees between consecutive rings
+    Mano Sentido = Mano::Izquierda;            // the hand the generators' grids are mirrored to
+    std::shared_ptr<const CurvaSeccion> Curva; // the generating curve; none: the ellipse of S
+    std::shared_ptr<const Ornamento> Adorno;   // ribs, cords...; none: a smooth shell
 
     Modelo() = default;
     Modelo(const Modelo&) = delete;
@@ -74,7 +81,8 @@ struct Modelo {
 };
 
 // The start-up and New values: D as the single nearest 0.001, W 1, T 0, S 1,
-// one revolution of 18 rings (PasoAngular 20), Resolucion 15, angles 0.
+// one revolution of 18 rings (PasoAngular 20), Resolucion 15, angles 0, left hand,
+// the ellipse.
 // Leaves the grids, the box, the scale and the offsets alone.
 void ValoresIniciales(Modelo& m);
 

@@ -5,8 +5,11 @@
 
 #include "controles.h"
 #include "genera.h"
+#include "mano.h"
 #include "numeros.h"
+#include "ornamento.h"
 #include "recorrido.h"
+#include "seccion.h"
 #include "texto.h"
 
 #include <algorithm>
@@ -85,6 +88,8 @@ void GeneraConchaRaup(Modelo& m) {
         cosTheta[j] = std::cos((j + 1) * pasoTheta);
         sinTheta[j] = std::sin((j + 1) * pasoTheta);
     }
+    if (m.Curva) ColumnasDeCurva(*m.Curva, m.Resolucion, puntosEnMalla, cosTheta, sinTheta);
+    const Adornador adorno(m, cosTheta, sinTheta, puntosEnMalla);
     for (int i = 0; i < anillos; ++i) {
         if (i > MaxAnillo) [[unlikely]]
             throw ErrorIndice("subscript out of range");
@@ -92,8 +97,8 @@ void GeneraConchaRaup(Modelo& m) {
         const double c = Doble(r * k);
         const double h = Doble(T * c);
         const double psi = (i + 1) * paso * (pi / 180);
-        GeneraAnillo(m, i, puntosEnMalla, {r, h, c, std::cos(psi), -std::sin(psi)}, cosTheta,
-                     sinTheta);
+        adorno.Genera(m, i, puntosEnMalla, {r, h, c, std::cos(psi), -std::sin(psi)}, cosTheta,
+                      sinTheta);
         if (puntos > Malla::Puntos) [[unlikely]]
             throw ErrorIndice("subscript out of range");
     }
@@ -104,4 +109,5 @@ void GeneraConchaDe(Modelo& m, TipoModelo t) {
         GeneraConchaRaup(m);
     else
         GeneraConcha(m);
+    AplicaMano(m);
 }

@@ -65,5 +65,6 @@ std::optional<std::string> ValorFueraDeRango(const Modelo& m, TipoModelo t);
 // ring 1501 or point 41).
 void GeneraConchaRaup(Modelo& m);
 
-// GeneraConcha or GeneraConchaRaup.
+// GeneraConcha or GeneraConchaRaup, then the grids mirrored to m.Sentido's
+// hand (AplicaMano).
 void GeneraConchaDe(Modelo& m, TipoModelo t);

@@ -399,8 +399,8 @@ mesh's own buffers: nothing is copied.
 kind: "surface" (the open tube), "solid" (closed) or "wall" (hollow, closed).
 thickness: the wall's thickness as a fraction of each ring's radius, 0..1
   exclusive (0.1 when left out); kind="wall" only.
-size: the largest extent in millimetres, 0.01..10000, the shell on the
-  ground, centred; None keeps the 3D Studio numbers.
+size: the shell's greatest length in millimetres, 0.01..10000, whatever the
+  pose, on the ground, centred; None keeps the 3D Studio numbers.
 pose: "upright" (apex up; the default for a surface) or "flat" (resting on
   its most stable face, as a slicer places it; the default for a solid or a
   wall).
@@ -447,7 +447,7 @@ digits), NaN where the command prints none, and coiling's word
 model's equations, so resolution does not matter.
 accuracy: relative accuracy of the integrals, 1e-12..0.1 (1e-6 when left out).
 wall: wall_volume's thickness as a fraction of the ring radius (0.1).
-size: millimetres, the largest extent scaled as an export's; None keeps
+size: millimetres, the greatest length scaled as an export's; None keeps
   model units.)");
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a folder includes a header of a layer above it: the front ends
-# python/ and web/ nothing of cli/, and jobs/ nothing of cli/, python/ or web/.
+# python/ and web/ nothing of cli/, jobs/ nothing of cli/, python/ or web/, and
+# threads/, below everything that runs on threads, nothing of any other folder.
 # The build runs it, so that a wrong arrow stops the build, not a review.
 set -euo pipefail
 raiz=${1:-$(dirname "$0")/..}
@@ -29,6 +30,7 @@ comprueba() {
 }
 
 comprueba jobs cli python web
+comprueba threads model mesh measure files drawing jobs window app cli python web
 comprueba web cli
 comprueba python cli
 exit $fallos

@@ -84,6 +84,18 @@ ear-shell   60 0 0
 clam        30 0 0
 END
 
+# The described shells, with a hand, a section and ornament, shaded in the view
+# that shows each best.
+while read -r name view; do
+  render "$name" "examples/$name.conch" --style shaded --view "$view"
+done <<'END'
+dextral-whelk      apertural
+ribbed-ammonite    apical
+corded-turritellid apertural
+nodose-cone        abapertural
+varicose-murex     abapertural
+END
+
 # The help page: what each coiling parameter does to one shell, the others kept.
 base=(-D 0 -W 3 -T 1 -S 1 --revolutions 3 --resolution 16 --rings 24 --orientation 330 0 0
       --size 160)

@@ -114,6 +114,7 @@ class ConchaWeb {
                              : TipoMalla::Superficie;
         o.Grosor = grosor;
         o.Tamano = tamano;
+        o.Ecuaciones = tipo_; // the greatest length follows the model's equations
         // Upright always: resting a print on a face needs Qhull, which the page lacks.
         o.Pose = Postura::Erguida;
         o.Nombre = "shell"; // as the page names the download

@@ -77,8 +77,6 @@ ImagenRgba PintaCamara(Modelo& m, const MallaTriangulos& malla, const EstadoCama
 
     OpcionesSombreado encuadre = o;
     encuadre.margen = margen;
-    // Views along the axis keep the axis at the centre, as the pictures do.
-    encuadre.centroEnEje = c.vista == VistaConcha::Apical || c.vista == VistaConcha::Umbilical;
     EscenaPantalla e = EscenaEncuadrada(m, malla, ancho, alto, encuadre);
     if (c.zoom != 1 || c.panX != 0 || c.panY != 0) {
         const double cx = ancho / 2.0 + c.panX, cy = alto / 2.0 + c.panY;

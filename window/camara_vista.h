@@ -17,12 +17,16 @@ inline constexpr double InclinacionMaxima = 90; // degrees either way
 inline constexpr double ZoomMinimo = 0.1, ZoomMaximo = 20;
 // One notch of the wheel (120 eighths of a degree) zooms by this factor.
 inline constexpr double ZoomPorPaso = 1.25;
+// An arrow key turns by this many degrees; with Shift it moves the picture by
+// this many of the view's own (logical) pixels.
+inline constexpr double GradosPorTecla = 15;
+inline constexpr double PixelesPorTecla = 16;
 
 struct EstadoCamara {
     VistaConcha vista = VistaConcha::Apertural;
-    double giro = 0;        // degrees about the coiling axis
-    double inclinacion = 0; // degrees about the picture's x axis
-    double zoom = 1;        // about the picture's centre
+    double giro = 0;           // degrees about the coiling axis
+    double inclinacion = 0;    // degrees about the picture's x axis
+    double zoom = 1;           // about the picture's centre
     double panX = 0, panY = 0; // pixels, after the zoom
     bool operator==(const EstadoCamara&) const = default;
 };

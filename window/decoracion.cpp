@@ -1,5 +1,6 @@
 // ---------------------------------------------------------------------------
-// PideTituloYCierre: the window type that Openbox reads for its buttons.
+// PideTituloYCierre: the window type that Openbox reads for its buttons;
+// PideEncimaDe; a window fitted into the screen.
 // ---------------------------------------------------------------------------
 #include "decoracion.h"
 
@@ -8,6 +9,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
@@ -63,4 +65,34 @@ void PideTituloYCierre(QWidget& ventana) {
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(ventana.winId()),
                         Atomo(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 2, tipos);
     xcb_flush(c);
+}
+
+void PideEncimaDe(QWidget& ventana, QWidget& duena) {
+    assert(ventana.isWindow() && duena.isWindow());
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection()) return;
+    xcb_connection_t* c = x11->connection();
+    const xcb_window_t encima = xcb_window_t(duena.winId());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(ventana.winId()),
+                        XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &encima);
+    xcb_flush(c);
+}
+
+QMargins MarcoDe(const QWidget& ventana) {
+    const QRect dentro = ventana.geometry(), fuera = ventana.frameGeometry();
+    if (!fuera.contains(dentro)) return {};
+    return {dentro.left() - fuera.left(), dentro.top() - fuera.top(),
+            fuera.right() - dentro.right(), fuera.bottom() - dentro.bottom()};
+}
+
+QRect EncajaEn(const QRect& dentro, const QMargins& marco, const QRect& area) {
+    const int ancho =
+        std::max(1, std::min(dentro.width(), area.width() - marco.left() - marco.right()));
+    const int alto =
+        std::max(1, std::min(dentro.height(), area.height() - marco.top() - marco.bottom()));
+    const int x = std::max(area.left() + marco.left(),
+                           std::min(dentro.x(), area.right() - marco.right() - ancho + 1));
+    const int y = std::max(area.top() + marco.top(),
+                           std::min(dentro.y(), area.bottom() - marco.bottom() - alto + 1));
+    return {x, y, ancho, alto};
 }

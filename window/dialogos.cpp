@@ -3,13 +3,17 @@
 // ---------------------------------------------------------------------------
 #include "dialogos.h"
 
+#include "decoracion.h"
 #include "texto.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFileDialog>
@@ -22,7 +26,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <chrono>
@@ -38,7 +45,75 @@ QList<FiltroArchivo> FiltrosDe(const QString& filtro) {
     return filtros;
 }
 
+bool CarpetaQueRecordar(const QString& carpeta) {
+    // Through links too: /dev/fd leads into /proc.
+    const QFileInfo info(carpeta);
+    QString real = info.canonicalFilePath();
+    if (real.isEmpty()) real = QDir::cleanPath(info.absoluteFilePath());
+    for (const QLatin1String sistema :
+         {QLatin1String("/proc"), QLatin1String("/sys"), QLatin1String("/dev")})
+        if (real == sistema || real.startsWith(sistema + QLatin1Char('/'))) return false;
+    return true;
+}
+
 namespace {
+// A list box of our dialogs, a class of its own so that the screen reader's
+// interface for it is ours (ListaConNombre), not Qt's.
+class ListaNombrada : public QComboBox {
+    Q_OBJECT
+  public:
+    using QComboBox::QComboBox;
+};
+
+// A list box as a screen reader meets it, named by its accessible name. On
+// Linux Qt names a list box by the entry it shows ("STL") and leaves the
+// label to a relation, which readers do not all follow.
+class ListaConNombre : public QAccessibleWidget {
+  public:
+    explicit ListaConNombre(QComboBox* lista) : QAccessibleWidget(lista, QAccessible::ComboBox) {}
+    QString text(QAccessible::Text t) const override {
+        const auto* lista = static_cast<const QComboBox*>(widget());
+        if (t == QAccessible::Name && !lista->accessibleName().isEmpty())
+            return lista->accessibleName();
+        if (t == QAccessible::Name || t == QAccessible::Value) return lista->currentText();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override {
+        return QStringList{showMenuAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& accion) override {
+        if (accion == showMenuAction() || accion == pressAction())
+            static_cast<QComboBox*>(widget())->showPopup();
+        else
+            QAccessibleWidget::doAction(accion);
+    }
+};
+
+// Only our list boxes; the rest keep Qt's.
+QAccessibleInterface* FabricaListas(const QString& clase, QObject* objeto) {
+    auto* lista =
+        clase == QLatin1String("ListaNombrada") ? qobject_cast<QComboBox*>(objeto) : nullptr;
+    return lista ? new ListaConNombre(lista) : nullptr;
+}
+
+// Names each field of a form by its label, as a screen reader would
+// otherwise name a list box by its current entry ("STL"): the label's text
+// without its access key or colon. The label names the field as its buddy too.
+void NombraCampos(QFormLayout& forma) {
+    for (int fila = 0; fila < forma.rowCount(); ++fila) {
+        QLayoutItem* etiqueta = forma.itemAt(fila, QFormLayout::LabelRole);
+        QLayoutItem* campo = forma.itemAt(fila, QFormLayout::FieldRole);
+        auto* l = etiqueta ? qobject_cast<QLabel*>(etiqueta->widget()) : nullptr;
+        QWidget* w = campo ? campo->widget() : nullptr;
+        if (!l || !w) continue;
+        l->setBuddy(w);
+        QString nombre = l->text();
+        nombre.remove(QLatin1Char('&'));
+        if (nombre.endsWith(QLatin1Char(':'))) nombre.chop(1);
+        w->setAccessibleName(nombre);
+    }
+}
+
 // Hands the keyboard back to the window when a box closes. A window manager
 // does that by itself; without one the focus would fall to the screen's root
 // and the window would stay inactive, its text boxes never losing the focus.
@@ -100,22 +175,14 @@ class CentraSobre : public QObject {
         if (!pantalla) return esquina;
         const QRect area = pantalla->availableGeometry();
         const QSize caja = caja_->size();
-        QMargins m = Marco(caja_);
-        if (m.isNull()) m = Marco(ventana_);
+        QMargins m = MarcoDe(*caja_);
+        if (m.isNull()) m = MarcoDe(*ventana_);
         const int x = std::max(area.left() + m.left(),
                                std::min(esquina.x(), area.right() - m.right() - caja.width() + 1));
         const int y =
             std::max(area.top() + m.top(),
                      std::min(esquina.y(), area.bottom() - m.bottom() - caja.height() + 1));
         return {x, y};
-    }
-    // The frame around a window's inner area; none for a frame still being
-    // built, which Qt can read as smaller than the window.
-    static QMargins Marco(const QWidget* w) {
-        const QRect dentro = w->geometry(), fuera = w->frameGeometry();
-        if (!fuera.contains(dentro)) return {};
-        return {dentro.left() - fuera.left(), dentro.top() - fuera.top(),
-                fuera.right() - dentro.right(), fuera.bottom() - dentro.bottom()};
     }
 
     static constexpr int MaxCorreccionesPropias = 16;
@@ -125,10 +192,17 @@ class CentraSobre : public QObject {
 };
 } // namespace
 
+DialogosQt::DialogosQt(QWidget* ventana) : ventana_(ventana) {
+    // Before any list box is made: the first change to one makes its
+    // interface, which is kept from then on.
+    static const bool listas = (QAccessible::installFactory(FabricaListas), true);
+    (void)listas;
+}
+
 Respuesta DialogosQt::Mensaje(const QString& texto, Botones botones, const QString& detalle) {
     QMessageBox caja(
         QMessageBox::NoIcon, QStringLiteral("Conchwright"), texto,
-        botones == Botones::SiNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, ventana_);
+        botones == Botones::SiNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, Ventana());
     // Plain text keeps the leading blanks of the texts as they are.
     caja.setTextFormat(Qt::PlainText);
     if (!detalle.isEmpty()) {
@@ -138,8 +212,9 @@ Respuesta DialogosQt::Mensaje(const QString& texto, Botones botones, const QStri
         if (auto* l = caja.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
             l->setTextFormat(Qt::PlainText);
     }
-    const DevuelveFoco foco{ventana_};
-    const CentraSobre centro(&caja, ventana_);
+    PideTituloYCierre(caja);
+    const DevuelveFoco foco{Ventana()};
+    const CentraSobre centro(&caja, Ventana());
     const int boton = caja.exec();
     if (botones == Botones::Aceptar) return Respuesta::Aceptar;
     return boton == QMessageBox::Yes ? Respuesta::Si : Respuesta::No;
@@ -163,10 +238,10 @@ DialogosQt::PideArchivoSinSufijo(TipoDialogo tipo, const QString& titulo, const 
 }
 
 std::optional<Impresion> DialogosQt::PideImpresion(const Impresion& inicial) {
-    QDialog dialogo(ventana_);
+    QDialog dialogo(Ventana());
     dialogo.setObjectName(QStringLiteral("DialogoImpresion"));
     dialogo.setWindowTitle(QStringLiteral("Export for printing"));
-    auto* formato = new QComboBox(&dialogo);
+    auto* formato = new ListaNombrada(&dialogo);
     formato->setObjectName(QStringLiteral("Formato"));
     formato->addItems({QStringLiteral("STL"), QStringLiteral("3MF")});
     formato->setCurrentIndex(inicial.tresMf ? 1 : 0);
@@ -188,7 +263,7 @@ std::optional<Impresion> DialogosQt::PideImpresion(const Impresion& inicial) {
     tamano->setDecimals(1);
     tamano->setSuffix(QStringLiteral(" mm"));
     tamano->setValue(inicial.tamano);
-    auto* pose = new QComboBox(&dialogo);
+    auto* pose = new ListaNombrada(&dialogo);
     pose->setObjectName(QStringLiteral("Pose"));
     pose->addItems({QStringLiteral("Flat"), QStringLiteral("Upright")});
     pose->setCurrentIndex(inicial.tumbada ? 0 : 1);
@@ -203,11 +278,13 @@ std::optional<Impresion> DialogosQt::PideImpresion(const Impresion& inicial) {
     tipo->addWidget(pared);
     forma->addRow(QStringLiteral("Shell:"), tipo);
     forma->addRow(QStringLiteral("Wall &thickness (of the radius):"), grosor);
-    forma->addRow(QStringLiteral("Si&ze (largest extent):"), tamano);
+    forma->addRow(QStringLiteral("Si&ze (greatest length):"), tamano);
     forma->addRow(QStringLiteral("&Pose:"), pose);
     forma->addRow(botones);
 
-    const DevuelveFoco foco{ventana_};
+    NombraCampos(*forma);
+    PideTituloYCierre(dialogo);
+    const DevuelveFoco foco{Ventana()};
     if (dialogo.exec() != QDialog::Accepted) return std::nullopt;
     return Impresion{formato->currentIndex() == 1, pared->isChecked(), grosor->value(),
                      tamano->value(), pose->currentIndex() == 0};
@@ -219,10 +296,10 @@ std::optional<DibujoEnVista> DialogosQt::PideDibujoEnVista(const DibujoEnVista& 
                                              VistaConcha::Apical, VistaConcha::Umbilical,
                                              VistaConcha::Lateral};
     constexpr int ComoSeVe = 0, Angulos = int(std::size(Vistas)) + 1;
-    QDialog dialogo(ventana_);
+    QDialog dialogo(Ventana());
     dialogo.setObjectName(QStringLiteral("DialogoVista"));
     dialogo.setWindowTitle(QStringLiteral("Save picture in a view"));
-    auto* vista = new QComboBox(&dialogo);
+    auto* vista = new ListaNombrada(&dialogo);
     vista->setObjectName(QStringLiteral("Vista"));
     vista->addItem(QStringLiteral("As shown"));
     for (VistaConcha v : Vistas) {
@@ -250,7 +327,7 @@ std::optional<DibujoEnVista> DialogosQt::PideDibujoEnVista(const DibujoEnVista& 
                          [g](int i) { g->setEnabled(i == Angulos); });
         angulos->addWidget(g);
     }
-    auto* estilo = new QComboBox(&dialogo);
+    auto* estilo = new ListaNombrada(&dialogo);
     estilo->setObjectName(QStringLiteral("Estilo"));
     estilo->addItems({QStringLiteral("Wire, as drawn"), QStringLiteral("Shaded")});
     estilo->setCurrentIndex(inicial.sombreado ? 1 : 0);
@@ -264,7 +341,9 @@ std::optional<DibujoEnVista> DialogosQt::PideDibujoEnVista(const DibujoEnVista& 
     forma->addRow(QStringLiteral("&Style:"), estilo);
     forma->addRow(botones);
 
-    const DevuelveFoco foco{ventana_};
+    NombraCampos(*forma);
+    PideTituloYCierre(dialogo);
+    const DevuelveFoco foco{Ventana()};
     if (dialogo.exec() != QDialog::Accepted) return std::nullopt;
     DibujoEnVista d = inicial; // as shown: the angles exactly as given
     const int i = vista->currentIndex();
@@ -279,23 +358,51 @@ std::optional<DibujoEnVista> DialogosQt::PideDibujoEnVista(const DibujoEnVista& 
 
 void DialogosQt::MuestraMedidas(const QList<std::pair<QString, QString>>& filas,
                                 const QString& copia) {
-    QDialog dialogo(ventana_);
+    QDialog dialogo(Ventana());
     dialogo.setObjectName(QStringLiteral("DialogoMedidas"));
     dialogo.setWindowTitle(QStringLiteral("Measures"));
-    auto* forma = new QFormLayout(&dialogo);
+    // The rows scroll where the screen is too short for them all; the
+    // buttons stay in sight below.
+    auto* lista = new QWidget;
+    auto* forma = new QFormLayout(lista);
+    forma->setContentsMargins(0, 0, 0, 0);
     for (const auto& [nombre, valor] : filas) {
-        auto* v = new QLabel(valor.isEmpty() ? QStringLiteral("none") : valor, &dialogo);
+        auto* v = new QLabel(valor.isEmpty() ? QStringLiteral("none") : valor, lista);
         v->setTextInteractionFlags(Qt::TextSelectableByMouse);
         forma->addRow(nombre, v);
     }
+    auto* desliza = new QScrollArea(&dialogo);
+    desliza->setObjectName(QStringLiteral("FilasMedidas"));
+    desliza->setFrameShape(QFrame::NoFrame);
+    desliza->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    desliza->setWidgetResizable(true);
+    desliza->setWidget(lista);
     auto* botones = new QDialogButtonBox(QDialogButtonBox::Close, &dialogo);
     QPushButton* copiar = botones->addButton(QStringLiteral("&Copy"), QDialogButtonBox::ActionRole);
     copiar->setObjectName(QStringLiteral("Copiar"));
     QObject::connect(copiar, &QPushButton::clicked,
                      [copia] { QGuiApplication::clipboard()->setText(copia); });
     QObject::connect(botones, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
-    forma->addRow(botones);
-    const DevuelveFoco foco{ventana_};
+    auto* columna = new QVBoxLayout(&dialogo);
+    columna->addWidget(desliza);
+    columna->addWidget(botones);
+
+    const QSize todas = lista->sizeHint();
+    desliza->setMinimumSize(todas.width() + desliza->verticalScrollBar()->sizeHint().width(),
+                            todas.height());
+    if (const QScreen* pantalla = Ventana() ? Ventana()->screen() : dialogo.screen()) {
+        // The box and its frame (the window's until it has its own) within
+        // the available area; the rows give up what it takes.
+        // (Two pixels spare for a frame's rounding at a fractional scale.)
+        const QMargins marco = Ventana() ? MarcoDe(*Ventana()) : QMargins();
+        const int cabe = pantalla->availableGeometry().height() - marco.top() - marco.bottom() - 2;
+        const int sobra = dialogo.sizeHint().height() - cabe;
+        if (sobra > 0) desliza->setMinimumHeight(std::max(todas.height() - sobra, 40));
+        dialogo.setMaximumHeight(std::max(cabe, 80));
+    }
+    PideTituloYCierre(dialogo);
+    const DevuelveFoco foco{Ventana()};
+    const CentraSobre centro(&dialogo, Ventana());
     dialogo.exec();
 }
 
@@ -310,7 +417,7 @@ QString ExtensionDe(const FiltroArchivo& f) {
 
 std::optional<ArchivoElegido> DialogosQt::Pide(TipoDialogo tipo, const QString& titulo,
                                                const QString& filtro, bool conExtension) {
-    QFileDialog dialogo(ventana_, titulo);
+    QFileDialog dialogo(Ventana(), titulo);
     // Qt's own dialog, because only its filter list can show a description
     // exactly as given (see below).
     dialogo.setOption(QFileDialog::DontUseNativeDialog);
@@ -351,11 +458,13 @@ std::optional<ArchivoElegido> DialogosQt::Pide(TipoDialogo tipo, const QString& 
     }
     if (!carpeta_.isEmpty()) dialogo.setDirectory(carpeta_);
     dialogo.selectFile(QString());
-    const DevuelveFoco foco{ventana_};
+    PideTituloYCierre(dialogo);
+    const DevuelveFoco foco{Ventana()};
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return std::nullopt;
     const QString ruta = dialogo.selectedFiles().constFirst();
-    carpeta_ = QFileInfo(ruta).absolutePath();
+    if (const QString carpeta = QFileInfo(ruta).absolutePath(); CarpetaQueRecordar(carpeta))
+        carpeta_ = carpeta;
     if (tipos && tipos->currentIndex() < filtros.size()) elegido = tipos->currentIndex();
     return ArchivoElegido{ruta, elegido};
 }
@@ -382,3 +491,5 @@ QString CausaArchivo(const QString& ruta, const std::exception& e) {
     if (!nombre.isEmpty()) nombre += QStringLiteral(": ");
     return QString::fromStdString(TextoVisible(nombre.toStdString() + causa, 300));
 }
+
+#include "dialogos.moc"

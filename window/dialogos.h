@@ -22,7 +22,7 @@ enum class Respuesta { Aceptar, Si, No };
 enum class TipoDialogo { Abrir, Guardar };
 
 // What File > Export for printing asks for: STL or 3MF, a solid or a wall
-// of `grosor` of each ring's radius, the largest extent in millimetres, and
+// of `grosor` of each ring's radius, the greatest length in millimetres, and
 // the pose: resting flat on its most stable face, or upright.
 struct Impresion {
     bool tresMf = false;
@@ -103,6 +103,12 @@ class Dialogos {
     }
     // Hands the address to the desktop's default handler; the result is ignored.
     virtual void AbreDireccion(const QString& direccion) = 0;
+    // The window the boxes and dialogs open over from now on; null for the
+    // one they were made for. Returns the one before.
+    virtual QWidget* PonSobre(QWidget* ventana) {
+        (void)ventana;
+        return nullptr;
+    }
 };
 
 // The picture formats a Save picture dialog offers, in the order of Formato.
@@ -122,7 +128,7 @@ QString CausaArchivo(const QString& ruta, const std::exception& e);
 // The real boxes and dialogs, modal over `ventana`.
 class DialogosQt : public Dialogos {
   public:
-    explicit DialogosQt(QWidget* ventana) : ventana_(ventana) {}
+    explicit DialogosQt(QWidget* ventana);
     using Dialogos::Mensaje;
     Respuesta Mensaje(const QString& texto, Botones botones, const QString& detalle) override;
     std::optional<QString> PideArchivo(TipoDialogo tipo, const QString& titulo,
@@ -136,15 +142,28 @@ class DialogosQt : public Dialogos {
     void MuestraMedidas(const QList<std::pair<QString, QString>>& filas,
                         const QString& copia) override;
     void AbreDireccion(const QString& direccion) override;
+    QWidget* PonSobre(QWidget* ventana) override {
+        QWidget* antes = sobre_;
+        sobre_ = ventana;
+        return antes;
+    }
 
   private:
+    QWidget* Ventana() const { return sobre_ ? sobre_ : ventana_; }
     std::optional<ArchivoElegido> Pide(TipoDialogo tipo, const QString& titulo,
                                        const QString& filtro, bool conExtension);
     QWidget* ventana_;
+    QWidget* sobre_ = nullptr;
     // The folder of the last file chosen in any of the dialogs, where the
-    // next one opens; kept for the run only.
+    // next one opens; kept for the run only, and never one of the system's
+    // own trees (see CarpetaQueRecordar).
     QString carpeta_;
 };
+
+// Whether a dialog may open next in `carpeta`: not in /proc, /sys or /dev,
+// nor a folder whose real path lies there, where listing the files can block
+// for ever (/proc/kmsg). A folder that does not exist is judged by its name.
+bool CarpetaQueRecordar(const QString& carpeta);
 
 // One entry of a file dialog's filter: the text the user sees and the
 // patterns it stands for.

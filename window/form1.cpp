@@ -653,9 +653,7 @@ void Form1::CargaArchivo(const QString& ruta) {
 
 void Form1::Vista3DClick() {
     if (!vista3d_) vista3d_ = new Vista3D(*dialogos_, this);
-    vista3d_->show();
-    vista3d_->raise();
-    vista3d_->activateWindow();
+    vista3d_->Muestra();
     AvisaVista();
 }
 
@@ -851,9 +849,11 @@ void Form1::SobreClick() {
 
 void Form1::MedidasClick() {
     // The window's shell is the program's own model; the controls keep its
-    // values within range.
+    // values within range. Over the ring limit there is no shell to measure,
+    // as the command line's measure says.
     Medidas x;
     try {
+        if (!CabeEnMalla(modelo_)) return MensajeEspacioMemoria();
         x = MideConcha(modelo_, TipoModelo::Propio);
     } catch (const std::exception& e) {
         dialogos_->Mensaje(QString::fromStdString(e.what()), Botones::Aceptar);

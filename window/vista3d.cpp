@@ -4,6 +4,7 @@
 #include "vista3d.h"
 
 #include "codifica.h"
+#include "decoracion.h"
 #include "error_archivo.h"
 #include "escribe_seguro.h"
 #include "genera.h"
@@ -12,12 +13,14 @@
 #include "regenera.h"
 #include "retrato.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QSettings>
 #include <QWheelEvent>
 
@@ -163,7 +166,12 @@ Vista3D::Vista3D(Dialogos& dialogos, QWidget* padre)
     : QWidget(padre, Qt::Window), dialogos_(dialogos) {
     setWindowTitle(QStringLiteral("Conchwright 3D view"));
     setObjectName(QStringLiteral("Vista3D"));
-    setAccessibleName(QStringLiteral("3D view"));
+    setAccessibleName(QStringLiteral("3D view of the shell"));
+    setAccessibleDescription(QStringLiteral(
+        "The shell shaded in three dimensions. Arrow keys or a drag turn it, Shift with the "
+        "arrows or a right-drag move it, + and - or the wheel zoom, Home returns to the "
+        "apertural view, 1 to 5 give the named views, Shift+F10 opens the menu, Escape or "
+        "Ctrl+W closes the view."));
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(64, 64);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -206,11 +214,15 @@ void Vista3D::Pide() {
     p.numero = ++pedido_;
     p.parametros = parametros_;
     p.camara = camara_;
-    const qreal escala = devicePixelRatioF();
-    p.ancho = std::max(1, int(width() * escala));
-    p.alto = std::max(1, int(height() * escala));
+    const QSize lado = LadoDispositivo();
+    p.ancho = lado.width(), p.alto = lado.height();
     p.muestras = movida_ ? MuestrasMovida : MuestrasQuieta;
     trabajo_->Pide(p);
+}
+
+QSize Vista3D::LadoDispositivo() const {
+    const qreal escala = devicePixelRatioF();
+    return {std::max(1, int(width() * escala)), std::max(1, int(height() * escala))};
 }
 
 void Vista3D::Recibe(int numero, QImage imagen, QString mensaje) {
@@ -263,21 +275,34 @@ void Vista3D::paintEvent(QPaintEvent*) {
 }
 
 void Vista3D::resizeEvent(QResizeEvent*) {
+    if (encajar_ && isVisible() && !MarcoDe(*this).isNull()) EncajaEnPantalla();
     Movimiento();
     Pide();
 }
 
+void Vista3D::moveEvent(QMoveEvent*) {
+    if (encajar_ && isVisible() && !MarcoDe(*this).isNull()) EncajaEnPantalla();
+}
+
 void Vista3D::mousePressEvent(QMouseEvent* e) {
     boton_ = e->button();
-    ultimo_ = e->position().toPoint();
+    origen_ = ultimo_ = e->position().toPoint();
+    // A right press may yet be a click for the menu: it pans only once the
+    // pointer has moved away.
+    arrastre_ = boton_ == Qt::LeftButton;
 }
 
 void Vista3D::mouseMoveEvent(QMouseEvent* e) {
-    const QPoint p = e->position().toPoint(), d = p - ultimo_;
+    const QPoint p = e->position().toPoint();
+    if (boton_ == Qt::RightButton && !arrastre_) {
+        if ((p - origen_).manhattanLength() < QApplication::startDragDistance()) return;
+        arrastre_ = true; // the whole way from the press
+    }
+    const QPoint d = p - ultimo_;
     ultimo_ = p;
     if (boton_ == Qt::LeftButton)
         ArrastraGiro(camara_, d.x(), d.y());
-    else if (boton_ == Qt::RightButton)
+    else if (boton_ == Qt::RightButton) // the pan is in the frame's device pixels
         ArrastraPan(camara_, d.x() * devicePixelRatioF(), d.y() * devicePixelRatioF());
     else
         return;
@@ -285,8 +310,11 @@ void Vista3D::mouseMoveEvent(QMouseEvent* e) {
     Pide();
 }
 
-void Vista3D::mouseReleaseEvent(QMouseEvent*) {
+void Vista3D::mouseReleaseEvent(QMouseEvent* e) {
+    const bool clic = e->button() == Qt::RightButton && boton_ == Qt::RightButton && !arrastre_;
     boton_ = Qt::NoButton;
+    arrastre_ = false;
+    if (clic) AbreMenu(e->globalPosition().toPoint());
 }
 
 void Vista3D::mouseDoubleClickEvent(QMouseEvent*) {
@@ -303,23 +331,95 @@ void Vista3D::keyPressEvent(QKeyEvent* e) {
     static constexpr VistaConcha Vistas[] = {VistaConcha::Apertural, VistaConcha::Abapertural,
                                              VistaConcha::Apical, VistaConcha::Umbilical,
                                              VistaConcha::Lateral};
+    const Qt::KeyboardModifiers mod = e->modifiers() & ~Qt::KeypadModifier;
+    if (e->matches(QKeySequence::Close) || (e->key() == Qt::Key_Escape && mod == Qt::NoModifier)) {
+        close();
+        return;
+    }
+    if (e->key() == Qt::Key_F10 && mod == Qt::ShiftModifier) {
+        AbreMenu(mapToGlobal(rect().center()));
+        return;
+    }
     const int k = e->key() - Qt::Key_1;
     if (k >= 0 && k < int(std::size(Vistas)) && !(e->modifiers() & Qt::ControlModifier)) {
         PonCamara(CamaraDeVista(Vistas[k]));
         return;
     }
-    QWidget::keyPressEvent(e);
+    // An arrow turns as a drag of that many pixels would; with Shift it pans.
+    const double giro = GradosPorTecla / GradosPorPixel;
+    const double paso = PixelesPorTecla * devicePixelRatioF();
+    const bool pan = mod == Qt::ShiftModifier;
+    EstadoCamara c = camara_;
+    int dx = 0, dy = 0;
+    switch (e->key()) {
+    case Qt::Key_Left:
+        dx = -1;
+        break;
+    case Qt::Key_Right:
+        dx = 1;
+        break;
+    case Qt::Key_Up:
+        dy = -1;
+        break;
+    case Qt::Key_Down:
+        dy = 1;
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: // + without Shift on most keyboards
+        Acerca(c, 1);
+        break;
+    case Qt::Key_Minus:
+        Acerca(c, -1);
+        break;
+    case Qt::Key_Home:
+        c = CamaraDeVista(VistaConcha::Apertural);
+        break;
+    default:
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    if (dx || dy) {
+        if (mod != Qt::NoModifier && !pan) {
+            QWidget::keyPressEvent(e);
+            return;
+        }
+        if (pan)
+            ArrastraPan(c, dx * paso, dy * paso);
+        else
+            ArrastraGiro(c, dx * giro, dy * giro);
+    }
+    if (e->key() != Qt::Key_Home) Movimiento(); // a held key streams like a drag
+    PonCamara(c);
 }
 
 void Vista3D::contextMenuEvent(QContextMenuEvent* e) {
+    // The mouse's menu opens on the release of a click that did not move
+    // (mouseReleaseEvent): X11 sends this on the press, when a drag may follow.
+    if (e->reason() == QContextMenuEvent::Mouse) return;
+    AbreMenu(mapToGlobal(rect().center()));
+}
+
+void Vista3D::AbreMenu(const QPoint& global) {
     QMenu menu(this);
+    menu.setObjectName(QStringLiteral("MenuVista"));
     menu.addAction(QStringLiteral("&Save picture…"), this, [this] { GuardaDibujo(false); });
     menu.addAction(QStringLiteral("Save picture at &twice the size…"), this,
                    [this] { GuardaDibujo(true); });
-    menu.exec(e->globalPos());
+    menu.exec(global);
 }
 
+namespace {
+// The boxes and dialogs of one command open over `ventana`.
+struct SobreVentana {
+    SobreVentana(Dialogos& d, QWidget* ventana) : dialogos(d), antes(d.PonSobre(ventana)) {}
+    ~SobreVentana() { dialogos.PonSobre(antes); }
+    Dialogos& dialogos;
+    QWidget* antes;
+};
+} // namespace
+
 void Vista3D::GuardaDibujo(bool doble) {
+    const SobreVentana sobre(dialogos_, this);
     QString ruta;
     try {
         std::optional<ArchivoElegido> elegido = dialogos_.PideArchivoYFiltro(
@@ -328,12 +428,14 @@ void Vista3D::GuardaDibujo(bool doble) {
         const Formato tipo = FormatoElegido(*elegido);
         ruta = elegido->ruta;
         const int f = doble ? 2 : 1;
-        const QImage imagen = DibujaAhora(width() * f, height() * f);
+        const QSize frame = LadoDispositivo();
+        const QImage imagen = DibujaAhora(frame.width() * f, frame.height() * f);
         const QSize lado = imagen.size();
         auto pinta = [&](QPainter& p) { p.drawImage(QPoint(0, 0), imagen); };
         // A PNG of the frame's own pixels; SVG and PDF embed them.
-        const QByteArray bytes = tipo == Formato::Png ? CodificaPng(imagen)
-                                                      : CodificaFormato(tipo, false, lado, pinta);
+        const QByteArray bytes = tipo == Formato::Png
+                                     ? CodificaPng(imagen)
+                                     : CodificaFormato(tipo, false, lado, PuntosPorPulgada, pinta);
         EscribeSeguro(QFile::encodeName(ruta).toStdString(),
                       std::string_view(bytes.constData(), std::size_t(bytes.size())));
     } catch (const std::exception& e) {
@@ -347,5 +449,39 @@ void Vista3D::showEvent(QShowEvent*) {
 }
 
 void Vista3D::hideEvent(QHideEvent*) {
-    GuardaGeometria(saveGeometry());
+    geometria_ = saveGeometry();
+    GuardaGeometria(geometria_);
+}
+
+void Vista3D::Muestra() {
+    const bool oculta = !isVisible();
+    if (oculta) {
+        // A window manager places a window shown again anew unless told where.
+        if (!geometria_.isEmpty()) restoreGeometry(geometria_);
+        EncajaEnPantalla();
+    }
+    show();
+    // After show(), which clears the property of a window that Qt does not
+    // count as a transient.
+    if (QWidget* duena = parentWidget(); duena && oculta) PideEncimaDe(*this, *duena->window());
+    raise();
+    activateWindow();
+}
+
+void Vista3D::EncajaEnPantalla() {
+    QWidget* duena = parentWidget() ? parentWidget()->window() : nullptr;
+    QScreen* pantalla = duena && duena->screen() ? duena->screen() : screen();
+    if (!pantalla) return;
+    // Until the view has a frame, the window's, drawn by the same window
+    // manager, stands for it; a resizable window's frame may be thicker, so
+    // the view is fitted again once its own is known (moveEvent).
+    QMargins marco = MarcoDe(*this);
+    encajar_ = marco.isNull();
+    if (marco.isNull() && duena) marco = MarcoDe(*duena);
+    const QRect r = EncajaEn(geometry(), marco, pantalla->availableGeometry());
+    // A view never placed is left to the window manager, until it is shown.
+    if ((testAttribute(Qt::WA_Moved) || isVisible()) && r != geometry())
+        setGeometry(r);
+    else if (r.size() != size())
+        resize(r.size());
 }

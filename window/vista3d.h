@@ -65,7 +65,16 @@ class Vista3D : public QWidget {
     // with the resting samples, drawn here and now (Save picture, tests).
     QImage DibujaAhora(int ancho, int alto) const;
 
+    // Save picture: the frame at the view's size in device pixels (twice
+    // that with `doble`), to a file chosen in a dialog over the view.
     void GuardaDibujo(bool doble);
+
+    // Shows the view, raised, where it was when last closed in this run,
+    // within the screen's available area, above the window it belongs to.
+    void Muestra();
+    // The frame's size in device pixels: the view's own size at its screen's
+    // scale.
+    QSize LadoDispositivo() const;
 
   signals:
     void FrameMostrado();
@@ -73,6 +82,7 @@ class Vista3D : public QWidget {
   protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -88,6 +98,8 @@ class Vista3D : public QWidget {
     void Movimiento();
     void Calma();
     void Recibe(int numero, QImage imagen, QString mensaje);
+    void AbreMenu(const QPoint& global);
+    void EncajaEnPantalla();
 
     Dialogos& dialogos_;
     std::unique_ptr<TrabajoVista> trabajo_;
@@ -99,6 +111,9 @@ class Vista3D : public QWidget {
     int pedido_ = 0, mostrado_ = 0, frames_ = 0;
     bool movida_ = false;
     QTimer calma_;
-    QPoint ultimo_;
+    QPoint origen_, ultimo_;
     Qt::MouseButton boton_ = Qt::NoButton;
+    bool arrastre_ = false; // the pointer has moved far enough to drag
+    QByteArray geometria_;  // where the view was when last hidden
+    bool encajar_ = false;  // to be fitted again once its frame is known
 };

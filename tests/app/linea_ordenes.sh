@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # conchwright's own command line: --help and --version print and end with no
 # display at all; a bad command line gets one GNU-style line and status 2
-# before any window opens, with or without a display.
+# before any window opens, with or without a display; without one the window
+# says that it needs one, and how to get one, with status 1.
 # Usage: linea_ordenes.sh PATH/TO/conchwright VERSION
 set -uo pipefail
 programa=$1 version=$2
@@ -12,11 +13,14 @@ export XDG_RUNTIME_DIR
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
 esc=$'\e' # shown as \x1B, never sent to the terminal (? stands for the backslash)
-# name | display (none: no DISPLAY and no Qt platform) | arguments | status | stdout | stderr
+# name | display (none: no DISPLAY and no Qt platform; unreachable: a DISPLAY
+# that no server answers) | arguments | status | stdout | stderr
 while IFS='|' read -r nombre pantalla args codigo salida error; do
   read -ra a <<<"$args"
   if [ "$pantalla" = none ]; then
     entorno=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+  elif [ "$pantalla" = unreachable ]; then
+    entorno=(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:987)
   else
     entorno=(env QT_QPA_PLATFORM=offscreen)
   fi
@@ -50,5 +54,9 @@ a Qt option takes its value|none|-style Fusion a.vel --reverse b.vel|2||conchwri
 a Qt option with two dashes|none|--platform offscreen -x|2||conchwright: unrecognized option '-x'\\nTry 'conchwright --help' for more information.
 a Qt option without its value|none|a.vel -style|2||conchwright: option '-style' requires an argument\\nTry 'conchwright --help' for more information.
 a dash-named file after --|none|-- -a.vel -b.vel|2||conchwright: extra operand '-b.vel'\\nTry 'conchwright --help' for more information.
+a file without a display|none|shell.vel|1||conchwright: no display to open the window on (DISPLAY is not set)\\nThe window needs a display*xvfb-run*conchwright-cli*
+no file without a display|none||1||conchwright: no display to open the window on*
+a display no server answers|unreachable|shell.vel|1||conchwright: cannot open display ':987'\\nThe window needs a display*xvfb-run*conchwright-cli*
+-display goes before DISPLAY|none|-display :986 shell.vel|1||conchwright: cannot open display ':986'*
 END
 exit "$fallos"

@@ -106,14 +106,24 @@ TEST_F(ConchaEnOrdenes, SaveWritesADescriptionAndAVelOnlyWhatItHolds) {
                          "lose model raup; save a .conch\n");
     EXPECT_FALSE(fs::exists(Ruta("s.vel")));
 
-    // A hand the generators do not draw yet is kept by save, refused by the rest.
+    // The hand is kept by save, and --hand overrides the file's: a right-handed
+    // file told left draws the start-up shell's very picture; told nothing, the
+    // mirror, which shows once the depth axis is turned into the picture.
     Escribe("right.conch", R"({"conchwright": 1, "hand": "right"})");
     ASSERT_EQ(Corre({"save", Ruta("right.conch"), "-W", "3", "-o", Ruta("r.conch")}), 0);
     EXPECT_NE(Lee("r.conch").find("\"hand\": \"right\""), std::string::npos);
-    EXPECT_EQ(Corre({"render", Ruta("right.conch"), "-o", Ruta("r.png")}, &error), 1);
-    EXPECT_EQ(error, "conchwright-cli: hand \"right\" is not drawn yet: the generators coil every "
-                     "shell left-handed\n");
-    EXPECT_FALSE(fs::exists(Ruta("r.png")));
+    ASSERT_EQ(Corre({"save", "--hand", "right", "-o", Ruta("h.conch")}), 0);
+    EXPECT_NE(Lee("h.conch").find("\"hand\": \"right\""), std::string::npos);
+    ASSERT_EQ(Corre({"render", Ruta("right.conch"), "-T", "2", "--orientation", "60", "30", "0",
+                     "-o", Ruta("r.png")}),
+              0);
+    ASSERT_EQ(Corre({"render", Ruta("right.conch"), "-T", "2", "--orientation", "60", "30", "0",
+                     "--hand", "left", "-o", Ruta("l.png")}),
+              0);
+    ASSERT_EQ(Corre({"render", "-T", "2", "--orientation", "60", "30", "0", "-o", Ruta("p.png")}),
+              0);
+    EXPECT_EQ(Lee("l.png"), Lee("p.png"));
+    EXPECT_NE(Lee("r.png"), Lee("p.png"));
 }
 
 TEST_F(ConchaEnOrdenes, ABadDescriptionIsOneLineAndWritesNothing) {

@@ -13,6 +13,10 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
 #include <string>
 
 namespace {
@@ -108,6 +112,73 @@ TEST_F(Dibujos, ASheetHasACellForEveryPairAndItsLabelsOutsideThem) {
         EXPECT_EQ(sueltos, 0) << c.nombre << ": ink outside every cell and label";
         for (std::size_t r = 0; r < tinta.size(); ++r)
             EXPECT_GT(tinta[r], 5) << c.nombre << ": label " << r << " is empty";
+    }
+}
+
+// WCAG's relative luminance of an sRGB colour.
+double Luminancia(QRgb c) {
+    const auto lineal = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lineal(qRed(c)) + 0.7152 * lineal(qGreen(c)) + 0.0722 * lineal(qBlue(c));
+}
+
+// The labels' colour: on no background a grey that reads on a white page and
+// on a black slide (WCAG's 4.5 : 1 against both), else what --label-color
+// says. Read where the title's letters are solid: opaque pixels of its box.
+TEST_F(Dibujos, LabelsReadOnAnyPageOrTakeTheirColour) {
+    const struct {
+        const char* nombre;
+        QStringList args;
+        std::optional<QRgb> color; // empty: any that reads on white and black
+    } casos[] = {
+        {"no background", {"--background", "none"}, std::nullopt},
+        {"no background, white labels",
+         {"--background", "none", "--label-color", "white"},
+         qRgb(255, 255, 255)},
+        {"on white, red labels",
+         {"--background", "white", "--label-color", "#ff0000"},
+         qRgb(255, 0, 0)},
+        {"wire, on black, by name",
+         {"--style", "wire", "--label-color", "gold"},
+         qRgb(255, 215, 0)},
+    };
+    const char* titulo =
+        "D 0.001   W 1   revolutions 1   resolution 15   rings 18   orientation 0 0 0";
+    for (const auto& c : casos) {
+        QStringList args = QString("sheet --across T 0 1 2 --down S 1 1 1 --cell 64").split(u' ');
+        args += QStringList{"-o", Ruta("r.png")};
+        if (!c.args.contains("--style")) args += QStringList{"--style", "shaded"};
+        const Salida s = Ejecuta(args + c.args);
+        ASSERT_EQ(s.codigo, 0) << c.nombre << ": " << s.error;
+        const QImage img = QImage(Ruta("r.png"), "PNG").convertToFormat(QImage::Format_ARGB32);
+        EjeHoja x{"x", {"v", "v"}}, y{"y", {"v"}};
+        const Caja t =
+            DisponHoja(x, y, titulo, 64, AnchoTexto(titulo, LetraTitulo)).rotulos[0].caja;
+        std::map<QRgb, int> tintas;
+        for (int py = int(t.y); py < int(t.y + t.alto); ++py)
+            for (int px = int(t.x); px < int(t.x + t.ancho); ++px) {
+                const QRgb p = img.pixel(px, py);
+                const bool fondo = c.args.contains("none") ? qAlpha(p) == 0
+                                   : c.args.contains("white") && !c.args.contains("none")
+                                       ? p == qRgb(255, 255, 255)
+                                       : p == qRgb(0, 0, 0);
+                if (!fondo && qAlpha(p) == 255) ++tintas[p & 0xFFFFFF];
+            }
+        ASSERT_FALSE(tintas.empty()) << c.nombre;
+        // The solid ink: the commonest colour of the letters.
+        const QRgb tinta =
+            0xFF000000 | std::max_element(tintas.begin(), tintas.end(), [](auto& a, auto& b) {
+                             return a.second < b.second;
+                         })->first;
+        if (c.color) {
+            EXPECT_EQ(tinta, *c.color) << c.nombre;
+            continue;
+        }
+        const double l = Luminancia(tinta);
+        EXPECT_GE(1.05 / (l + 0.05), 4.5) << c.nombre << ": against white";
+        EXPECT_GE((l + 0.05) / 0.05, 4.5) << c.nombre << ": against black";
     }
 }
 
@@ -269,17 +340,24 @@ TEST_F(Dibujos, ShadedIsCentredWithinItsMarginAndMayBeTransparent) {
         QStringList args;
         int margen;
     } casos[] = {
-        {"the default, 3% of 400", {}, 12},
-        {"in pixels", {"--margin", "40"}, 40},
+        {"the default, 3% of 400", {"--orientation", "30", "0", "0"}, 12},
+        {"in pixels", {"--orientation", "30", "0", "0", "--margin", "40"}, 40},
         {"in percent, on a spire",
-         {"-W", "2", "-T", "3", "--revolutions", "4", "--margin", "10%"},
+         {"--orientation", "30", "0", "0", "-W", "2", "-T", "3", "--revolutions", "4", "--margin",
+          "10%"},
          40},
+        // Seen along the axis, the ear-shell's last whorl lies far to one side of it.
+        {"the ear-shell from the apex",
+         {"-W", "1000", "-T", "0.3", "--revolutions", "2", "--view", "apical"},
+         12},
+        {"the ear-shell from below",
+         {"-W", "1000", "-T", "0.3", "--revolutions", "2", "--view", "umbilical"},
+         12},
     };
     for (const auto& c : casos) {
-        const Salida s =
-            Ejecuta(QStringList{"render", "--style", "shaded", "--orientation", "30", "0", "0",
-                                "--size", "400", "--background", "none", "-o", Ruta("m.png")} +
-                    c.args);
+        const Salida s = Ejecuta(QStringList{"render", "--style", "shaded", "--size", "400",
+                                             "--background", "none", "-o", Ruta("m.png")} +
+                                 c.args);
         ASSERT_EQ(s.codigo, 0) << s.error;
         const QImage img(Ruta("m.png"), "PNG");
         ASSERT_TRUE(img.hasAlphaChannel()) << c.nombre;
@@ -291,6 +369,81 @@ TEST_F(Dibujos, ShadedIsCentredWithinItsMarginAndMayBeTransparent) {
         EXPECT_LE(std::abs(arriba - abajo), 1) << c.nombre;
         EXPECT_NEAR(std::min(izquierda, arriba), c.margen, 1) << c.nombre;
     }
+}
+
+// A sheet's cells seen along the axis: each shell centred in its cell within
+// the 3% margin, the high-W ones too, whose last whorl stands far off the axis.
+TEST_F(Dibujos, ASheetAlongTheAxisCentresEveryCell) {
+    const Salida s = Ejecuta(QString("sheet --across W 1 1000 3 --log W --down T 0.3 0.3 1 "
+                                     "--view apical --style shaded --background none --cell 200")
+                                 .split(u' ') +
+                             QStringList{"-o", Ruta("eje.png")});
+    ASSERT_EQ(s.codigo, 0) << s.error;
+    const QImage img(Ruta("eje.png"), "PNG");
+    const char* titulo = "D 0.001   S 1   revolutions 1   resolution 15   rings 18   view apical";
+    EjeHoja x{"x", {"v", "v", "v"}}, y{"y", {"v"}};
+    const DisposicionHoja h = DisponHoja(x, y, titulo, 200, AnchoTexto(titulo, LetraTitulo));
+    ASSERT_EQ(img.size(), QSize(h.ancho, h.alto));
+    for (std::size_t k = 0; k < h.celdas.size(); ++k) {
+        const Caja& c = h.celdas[k];
+        // Inside the cell's border, which is drawn on its outermost pixels.
+        const QRect b = Cubierta(img.copy(int(c.x) + 1, int(c.y) + 1, 198, 198));
+        ASSERT_FALSE(b.isEmpty()) << "cell " << k;
+        const int izquierda = b.left() + 1, derecha = 198 - b.right();
+        const int arriba = b.top() + 1, abajo = 198 - b.bottom();
+        EXPECT_LE(std::abs(izquierda - derecha), 1) << "cell " << k;
+        EXPECT_LE(std::abs(arriba - abajo), 1) << "cell " << k;
+        EXPECT_NEAR(std::min(izquierda, arriba), 6, 1) << "cell " << k;
+    }
+}
+
+// A flat generating curve (S 0) makes the tube a flat ribbon, which the
+// start-up view sees edge-on: a picture of nothing but the background is
+// refused in one line, and no file is left; turned, the ribbon draws.
+TEST_F(Dibujos, AShellThatCoversNoPixelIsRefused) {
+    const QStringList base = {"render", "--style", "shaded",        "-S", "0", "--size",
+                              "100",    "-o",      Ruta("nada.png")};
+    const Salida s = Ejecuta(base);
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_EQ(s.error, "conchwright-cli: the shaded picture would be empty: the shell's surface "
+                       "covers no pixel (its tube shrinks to a curve, or it is seen edge-on)\n");
+    EXPECT_FALSE(QFile::exists(Ruta("nada.png")));
+    const Salida t = Ejecuta(base + QStringList{"--orientation", "30", "0", "0"});
+    EXPECT_EQ(t.codigo, 0) << t.error;
+    EXPECT_TRUE(QFile::exists(Ruta("nada.png")));
+}
+
+// Where the lights sum past the full colour, the highlight keeps its shape:
+// no pixel wholly on the shell shows the shell's colour at full strength in
+// any channel, for the shells that catch the key light most squarely.
+TEST_F(Dibujos, HighlightsAreRolledOffNotClipped) {
+    const struct {
+        const char* color;
+        int rgb[3];
+    } colores[] = {{"ivory", {255, 255, 240}}, {"#c08040", {0xC0, 0x80, 0x40}}};
+    for (const char* concha : {"snail", "whelk", "nautilus"})
+        for (const auto& c : colores) {
+            const QString entrada = QStringLiteral(CARPETA_EJEMPLOS "/%1.vel").arg(concha);
+            const Salida s =
+                Ejecuta({"render", entrada, "--style", "shaded", "--size", "300", "--color",
+                         c.color, "--background", "none", "-o", Ruta("h.png")});
+            ASSERT_EQ(s.codigo, 0) << s.error;
+            const QImage img = QImage(Ruta("h.png"), "PNG").convertToFormat(QImage::Format_ARGB32);
+            int cubiertos = 0, llenos = 0, brillo = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    const QRgb p = img.pixel(x, y);
+                    if (qAlpha(p) != 255) continue;
+                    ++cubiertos;
+                    const int v[3] = {qRed(p), qGreen(p), qBlue(p)};
+                    brillo = std::max(brillo, v[0]);
+                    llenos += v[0] >= c.rgb[0] || v[1] >= c.rgb[1] || v[2] >= c.rgb[2];
+                }
+            ASSERT_GT(cubiertos, 10000) << concha << " in " << c.color;
+            EXPECT_EQ(llenos, 0) << concha << " in " << c.color << ": of " << cubiertos;
+            // Still bright: the roll-off starts high.
+            EXPECT_GT(brillo, 0.9 * c.rgb[0]) << concha << " in " << c.color;
+        }
 }
 
 // The mean difference of two pictures' colour channels, out of 255, over

@@ -86,6 +86,20 @@ class CarpetaLote {
         return std::system(("cd '" + ruta_.string() + "' && " + orden).c_str());
     }
 
+    // The program under an address-space limit of mib MiB (ulimit -v, as
+    // batch schedulers set one), stopped after `segundos`: a program that
+    // hangs then ends as killed (-1).
+    Resultado CorreConLimite(int mib, const std::vector<std::string>& args, int segundos) const {
+        std::string orden = "ulimit -v " + std::to_string(mib * 1024) +
+                            " && exec timeout -s KILL " + std::to_string(segundos) + " '" +
+                            PROGRAMA_CLI + "'";
+        for (const std::string& a : args)
+            orden += " '" + a + "'";
+        const int estado = Shell(orden + " 2>error");
+        return {WIFEXITED(estado) && WEXITSTATUS(estado) != 137 ? WEXITSTATUS(estado) : -1,
+                Lee("error")};
+    }
+
   private:
     std::filesystem::path ruta_;
 };

@@ -86,10 +86,12 @@ TEST(Lote, BadRowsAreNamedAndNothingIsWritten) {
         {"duplicate name", cabeza + "a,2,0.2\nb,3,0.1\na,4,0.1\n",
          "conchwright-cli: t.csv:4: name: \"a\" is also on line 2\n"},
         {"name with a slash", cabeza + "a,2,0.2\n\"x/y\",3,0.1\n",
-         "conchwright-cli: t.csv:3: name: \"x/y\" is not a plain file name (letters, digits, -, _ "
+         "conchwright-cli: t.csv:3: name: \"x/y\" is not a plain file name (ASCII letters, digits, "
+         "-, _ "
          "and ., not starting with . or -)\n"},
         {"hidden name", cabeza + ".a,2,0.2\n",
-         "conchwright-cli: t.csv:2: name: \".a\" is not a plain file name (letters, digits, -, _ "
+         "conchwright-cli: t.csv:2: name: \".a\" is not a plain file name (ASCII letters, digits, "
+         "-, _ "
          "and ., not starting with . or -)\n"},
         {"not a number", cabeza + "a,2x,0.2\n",
          "conchwright-cli: t.csv:2: W: no number in \"2x\"\n"},
@@ -99,6 +101,7 @@ TEST(Lote, BadRowsAreNamedAndNothingIsWritten) {
         {"orientation", "name,orientation_z\na,361\n",
          "conchwright-cli: t.csv:2: orientation_z: 361 is outside the orientation range 0..360\n"},
         {"fields", cabeza + "a,2\n", "conchwright-cli: t.csv:2: 2 fields where the header has 3\n"},
+        {"one field", cabeza + "a\n", "conchwright-cli: t.csv:2: 1 field where the header has 3\n"},
         {"unknown column", "name,X\na,1\n",
          "conchwright-cli: t.csv:1: unknown column \"X\"; the columns are name, D, W, T, S, "
          "revolutions, resolution, rings, model, view, orientation_x, orientation_y, "
@@ -117,10 +120,11 @@ TEST(Lote, BadRowsAreNamedAndNothingIsWritten) {
         {"quote in a field", cabeza + "a,2,0\"2\n",
          "conchwright-cli: t.csv:2: a quote inside a field that is not quoted\n"},
         {"name that a spreadsheet takes for a formula", cabeza + "a,2,0.2\n-A1,3,0.1\n",
-         "conchwright-cli: t.csv:3: name: \"-A1\" is not a plain file name (letters, digits, -, "
+         "conchwright-cli: t.csv:3: name: \"-A1\" is not a plain file name (ASCII letters, digits, "
+         "-, "
          "_ and ., not starting with . or -)\n"},
         {"NUL in a name", cabeza + std::string("ab\0c,2,0.2\n", 11),
-         "conchwright-cli: t.csv:2: name: \"ab\\x00c\" is not a plain file name (letters, "
+         "conchwright-cli: t.csv:2: name: \"ab\\x00c\" is not a plain file name (ASCII letters, "
          "digits, -, _ and ., not starting with . or -)\n"},
         {"NUL in a value", cabeza + std::string("a,2\0,0.2\n", 9),
          "conchwright-cli: t.csv:2: W: no number in \"2\\x00\"\n"},
@@ -186,7 +190,7 @@ TEST(Lote, KeepGoingDoesTheGoodRowsAndFailsAtTheEnd) {
     EXPECT_EQ(r.codigo, 1);
     EXPECT_EQ(r.error, "conchwright-cli: t.csv:3: W: 0.5 is outside 1..10000\n"
                        "conchwright-cli: t.csv:4: name: \"c/d\" is not a plain file name "
-                       "(letters, digits, -, _ and ., not starting with . or -)\n"
+                       "(ASCII letters, digits, -, _ and ., not starting with . or -)\n"
                        "conchwright-cli: t.csv:6: name: \"a\" is also on line 2\n");
     EXPECT_EQ(c.Nombres("out"), (std::set<std::string>{"a.obj", "e.obj"}));
     // The first a's shell, not the later one's.
@@ -279,8 +283,9 @@ TEST(Lote, UTF16NamesComeThroughAsUTF8) {
     c.Escribe("t.csv", tabla);
     const Resultado r = c.Corre({"batch", "t.csv", "-o", "out", "--measure"});
     EXPECT_EQ(r.codigo, 1);
-    EXPECT_EQ(r.error, "conchwright-cli: t.csv:2: name: \"\xC3\xA9\xF0\x9F\x90\x9A\" is not a "
-                       "plain file name (letters, digits, -, _ and ., not starting with . or -)\n");
+    EXPECT_EQ(r.error,
+              "conchwright-cli: t.csv:2: name: \"\xC3\xA9\xF0\x9F\x90\x9A\" is not a "
+              "plain file name (ASCII letters, digits, -, _ and ., not starting with . or -)\n");
 }
 
 // A file that fails as it is written (more vertices than a .3ds holds) is

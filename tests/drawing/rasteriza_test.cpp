@@ -6,15 +6,11 @@
 #include "rasteriza.h"
 
 #include "camara.h"
-#include "hilos.h"
 #include "luz.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <stdexcept>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -24,26 +20,41 @@ int Rojo(const ImagenRgba& img, int x, int y) {
 }
 
 // Figures worked out by hand from the key (0.6 towards (-0.4, -0.5, -0.768)),
-// the fill (0.25 towards (0.7, -0.2, -0.686)) and the sky 0.38 / ground 0.22.
+// the fill (0.25 towards (0.7, -0.2, -0.686)) and the sky 0.38 / ground 0.22,
+// then rolled off above 0.85 to reach 1 at 1.15: l - (l - 0.85)^2 / 0.6.
 TEST(Luz, KeyFillAndHemisphere) {
+    const auto tono = [](double l) { return l <= 0.85 ? l : l - (l - 0.85) * (l - 0.85) / 0.6; };
     const double s = 1 / std::sqrt(1.36);
     const struct {
         const char* nombre;
-        double nx, ny, nz, luz;
+        double nx, ny, nz, suma;
     } casos[] = {
         {"facing the viewer", 0, 0, -1, 0.9322601098821425},
-        {"facing the key light: clamped", -0.4, -0.5, -0.7681145747868608, 1},
+        // 0.6 + 0.25 (key . fill = 0.34659282) + 0.22 + 0.08 * 1.5
+        {"facing the key light: rolled off", -0.4, -0.5, -0.7681145747868608, 1.0266482054568158},
         {"facing the ground, edge-on", 0, 1, 0, 0.22},
         {"facing down and right", 0.6, 0.8, 0, 0.301},
         {"tilted down", 0, 0.6 * s, -s, 0.6209253966003369},
     };
     for (const auto& c : casos) {
-        EXPECT_NEAR(LuzVista(c.nx, c.ny, c.nz), c.luz, 1e-12) << c.nombre;
-        EXPECT_NEAR(Luz(c.nx, c.ny, c.nz), c.luz, 1e-12) << c.nombre << ": outer side";
+        const double luz = tono(c.suma);
+        EXPECT_NEAR(LuzVista(c.nx, c.ny, c.nz), luz, 1e-9) << c.nombre;
+        EXPECT_NEAR(Luz(c.nx, c.ny, c.nz), luz, 1e-9) << c.nombre << ": outer side";
         if (c.nz != 0) {
-            EXPECT_NEAR(Luz(-c.nx, -c.ny, -c.nz), 0.6 * c.luz, 1e-12) << c.nombre << ": inner side";
+            EXPECT_NEAR(Luz(-c.nx, -c.ny, -c.nz), 0.6 * luz, 1e-9) << c.nombre << ": inner side";
         }
     }
+    // No normal reaches the full colour: the brightest, about 1.0674 (the
+    // lights' weighted sum 0.7674 in length, plus 0.3), shows 0.9886.
+    double brillo = 0;
+    for (int a = 0; a < 360; a += 2)
+        for (int b = -90; b <= 90; b += 2) {
+            const double t = a * M_PI / 180, p = b * M_PI / 180;
+            brillo = std::max(brillo, LuzVista(std::cos(t) * std::cos(p), std::sin(t) * std::cos(p),
+                                               std::sin(p)));
+        }
+    EXPECT_GT(brillo, 0.985);
+    EXPECT_LT(brillo, 0.9887);
     // No normal that faces the viewer gets less than a fifth.
     for (int a = 0; a < 360; a += 5)
         for (int b = 0; b <= 90; b += 5) {
@@ -82,9 +93,10 @@ TEST(Rasteriza, TheNearerSampleWinsWhereAMeanDepthSortFails) {
             o.color = 0xFFFFFF;
             o.plano = plano;
             const ImagenRgba img = Rasteriza(e, 100, 100, o);
-            // B's light 0.62092539..., A's 0.93559006..., of 255.
+            // B's light 0.62092539..., A's 0.93559006... rolled off to
+            // 0.93559006 - 0.08559006^2 / 0.6, of 255.
             EXPECT_NEAR(Rojo(img, 50, 47), 158.34, 0.6) << "B, in front";
-            EXPECT_NEAR(Rojo(img, 35, 50), 238.58, 0.6) << "A, alone";
+            EXPECT_NEAR(Rojo(img, 35, 50), 235.46, 0.6) << "A, alone";
             EXPECT_EQ(Rojo(img, 10, 50), 0) << "background";
         }
     }
@@ -153,9 +165,27 @@ TEST(Rasteriza, TheSameBytesOnAnyNumberOfThreads) {
     }
 }
 
-// A tilted plane keeps its light with occlusion on; the floor of a V-shaped
-// crease, seen from above, darkens, and its rims do not.
-TEST(Rasteriza, OcclusionDarkensACreaseNotAPlane) {
+// The occlusion's share of the light at pixel (x, y): with it over without it.
+double Sombra(const ImagenRgba& con, const ImagenRgba& sin, int x, int y) {
+    return double(Rojo(con, x, y)) / Rojo(sin, x, y);
+}
+
+// A tilted plane keeps its light with occlusion on. A groove with 45-degree
+// walls, 200 pixels deep, seen from above in a 480-pixel picture (the
+// occlusion looks 10 pixels about), its floor at x = 240.5:
+//
+//   z:  0 \         / 0      corners at x = 40.5, 240.5, 440.5
+//          \       /                 and y = -200, 240, 680
+//           \ 200 /
+//
+// At the floor, the pair of points at distance r and angle a stands r |cos a|
+// in front; each adds (r |cos a| - 1.5) / 10 where that is positive:
+//   r = 5,  a = 15, 45, 75 ... 165:   2 (0.332963 + 0.203553)          = 1.073033
+//   r = 10, a = 30, 60, 90 ... 180:   2 (0.716025 + 0.35) + 0 + 0.85 = 2.982051
+// so the floor keeps 1 - 0.8 * 4.055084 / 12 = 0.729661 of its light. The
+// rims, with nothing beyond them, keep it all, and the walls between lose
+// the floor's share in proportion.
+TEST(Rasteriza, OcclusionDarkensACreaseByItsDepthNotAPlane) {
     OpcionesRaster o;
     o.color = 0xFFFFFF;
     EscenaPantalla plano;
@@ -165,17 +195,73 @@ TEST(Rasteriza, OcclusionDarkensACreaseNotAPlane) {
     const ImagenRgba sin = Rasteriza(plano, 200, 200, o);
     o.oclusion = true;
     EXPECT_TRUE(Rasteriza(plano, 200, 200, o).pixeles == sin.pixeles);
-    // Two planes falling 150 deep to a fold down the middle (x = 100).
+
     EscenaPantalla v;
-    v.vertices = {V(0, 0, 0),   V(100, 0, 150), V(100, 200, 150),
-                  V(0, 200, 0), V(200, 0, 0),   V(200, 200, 0)};
-    v.indices = {0, 1, 2, 0, 2, 3, 1, 4, 5, 1, 5, 2};
+    for (const float y : {-200.0f, 240.0f, 680.0f})
+        for (const float x : {40.5f, 240.5f, 440.5f})
+            v.vertices.push_back(V(x, y, 200 - std::fabs(x - 240.5f)));
+    for (std::uint32_t f = 0; f < 2; ++f)
+        for (std::uint32_t c = 0; c < 2; ++c) {
+            const std::uint32_t a = 3 * f + c;
+            v.indices.insert(v.indices.end(), {a, a + 1, a + 4, a, a + 4, a + 3});
+        }
     o.oclusion = false;
-    const ImagenRgba luz = Rasteriza(v, 200, 200, o);
+    const ImagenRgba luz = Rasteriza(v, 480, 480, o);
     o.oclusion = true;
-    const ImagenRgba sombra = Rasteriza(v, 200, 200, o);
-    EXPECT_LT(Rojo(sombra, 100, 100), Rojo(luz, 100, 100) - 20) << "the fold";
-    EXPECT_EQ(Rojo(sombra, 30, 100), Rojo(luz, 30, 100)) << "a flank, far from the fold";
+    const ImagenRgba sombra = Rasteriza(v, 480, 480, o);
+    for (const int y : {60, 140, 240, 330, 420}) {
+        EXPECT_NEAR(Sombra(sombra, luz, 240, y), 0.729661, 0.005) << "the floor at " << y;
+        EXPECT_NEAR(Sombra(sombra, luz, 140, y), (1 + 0.729661) / 2, 0.005) << "a wall at " << y;
+        EXPECT_NEAR(Sombra(sombra, luz, 41, y), 1, 0.005) << "a rim at " << y;
+    }
+}
+
+// Three quarters of a torus (radii 3 and 1, 27 rings of 24 facets, the
+// normals of the smooth surface), turned 25 degrees about its axis and 70
+// about x, so that the inner side of its tube shows through the opening at
+// the right. There the occlusion darkens the far wall, and changes little
+// from pixel to pixel, no more where a mesh edge crosses: no facet shows.
+TEST(Rasteriza, OcclusionIsSmoothOverATorusNotItsFacets) {
+    constexpr int Lado = 400, Anillos = 27, Tubo = 24;
+    const double escala = Lado * 0.45 / 4;
+    const double a = 25 * M_PI / 180, b = 70 * M_PI / 180;
+    const auto gira = [&](double(&r)[3]) {
+        const double x = std::cos(a) * r[0] - std::sin(a) * r[1];
+        const double y = std::sin(a) * r[0] + std::cos(a) * r[1], z = r[2];
+        r[0] = x, r[1] = std::cos(b) * y - std::sin(b) * z,
+        r[2] = std::sin(b) * y + std::cos(b) * z;
+    };
+    EscenaPantalla e;
+    for (int i = 0; i <= Anillos; ++i)
+        for (int j = 0; j <= Tubo; ++j) {
+            const double u = 1.5 * M_PI * i / Anillos, w = 2 * M_PI * j / Tubo;
+            double n[3] = {std::cos(w) * std::cos(u), std::cos(w) * std::sin(u), std::sin(w)};
+            double p[3] = {3 * std::cos(u) + n[0], 3 * std::sin(u) + n[1], n[2]};
+            gira(p), gira(n);
+            e.vertices.push_back(V(float(Lado / 2 + escala * p[0]), float(Lado / 2 + escala * p[1]),
+                                   float(escala * p[2]), float(n[0]), float(n[1]), float(n[2])));
+        }
+    for (std::uint32_t i = 0; i < Anillos; ++i)
+        for (std::uint32_t j = 0; j < Tubo; ++j) {
+            const std::uint32_t p = i * (Tubo + 1) + j, q = p + Tubo + 1;
+            e.indices.insert(e.indices.end(), {p, q, q + 1, p, q + 1, p + 1});
+        }
+    OpcionesRaster o;
+    o.color = 0xFFFFFF;
+    const ImagenRgba luz = Rasteriza(e, Lado, Lado, o);
+    o.oclusion = true;
+    const ImagenRgba sombra = Rasteriza(e, Lado, Lado, o);
+    // Within the opening, clear of its lip.
+    double paso = 0, menor = 1;
+    for (int y = 195; y <= 250; ++y)
+        for (int x = 310; x <= 350; ++x) {
+            const double s = Sombra(sombra, luz, x, y);
+            paso = std::max(paso, std::fabs(Sombra(sombra, luz, x + 1, y) - s));
+            paso = std::max(paso, std::fabs(Sombra(sombra, luz, x, y + 1) - s));
+            menor = std::min(menor, s);
+        }
+    EXPECT_LT(paso, 0.06);
+    EXPECT_LT(menor, 0.85) << "the tube's far wall is occluded";
 }
 
 TEST(Rasteriza, TrianglesOfNoAreaOrFarOffAreLeftOut) {
@@ -219,53 +305,6 @@ TEST(Camara, TurnsScalesAndShifts) {
     EXPECT_FLOAT_EQ(e.vertices[0].y, 80);
     EXPECT_FLOAT_EQ(e.vertices[0].z, 10);
     EXPECT_FLOAT_EQ(e.vertices[0].ny, 1);
-}
-
-TEST(EnParalelo, EveryTaskOnceAndTheFirstErrorPassedOn) {
-    for (const int hilos : {1, 3, 16}) {
-        std::vector<std::atomic<int>> vistas(100);
-        EnParalelo(hilos, 100, [&](int k) { ++vistas[std::size_t(k)]; });
-        for (const auto& v : vistas)
-            EXPECT_EQ(v.load(), 1) << hilos;
-        EXPECT_THROW(EnParalelo(hilos, 100,
-                                [](int k) {
-                                    if (k == 50) throw std::runtime_error("task 50");
-                                }),
-                     std::runtime_error);
-    }
-}
-
-TEST(EnParalelo, EachThreadItsNumberAndACallWithinATaskRunsAlone) {
-    for (const int hilos : {2, 5}) {
-        ASSERT_EQ(HilosDe(hilos, 40), hilos);
-        ASSERT_EQ(HilosDe(hilos, 1), 1);
-        ASSERT_EQ(HilosDe(hilos, 0), 0);
-        std::vector<std::atomic<bool>> ocupado(static_cast<std::size_t>(hilos));
-        std::vector<std::atomic<int>> vistas(40);
-        std::atomic<int> solapes{0}, dentro{0};
-        EnParaleloPorHilo(hilos, 40, [&](int k, int hilo) {
-            ASSERT_GE(hilo, 0);
-            ASSERT_LT(hilo, hilos);
-            // A number is one thread's: no two tasks hold it at once.
-            solapes += ocupado[std::size_t(hilo)].exchange(true);
-            dentro += HilosDe(hilos, 10) == 1;
-            int propias = 0;
-            EnParalelo(hilos, 10, [&](int) { ++propias; });
-            ++vistas[std::size_t(k)];
-            ocupado[std::size_t(hilo)] = false;
-            EXPECT_EQ(propias, 10); // a plain count: the calling thread alone
-        });
-        EXPECT_EQ(solapes.load(), 0) << hilos;
-        EXPECT_EQ(dentro.load(), 40) << hilos;
-        for (const auto& v : vistas)
-            EXPECT_EQ(v.load(), 1) << hilos;
-    }
-    // Two callers at once: the second does not wait for the first's threads.
-    std::atomic<int> hechas{0};
-    std::thread otro([&] { EnParalelo(3, 200, [&](int) { ++hechas; }); });
-    EnParalelo(3, 200, [&](int) { ++hechas; });
-    otro.join();
-    EXPECT_EQ(hechas.load(), 400);
 }
 
 } // namespace

@@ -44,7 +44,8 @@ double LuzDeCara(double nx, double ny, double nz) {
     nx *= s, ny *= s, nz *= s;
     const double clave = std::max(0.0, -0.4 * nx - 0.5 * ny - 0.7681145747868608 * nz);
     const double relleno = std::max(0.0, 0.7 * nx - 0.2 * ny - 0.6855654600401044 * nz);
-    const double luz = std::min(1.0, 0.6 * clave + 0.25 * relleno + 0.22 + 0.08 * (1 - ny));
+    double luz = 0.6 * clave + 0.25 * relleno + 0.22 + 0.08 * (1 - ny);
+    if (luz > 0.85) luz -= (luz - 0.85) * (luz - 0.85) / 0.6; // rolled off
     return s < 0 ? 0.6 * luz : luz;
 }
 

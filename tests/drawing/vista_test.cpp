@@ -39,11 +39,13 @@ Punto Vista(const Modelo& m, double x, double y, double z) {
     return {p.x, p.y, p.z};
 }
 
-std::unique_ptr<Modelo> EnVista(VistaConcha v) {
-    auto m = Concha(Caracola);
+std::unique_ptr<Modelo> EnVista(VistaConcha v, TipoModelo t = TipoModelo::Propio,
+                                const Ajuste& ajuste = Caracola) {
+    auto m = Concha(ajuste);
+    RegeneraConcha(*m, t);
     const std::array<double, 3> a = AngulosDeGiro(GiroDeVista(*m, v));
     m->GiroX = float(a[0]), m->GiroY = float(a[1]), m->GiroZ = float(a[2]);
-    RegeneraConcha(*m);
+    RegeneraConcha(*m, t);
     return m;
 }
 
@@ -81,12 +83,11 @@ TEST(Vista, AlongTheAxisTheApexRingIsAtThePicturesCentre) {
 TEST(Vista, SideViewsApexUpAndTheLastRingTurnedAsNamed) {
     const struct {
         VistaConcha vista;
-        int delante;  // the last ring's centre nearer than the axis (-1), farther (1)
         bool abierta; // its opening faces the viewer
     } casos[] = {
-        {VistaConcha::Apertural, -1, true},
-        {VistaConcha::Abapertural, 1, false},
-        {VistaConcha::Lateral, -1, false},
+        {VistaConcha::Apertural, true},
+        {VistaConcha::Abapertural, false},
+        {VistaConcha::Lateral, false},
     };
     for (const auto& c : casos) {
         auto m = EnVista(c.vista);
@@ -97,7 +98,6 @@ TEST(Vista, SideViewsApexUpAndTheLastRingTurnedAsNamed) {
         EXPECT_NEAR(ejeBajo.x, ejeAlto.x, 1e-5) << NombreVista(c.vista);
         EXPECT_LT(apice.y, boca.y) << NombreVista(c.vista);
         EXPECT_NEAR(ejeBajo.z, ejeAlto.z, 1e-5) << NombreVista(c.vista);
-        EXPECT_EQ(boca.z < ejeBajo.z ? -1 : 1, c.delante) << NombreVista(c.vista);
         // The way the rings advance at the end is the way the opening faces.
         const Punto antes = CentroVista(*m, ultimo - 1);
         const double avance = boca.z - antes.z;
@@ -111,6 +111,44 @@ TEST(Vista, SideViewsApexUpAndTheLastRingTurnedAsNamed) {
             EXPECT_EQ(avance < 0, c.abierta) << NombreVista(c.vista);
         }
     }
+}
+
+// Face-on and from behind, the aperture's plane is the picture's: the normal
+// of the last ring's plane (the cross product of two of its chords, which
+// cross) lies along the view direction, and the axis stays upright, for the
+// program's own rings and for Raup's.
+TEST(Vista, TheAperturesPlaneIsParallelToThePicture) {
+    const struct {
+        const char* nombre;
+        TipoModelo modelo;
+        Ajuste ajuste;
+    } conchas[] = {
+        {"whelk", TipoModelo::Propio, Caracola},
+        {"open coil", TipoModelo::Propio,
+         [](Modelo& m) { m.D = 0.4f, m.W = 2, m.T = 1, m.S = 0.7f, m.Resolucion = 16; }},
+        {"Raup's whelk", TipoModelo::Raup,
+         [](Modelo& m) { m.D = 0.1f, m.W = 2.5f, m.T = 2, m.S = 1.3f, m.Resolucion = 16; }},
+    };
+    for (const auto& c : conchas)
+        for (const VistaConcha v : {VistaConcha::Apertural, VistaConcha::Abapertural}) {
+            auto m = EnVista(v, c.modelo, c.ajuste);
+            const int r = int(m->TotalAnillos);
+            const auto p = [&](int j) {
+                return Punto{m->VistaX(r, j), m->VistaY(r, j), m->VistaZ(r, j)};
+            };
+            const Punto a = p(0), b = p(8), d = p(4), e = p(12);
+            const Punto u{b.x - a.x, b.y - a.y, b.z - a.z}, w{e.x - d.x, e.y - d.y, e.z - d.z};
+            const Punto n{u.y * w.z - u.z * w.y, u.z * w.x - u.x * w.z, u.x * w.y - u.y * w.x};
+            const double largo = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+            ASSERT_GT(largo, 0) << c.nombre;
+            // Within a tenth of a degree of the view direction (0, 0, 1).
+            EXPECT_GT(std::fabs(n.z) / largo, std::cos(0.1 * M_PI / 180))
+                << c.nombre << ", " << NombreVista(v);
+            const Punto ejeBajo = Vista(*m, 0, -10, 0), ejeAlto = Vista(*m, 0, 10, 0);
+            EXPECT_NEAR(ejeBajo.x, ejeAlto.x, 1e-5) << c.nombre << ", " << NombreVista(v);
+            EXPECT_LT(CentroVista(*m, 0).y, CentroVista(*m, r).y)
+                << c.nombre << ", " << NombreVista(v) << ": apex up";
+        }
 }
 
 TEST(AngulosDeGiro, GiveBackTheTurn) {

@@ -83,6 +83,20 @@ TEST_F(ArchivoConcha, RandomDescriptionsComeBackExactly) {
         d.PasoAngular = k % 3 == 2 ? entre(1.0f, 90.0f) : float(360.0 / double(anillos));
         if (k % 3 == 2 && !std::isfinite(360.0f / d.PasoAngular)) continue;
         d.mano = k % 5 == 0 ? Mano::Derecha : Mano::Izquierda;
+        // A random polygon round a centre, or a few small harmonics: any doubles.
+        std::uniform_real_distribution<double> u(-1, 1);
+        if (k % 7 == 1) {
+            d.seccion.tipo = TipoSeccion::Puntos;
+            const int n = 3 + k % 11;
+            for (int i = 0; i < n; ++i) {
+                const double t = 6.283185307179586 * i / n, r = 1 + 0.4 * u(azar);
+                d.seccion.puntos.push_back({r * std::cos(t) * 1e3, r * std::sin(t) * 1e-3});
+            }
+        } else if (k % 7 == 4) {
+            d.seccion.tipo = TipoSeccion::Fourier;
+            for (int i = 0; i < 1 + k % 5; ++i)
+                d.seccion.armonicos.push_back({0.1 * u(azar), 0.1 * u(azar)});
+        }
         try {
             CompruebaDescripcion(d);
         } catch (const ErrorArchivo&) {
@@ -122,7 +136,8 @@ TEST_F(ArchivoConcha, RandomPatternsComeBackExactly) {
         for (const CampoPatron& c : CamposPatron)
             EXPECT_EQ(std::bit_cast<std::uint64_t>((*leida.patron).*c.campo),
                       std::bit_cast<std::uint64_t>(p.*c.campo))
-                << c.nombre << "\n" << texto;
+                << c.nombre << "\n"
+                << texto;
         EXPECT_TRUE(*leida.patron == p) << texto;
         EXPECT_EQ(TextoDeConcha(leida), texto);
         if (HasFailure()) break;
@@ -196,7 +211,7 @@ TEST_F(ArchivoConcha, BadFilesGiveOneLineNamingThePath) {
     const Caso casos[] = {
         {"unknown key", R"({"conchwright": 1, "colour": 3})",
          "colour: unknown key; the keys are conchwright, model, D, W, T, S, revolutions, "
-         "resolution, rings, angle_step, hand, section, pattern"},
+         "resolution, rings, angle_step, hand, section, ornament, pattern"},
         {"unknown key in the pattern", R"({"conchwright": 1, "pattern": {"speed": 1}})",
          "pattern.speed: unknown key; the keys are system, edge, cells, rows, steps, production, "
          "decay_a, decay_b, diffusion_a, diffusion_b, saturation, basal_a, basal_b, "
@@ -226,7 +241,7 @@ TEST_F(ArchivoConcha, BadFilesGiveOneLineNamingThePath) {
         {"pattern not an object", R"({"conchwright": 1, "pattern": "dots"})",
          "pattern: an object, not a string"},
         {"unknown nested key", R"({"conchwright": 1, "section": {"kind": "ellipse", "n": 3}})",
-         "section.n: unknown key; the keys are kind"},
+         "section.n: unknown key; the keys are kind, points, fourier"},
         {"string for a number", R"({"conchwright": 1, "W": "3"})", "W: a number, not a string"},
         {"boolean for a number", R"({"conchwright": 1, "T": true})",
          "T: a number, not true or false"},
@@ -260,7 +275,28 @@ TEST_F(ArchivoConcha, BadFilesGiveOneLineNamingThePath) {
         {"unknown hand", R"({"conchwright": 1, "hand": "up"})",
          "hand: \"up\" is neither left nor right"},
         {"unknown section", R"({"conchwright": 1, "section": {"kind": "square"}})",
-         "section.kind: \"square\" is no kind of section; the kind is ellipse"},
+         "section.kind: \"square\" is no kind of section; the kinds are ellipse, points, fourier"},
+        {"self-crossing section",
+         R"({"conchwright": 1, "section": {"kind": "points",
+             "points": [[0, 0], [1, 0], [1, 1], [2, 1], [2, -1], [0.5, -1], [0.5, 2]]}})",
+         "section.points[0]: the section crosses itself"},
+        {"too few points",
+         R"({"conchwright": 1, "section": {"kind": "points", "points": [[0, 0], [1, 0], [0, 0]]}})",
+         "section.points[2]: a section needs at least 3 distinct points"},
+        {"a point not a pair",
+         R"({"conchwright": 1, "section": {"kind": "points", "points": [[0, 0], [1]]}})",
+         "section.points[1]: a pair [x, y], not a list"},
+        {"a coordinate not a number",
+         R"({"conchwright": 1, "section": {"kind": "points", "points": [[0, "a"]]}})",
+         "section.points[0][1]: a number, not a string"},
+        {"points missing", R"({"conchwright": 1, "section": {"kind": "points"}})",
+         "section.points: missing: a section of this kind gives its list"},
+        {"the other kind's list",
+         R"({"conchwright": 1, "section": {"kind": "fourier", "points": []}})",
+         "section.points: not a key of a section of kind fourier"},
+        {"harmonics through zero",
+         R"({"conchwright": 1, "section": {"kind": "fourier", "fourier": [[1.5, 0]]}})",
+         "section.fourier: the harmonics take the section's radius to 0 or below"},
         {"not an object", "[1]", "a shell description is a JSON object, not a list"},
         {"cut short", R"({"conchwright": 1, "W": )",
          "W: line 1, column 25: the JSON text ends too soon"},

@@ -60,6 +60,9 @@ TEST(Csv, ReadsRecordsFieldsAndTheirStartingLines) {
         {"UTF-16 big-endian",
          std::string("\xFE\xFF\0a\0\n\0\"\0,\0\"", 12),
          {{1, {"a"}}, {2, {","}}}},
+        // A NUL second byte alone is no UTF-16: this one is a quoted cell.
+        {"UTF-8 cell starting with NULs", std::string("\"\0\0\",b\n", 7),
+         {{1, {std::string(2, '\0'), "b"}}}},
     };
     for (const CasoCsv& c : casos)
         EXPECT_EQ(Muestra(LeeCsv(c.texto)), Muestra(c.filas)) << c.nombre;

@@ -266,9 +266,13 @@ TEST(EscribeSeguro, AnEndingSignalRemovesThePendingTemporaryFile) {
     const struct {
         const char* nombre;
         int senal;
-    } casos[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT},   {"SIGHUP", SIGHUP},
-                 {"SIGQUIT", SIGQUIT}, {"SIGUSR1", SIGUSR1}, {"SIGALRM", SIGALRM},
-                 {"SIGXCPU", SIGXCPU}};
+    } casos[] = {{"SIGTERM", SIGTERM},         {"SIGINT", SIGINT},     {"SIGHUP", SIGHUP},
+                 {"SIGQUIT", SIGQUIT},         {"SIGUSR1", SIGUSR1},   {"SIGALRM", SIGALRM},
+                 {"SIGXCPU", SIGXCPU},         {"SIGUSR2", SIGUSR2},   {"SIGSTKFLT", SIGSTKFLT},
+                 {"SIGVTALRM", SIGVTALRM},     {"SIGPROF", SIGPROF},   {"SIGIO", SIGIO},
+                 {"SIGPWR", SIGPWR},           {"SIGRTMIN", SIGRTMIN}, {"SIGRTMAX", SIGRTMAX},
+                 {"SIGRTMIN+5", SIGRTMIN + 5}, {"SIGABRT", SIGABRT},   {"SIGSYS", SIGSYS},
+                 {"SIGTRAP", SIGTRAP}};
     const std::string nuevo(32 << 20, 'n');
     for (const auto& c : casos) {
         CarpetaTemporal carpeta;
@@ -277,7 +281,7 @@ TEST(EscribeSeguro, AnEndingSignalRemovesThePendingTemporaryFile) {
         const pid_t hijo = ::fork();
         ASSERT_GE(hijo, 0);
         if (hijo == 0) {
-            // SIGQUIT and SIGXCPU would dump a core of the test otherwise.
+            // SIGQUIT, SIGABRT and the like would dump a core of the test otherwise.
             const rlimit sinCore{0, 0};
             ::setrlimit(RLIMIT_CORE, &sinCore);
             PreparaSenales();

@@ -421,32 +421,52 @@ INSTANTIATE_TEST_SUITE_P(Formatos, Lectura, testing::ValuesIn(Casos()),
                                     i.param.formato->ext + "_" + NombreTipo(i.param.tipo);
                          });
 
-// --size: the largest extent, the lowest point on the ground, the box centred
-// on the vertical axis; a .glb in metres.
+// The greatest distance between two of the points, by brute force.
+double LargoDePuntos(const std::vector<float>& pos) {
+    double mayor = 0;
+    for (std::size_t a = 0; a < pos.size(); a += 3)
+        for (std::size_t b = a + 3; b < pos.size(); b += 3)
+            mayor =
+                std::max(mayor, std::hypot(double(pos[a]) - pos[b], double(pos[a + 1]) - pos[b + 1],
+                                           double(pos[a + 2]) - pos[b + 2]));
+    return mayor;
+}
+
+// --size: the greatest length, whatever the pose, the lowest point on the
+// ground, the box centred on the vertical axis; a .glb in metres. The
+// vertices lie on the smooth surface, so they span a little less than it
+// does (the rings are polygons inscribed in its sections), never more; every
+// side of the box is shorter still.
 TEST(ExportaFormato, SizePutsTheShellOnTheGround) {
     auto m = Regenerada(Conchas[1]);
     CarpetaTemporal carpeta;
-    for (const FormatoCaso& f : Formatos) {
-        const std::string ruta = carpeta.Ruta(std::string("sized.") + f.ext);
-        ExportaFormato(*m, ruta, f.f, {TipoMalla::Pared, 0.2, 80});
-        const Leida l = Lee(f, ruta);
-        ASSERT_EQ(l.error, "") << f.ext;
-        const double unidad = f.f == FormatoMalla::Glb ? 0.001 : 1;
-        double lo[3] = {1e30, 1e30, 1e30}, hi[3] = {-1e30, -1e30, -1e30};
-        for (std::size_t k = 0; k < l.pos.size(); ++k)
-            lo[k % 3] = std::min(lo[k % 3], double(l.pos[k])),
-                   hi[k % 3] = std::max(hi[k % 3], double(l.pos[k]));
-        const int arriba = f.eje == EjeArriba::Y ? 1 : 2;
-        EXPECT_EQ(lo[arriba], 0) << f.ext;
-        EXPECT_NEAR(std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]}), 80 * unidad,
-                    1e-4 * unidad)
-            << f.ext;
-        for (int k = 0; k < 3; ++k) {
-            if (k != arriba) {
-                EXPECT_NEAR(lo[k] + hi[k], 0, 1e-4 * unidad) << f.ext << " axis " << k;
+    for (const FormatoCaso& f : Formatos)
+        for (const Postura pose : {Postura::Erguida, Postura::Tumbada}) {
+            const std::string ruta = carpeta.Ruta(std::string("sized.") + f.ext);
+            OpcionesExporta o{TipoMalla::Pared, 0.2, 80};
+            o.Pose = pose;
+            ExportaFormato(*m, ruta, f.f, o);
+            const Leida l = Lee(f, ruta);
+            ASSERT_EQ(l.error, "") << f.ext;
+            const double unidad = f.f == FormatoMalla::Glb ? 0.001 : 1;
+            double lo[3] = {1e30, 1e30, 1e30}, hi[3] = {-1e30, -1e30, -1e30};
+            for (std::size_t k = 0; k < l.pos.size(); ++k)
+                lo[k % 3] = std::min(lo[k % 3], double(l.pos[k])),
+                       hi[k % 3] = std::max(hi[k % 3], double(l.pos[k]));
+            const int arriba = f.eje == EjeArriba::Y ? 1 : 2;
+            EXPECT_EQ(lo[arriba], 0) << f.ext;
+            const double largo = LargoDePuntos(l.pos) / unidad;
+            EXPECT_LE(largo, 80 * (1 + 1e-6)) << f.ext;
+            // Each ring a 16-gon inscribed in its section.
+            EXPECT_GE(largo, 80 * std::cos(std::acos(-1) / 16)) << f.ext;
+            EXPECT_LE(std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]}) / unidad, largo)
+                << f.ext;
+            for (int k = 0; k < 3; ++k) {
+                if (k != arriba) {
+                    EXPECT_NEAR(lo[k] + hi[k], 0, 1e-4 * unidad) << f.ext << " axis " << k;
+                }
             }
         }
-    }
 }
 
 // The open surface's rims, from the edges that only one face uses: the mean
@@ -830,14 +850,48 @@ TEST(ExportaFormato, EveryExamplePrints) {
             EXPECT_EQ(r.nulas, 0u) << ruta << ": " << r.Texto();
             EXPECT_GT(r.volumen, 0) << ruta << ": " << r.Texto();
             EXPECT_EQ(long(l.pos.size() / 3) - long(r.aristas) + long(l.ind.size() / 3), 2) << ruta;
-            EXPECT_GE(AristaMenor(l), 0.4 / 8 - 1e-5) << ruta;
+            // A solid rests flat on a base of 25 mm², whose pressing may halve
+            // an edge beside it.
+            const bool solido = o.Tipo == TipoMalla::Solido;
+            EXPECT_GE(AristaMenor(l), 0.4 / (solido ? 16 : 8) - 1e-5) << ruta;
             const Seccion s = Corta(l, 0.2);
             const auto g = CentroDe(l);
             EXPECT_GE(s.area, 5) << ruta;
+            if (solido) {
+                EXPECT_GE(Corta(l, 0.1).area, 25) << ruta;
+            }
             EXPECT_TRUE(DentroDelCasco(s.puntos, {g[0], g[1]})) << ruta;
         }
     }
     EXPECT_GT(vistos, 0) << "no example found in " << CONCHA_EJEMPLOS;
+}
+
+// An OBJ with a colour names a .mtl beside it, which assimp follows to the
+// material: its diffuse colour is the one asked, under the object's name.
+TEST(ExportaFormato, AColouredObjCarriesItsMaterial) {
+    auto m = Regenerada(Conchas[1]);
+    CarpetaTemporal carpeta;
+    OpcionesExporta o{TipoMalla::Solido, 0.1, 60};
+    o.Color = 0xF5DEB3; // wheat
+    const std::string ruta = carpeta.Ruta("trigo.obj");
+    ExportaFormato(*m, ruta, FormatoMalla::Obj, o);
+    ASSERT_TRUE(std::filesystem::exists(carpeta.Ruta("trigo.mtl")));
+    Assimp::Importer imp;
+    const aiScene* s = imp.ReadFile(ruta, aiProcess_ValidateDataStructure);
+    ASSERT_NE(s, nullptr) << imp.GetErrorString();
+    ASSERT_EQ(s->mNumMeshes, 1u);
+    const aiMaterial* mat = s->mMaterials[s->mMeshes[0]->mMaterialIndex];
+    aiColor3D kd;
+    ASSERT_EQ(mat->Get(AI_MATKEY_COLOR_DIFFUSE, kd), aiReturn_SUCCESS);
+    EXPECT_NEAR(kd.r, 0xF5 / 255.0, 1e-6);
+    EXPECT_NEAR(kd.g, 0xDE / 255.0, 1e-6);
+    EXPECT_NEAR(kd.b, 0xB3 / 255.0, 1e-6);
+    aiString nombre;
+    mat->Get(AI_MATKEY_NAME, nombre);
+    EXPECT_STREQ(nombre.C_Str(), "trigo");
+    // Without a colour, no .mtl and no line naming one.
+    ExportaFormato(*m, carpeta.Ruta("llano.obj"), FormatoMalla::Obj, {TipoMalla::Solido, 0.1, 60});
+    EXPECT_FALSE(std::filesystem::exists(carpeta.Ruta("llano.mtl")));
 }
 
 } // namespace

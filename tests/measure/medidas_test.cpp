@@ -4,6 +4,7 @@
 // ---------------------------------------------------------------------------
 #include "medidas.h"
 
+#include "genera.h"
 #include "modelo.h"
 
 #include <gtest/gtest.h>
@@ -165,24 +166,148 @@ TEST(MideConcha, RaupCoordinatesOfAShellAreItsOwnValues) {
     }
 }
 
-TEST(MideConcha, NativeApertureFollowsTheRingEquations) {
-    // Ring i of the program's model: r = 0.25 W^((i + 1) / n), centre at
-    // r + 0.001 e^(D i step 3.14159 / 180) from the axis, height T r.
-    const double D = float(0.5), W = 2, T = float(1.5), S = float(1.2);
-    const int ultimo = 24; // two turns of 12 rings
-    const double r = 0.25 * std::pow(W, (ultimo + 1) / 12.0);
-    const double hueco = double(0.001f) * std::exp(D * ultimo * 30 * 3.14159 / 180);
-    const Medidas x = Mide({0.5, 2, 1.5, 1.2, 2, 12}, TipoModelo::Propio);
-    EXPECT_NEAR(x.aperture_width, 2 * r, 1e-12);
-    EXPECT_NEAR(x.aperture_height, 2 * S * r, 1e-12);
-    EXPECT_NEAR(x.raup_D, hueco / (2 * r + hueco), 1e-12);
-    EXPECT_NEAR(x.raup_T, T * r / (r + hueco), 1e-12);
-    // The last turn starts at ring 12 (a hair before it: the native turn is
-    // 1.3e-6 short of 2 pi); its inner edge is the gap there.
-    EXPECT_LT(Rel(x.umbilicus, double(0.001f) * std::exp(D * 12 * 30 * 3.14159 / 180)), 2e-6);
+TEST(MideConcha, FieldMeasuresFollowTheDiameterThroughTheAperture) {
+    // Raup's planispiral of 18 rings a turn: the aperture (r, c = k r) at
+    // 55 x 20 degrees, the whorl half a turn back (r / sqrt W, k r / sqrt W)
+    // across the axis. So Dm = (k + 1) r (1 + 1 / sqrt W), U the same with
+    // k - 1, and U / Dm = (k - 1) / (k + 1), which is D.
+    struct Campo {
+        const char* nombre;
+        Forma f;
+    };
+    const Campo casos[] = {
+        {"evolute", {0.5, 2, 0, 1, 3, 18}},
+        {"involute", {0.1, 3, 0, 0.8, 4, 18}},
+        {"tight, high W", {0.02, 1000, 0, 1.5, 2, 18}},
+    };
+    for (const Campo& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const double D = float(c.f.D), W = float(c.f.W), S = float(c.f.S);
+        const double k = (1 + D) / (1 - D);
+        const double psi = (18 * c.f.revoluciones + 1) * 20 * Pi / 180;
+        const double r = RaupEn(D, W, 0, psi).r, medio = 1 + 1 / std::sqrt(W);
+        const Medidas x = Mide(c.f, TipoModelo::Raup);
+        EXPECT_LT(Rel(x.Dm, (k + 1) * r * medio), 1e-12);
+        EXPECT_LT(Rel(x.U, (k - 1) * r * medio), 1e-12);
+        EXPECT_LT(Rel(x.H, 2 * r), 1e-12);
+        EXPECT_LT(Rel(x.Wh, 2 * S * r), 1e-12);
+        EXPECT_LT(Rel(x.U_Dm, D), 1e-12);
+        EXPECT_LT(Rel(x.H_Dm, 2 / ((k + 1) * medio)), 1e-12);
+        EXPECT_LT(Rel(x.Wh_Dm, 2 * S / ((k + 1) * medio)), 1e-12);
+        // Millimetres scale the lengths, never the ratios.
+        OpcionesMedida o;
+        o.Tamano = 80;
+        const Medidas mm = Mide(c.f, TipoModelo::Raup, o);
+        const double escala = mm.diameter / x.diameter;
+        EXPECT_LT(Rel(mm.Dm, escala * x.Dm), 1e-12);
+        EXPECT_LT(Rel(mm.U, escala * x.U), 1e-12);
+        EXPECT_EQ(mm.U_Dm, x.U_Dm);
+        EXPECT_EQ(mm.H_Dm, x.H_Dm);
+    }
+}
+
+TEST(MideConcha, IntegralsKeepTheAccuracyAskedFor) {
+    // The flat tube's volume in closed form (see above), and the union's:
+    // an open coil of W 1000 overlaps nowhere, so its union is its tube.
+    // Steep growth over ten turns makes the quadrature work for each digit.
+    const double D = float(0.6), S = float(1.2), k = (1 + D) / (1 - D), r0 = 0.25, W = 1000;
+    const double psi0 = 20 * Pi / 180, psi1 = (18 * 10 + 1) * 20 * Pi / 180;
+    const double esperado = Pi * S * k * r0 * r0 * r0 * (2 * Pi / (3 * std::log(W))) *
+                            (std::pow(W, 3 * psi1 / (2 * Pi)) - std::pow(W, 3 * psi0 / (2 * Pi)));
+    for (double precision : {0.1, 1e-2, 1e-3, 1e-5, 1e-8, 1e-11}) {
+        SCOPED_TRACE(precision);
+        OpcionesMedida o;
+        o.Precision = precision;
+        const Medidas x = Mide({0.6, W, 0, 1.2, 10, 18}, TipoModelo::Raup, o);
+        EXPECT_STREQ(TextoDeEnrollamiento(x.coiling), "open");
+        EXPECT_LT(Rel(x.tube_volume, esperado), precision);
+        EXPECT_LT(Rel(x.volume, esperado), precision);
+    }
+}
+
+TEST(MideConcha, SectionsThatGrazeTheAxisReachTheAccuracy) {
+    // Flat shells of the program's own model whose sections pass within a
+    // hair of the axis: there the surface element falls to rounding noise,
+    // and the arcs beside it must still count as done. Each accuracy's area
+    // lies within that accuracy of the finest one's.
+    const Forma formas[] = {
+        {0.4354, 515, 0, 0.5265, 9, 64},
+        {0.3072, 514.4, 0, 1.933, 7, 80},
+        {0.1630, 1086, 0, 0.4954, 2, 328},
+        {0.0757, 454.4, 0, 0.418, 4, 355},
+    };
+    for (const Forma& f : formas) {
+        SCOPED_TRACE(f.W);
+        OpcionesMedida fina;
+        fina.Precision = 1e-12;
+        const double area = Mide(f, TipoModelo::Propio, fina).area;
+        for (double precision : {1e-3, 1e-6, 1e-9}) {
+            OpcionesMedida o;
+            o.Precision = precision;
+            EXPECT_LT(Rel(Mide(f, TipoModelo::Propio, o).area, area), precision);
+        }
+    }
+}
+
+TEST(MideConcha, TouchingIsAGapWithinTheAccuracyOfTheSectionsSize) {
+    // Planispiral: the gap over the two radii's sum R = r (1 + 1 / W) is
+    // k (W - 1) / (W + 1) - 1, so D follows from the gap wanted. Touching is
+    // |gap| <= accuracy x R, at any size of shell.
+    struct Umbral {
+        const char* nombre;
+        double W, revoluciones, parte; // the gap as a part of accuracy x R
+        const char* enrollamiento;
+    };
+    const Umbral casos[] = {
+        {"small, just inside", 2, 1, 0.7, "touching"},
+        {"small, just inside, overlapping", 2, 1, -0.7, "touching"},
+        {"small, just outside", 2, 1, 1.4, "open"},
+        {"small, just outside, overlapping", 2, 1, -1.4, "overlapping"},
+        {"large, just inside", 30, 4, 0.7, "touching"},
+        {"large, just outside", 30, 4, 1.4, "open"},
+        {"large, just outside, overlapping", 30, 4, -1.4, "overlapping"},
+    };
+    const double precision = 1e-3;
+    for (const Umbral& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const double g = c.parte * precision;
+        const double kBuscado = (1 + g) * (c.W + 1) / (c.W - 1);
+        const double D = float((kBuscado - 1) / (kBuscado + 1)), k = (1 + D) / (1 - D);
+        // The single D moves the gap by far less than the margins above.
+        ASSERT_NEAR((k * (c.W - 1) / (c.W + 1) - 1) / precision, c.parte, 1e-3);
+        OpcionesMedida o;
+        o.Precision = precision;
+        const Medidas x = Mide({D, c.W, 0, 1, c.revoluciones, 18}, TipoModelo::Raup, o);
+        EXPECT_STREQ(TextoDeEnrollamiento(x.coiling), c.enrollamiento);
+    }
+}
+
+TEST(MideConcha, NativeApertureIsTheGeneratedMeshsLastRing) {
+    // The mesh that GeneraConcha makes is the model's definition; at 40
+    // points a ring its sections hold their extremes (theta 0, 90, 180 and
+    // 270 of the program's degrees, within 1e-11 of the true angles). The
+    // mesh rounds its angles to singles as it goes, the tube does not: they
+    // agree to a few parts in 10^7, where a ring off would be 6 % off.
+    const Forma f{0.5, 2, 1.5, 1.2, 2, 12};
+    const auto m = ModeloDe(f);
+    m->Resolucion = 40;
+    GeneraConcha(*m);
+    ASSERT_EQ(m->TotalAnillos, 24.0f);
+    const auto rho = [&](int i, int j) { return std::hypot(m->MallaX(i, j), m->MallaZ(i, j)); };
+    const double fuera = rho(24, 39), dentro = rho(24, 19); // theta 360 and 180
+    const Medidas x = MideConcha(*m, TipoModelo::Propio);
+    EXPECT_LT(Rel(x.aperture_width, fuera - dentro), 3e-6);
+    EXPECT_LT(Rel(x.aperture_height, m->MallaY(24, 9) - m->MallaY(24, 29)), 3e-6);
+    EXPECT_LT(Rel(x.raup_D, dentro / fuera), 3e-6);
+    EXPECT_LT(Rel(x.raup_T, m->MallaY(24, 39) / ((fuera + dentro) / 2)), 3e-6);
+    // One turn before the aperture is ring 12, a hair before it (the
+    // program's turn is 1.3e-6 short of 2 pi).
+    EXPECT_LT(Rel(x.umbilicus, rho(12, 19)), 3e-6);
     // From the lowest point of ring 0 to the highest of the last.
-    const double r0 = 0.25 * std::pow(W, 1 / 12.0);
-    EXPECT_NEAR(x.height, (T + S) * r - (T - S) * r0, 1e-12);
+    EXPECT_LT(Rel(x.height, m->MallaY(24, 9) - m->MallaY(0, 29)), 3e-6);
+    // 2^(25 / 12) / 4 is 2^(1 / 12), the equal-tempered semitone.
+    EXPECT_NEAR(x.H, 2 * 1.0594630943592953, 1e-12);
+    EXPECT_NEAR(x.Wh, 2 * 1.2f * 1.0594630943592953, 1e-6);
 }
 
 // A point is inside the shell when, in its own half-plane, it lies inside the
@@ -255,11 +380,13 @@ TEST(MideConcha, UnionVolumeAgreesWithSampledPoints) {
 }
 
 TEST(MideConcha, AShellShorterThanATurnHasNoEarlierWhorl) {
-    // 28.999998 rings of a turn at 29 per turn: rings 0..28, 28/29 of a turn.
+    // 28.999998 rings of a turn at 29 per turn: rings 0..28, 28/29 of a turn,
+    // so neither the gap nor the coiling it decides exists.
     const Medidas x = Mide({0.3, 2, 1, 1, 1, 29}, TipoModelo::Raup);
     EXPECT_TRUE(std::isnan(x.whorl_gap));
     EXPECT_TRUE(std::isnan(x.whorl_overlap));
-    EXPECT_STREQ(TextoDeEnrollamiento(x.coiling), "open");
+    EXPECT_EQ(x.coiling, Enrollamiento::Ninguno);
+    EXPECT_STREQ(TextoDeEnrollamiento(x.coiling), "");
     // Nothing overlaps, so the union is the tube.
     EXPECT_LT(Rel(x.volume, x.tube_volume), 3e-6);
 }
@@ -319,19 +446,48 @@ TEST(FormatoMedidas, RowsAndLinesAreTheSameTextEverywhere) {
     x.coiling = Enrollamiento::Tocando;
     x.raup_W = 1e-7;
     x.raup_S = 2;
+    x.U_Dm = std::nan("");
     EXPECT_EQ(CabeceraCsv(),
               "tube_volume,volume,wall_volume,area,area_to_volume,whorl_gap,whorl_overlap,"
               "coiling,umbilicus,aperture_area,aperture_width,aperture_height,height,"
-              "diameter,centroid_x,centroid_y,centroid_z,raup_W,raup_D,raup_T,raup_S");
+              "diameter,centroid_x,centroid_y,centroid_z,raup_W,raup_D,raup_T,raup_S,"
+              "Dm,H,Wh,U,U/Dm,H/Dm,Wh/Dm");
     EXPECT_EQ(FilaCsv(x), "1.5,0.3333333333,,1.23456789e+10,0,0,0,touching,0,0,0,0,0,0,0,0,0,"
-                          "1e-07,0,0,2");
+                          "1e-07,0,0,2,0,0,0,0,,0,0");
     EXPECT_EQ(LineaJson(x),
               "{\"tube_volume\":1.5,\"volume\":0.3333333333,\"wall_volume\":null,"
               "\"area\":1.23456789e+10,\"area_to_volume\":0,\"whorl_gap\":0,\"whorl_overlap\":0,"
               "\"coiling\":\"touching\",\"umbilicus\":0,\"aperture_area\":0,"
               "\"aperture_width\":0,\"aperture_height\":0,\"height\":0,\"diameter\":0,"
               "\"centroid_x\":0,\"centroid_y\":0,\"centroid_z\":0,\"raup_W\":1e-07,"
-              "\"raup_D\":0,\"raup_T\":0,\"raup_S\":2}");
+              "\"raup_D\":0,\"raup_T\":0,\"raup_S\":2,\"Dm\":0,\"H\":0,\"Wh\":0,\"U\":0,"
+              "\"U/Dm\":null,\"H/Dm\":0,\"Wh/Dm\":0}");
+}
+
+TEST(FormatoMedidas, SinglesPrintTheirShortestDigitsAndNoCoilingIsEmpty) {
+    // 0.3 as a single is 0.300000011920928955078125: a double of that value
+    // prints its ten digits, a single the 0.3 that reads back as it.
+    Medidas x{};
+    x.coiling = Enrollamiento::Ninguno;
+    x.volume = double(0.3f);
+    x.raup_W = double(1e6f);
+    x.raup_D = double(0.3f);
+    x.raup_T = double(0.123456789f); // 0.123456791043281555..., 8 digits back
+    x.raup_S = double(1.2f);
+    x.raupPropios = true;
+    const auto t = TextosDeMedidas(x);
+    EXPECT_EQ(t[1], "0.3000000119");
+    EXPECT_EQ(t[7], "");
+    EXPECT_EQ(t[17], "1000000");
+    EXPECT_EQ(t[18], "0.3");
+    EXPECT_EQ(t[19], "0.12345679");
+    EXPECT_EQ(t[20], "1.2");
+    EXPECT_NE(LineaJson(x).find("\"coiling\":null,"), std::string::npos) << LineaJson(x);
+    // The program's own model measures Raup's W, D and T: doubles. S is its own.
+    x.raupPropios = false;
+    const auto d = TextosDeMedidas(x);
+    EXPECT_EQ(d[18], "0.3000000119");
+    EXPECT_EQ(d[20], "1.2");
 }
 
 } // namespace

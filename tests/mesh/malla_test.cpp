@@ -239,11 +239,12 @@ TEST(ConstruyeMalla, SizeGivesTheLargestExtentOnTheGroundCentred) {
 }
 
 // A tube that reaches the coiling axis (no gap growth, no climb) touches
-// itself there; placed on the ground, those points round together. They are
-// kept apart: every position distinct, and the mesh joined by position is
-// still closed.
+// itself there; placed on the ground, those points round together (13 of
+// them in this shell, whose inner edges at 180 degrees a whorl apart meet
+// in float). They are kept apart: every position distinct, and the mesh
+// joined by position is still closed.
 TEST(ConstruyeMalla, TouchingWhorlsKeepTheirVerticesApart) {
-    const Concha nautilo{"nautilus", 0, 3, 0, 1.2f, 3, 20, 10};
+    const Concha nautilo{"nautilus", 0, 3, 0, 1, 3, 20, 10};
     auto m = Regenerada(nautilo);
     for (const TipoMalla tipo : {TipoMalla::Solido, TipoMalla::Pared}) {
         MallaTriangulos malla;

@@ -63,8 +63,9 @@ MALLAS = {
     "solid": (dict(kind="solid", size=60), ["--solid", "--size", "60"]),
     "wall": (dict(kind="wall", thickness=0.2, size=60), ["--wall", "0.2", "--size", "60"]),
     "wall-default": (dict(kind="wall"), ["--wall", "0.1"]),
-    "solid-upright": (dict(kind="solid", size=60, pose="upright", min_feature=1),
-                      ["--solid", "--size", "60", "--pose", "upright", "--min-feature", "1"]),
+    # 66 mm long: the largest shell's box is then 60 mm tall, as it was sized before.
+    "solid-upright": (dict(kind="solid", size=66, pose="upright", min_feature=1),
+                      ["--solid", "--size", "66", "--pose", "upright", "--min-feature", "1"]),
 }
 
 

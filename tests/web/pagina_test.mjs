@@ -476,10 +476,18 @@ prueba('the view buttons are the command line\'s named views and turn the shell 
       };
       const d = [camara.position.x - c.x, camara.position.y - c.y, camara.position.z - c.z];
       const l = Math.hypot(...d);
-      const boca = centro(R), apice = centro(0);
+      const boca = centro(R), apice = centro(0), antes = centro(R - 1);
+      // The last ring's plane normal by Newell's method over its points.
+      const n = [0, 0, 0];
+      for (let j = 0; j < P - 1; ++j) {
+        const a = 3 * (R * P + j), b = 3 * (R * P + (j + 1) % (P - 1));
+        n[0] += (p[a + 1] - p[b + 1]) * (p[a + 2] + p[b + 2]);
+        n[1] += (p[a + 2] - p[b + 2]) * (p[a] + p[b]);
+        n[2] += (p[a] - p[b]) * (p[a + 1] + p[b + 1]);
+      }
       camara.updateMatrixWorld();
       const v = camara.position.clone().set(...boca).project(camara);
-      return { d: d.map((x) => x / l), boca, apice, bocaEnPantalla: v.y };
+      return { d: d.map((x) => x / l), boca, apice, antes, normal: n, bocaEnPantalla: v.y };
     });
   }
   const { boca, apice } = direcciones.apertural;
@@ -495,7 +503,14 @@ prueba('the view buttons are the command line\'s named views and turn the shell 
   if (!(apical.bocaEnPantalla < 0 && umbilical.bocaEnPantalla < 0)) malos.push('along the axis the last ring is not at the bottom');
   for (const [n, x] of Object.entries({ apertural, abapertural, lateral }))
     if (!(Math.abs(x.d[1]) < 0.01)) malos.push(`${n} is not level: ${x.d}`);
-  if (!(haciaBoca(apertural.d) > 0)) malos.push('apertural does not look at the aperture\'s side');
+  // Apertural looks straight into the aperture: along its plane's normal laid
+  // level (the axis stays upright), from the side the shell grows towards.
+  const { normal, antes } = direcciones.apertural;
+  const nivel = [normal[0], 0, normal[2]], ln = Math.hypot(...nivel);
+  const crece = [boca[0] - antes[0], boca[1] - antes[1], boca[2] - antes[2]];
+  const deFrente = Math.abs(apertural.d[0] * nivel[0] + apertural.d[2] * nivel[2]) / ln;
+  if (!(deFrente > 0.99)) malos.push(`apertural is not face-on to the aperture: ${deFrente}`);
+  if (!(apertural.d.reduce((s, x, k) => s + x * crece[k], 0) > 0)) malos.push('apertural does not look into the aperture');
   if (!(haciaBoca(lateral.d) > 0.99)) malos.push('lateral does not show the last ring nearest');
   const opuesta = apertural.d.reduce((s, x, k) => s + x * abapertural.d[k], 0);
   if (!(opuesta < -0.99)) malos.push(`abapertural is not the other side of apertural: ${opuesta}`);

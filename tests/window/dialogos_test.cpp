@@ -6,6 +6,7 @@
 #include "dialogos_prueba.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -286,6 +287,77 @@ TEST(DialogosQt, EachFileDialogOpensInTheFolderLastChosen) {
     EXPECT_EQ(abiertas[1], QDir(a.path()).canonicalPath());
     EXPECT_EQ(abiertas[2], QDir(a.path()).canonicalPath());
     EXPECT_EQ(abiertas[3], QDir(b.path()).canonicalPath());
+}
+
+// A failed save in /dev (or /proc, or /sys) leaves the next dialog in the
+// folder of the file chosen before: listing /proc can block for ever.
+TEST(DialogosQt, NoDialogOpensNextInTheSystemsOwnFolders) {
+    QWidget ventana;
+    DialogosQt d(&ventana);
+    QTemporaryDir a;
+    QStringList abiertas;
+    auto Dialogo = [&](const QString& ruta) {
+        CuandoAbra([&abiertas, ruta](QWidget* w) {
+            auto* dialogo = qobject_cast<QFileDialog*>(w);
+            ASSERT_TRUE(dialogo);
+            abiertas << QDir(dialogo->directory()).canonicalPath();
+            auto* nombre = dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (ruta.isEmpty() || !nombre) return dialogo->reject();
+            nombre->setText(ruta);
+            static_cast<QDialog*>(dialogo)->accept();
+        });
+        return d.PideArchivo(TipoDialogo::Guardar, QStringLiteral("Save..."),
+                             QStringLiteral("Vell files (*.vel)|*.vel"));
+    };
+    EXPECT_TRUE(Dialogo(a.filePath(QStringLiteral("uno.vel"))));
+    EXPECT_TRUE(Dialogo(QStringLiteral("/dev/uno.vel")));
+    EXPECT_FALSE(Dialogo(QString()));
+    ASSERT_EQ(abiertas.size(), 3);
+    EXPECT_EQ(abiertas[2], QDir(a.path()).canonicalPath());
+}
+
+TEST(CarpetaQueRecordar, NeverProcSysOrDevNorALinkIntoThem) {
+    const struct {
+        const char* carpeta;
+        bool recordada;
+    } casos[] = {{"/proc", false},         {"/proc/self/fd", false}, {"/sys/kernel", false},
+                 {"/dev", false},          {"/dev/shm", false},      {"/dev/fd", false},
+                 {"/proc/no/such", false}, {"/tmp", true},           {"/", true},
+                 {"/process", true},       {"/devices/x", true},     {"/tmp/../proc", false}};
+    for (const auto& c : casos)
+        EXPECT_EQ(CarpetaQueRecordar(QString::fromUtf8(c.carpeta)), c.recordada) << c.carpeta;
+    // A link from elsewhere into /proc counts as /proc.
+    QTemporaryDir t;
+    const QString enlace = t.filePath(QStringLiteral("proceso"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self"), enlace));
+    EXPECT_FALSE(CarpetaQueRecordar(enlace));
+}
+
+// A screen reader names each list box of the dialogs by its label, not by
+// the entry it shows ("STL", "Flat"); the label is its buddy.
+TEST(DialogosQt, EachListBoxIsNamedByItsLabel) {
+    QWidget ventana;
+    DialogosQt d(&ventana);
+    std::vector<std::pair<std::string, std::string>> nombres; // object, accessible name
+    auto Lee = [&](QWidget* w) {
+        for (QComboBox* c : w->findChildren<QComboBox*>()) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c);
+            nombres.emplace_back(c->objectName().toStdString(),
+                                 a ? a->text(QAccessible::Name).toStdString() : std::string());
+            bool amiga = false;
+            for (QLabel* l : w->findChildren<QLabel*>())
+                amiga = amiga || l->buddy() == c;
+            EXPECT_TRUE(amiga) << c->objectName().toStdString();
+        }
+        qobject_cast<QDialog*>(w)->reject();
+    };
+    CuandoAbra(Lee);
+    d.PideImpresion(Impresion{});
+    CuandoAbra(Lee);
+    d.PideDibujoEnVista(DibujoEnVista{});
+    const std::vector<std::pair<std::string, std::string>> esperados = {
+        {"Formato", "Format"}, {"Pose", "Pose"}, {"Vista", "View"}, {"Estilo", "Style"}};
+    EXPECT_EQ(nombres, esperados);
 }
 
 } // namespace

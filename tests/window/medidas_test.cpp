@@ -19,7 +19,7 @@ namespace {
 const QString Cabecera = QStringLiteral(
     "tube_volume,volume,wall_volume,area,area_to_volume,whorl_gap,whorl_overlap,coiling,"
     "umbilicus,aperture_area,aperture_width,aperture_height,height,diameter,centroid_x,"
-    "centroid_y,centroid_z,raup_W,raup_D,raup_T,raup_S");
+    "centroid_y,centroid_z,raup_W,raup_D,raup_T,raup_S,Dm,H,Wh,U,U/Dm,H/Dm,Wh/Dm");
 
 class MedidasVentana : public VentanaPrueba {};
 
@@ -43,7 +43,7 @@ TEST_F(MedidasVentana, ShowsTheStartUpTorusAndCopiesItsRow) {
     Item("Medidas")->trigger();
     ASSERT_EQ(dialogos->medidas.size(), 1u);
     const auto& m = dialogos->medidas[0];
-    ASSERT_EQ(m.filas.size(), 21);
+    ASSERT_EQ(m.filas.size(), 28);
     QStringList nombres;
     for (const auto& [nombre, valor] : m.filas)
         nombres << nombre;
@@ -66,6 +66,20 @@ TEST_F(MedidasVentana, ShowsTheStartUpTorusAndCopiesItsRow) {
     for (const auto& [nombre, valor] : m.filas)
         valores << valor;
     EXPECT_EQ(lineas[1], valores.join(QLatin1Char(',')));
+}
+
+// Over the ring limit there is no shell to measure, as the command line's
+// measure says: the window's capacity message, and no box.
+TEST_F(MedidasVentana, OverTheRingLimitTheCapacityMessageAndNoBox) {
+    Barra("HScroll7")->setValue(360); // rings per revolution
+    Barra("HScroll5")->setValue(10);  // revolutions: 3600 rings
+    Item("Medidas")->trigger();
+    EXPECT_TRUE(dialogos->medidas.empty());
+    EXPECT_EQ(Mensajes(TextoEspacioMemoria), 1);
+    // At the limit there is again.
+    Barra("HScroll7")->setValue(150);
+    Item("Medidas")->trigger();
+    EXPECT_EQ(dialogos->medidas.size(), 1u);
 }
 
 TEST(DialogoMedidas, CopyPutsTheRowOnTheClipboard) {

@@ -1,16 +1,24 @@
 // ---------------------------------------------------------------------------
 // The live 3D view: the command line's picture, following the controls,
-// its own camera, the capacity guard, no backlog, its remembered geometry.
+// its own camera by mouse and keyboard, its menu, the capacity guard, no
+// backlog, its remembered geometry, its save-error box.
 // ---------------------------------------------------------------------------
 #include "imagen_prueba.h"
 #include "ventana_prueba.h"
 #include "vista3d.h"
 
+#include <QAccessible>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -48,6 +56,32 @@ class Vista : public VentanaPrueba {
     }
     QTemporaryDir ajustes, carpeta;
 };
+
+// The name of the menu that opens while `accion` runs, which is then closed;
+// empty when none opens within it.
+QString MenuDurante(const std::function<void()>& accion) {
+    QString abierto;
+    QTimer reloj;
+    reloj.setInterval(10);
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        if (QWidget* m = QApplication::activePopupWidget()) {
+            abierto = m->objectName();
+            m->close();
+        }
+    });
+    reloj.start();
+    accion();
+    // A menu opened on a release is shown by the time the event is handled;
+    // a little more lets one shown late come.
+    QTest::qWait(50);
+    return abierto;
+}
+
+void MueveCon(QWidget* w, Qt::MouseButton boton, QPoint a) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(a), w->mapToGlobal(QPointF(a)), Qt::NoButton, boton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
 
 TEST_F(Vista, ShellMenuEndsWithTheViewOnControl3) {
     QMenu* menu = nullptr;
@@ -135,6 +169,198 @@ TEST_F(Vista, ADragTurnsOnlyTheViewsOwnCamera) {
     Asienta(v);
     EXPECT_EQ(v->Camara(), CamaraDeVista(VistaConcha::Apertural));
     EXPECT_EQ(PixelesDistintos(antes, Captura(v)), 0);
+}
+
+// On X11 the menu's event comes with the right press: a drag must pan, and
+// only a click that stays put opens the menu, on its release.
+TEST_F(Vista, ARightDragPansAndOnlyAStillRightClickOpensTheMenu) {
+    Vista3D* v = Abre();
+    ASSERT_NE(v, nullptr);
+    const QImage antes = Captura(v);
+    const QString arrastre = MenuDurante([v] {
+        QTest::mousePress(v, Qt::RightButton, Qt::NoModifier, QPoint(40, 40));
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(40, 40),
+                               v->mapToGlobal(QPoint(40, 40)));
+        QApplication::sendEvent(v, &menu);            // as X11 sends it
+        MueveCon(v, Qt::RightButton, QPoint(43, 41)); // not yet a drag
+        MueveCon(v, Qt::RightButton, QPoint(80, 60));
+        MueveCon(v, Qt::RightButton, QPoint(100, 70));
+        QTest::mouseRelease(v, Qt::RightButton, Qt::NoModifier, QPoint(100, 70));
+    });
+    EXPECT_EQ(arrastre, QString());
+    // The picture follows the pointer the whole way from the press.
+    EXPECT_DOUBLE_EQ(v->Camara().panX, 60);
+    EXPECT_DOUBLE_EQ(v->Camara().panY, 30);
+    Asienta(v);
+    EXPECT_GT(PixelesDistintos(antes, Captura(v)), 500);
+
+    const EstadoCamara movida = v->Camara();
+    EXPECT_EQ(
+        MenuDurante([v] { QTest::mouseClick(v, Qt::RightButton, Qt::NoModifier, QPoint(50, 50)); }),
+        QStringLiteral("MenuVista"));
+    EXPECT_EQ(v->Camara(), movida);
+}
+
+// Each key moves the camera as the named change says, and so the picture.
+TEST_F(Vista, TheKeysTurnMoveAndZoom) {
+    const struct {
+        const char* nombre;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mod;
+        EstadoCamara camara;
+    } casos[] = {
+        {"Left turns left by 15 degrees", Qt::Key_Left, Qt::NoModifier, {.giro = -15}},
+        {"Right turns right", Qt::Key_Right, Qt::NoModifier, {.giro = 15}},
+        {"Up tilts up", Qt::Key_Up, Qt::NoModifier, {.inclinacion = -15}},
+        {"Down tilts down", Qt::Key_Down, Qt::NoModifier, {.inclinacion = 15}},
+        {"Shift+Left moves left by 16 pixels", Qt::Key_Left, Qt::ShiftModifier, {.panX = -16}},
+        {"Shift+Right moves right", Qt::Key_Right, Qt::ShiftModifier, {.panX = 16}},
+        {"Shift+Up moves up", Qt::Key_Up, Qt::ShiftModifier, {.panY = -16}},
+        {"Shift+Down moves down", Qt::Key_Down, Qt::ShiftModifier, {.panY = 16}},
+        {"+ zooms in a notch", Qt::Key_Plus, Qt::ShiftModifier, {.zoom = 1.25}},
+        {"= (+ without Shift) too", Qt::Key_Equal, Qt::NoModifier, {.zoom = 1.25}},
+        {"+ on the keypad too", Qt::Key_Plus, Qt::KeypadModifier, {.zoom = 1.25}},
+        {"- zooms out a notch", Qt::Key_Minus, Qt::NoModifier, {.zoom = 0.8}},
+    };
+    Vista3D* v = Abre();
+    ASSERT_NE(v, nullptr);
+    const QImage inicio = Captura(v);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        v->PonCamara(CamaraDeVista(VistaConcha::Apertural));
+        Asienta(v);
+        QTest::keyClick(v, c.tecla, c.mod);
+        EXPECT_EQ(v->Camara().giro, c.camara.giro);
+        EXPECT_EQ(v->Camara().inclinacion, c.camara.inclinacion);
+        EXPECT_EQ(v->Camara().panX, c.camara.panX);
+        EXPECT_EQ(v->Camara().panY, c.camara.panY);
+        EXPECT_DOUBLE_EQ(v->Camara().zoom, c.camara.zoom);
+        Asienta(v);
+        EXPECT_GT(PixelesDistintos(inicio, Captura(v)), 100);
+    }
+    // Home: the apertural view again, whatever was done, and its picture.
+    QTest::keyClick(v, Qt::Key_Right);
+    QTest::keyClick(v, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(v, Qt::Key_3);
+    QTest::keyClick(v, Qt::Key_Home);
+    EXPECT_EQ(v->Camara(), CamaraDeVista(VistaConcha::Apertural));
+    Asienta(v);
+    EXPECT_EQ(PixelesDistintos(inicio, Captura(v)), 0);
+}
+
+TEST_F(Vista, EscapeAndControlWCloseItShiftF10OpensItsMenu) {
+    for (const QKeyCombination cierra : {QKeyCombination(Qt::Key_Escape), Qt::CTRL | Qt::Key_W}) {
+        Vista3D* v = Abre();
+        ASSERT_NE(v, nullptr);
+        ASSERT_TRUE(v->isVisible());
+        QTest::keyClick(v, cierra.key(), cierra.keyboardModifiers());
+        EXPECT_FALSE(v->isVisible()) << QKeySequence(cierra).toString().toStdString();
+    }
+    Vista3D* v = Abre();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(MenuDurante([v] { QTest::keyClick(v, Qt::Key_F10, Qt::ShiftModifier); }),
+              QStringLiteral("MenuVista"));
+    EXPECT_TRUE(v->isVisible());
+}
+
+// A screen reader names the view and says how to work it from the keyboard.
+TEST_F(Vista, ItsAccessibleNameAndDescriptionSayWhatItIsAndItsKeys) {
+    Vista3D* v = Abre();
+    ASSERT_NE(v, nullptr);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(v);
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->text(QAccessible::Name).contains(QStringLiteral("3D view")));
+    const QString descripcion = a->text(QAccessible::Description);
+    for (const char* dice :
+         {"Arrow keys", "Shift", "+ and -", "Home", "Shift+F10", "Escape", "Ctrl+W"})
+        EXPECT_TRUE(descripcion.contains(QString::fromUtf8(dice))) << dice;
+}
+
+// A vertical drag tilts at most a right angle either way.
+TEST_F(Vista, ATiltStopsAtARightAngle) {
+    Vista3D* v = Abre();
+    ASSERT_NE(v, nullptr);
+    const struct {
+        const char* nombre;
+        int hasta; // pixels down from the press
+        double inclinacion;
+    } casos[] = {{"down past it", 400, 90}, {"up past it", -400, -90}, {"short of it", 100, 50}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        v->PonCamara(CamaraDeVista(VistaConcha::Apertural));
+        QTest::mousePress(v, Qt::LeftButton, Qt::NoModifier, QPoint(80, 80));
+        for (int k = 1; k <= 20; ++k)
+            MueveCon(v, Qt::LeftButton, QPoint(80, 80 + c.hasta * k / 20));
+        QTest::mouseRelease(v, Qt::LeftButton, Qt::NoModifier, QPoint(80, 80 + c.hasta));
+        EXPECT_DOUBLE_EQ(v->Camara().inclinacion, c.inclinacion);
+    }
+}
+
+// One notch of the wheel (120 eighths of a degree) zooms by 1.25.
+TEST_F(Vista, AWheelNotchZoomsByAQuarter) {
+    Vista3D* v = Abre();
+    ASSERT_NE(v, nullptr);
+    auto Rueda = [v](int octavos) {
+        QWheelEvent e(QPointF(80, 80), v->mapToGlobal(QPointF(80, 80)), QPoint(),
+                      QPoint(0, octavos), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(v, &e);
+    };
+    Rueda(120);
+    EXPECT_DOUBLE_EQ(v->Camara().zoom, 1.25);
+    Rueda(120);
+    EXPECT_DOUBLE_EQ(v->Camara().zoom, 1.5625);
+    Rueda(-240);
+    EXPECT_DOUBLE_EQ(v->Camara().zoom, 1);
+    Rueda(-120);
+    EXPECT_DOUBLE_EQ(v->Camara().zoom, 0.8);
+}
+
+// Ctrl with a digit belongs to the main window's shortcuts (Ctrl+3 opens this
+// view): it names no view.
+TEST_F(Vista, ControlWithADigitLeavesTheView) {
+    Vista3D* v = Abre();
+    ASSERT_NE(v, nullptr);
+    for (int k = 1; k <= 5; ++k) {
+        QTest::keyClick(v, Qt::Key(Qt::Key_0 + k), Qt::ControlModifier);
+        EXPECT_EQ(v->Camara(), CamaraDeVista(VistaConcha::Apertural)) << k;
+    }
+}
+
+// The view's own box for a failed save opens over the view, not the main
+// window it belongs to.
+TEST(VistaQt, ASaveErrorBoxOpensCentredOverTheView) {
+    QWidget principal;
+    principal.setGeometry(20, 40, 300, 200);
+    principal.show();
+    DialogosQt d(&principal);
+    auto m = std::make_unique<Modelo>();
+    ValoresIniciales(*m);
+    Vista3D v(d, &principal);
+    v.PonParametros(*m);
+    v.setGeometry(420, 300, 200, 200);
+    v.show();
+    QTemporaryDir carpeta;
+    QRect caja;
+    QString texto;
+    CuandoAbra([&](QWidget* w) {
+        auto* dialogo = qobject_cast<QFileDialog*>(w);
+        ASSERT_TRUE(dialogo);
+        dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+            ->setText(carpeta.filePath(QStringLiteral("falta/vista.png")));
+        CuandoAbra([&](QWidget* w) {
+            auto* c = qobject_cast<QMessageBox*>(w);
+            ASSERT_TRUE(c);
+            texto = c->text();
+            caja = c->geometry();
+            c->button(QMessageBox::Ok)->click();
+        });
+        static_cast<QDialog*>(dialogo)->accept();
+    });
+    v.GuardaDibujo(false);
+    EXPECT_EQ(texto, QStringLiteral("Bad file or bad selection"));
+    ASSERT_FALSE(caja.isEmpty());
+    EXPECT_LE((caja.center() - v.geometry().center()).manhattanLength(), 2)
+        << caja.center().x() << "," << caja.center().y();
 }
 
 TEST_F(Vista, KeysOneToFiveGiveTheNamedViews) {

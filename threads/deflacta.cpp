@@ -4,7 +4,6 @@
 // ---------------------------------------------------------------------------
 #include "deflacta.h"
 
-#include "error_archivo.h"
 #include "hilos.h"
 
 #include <zlib.h>
@@ -15,6 +14,9 @@
 #include <vector>
 
 namespace {
+
+// A piece that zlib could not deflate: the other pieces stop.
+struct FallaZlib {};
 
 constexpr std::size_t Ventana = 32 * 1024; // how far deflate refers back
 
@@ -57,19 +59,24 @@ bool DeflactaTrozo(std::string_view datos, int nivel, bool ultimo, std::string_v
     return bien;
 }
 
-Deflactado DeflactaEnParalelo(std::string_view datos, int nivel, int hilos) {
+std::optional<Deflactado> DeflactaEnParalelo(std::string_view datos, int nivel, int hilos) {
     assert(nivel >= 1 && nivel <= 9);
     const std::size_t n = std::max<std::size_t>(1, (datos.size() + TrozoDeflate - 1) / TrozoDeflate);
     std::vector<std::string> trozos(n);
     std::vector<uLong> crcs(n);
-    EnParalelo(hilos, int(n), [&](int i) {
-        const std::size_t k = std::size_t(i);
-        const std::size_t desde = k * TrozoDeflate, atras = std::min(desde, Ventana);
-        const std::string_view trozo = datos.substr(desde, TrozoDeflate);
-        crcs[k] = crc32_z(0, reinterpret_cast<const Bytef*>(trozo.data()), trozo.size());
-        if (!DeflactaTrozo(trozo, nivel, k + 1 == n, datos.substr(desde - atras, atras), trozos[k]))
-            throw ErrorArchivo("the data could not be deflated");
-    });
+    try {
+        EnParalelo(hilos, int(n), [&](int i) {
+            const std::size_t k = std::size_t(i);
+            const std::size_t desde = k * TrozoDeflate, atras = std::min(desde, Ventana);
+            const std::string_view trozo = datos.substr(desde, TrozoDeflate);
+            crcs[k] = crc32_z(0, reinterpret_cast<const Bytef*>(trozo.data()), trozo.size());
+            if (!DeflactaTrozo(trozo, nivel, k + 1 == n, datos.substr(desde - atras, atras),
+                               trozos[k]))
+                throw FallaZlib();
+        });
+    } catch (const FallaZlib&) {
+        return std::nullopt;
+    }
     Deflactado r{{}, 0};
     std::size_t total = 0;
     for (const std::string& t : trozos)

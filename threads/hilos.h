@@ -6,11 +6,16 @@
 
 #include <functional>
 
-// The cores there are (at least 1): what --jobs means when it is not given.
+// The CPUs this process may use (CpusDelProceso, taken once; at least 1):
+// what --jobs means when it is not given, and the most threads a call runs
+// on, since more would only hold more memory and take turns on the CPUs.
 int HilosDisponibles();
 
 // Runs tarea(0) .. tarea(tareas - 1), each exactly once, on up to `hilos`
-// threads (the caller's among them; hilos <= 0 means HilosDisponibles()).
+// threads (the caller's among them; hilos <= 0 means HilosDisponibles()),
+// never more than there are tasks nor than HilosDisponibles(). A thread
+// that the system cannot start is no failure: the tasks run on those that
+// did start, down to the caller's alone.
 // Tasks are taken in order as threads free up, so a task must write only
 // what is its own: then the result is the same for any number of threads.
 // The first exception a task throws stops the handing out of tasks and is
@@ -20,8 +25,8 @@ int HilosDisponibles();
 // for later calls; a call made while another holds them starts its own.
 void EnParalelo(int hilos, int tareas, const std::function<void(int)>& tarea);
 
-// How many threads EnParalelo(hilos, tareas, ...) runs on, called from here:
-// 0 for no tasks.
+// How many threads EnParalelo(hilos, tareas, ...) runs on at the most,
+// called from here: 0 for no tasks.
 int HilosDe(int hilos, int tareas);
 
 // EnParalelo, with tarea(k, hilo) told which of the HilosDe(hilos, tareas)

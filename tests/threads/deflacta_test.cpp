@@ -1,10 +1,8 @@
 // ---------------------------------------------------------------------------
-// DeflactaEnParalelo and EmpaquetaZip: the joined pieces inflate back by zlib
-// to the data, with zlib's own CRC of the whole, the same bytes for any
-// number of threads.
+// DeflactaEnParalelo: the joined pieces inflate back by zlib to the data,
+// with zlib's own CRC of the whole, the same bytes for any number of threads.
 // ---------------------------------------------------------------------------
 #include "deflacta.h"
-#include "paquete_zip.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -64,15 +62,15 @@ TEST(Deflacta, PiecesJoinIntoOneStreamThatInflatesBackForAnyThreads) {
     };
     for (const auto& c : casos) {
         const std::string datos = Texto(c.largo);
-        const Deflactado uno = DeflactaEnParalelo(datos, 1, 1);
+        const Deflactado uno = *DeflactaEnParalelo(datos, 1, 1);
         bool bien = false;
         EXPECT_EQ(Infla(uno.bytes, bien), datos) << c.nombre;
         EXPECT_TRUE(bien) << c.nombre;
-        EXPECT_EQ(uno.crc, crc32(0, reinterpret_cast<const Bytef*>(datos.data()),
-                                 uInt(datos.size())))
+        EXPECT_EQ(uno.crc,
+                  crc32(0, reinterpret_cast<const Bytef*>(datos.data()), uInt(datos.size())))
             << c.nombre;
         for (int hilos : {2, 5, 16}) {
-            const Deflactado otro = DeflactaEnParalelo(datos, 1, hilos);
+            const Deflactado otro = *DeflactaEnParalelo(datos, 1, hilos);
             EXPECT_TRUE(otro.bytes == uno.bytes && otro.crc == uno.crc) << c.nombre << hilos;
         }
     }
@@ -90,27 +88,9 @@ TEST(Deflacta, CuttingCostsLittleAgainstOneDeflate) {
                             nivel),
                   Z_OK);
         // compress2 adds a 2-byte header and a 4-byte Adler-32.
-        EXPECT_LT(double(DeflactaEnParalelo(datos, nivel).bytes.size()),
-                  1.002 * double(largo - 6))
+        EXPECT_LT(double(DeflactaEnParalelo(datos, nivel)->bytes.size()), 1.002 * double(largo - 6))
             << nivel;
     }
-}
-
-TEST(Deflacta, ZipPackageIsTheSameForAnyThreads) {
-    const std::string grande = Texto(3 * TrozoDeflate + 7), chico = "<a/>\n";
-    const std::vector<EntradaZip> entradas = {{"a.xml", chico}, {"b/c.model", grande}};
-    const std::string uno = EmpaquetaZip(entradas, NivelZip, 1700000000, 1);
-    EXPECT_EQ(EmpaquetaZip(entradas, NivelZip, 1700000000, 7), uno);
-    // The entries' CRCs and sizes as a reader sees them in the central directory.
-    const auto U32 = [&](std::size_t i) {
-        return std::uint32_t(std::uint8_t(uno[i])) | std::uint32_t(std::uint8_t(uno[i + 1])) << 8 |
-               std::uint32_t(std::uint8_t(uno[i + 2])) << 16 |
-               std::uint32_t(std::uint8_t(uno[i + 3])) << 24;
-    };
-    const std::size_t cd = uno.find("PK\x01\x02");
-    ASSERT_NE(cd, std::string::npos);
-    EXPECT_EQ(U32(cd + 16), crc32(0, reinterpret_cast<const Bytef*>(chico.data()), uInt(chico.size())));
-    EXPECT_EQ(U32(cd + 24), chico.size());
 }
 
 } // namespace

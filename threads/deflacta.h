@@ -34,6 +34,6 @@ struct Deflactado {
 
 // datos deflated at nivel (1..9) in pieces of TrozoDeflate bytes, each with
 // the 32 KiB before it to refer back to, on up to hilos threads (0: one per
-// core): the same bytes for any number of threads. Throws ErrorArchivo when
-// zlib fails, std::bad_alloc, std::system_error when no thread can start.
-Deflactado DeflactaEnParalelo(std::string_view datos, int nivel, int hilos = 0);
+// core): the same bytes for any number of threads. Nothing when zlib fails;
+// throws std::bad_alloc.
+std::optional<Deflactado> DeflactaEnParalelo(std::string_view datos, int nivel, int hilos = 0);

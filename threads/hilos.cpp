@@ -4,15 +4,38 @@
 // ---------------------------------------------------------------------------
 #include "hilos.h"
 
+#include "cpus.h"
+
+#include <malloc.h>
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
+
+// Starts a thread running f, detached or kept in otros; false when the
+// system cannot make one (no room for its stack, a limit on threads). Our
+// own memory running out is not that: std::bad_alloc goes up.
+template <class F> bool Arranca(F f, std::vector<std::thread>* otros = nullptr) {
+    try {
+        std::thread t(std::move(f));
+        if (otros)
+            otros->push_back(std::move(t));
+        else
+            t.detach();
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
 
 // One call's tasks, taken in order by whichever thread is free.
 class Reparto {
@@ -34,7 +57,6 @@ class Reparto {
             }
         }
     }
-    void Para() { parar_ = true; }
     void Termina() const {
         if (error_) std::rethrow_exception(error_);
     }
@@ -52,12 +74,13 @@ class Reparto {
 // comes meanwhile starts threads of its own.
 class Piscina {
   public:
-    // Runs r on the caller and hilos - 1 kept threads; false, having done
-    // nothing, when the threads are busy with another call.
+    // Runs r on the caller and up to hilos - 1 kept threads, as many as
+    // could be started; false, having done nothing, when the threads are
+    // busy with another call.
     bool Corre(Reparto& r, int hilos) {
         std::unique_lock<std::mutex> uso(uso_, std::try_to_lock);
         if (!uso.owns_lock()) return false;
-        Crece(hilos - 1);
+        hilos = 1 + Crece(hilos - 1);
         {
             const std::lock_guard<std::mutex> l(cerrojo_);
             reparto_ = &r;
@@ -82,9 +105,11 @@ class Piscina {
     }
 
   private:
-    void Crece(int n) {
+    // Up to n kept threads; how many there are.
+    int Crece(int n) {
         for (; hilos_ < n; ++hilos_)
-            std::thread([this, numero = hilos_ + 1] { Espera(numero); }).detach();
+            if (!Arranca([this, numero = hilos_ + 1] { Espera(numero); })) break;
+        return std::min(hilos_, n);
     }
 
     void Espera(int numero) {
@@ -120,24 +145,18 @@ Piscina& LaPiscina() {
     return *p;
 }
 
-// Threads that live for this call alone.
+// Threads that live for this call alone, as many as could be started.
 void CorreAparte(Reparto& r, int hilos) {
     std::vector<std::thread> otros;
-    otros.reserve(std::size_t(hilos - 1));
-    try {
-        for (int h = 1; h < hilos; ++h)
-            otros.emplace_back([&r, h] {
-                Piscina::DentroDeTarea() = true;
-                r.Trabaja(h);
-            });
-    } catch (...) {
-        // A thread that cannot start is the system's failure: the ones that
-        // did start are stopped and joined before it goes up.
-        r.Para();
-        for (std::thread& t : otros)
-            t.join();
-        throw;
-    }
+    otros.reserve(std::size_t(hilos - 1)); // so that push_back cannot throw
+    for (int h = 1; h < hilos; ++h)
+        if (!Arranca(
+                [&r, h] {
+                    Piscina::DentroDeTarea() = true;
+                    r.Trabaja(h);
+                },
+                &otros))
+            break;
     const bool dentro = Piscina::DentroDeTarea();
     Piscina::DentroDeTarea() = true;
     r.Trabaja(0);
@@ -149,13 +168,23 @@ void CorreAparte(Reparto& r, int hilos) {
 } // namespace
 
 int HilosDisponibles() {
-    return std::max(1, int(std::thread::hardware_concurrency()));
+    static const int cpus = [] {
+        // Under an address space limit (ulimit -v, as batch schedulers set
+        // it), each thread's own malloc arena would take 64 MiB of it: the
+        // threads share the first one instead.
+        rlimit limite{};
+        if (getrlimit(RLIMIT_AS, &limite) == 0 && limite.rlim_cur != RLIM_INFINITY)
+            mallopt(M_ARENA_MAX, 1);
+        return CpusDelProceso();
+    }();
+    return cpus;
 }
 
 int HilosDe(int hilos, int tareas) {
     if (tareas <= 0) return 0;
     if (Piscina::DentroDeTarea()) return 1;
-    return std::min(hilos <= 0 ? HilosDisponibles() : hilos, tareas);
+    const int cpus = HilosDisponibles();
+    return std::min(hilos <= 0 ? cpus : std::min(hilos, cpus), tareas);
 }
 
 void EnParalelo(int hilos, int tareas, const std::function<void(int)>& tarea) {

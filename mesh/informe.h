@@ -1,0 +1,30 @@
+// ---------------------------------------------------------------------------
+// InformeDeImpresion: what a slicer will meet in a print's mesh: its first
+// layer, what overhangs, how far the centre of mass is from tipping, its base
+// and its volume.
+// ---------------------------------------------------------------------------
+#pragma once
+
+#include "malla.h"
+
+#include <string>
+
+struct InformeDeImpresion {
+    double primeraCapa = 0;   // the area of the faces that lie on the ground
+    double voladizo = 0;      // the area of the faces that face down more than 45 degrees
+    double parteVoladizo = 0; // voladizo over the whole surface's area
+    double margen = 0; // the centre of mass's distance inside the hull of the ground's vertices
+    double base = 0;   // the depth the base was cut at (MallaTriangulos::Base)
+    double volumen = 0;
+};
+
+// For a closed, outward mesh standing on the ground (its lowest height 0)
+// along axis arriba (1 or 2); units those of the mesh. margen is negative
+// when the centre of mass falls outside the footprint, and 0 with fewer than
+// three vertices on the ground.
+InformeDeImpresion InformaImpresion(const MallaTriangulos& malla, int arriba);
+
+// The report as a CSV header and row, "first_layer_area,overhang_area,
+// overhang_share,mass_margin,base_depth,volume", each line ended; or, json,
+// one JSON line of the same keys. Numbers with 10 significant digits.
+std::string TextoDeInforme(const InformeDeImpresion& x, bool json);

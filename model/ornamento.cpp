@@ -1,0 +1,132 @@
+// ---------------------------------------------------------------------------
+// Ornamento: the profiles of ribs, cords, nodules, varices and lip, summed
+// into one displacement along the section's normal.
+// ---------------------------------------------------------------------------
+#include "ornamento.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A bump of width w (a fraction of its period) at the whole numbers of x:
+// round (1 - 4 t^2)^2, smooth at its feet and with no trigonometry to pay
+// for at every point, or a sharp triangle; 1 at the crest, 0 beyond w / 2.
+// Their means over the width are 8 / 15 and 1 / 2.
+double Bulto(double x, double w, Perfil p) {
+    x -= std::floor(x + 0.5);
+    if (!(w > 0) || std::fabs(x) >= w / 2) return 0;
+    const double t = x / w; // -1/2 .. 1/2
+    if (p == Perfil::Agudo) return 1 - 2 * std::fabs(t);
+    const double c = 1 - 4 * t * t;
+    return c * c;
+}
+
+} // namespace
+
+bool Ornamento::Vacio() const {
+    return !(costillas.cuenta > 0 && costillas.altura != 0) &&
+           !(cordones.cuenta > 0 && cordones.altura != 0) &&
+           !(nodulos.altura != 0 && costillas.cuenta > 0 && cordones.cuenta > 0) &&
+           !(varices.cada > 0 && varices.altura != 0) && !(labio.altura != 0);
+}
+
+BaseOrnamento BaseDe(const Ornamento& o, const Columna& u, const Columna& v, int n,
+                     float resolucion, double S) {
+    BaseOrnamento b;
+    // A whole Resolucion closes its ring at point Q - 1, so point Q is point 0
+    // again; the neighbours of an end point are found round the loop.
+    const int q = std::max(1, int(std::floor(resolucion)));
+    for (int j = 0; j < n; ++j) {
+        const int a = (j + q - 1) % q, c = (j + 1) % q;
+        const double du = u[std::size_t(c)] - u[std::size_t(a)];
+        const double dv = S * (v[std::size_t(c)] - v[std::size_t(a)]);
+        const double l = std::hypot(du, dv);
+        // Anticlockwise in (u, S v): outward is the tangent turned clockwise.
+        b.normalU[std::size_t(j)] = l > 0 ? dv / l : 1;
+        b.normalV[std::size_t(j)] = l > 0 ? -du / l : 0;
+        const double f = double(j + 1) / double(resolucion);
+        b.fraccion[std::size_t(j)] = f;
+        // A flat section (S 0) has no height to push.
+        b.normalVS[std::size_t(j)] = S != 0 ? b.normalV[std::size_t(j)] / S : 0;
+        b.cordon[std::size_t(j)] =
+            o.cordones.cuenta > 0
+                ? Bulto(f * o.cordones.cuenta, o.cordones.anchura, Perfil::Redondo)
+                : 0;
+    }
+    return b;
+}
+
+void ColumnasOrnamentadas(const Ornamento& o, const BaseOrnamento& b, int i, int ultimo,
+                          double anillosPorVuelta, int n, const Columna& u, const Columna& v,
+                          Columna& uo, Columna& vo) {
+    const double vueltas = double(i + 1) / anillosPorVuelta;
+    const double grados = 360 * vueltas, gradosFin = 360 * double(ultimo + 1) / anillosPorVuelta;
+    const Costillas& k = o.costillas;
+    double comun = 0;
+    if (o.varices.cada > 0) {
+        // Counted back from the aperture, whose lip the last varix is.
+        const double x = (gradosFin - grados) / o.varices.cada;
+        comun += o.varices.altura * Bulto(x, o.varices.anchura / o.varices.cada, Perfil::Redondo);
+    }
+    if (o.labio.altura != 0 && o.labio.anchura > 0) {
+        const double t = std::clamp(1 - (gradosFin - grados) / o.labio.anchura, 0.0, 1.0);
+        comun += o.labio.altura * t * t * (3 - 2 * t);
+    }
+    // Ribs that do not lean are the same all round the ring.
+    const double recta = k.cuenta > 0 ? Bulto(vueltas * k.cuenta, k.anchura, k.perfil) : 0;
+    for (int j = 0; j < n; ++j) {
+        const double f = b.fraccion[std::size_t(j)];
+        const double costilla =
+            k.cuenta > 0 && k.inclinacion != 0
+                ? Bulto(vueltas * k.cuenta + k.inclinacion * f, k.anchura, k.perfil)
+                : recta;
+        const double cordon = b.cordon[std::size_t(j)];
+        const double d = comun + k.altura * costilla + o.cordones.altura * cordon +
+                         o.nodulos.altura * costilla * cordon;
+        uo[std::size_t(j)] = u[std::size_t(j)] + d * b.normalU[std::size_t(j)];
+        vo[std::size_t(j)] = v[std::size_t(j)] + d * b.normalVS[std::size_t(j)];
+    }
+}
+
+Adornador::Adornador(const Modelo& m, const Columna& u, const Columna& v, int n)
+    : adorno_(m.Adorno && !m.Adorno->Vacio() ? m.Adorno.get() : nullptr) {
+    if (!adorno_) return;
+    base_ = BaseDe(*adorno_, u, v, n, m.Resolucion, m.S);
+    ultimo_ = m.TotalAnillos >= 0 ? int(std::floor(m.TotalAnillos)) : 0;
+}
+
+void Adornador::GeneraOrnamentado(Modelo& m, int i, int n, const Anillo& a, const Columna& u,
+                                  const Columna& v) const {
+    Columna uo{}, vo{};
+    ColumnasOrnamentadas(*adorno_, base_, i, ultimo_, m.AnillosPorVuelta, n, u, v, uo, vo);
+    GeneraAnillo(m, i, n, a, uo, vo);
+}
+
+void AplicaDetalle(Modelo& m) {
+    if (!m.Adorno || m.Adorno->Vacio()) return;
+    const double porVuelta = 360.0 / double(m.PasoAngular);
+    double n = std::min(
+        {AnillosQuePide(*m.Adorno), 360.0, std::floor(double(MaxAnillo) / double(m.Revoluciones))});
+    if (n > porVuelta) m.PasoAngular = float(360.0 / double(float(std::floor(n))));
+    const double q = std::min(PuntosQuePide(*m.Adorno), double(MaxPunto));
+    if (q > m.Resolucion && m.Resolucion == std::floor(m.Resolucion))
+        m.Resolucion = float(std::floor(q));
+    CalculaAnillos(m);
+    // The step's rounding must not take the count past the grids.
+    while (!CabeEnMalla(m)) {
+        m.PasoAngular = float(360.0 / std::floor(360.0 / double(m.PasoAngular) - 1));
+        CalculaAnillos(m);
+    }
+}
+
+double AnillosQuePide(const Ornamento& o) {
+    double n = 0;
+    if (o.costillas.cuenta > 0) n = std::max(n, 8.0 * o.costillas.cuenta);
+    if (o.varices.cada > 0 && o.varices.anchura > 0) n = std::max(n, 6 * 360.0 / o.varices.anchura);
+    return n;
+}
+
+double PuntosQuePide(const Ornamento& o) {
+    return o.cordones.cuenta > 0 ? 4.0 * o.cordones.cuenta : 0;
+}
