@@ -62,9 +62,10 @@ void EscribeGlb(std::ostream& out, const MallaTriangulos& malla, const Objeto& o
 // its content types and relationship, dated now.
 void Escribe3mf(std::ostream& out, const MallaTriangulos& malla, const Objeto& objeto);
 // The 3MF model part: millimetres; metadata Title (the name), Application and
-// CreationDate (fecha's UTC day); one base material of the colour; one mesh
-// object, its coordinates the shortest text that reads back as the same
-// float; one build item.
+// CreationDate (fecha's UTC day); one base material of the colour; with
+// Colores, a materials colour group of the distinct vertex colours, each
+// triangle's corners naming theirs; one mesh object, its coordinates the
+// shortest text that reads back as the same float; one build item.
 std::string Modelo3mf(const MallaTriangulos& malla, const Objeto& objeto, std::time_t fecha);
 // 3D Studio: the chunks of ExportaMalla around this mesh (the object named
 // "VELL", as ExportaMalla names it), vertex (x, y, z) stored as (x, -z, -y)

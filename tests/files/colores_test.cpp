@@ -1,8 +1,10 @@
 // ---------------------------------------------------------------------------
-// A pattern's vertex colours in PLY, OBJ and glb, read back by assimp: each
-// vertex shows the colour of its ring, solved by hand.
+// A pattern's vertex colours in PLY, OBJ and glb, read back by assimp, and
+// 3MF's colour group, read back by lib3mf: each vertex shows the colour of
+// its ring, solved by hand.
 // ---------------------------------------------------------------------------
 #include "ayuda_archivos.h"
+#include "lee_3mf.h"
 #include "mallas.h"
 #include "patron_trabajo.h"
 #include "prepara.h"
@@ -40,36 +42,75 @@ Rgb ColorDeAnillo(const Patron& p, int i) {
     return {int(std::lround(200 * t)), int(std::lround(100 * t)), int(std::lround(250 * t))};
 }
 
+// The ring of the vertex nearest (x, y, z) and its distance, from the
+// surface's ring-major order of 13 points a ring.
+std::pair<int, double> AnilloCercano(const MallaTriangulos& malla, double x, double y, double z) {
+    double mejor = 1e300;
+    int r = -1;
+    for (std::size_t v = 0; v < malla.Vertices(); ++v) {
+        const double dx = x - malla.Posiciones[3 * v], dy = y - malla.Posiciones[3 * v + 1],
+                     dz = z - malla.Posiciones[3 * v + 2];
+        if (dx * dx + dy * dy + dz * dz < mejor)
+            mejor = dx * dx + dy * dy + dz * dz, r = int(v / 13);
+    }
+    return {r, std::sqrt(mejor)};
+}
+
+// A shell of one revolution, 19 rings of 13 points, with the Decae pattern.
+struct ConchaDecae {
+    Patron p = Decae();
+    std::unique_ptr<Modelo> m = std::make_unique<Modelo>();
+    OpcionesExporta e;
+    ConchaDecae() {
+        Descripcion d = DescripcionInicial(); // 1 revolution of 18 rings: rings 0..18
+        d.Resolucion = 12;
+        p.filas = 19; // one row a ring
+        d.patron = p;
+        PreparaConcha(d, {0, 0, 0}, *m);
+        RegeneraConcha(*m, d.modelo);
+        e.Colorea = ColoreaConPatron(d, *m, TipoMalla::Superficie);
+    }
+};
+
 } // namespace
 
+TEST(ColoresDePatron, Lib3mfReadsEachCornerTheColourOfItsRing) {
+    ConchaDecae c;
+    MallaTriangulos malla;
+    ConstruyeMallaDe(*c.m, FormatoMalla::Tmf, c.e, malla);
+    CarpetaTemporal carpeta;
+    const std::string ruta = carpeta.Ruta("c.3mf");
+    {
+        std::ofstream out(ruta, std::ios::binary);
+        EscribeFormato(out, malla, FormatoMalla::Tmf, Objeto{});
+    }
+    const Leido3mf l = LeeConLib3mf(ruta);
+    ASSERT_EQ(l.error, "");
+    ASSERT_EQ(l.esquinas.size(), l.ind.size());
+    ASSERT_EQ(l.ind.size(), malla.Indices.size());
+    for (std::size_t k = 0; k < l.ind.size(); ++k) {
+        const float* q = &l.pos[3 * std::size_t(l.ind[k])];
+        const auto [anillo, lejos] = AnilloCercano(malla, q[0], q[1], q[2]);
+        ASSERT_LT(lejos, 1e-4) << "corner " << k;
+        const Rgb esperado = ColorDeAnillo(c.p, anillo);
+        const std::uint32_t leido = l.esquinas[k];
+        const Rgb canales{int(leido >> 16), int((leido >> 8) & 0xFF), int(leido & 0xFF)};
+        for (int e = 0; e < 3; ++e)
+            ASSERT_NEAR(canales[std::size_t(e)], esperado[std::size_t(e)], 1) << "ring " << anillo;
+    }
+}
+
 TEST(ColoresDePatron, AssimpReadsEachVertexTheColourOfItsRing) {
-    Descripcion d = DescripcionInicial(); // 1 revolution of 18 rings: rings 0..18
-    d.Resolucion = 12;
-    Patron p = Decae();
-    p.filas = 19; // one row a ring
-    d.patron = p;
-    auto m = std::make_unique<Modelo>();
-    PreparaConcha(d, {0, 0, 0}, *m);
-    RegeneraConcha(*m, d.modelo);
-    OpcionesExporta e;
-    e.Colorea = ColoreaConPatron(d, *m, TipoMalla::Superficie);
+    ConchaDecae concha;
+    const Patron& p = concha.p;
     CarpetaTemporal carpeta;
     for (FormatoMalla f : {FormatoMalla::Ply, FormatoMalla::Obj, FormatoMalla::Glb}) {
         MallaTriangulos malla;
-        ConstruyeMallaDe(*m, f, e, malla);
-        // The ring of the vertex nearest a position read (assimp's OBJ numbers
-        // are not always the nearest float), from the surface's ring-major order.
+        ConstruyeMallaDe(*concha.m, f, concha.e, malla);
+        // The vertex nearest a position read: assimp's OBJ numbers are not
+        // always the nearest float.
         const auto anillo = [&](const aiVector3D& q) {
-            double mejor = 1e300;
-            int r = -1;
-            for (std::size_t v = 0; v < malla.Vertices(); ++v) {
-                const double dx = q.x - malla.Posiciones[3 * v],
-                             dy = q.y - malla.Posiciones[3 * v + 1],
-                             dz = q.z - malla.Posiciones[3 * v + 2];
-                if (dx * dx + dy * dy + dz * dz < mejor)
-                    mejor = dx * dx + dy * dy + dz * dz, r = int(v / 13);
-            }
-            return std::pair{r, std::sqrt(mejor)};
+            return AnilloCercano(malla, q.x, q.y, q.z);
         };
         const std::string ruta = carpeta.Ruta(std::string("c.") + std::string(ExtensionDe(f)));
         {
