@@ -38,7 +38,7 @@ constexpr const char* ClavesSeccion[] = {"kind", "points", "fourier"};
 constexpr const char* ClavesPatron[] = {
     "system",  "edge",        "cells",       "rows",        "steps",      "production",
     "decay_a", "decay_b",     "diffusion_a", "diffusion_b", "saturation", "basal_a",
-    "basal_b", "fluctuation", "global",      "decay_c",     "start_a",    "start_b",
+    "basal_b", "fluctuation", "gradient", "global",      "decay_c",     "start_a",    "start_b",
     "scale",   "ground",      "pigment",     "seed"};
 
 [[noreturn]] void Falla(const std::string& camino, const std::string& mensaje) {

@@ -117,6 +117,7 @@ std::string FallaDePatron(const Patron& p) {
         {&Patron::basalA, 0, 10, ""},
         {&Patron::basalB, 0, 10, ""},
         {&Patron::fluctuacion, 0, 1, ", so that no source is negative"},
+        {&Patron::gradiente, 0, 10, ""},
         {&Patron::global, 0, 10, ""},
         {&Patron::decaeC, 0, 1, estable},
         {&Patron::inicioA, 0, 1e6, ""},
@@ -158,7 +159,8 @@ Concentraciones CalculaPatron(const Patron& p, int anillos) {
     std::vector<double> s(ancho), a(ancho, p.inicioA), b(ancho, p.inicioB), na(ancho), nb(ancho);
     Aleatorio azar(p.semilla);
     for (int i = 1; i <= n; ++i)
-        s[std::size_t(i)] = p.produccion * (1 + p.fluctuacion * (2 * azar.Uniforme() - 1));
+        s[std::size_t(i)] = p.produccion * (1 + p.fluctuacion * (2 * azar.Uniforme() - 1)) *
+                            (1 + p.gradiente * (i - 1) / std::max(1, n - 1));
 
     Concentraciones r;
     r.anillos = anillos, r.celdas = n;
@@ -213,7 +215,13 @@ std::optional<Patron> PatronDeNombre(std::string_view nombre) {
     p.produccion = 0.1, p.decaeA = 0.08, p.decaeB = 0, p.basalA = 0.01, p.basalB = 0.015;
     p.difusionA = 0.015, p.difusionB = 0, p.saturacion = 0.25, p.inicioA = 0.5;
     p.fluctuacion = 0.3;
-    if (nombre == "oblique") return p;
+    if (nombre == "oblique") {
+        // Sources that rise along a sealed edge: its far end fires first and
+        // each firing reaches the near end later, so the bands lean.
+        p.borde = BordePatron::Sellado, p.fluctuacion = 0.02, p.gradiente = 0.5;
+        p.basalB = 0.022, p.decaeA = 0.05, p.iteraciones = 6;
+        return p;
+    }
     if (nombre == "dots") {
         // A substrate that spreads fast and refills slowly: the edge fires in
         // rows of spots, then waits.
@@ -222,14 +230,22 @@ std::optional<Patron> PatronDeNombre(std::string_view nombre) {
         return p;
     }
     if (nombre == "chevrons") {
-        p.fluctuacion = 0.6, p.difusionA = 0.03;
+        // Many pacemakers, each sending a wave both ways: the waves meet in
+        // points. Slower steps make the bands broad.
+        p.fluctuacion = 0.6, p.difusionA = 0.03, p.basalB = 0.022, p.decaeA = 0.05;
+        p.iteraciones = 6;
         return p;
     }
+    // A signal of the whole edge's activity holds the firing back: waves
+    // start, branch and stop, the stronger the signal the larger the triangles.
     p.sistema = SistemaPatron::Global;
-    p.global = 0.05, p.decaeC = 0.02;
-    if (nombre == "branching") return p;
+    p.basalB = 0.022, p.decaeA = 0.05, p.iteraciones = 6;
+    if (nombre == "branching") {
+        p.global = 0.1, p.decaeC = 0.01, p.fluctuacion = 0.5;
+        return p;
+    }
     if (nombre == "triangles") {
-        p.global = 0.1, p.decaeC = 0.05, p.difusionA = 0.04;
+        p.global = 0.3, p.decaeC = 0.02, p.difusionA = 0.02, p.fluctuacion = 0.5;
         return p;
     }
     return std::nullopt;

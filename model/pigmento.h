@@ -38,6 +38,7 @@ struct Patron {
     double difusionA = 0.005, difusionB = 0.2;
     double saturacion = 0, basalA = 0, basalB = 0;
     double fluctuacion = 0.02;
+    double gradiente = 0; // the sources rise by this share from the edge's first cell to its last
     double global = 0, decaeC = 0;
     double inicioA = 1, inicioB = 1; // the homogeneous start
     double escala = 2;               // the activator level of full pigment
@@ -51,7 +52,7 @@ struct CampoPatron {
     const char* nombre;
     double Patron::*campo;
 };
-inline constexpr std::array<CampoPatron, 14> CamposPatron{{
+inline constexpr std::array<CampoPatron, 15> CamposPatron{{
     {"production", &Patron::produccion},
     {"decay_a", &Patron::decaeA},
     {"decay_b", &Patron::decaeB},
@@ -61,6 +62,7 @@ inline constexpr std::array<CampoPatron, 14> CamposPatron{{
     {"basal_a", &Patron::basalA},
     {"basal_b", &Patron::basalB},
     {"fluctuation", &Patron::fluctuacion},
+    {"gradient", &Patron::gradiente},
     {"global", &Patron::global},
     {"decay_c", &Patron::decaeC},
     {"start_a", &Patron::inicioA},

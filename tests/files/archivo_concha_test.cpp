@@ -215,7 +215,7 @@ TEST_F(ArchivoConcha, BadFilesGiveOneLineNamingThePath) {
         {"unknown key in the pattern", R"({"conchwright": 1, "pattern": {"speed": 1}})",
          "pattern.speed: unknown key; the keys are system, edge, cells, rows, steps, production, "
          "decay_a, decay_b, diffusion_a, diffusion_b, saturation, basal_a, basal_b, "
-         "fluctuation, global, decay_c, start_a, start_b, scale, ground, pigment, seed"},
+         "fluctuation, gradient, global, decay_c, start_a, start_b, scale, ground, pigment, seed"},
         {"unstable diffusion", R"({"conchwright": 1, "pattern": {"diffusion_b": 0.7}})",
          "pattern.diffusion_b: 0.7 is outside 0..0.5, where the explicit step is stable"},
         {"unstable step", R"({"conchwright": 1, "pattern": {"diffusion_a": 0.5, "decay_a": 0.2}})",

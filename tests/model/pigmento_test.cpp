@@ -138,3 +138,21 @@ TEST(Pigmento, OneSeedOneBytesAnotherSeedAnother) {
             << nombre;
     }
 }
+
+// With no diffusion each cell settles alone at a* = rb / ra, b* = s rb / ra^2
+// (as above), its source s = production (1 + gradient i / (n - 1)) for cell i
+// from 0: the inhibitor rises along the edge by the gradient's share.
+TEST(Pigmento, TheGradientRaisesTheSourcesAlongTheEdge) {
+    Patron p;
+    p.difusionA = 0, p.difusionB = 0, p.fluctuacion = 0, p.gradiente = 0.5, p.celdas = 11;
+    const Concentraciones c = CalculaPatron(p, 400);
+    const double ra = p.decaeA, rb = p.decaeB;
+    for (int i = 0; i < p.celdas; ++i) {
+        const double s = p.produccion * (1 + p.gradiente * i / (p.celdas - 1));
+        EXPECT_NEAR(c.A(c.anillos - 1, i), rb / ra, 1e-4) << "cell " << i;
+        EXPECT_NEAR(
+            c.valor[(std::size_t(c.anillos - 1) * std::size_t(p.celdas) + std::size_t(i)) * 2 + 1],
+            s * rb / (ra * ra), 1e-4)
+            << "cell " << i;
+    }
+}
