@@ -224,15 +224,19 @@ TEST_F(ConchaEnOrdenes, ADescriptionCarriesItsPatternAndBadOnesSayWhy) {
     };
     Escribe("malo.json", R"({"cells": 1})");
     const Caso casos[] = {
-        {"no pattern", {"pattern"},
+        {"no pattern",
+         {"pattern"},
          "conchwright-cli: pattern needs a shell with a pattern: give --pattern NAME or "
          "FILE.json, or a .conch that holds one\n"},
-        {"unknown preset", {"pattern", "--pattern", "zebra"},
+        {"unknown preset",
+         {"pattern", "--pattern", "zebra"},
          "conchwright-cli: --pattern zebra is no pattern; the patterns are stripes, axial, "
          "oblique, chevrons, dots, branching, triangles, or a FILE.json\n"},
-        {"seed without a pattern", {"render", "--pattern-seed", "3"},
+        {"seed without a pattern",
+         {"render", "--pattern-seed", "3"},
          "conchwright-cli: --pattern-seed: the shell has no pattern to seed\n"},
-        {"bad file", {"pattern", "--pattern", Ruta("malo.json")},
+        {"bad file",
+         {"pattern", "--pattern", Ruta("malo.json")},
          "cells: 1 is outside 3..100000\n"},
     };
     for (const Caso& c : casos) {
@@ -247,34 +251,40 @@ TEST_F(ConchaEnOrdenes, ADescriptionCarriesItsPatternAndBadOnesSayWhy) {
 }
 
 // A pattern of one colour shades as that colour given alone, pixel for pixel
-// (within a level, for light summed in another order on a shared edge).
+// (within a level, for light summed in another order on a shared edge), in a
+// picture and in each cell of a sheet.
 TEST_F(ConchaEnOrdenes, AOneColourPatternShadesAsThatColour) {
     Escribe("quieto.json", R"({"production": 0, "decay_a": 0, "decay_b": 0, "diffusion_a": 0,
         "diffusion_b": 0, "fluctuation": 0, "start_a": 1, "scale": 2,
         "ground": "#000000", "pigment": "#c86432"})");
-    const Args comun{"render", "--style", "shaded", "-W", "3", "-T", "2", "--revolutions", "3",
-                     "--size", "160"};
-    Args a = comun, b = comun;
-    a.insert(a.end(), {"--pattern", Ruta("quieto.json"), "-o", Ruta("a.png")});
-    b.insert(b.end(), {"--color", "#643219", "-o", Ruta("b.png")});
-    std::string error;
-    ASSERT_EQ(Corre(a, &error), 0) << error;
-    ASSERT_EQ(Corre(b, &error), 0) << error;
-    const QImage ia(QString::fromStdString(Ruta("a.png"))), ib(QString::fromStdString(Ruta("b.png")));
-    ASSERT_EQ(ia.size(), ib.size());
-    int distintos = 0;
-    for (int y = 0; y < ia.height(); ++y)
-        for (int x = 0; x < ia.width(); ++x) {
-            const QRgb p = ia.pixel(x, y), q = ib.pixel(x, y);
-            ASSERT_LE(std::abs(qRed(p) - qRed(q)), 1) << x << " " << y;
-            ASSERT_LE(std::abs(qGreen(p) - qGreen(q)), 1) << x << " " << y;
-            ASSERT_LE(std::abs(qBlue(p) - qBlue(q)), 1) << x << " " << y;
-            distintos += p != q;
-        }
-    EXPECT_LT(distintos, ia.width() * ia.height() / 100);
-    // And a pattern that varies shows more than one colour on the shell.
-    Args c = comun;
-    c.insert(c.end(), {"--pattern", "chevrons", "-o", Ruta("c.png")});
-    ASSERT_EQ(Corre(c), 0);
-    EXPECT_NE(Lee("c.png"), Lee("b.png"));
+    for (const Args& comun : {Args{"render", "--style", "shaded", "-W", "3", "-T", "2",
+                                   "--revolutions", "3", "--size", "160"},
+                              Args{"sheet", "--style", "shaded", "--across", "W", "2", "3", "2",
+                                   "--down", "revolutions", "2", "3", "2", "--cell", "100"}}) {
+        SCOPED_TRACE(comun[0]);
+        Args a = comun, b = comun;
+        a.insert(a.end(), {"--pattern", Ruta("quieto.json"), "-o", Ruta("a.png")});
+        b.insert(b.end(), {"--color", "#643219", "-o", Ruta("b.png")});
+        std::string error;
+        ASSERT_EQ(Corre(a, &error), 0) << error;
+        ASSERT_EQ(Corre(b, &error), 0) << error;
+        const QImage ia(QString::fromStdString(Ruta("a.png"))),
+            ib(QString::fromStdString(Ruta("b.png")));
+        ASSERT_EQ(ia.size(), ib.size());
+        int distintos = 0;
+        for (int y = 0; y < ia.height(); ++y)
+            for (int x = 0; x < ia.width(); ++x) {
+                const QRgb p = ia.pixel(x, y), q = ib.pixel(x, y);
+                ASSERT_LE(std::abs(qRed(p) - qRed(q)), 1) << x << " " << y;
+                ASSERT_LE(std::abs(qGreen(p) - qGreen(q)), 1) << x << " " << y;
+                ASSERT_LE(std::abs(qBlue(p) - qBlue(q)), 1) << x << " " << y;
+                distintos += p != q;
+            }
+        EXPECT_LT(distintos, ia.width() * ia.height() / 100);
+        // And a pattern that varies shows more than one colour on the shell.
+        Args c = comun;
+        c.insert(c.end(), {"--pattern", "chevrons", "-o", Ruta("c.png")});
+        ASSERT_EQ(Corre(c), 0);
+        EXPECT_NE(Lee("c.png"), Lee("b.png"));
+    }
 }
