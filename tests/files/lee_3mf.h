@@ -166,7 +166,7 @@ inline Leido3mf Desempaqueta(const std::string& b) {
     const std::size_t e0 = i;
     if (!Toma(nullptr, 0, &n)) return r.error = "a short answer", r;
     r.esquinas.resize(n / 4);
-    std::memcpy(r.esquinas.data(), b.data() + e0 + sizeof n, n);
+    if (n > 0) std::memcpy(r.esquinas.data(), b.data() + e0 + sizeof n, n);
     return r;
 }
 
