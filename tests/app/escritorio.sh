@@ -58,7 +58,9 @@ done
 # Each group of options of conchwright-cli's help is a section of its own,
 # not a line run into the paragraph before it.
 for h in "Drawing options" "Style (render and sheet)" "Sheet options"; do
-  zcat "$s/man/man1/conchwright-cli.1.gz" | grep -qF ".SS \"$h" ||
+  # grep reads to the end: with -q it would stop early and zcat, cut off,
+  # fail the pipe.
+  zcat "$s/man/man1/conchwright-cli.1.gz" | grep -F ".SS \"$h" >/dev/null ||
     falla "conchwright-cli.1 has no section \"$h\""
 done
 
