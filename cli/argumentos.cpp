@@ -220,6 +220,11 @@ void CompruebaOrden(Orden& o, const Vistas& vistas) {
     case Comando::Barrido:
         CompruebaBarrido(o, vistas);
         break;
+    case Comando::Patron:
+        if (o.salida != "-" && !TerminaEn(o.salida, ".png"))
+            throw ErrorUso("pattern writes a .png file, not " + CitaRuta(o.salida));
+        if (o.orientacion) throw ErrorUso("--orientation turns no flat pattern");
+        break;
     case Comando::Mide:
         // The orientation turns the view, never the shell's measures.
         if (o.orientacion) throw ErrorUso("--orientation applies to render, export and sheet only");
@@ -245,6 +250,8 @@ const char* NombreComando(Comando c) {
         return "sweep";
     case Comando::Mide:
         return "measure";
+    case Comando::Patron:
+        return "pattern";
     }
     return "";
 }

@@ -18,18 +18,19 @@
 #include "vista.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-// render, export, save, sheet, batch, sweep, measure
-enum class Comando { Pinta, Exporta, Guarda, Hoja, Lote, Barrido, Mide };
+// render, export, save, sheet, batch, sweep, measure, pattern
+enum class Comando { Pinta, Exporta, Guarda, Hoja, Lote, Barrido, Mide, Patron };
 
 // Every command, in the order the messages list them.
 inline constexpr Comando Comandos[] = {Comando::Pinta, Comando::Exporta, Comando::Guarda,
                                        Comando::Hoja,  Comando::Lote,    Comando::Barrido,
-                                       Comando::Mide};
+                                       Comando::Mide,  Comando::Patron};
 
 struct Ajuste {
     Campo campo;
@@ -76,8 +77,8 @@ struct Orden {
     std::optional<Mano> mano;                // --hand: overrides a .conch's
     std::string seccion;                     // --section: a CSV or SVG file; overrides a .conch's
     std::optional<std::array<float, 2>> costillas, cordones; // --ribs, --cords: count, height
-    bool json = false;                       // measure only: JSON lines instead of CSV
-    bool informe = false;                    // export --report: the print's report on stdout
+    bool json = false;                             // measure only: JSON lines instead of CSV
+    bool informe = false;                          // export --report: the print's report on stdout
     double precision = OpcionesMedida{}.Precision; // measure only: --accuracy
     // batch: entrada is the table, salida the folder.
     std::vector<Formato> pinturas;    // --render, in order
@@ -92,6 +93,10 @@ struct Orden {
     int parte = 1, partes = 1;  // --shard I/N
     bool cabecera = true;       // --header never clears it
     bool reanuda = false;       // --resume
+    // The pigment pattern: --pattern NAME or FILE.json, --pattern-seed N.
+    std::string patron;
+    std::optional<std::uint64_t> semillaPatron;
+    int altoPatron = 0; // pattern only: --size W[xH]; 0 for as many rows as rings
     // sheet only: --label-color, 0xRRGGBB; empty for one that reads on the background
     std::optional<std::uint32_t> colorRotulos;
 };

@@ -5,11 +5,13 @@
 #include "opciones.h"
 
 #include "colores.h"
+#include "rasteriza.h"
 #include "texto.h"
 #include "valores.h"
 
 #include <algorithm>
 #include <cassert>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -387,13 +389,40 @@ void PonReanuda(Orden& o, Lector&, const std::string&, Vistas&) {
     o.reanuda = true;
 }
 
+// A preset's name or a file's: which one is known when the shell is read.
+void LeePatron(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.patron = l.Valor(arg);
+    if (o.patron.empty()) throw ErrorUso("--pattern needs a preset's name or a FILE.json");
+}
+
+void LeeSemillaPatron(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    std::uint64_t n = 0;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), n);
+    if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size())
+        throw ErrorUso("--pattern-seed needs a whole number from 0 to 18446744073709551615, "
+                       "not '" +
+                       Cita(t) + "'");
+    o.semillaPatron = n;
+}
+
+// W or WxH pixels of the flat pattern.
+void LeeTamanoPatron(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    const std::size_t x = t.find('x');
+    o.lado = Entero(arg, t.substr(0, x), 1, LadoRasterMaximo, "pixels");
+    o.altoPatron =
+        x == std::string::npos ? 0 : Entero(arg, t.substr(x + 1), 1, LadoRasterMaximo, "pixels");
+}
+
 // The style an option draws in, when it serves only one.
 enum class Grupo { Ambos, Alambre, Sombreado };
 
 constexpr unsigned Todos = ~0u;
 constexpr unsigned Pinta = BitDe(Comando::Pinta), Exporta = BitDe(Comando::Exporta),
                    Hoja = BitDe(Comando::Hoja), Lote = BitDe(Comando::Lote),
-                   Barrido = BitDe(Comando::Barrido), Mide = BitDe(Comando::Mide);
+                   Barrido = BitDe(Comando::Barrido), Mide = BitDe(Comando::Mide),
+                   Patron = BitDe(Comando::Patron);
 
 struct Opcion {
     const char* nombre;
@@ -417,6 +446,7 @@ constexpr Opcion Opciones[] = {
     {"--cords", Todos, Grupo::Ambos, LeeCordones},
     {"--size", Exporta | Barrido | Mide, Grupo::Ambos, LeeMilimetros},
     {"--size", Lote, Grupo::Ambos, LeeTamanoLote},
+    {"--size", Patron, Grupo::Ambos, LeeTamanoPatron},
     {"--size", Pinta, Grupo::Ambos, LeeLado},
     {"--solid", Exporta | Lote, Grupo::Ambos, PonSolido},
     {"--wall", Exporta | Lote | Barrido | Mide, Grupo::Ambos, LeePared},
@@ -447,8 +477,10 @@ constexpr Opcion Opciones[] = {
     {"--measure", Lote, Grupo::Ambos, PonMedidas},
     {"--keep-going", Lote, Grupo::Ambos, PonSigue},
     {"--vary", Barrido, Grupo::Ambos, LeeVaria},
-    {"--jobs", Pinta | Hoja | Lote | Barrido, Grupo::Ambos, LeeHilos},
+    {"--jobs", Pinta | Hoja | Lote | Barrido | Patron, Grupo::Ambos, LeeHilos},
     {"--dpi", Pinta | Hoja, Grupo::Ambos, LeePpp},
+    {"--pattern", Todos & ~Lote, Grupo::Ambos, LeePatron},
+    {"--pattern-seed", Todos & ~Lote, Grupo::Ambos, LeeSemillaPatron},
     {"--shard", Barrido, Grupo::Ambos, LeeParte},
     {"--header", Barrido, Grupo::Ambos, LeeCabecera},
     {"--resume", Barrido, Grupo::Ambos, PonReanuda},

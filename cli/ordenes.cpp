@@ -5,12 +5,14 @@
 // ---------------------------------------------------------------------------
 #include "ordenes.h"
 #include "informe.h"
+#include "rasteriza.h"
 
 #include "escribe_seguro.h"
 #include "malla_trabajo.h"
 #include "mallas.h"
 #include "medidas.h"
 #include "medidas_orden.h"
+#include "patron_trabajo.h"
 #include "retrato_trabajo.h"
 #include "texto.h"
 
@@ -53,6 +55,20 @@ std::string RutaDeSalida(const Orden& o) {
 
 } // namespace
 
+std::string PintaPatronDeOrden(const Orden& o) {
+    const Descripcion d = DescripcionDeOrden(o);
+    if (!d.patron)
+        throw ErrorEntrada("pattern needs a shell with a pattern: give --pattern NAME or "
+                           "FILE.json, or a .conch that holds one");
+    const Concentraciones c = PatronDeConcha(d);
+    const int ancho = o.lado, alto = o.altoPatron > 0 ? o.altoPatron : c.anillos;
+    if (alto > LadoRasterMaximo)
+        throw ErrorEntrada("pattern: " + std::to_string(alto) +
+                           " rings are more rows than a "
+                           "picture holds: give --size WxH");
+    return PintaPatronPlano(c, *d.patron, ancho, alto, o.hilos);
+}
+
 OpcionesRetrato RetratoDeOrden(const Orden& o) {
     OpcionesRetrato r{o.estilo, o.formato, o.lado, o.dibujo, o.sombreado, o.margen, o.vista};
     r.sombreado.hilos = o.hilos;
@@ -65,7 +81,11 @@ void EscribeOrden(const Orden& o, Modelo& m) {
     TraduceErrores(o.salida, [&] {
         switch (*o.comando) {
         case Comando::Pinta: {
-            const QByteArray bytes = PintaModelo(m, o.modelo, RetratoDeOrden(o));
+            OpcionesRetrato r = RetratoDeOrden(o);
+            const Descripcion d = DescripcionDeOrden(o);
+            if (d.patron && o.estilo == Estilo::Sombreado)
+                r.sombreado.colorea = ColoreaConPatron(d, m, TipoMalla::Superficie);
+            const QByteArray bytes = PintaModelo(m, o.modelo, r);
             EscribeSeguro(ruta, std::string_view(bytes.constData(), bytes.size()));
             break;
         }
@@ -75,8 +95,10 @@ void EscribeOrden(const Orden& o, Modelo& m) {
             break;
         }
         case Comando::Exporta: {
-            ExportaModelo(m, o.modelo, ruta, o.malla, o.exporta);
             OpcionesExporta e = o.exporta;
+            const Descripcion d = DescripcionDeOrden(o);
+            if (d.patron) e.Colorea = ColoreaConPatron(d, m, e.Tipo);
+            ExportaModelo(m, o.modelo, ruta, o.malla, e);
             e.Ecuaciones = o.modelo; // the greatest length follows the model's equations
             if (o.informe) EscribeInforme(m, o, e);
             break;
@@ -87,6 +109,11 @@ void EscribeOrden(const Orden& o, Modelo& m) {
         case Comando::Mide:
             EscribeMedidas(TextoDeMedidas(m, o), o.salida);
             break;
+        case Comando::Patron: {
+            const std::string bytes = PintaPatronDeOrden(o);
+            EscribeSeguro(ruta, bytes);
+            break;
+        }
         case Comando::Lote:
         case Comando::Barrido:
             throw std::logic_error("EscribeOrden: batch and sweep write many files");

@@ -59,6 +59,10 @@ void PreparaNombrado(const Orden& o, const std::string& nombre, Modelo& m);
 // QGuiApplication exists.
 QByteArray PintaHojaDeOrden(const Orden& o, Modelo& m);
 
+// The flat pattern of o's shell (a pattern command), o.lado pixels across
+// and o.altoPatron down (or a row a ring). Throws ErrorEntrada, ErrorDibujo.
+std::string PintaPatronDeOrden(const Orden& o);
+
 // Writes o.salida for a render, export, save or sheet command through the
 // safe-write path. Precondition: PreparaModelo(o, m) ran (not for a sheet).
 // Throws ErrorEntrada naming the file (ErrorArchivoEntrada), or "error: ..."

@@ -35,6 +35,36 @@ Descripcion LeeEntrada(const Orden& o) {
     }
 }
 
+// The file's pattern, or --pattern's preset or file, then --pattern-seed.
+std::optional<Patron> PatronDeOrden(const Orden& o, std::optional<Patron> patron) {
+    if (!o.patron.empty()) {
+        if (const auto p = PatronDeNombre(o.patron)) {
+            patron = *p;
+        } else if (o.patron.find_first_of("./") == std::string::npos) {
+            std::string nombres;
+            for (const char* n : NombresPatron)
+                nombres += (nombres.empty() ? "" : ", ") + std::string(n);
+            throw ErrorEntrada("--pattern " + CitaRuta(o.patron) +
+                               " is no pattern; the patterns "
+                               "are " +
+                               nombres + ", or a FILE.json");
+        } else {
+            try {
+                patron = CargaPatron(o.patron);
+            } catch (const ErrorArchivo& e) {
+                const std::string mensaje = "--pattern " + CitaRuta(o.patron) + ": " + e.what();
+                if (e.linea == 0) throw ErrorArchivoEntrada(mensaje);
+                throw ErrorEntrada(mensaje);
+            }
+        }
+    }
+    if (o.semillaPatron) {
+        if (!patron) throw ErrorEntrada("--pattern-seed: the shell has no pattern to seed");
+        patron->semilla = *o.semillaPatron;
+    }
+    return patron;
+}
+
 // --section's file, its faults named by the file and line.
 Seccion LeeSeccionDeOrden(const std::string& ruta) {
     try {
@@ -71,6 +101,7 @@ Descripcion DescripcionDeOrden(const Orden& o) {
     const Mano mano = d.mano;
     const Seccion seccion = d.seccion;
     Ornamento ornamento = d.ornamento;
+    const std::optional<Patron> patron = PatronDeOrden(o, d.patron);
     const auto Pon = [](const std::optional<std::array<float, 2>>& dado, float& cuenta,
                         float& altura) {
         if (!dado) return;
@@ -83,6 +114,7 @@ Descripcion DescripcionDeOrden(const Orden& o) {
     d.mano = o.mano.value_or(mano);
     d.seccion = o.seccion.empty() ? seccion : LeeSeccionDeOrden(o.seccion);
     d.ornamento = ornamento;
+    d.patron = patron;
     return d;
 }
 

@@ -44,6 +44,9 @@ std::string Sinopsis(Comando c) {
     case Comando::Mide:
         return "conchwright-cli measure [FILE.vel] [--json] [--accuracy REL] [--size MM]\n"
                "         [--wall F] [-o OUT] [options]\n";
+    case Comando::Patron:
+        return "conchwright-cli pattern [FILE.conch] [--pattern NAME|FILE.json]\n"
+               "         [--pattern-seed N] [--size W[xH]] -o OUT.png [options]\n";
     }
     return {};
 }
@@ -325,6 +328,17 @@ std::string Barrido() {
            "    > sweep.csv\n";
 }
 
+std::string Patron() {
+    std::string nombres;
+    for (const char* n : NombresPatron)
+        nombres += (nombres.empty() ? "" : ", ") + std::string(n);
+    return "Pattern (every command but batch):\n"
+           "  --pattern NAME       a pigment pattern laid down at the growing edge: " +
+           std::string("\n                       ") + nombres +
+           ";\n                       or FILE.json, the keys a .conch holds under \"pattern\"\n"
+           "  --pattern-seed N     the seed of the sources' fluctuations, 0..2^64-1\n";
+}
+
 std::string Fin() {
     return "  -o -                 write to standard output (a PNG for render and sheet, a\n"
            "                       .3ds for export); ./- names a file called -\n"
@@ -343,6 +357,7 @@ std::string UsoGeneral() {
            "conchwright-cli batch TABLE.csv -o DIR [options]\n" + o +
            "conchwright-cli sweep [FILE.vel] --vary NAME FROM TO N ... -o OUT.csv [options]\n" + o +
            "conchwright-cli measure [FILE.vel] [--json] [options]\n" + o +
+           "conchwright-cli pattern [FILE.conch] [--pattern NAME] -o OUT.png [options]\n" + o +
            "conchwright-cli COMMAND --help\n" + o +
            "conchwright-cli --version\n"
            "render draws the shell as the window does, export writes the mesh as File >\n"
@@ -380,6 +395,11 @@ std::string Cuerpo(Comando c) {
     case Comando::Barrido:
         return "Measures every shell of a grid of values into one CSV file.\n" + Valores(c) +
                Barrido();
+    case Comando::Patron:
+        return "Draws the shell's pigment pattern flat, as the literature draws it: the\n"
+               "growing edge across, the rings it lays down in time down, into a PNG of\n"
+               "--size W pixels across and H down (a row a ring without H; 1..16384).\n" +
+               Patron() + Valores();
     }
     return {};
 }

@@ -59,10 +59,13 @@ ImagenRgba Rasteriza(const EscenaPantalla& escena, int ancho, int alto, const Op
     img.pixeles.resize(4 * total);
     // The occlusion looks across bands, so it keeps every pixel for passes
     // of its own; without it each band is finished where it is resolved.
-    std::vector<float> luzTodo, zTodo;
+    std::vector<float> luzTodo, zTodo, rgbTodo;
     std::vector<std::uint8_t> cubreTodo;
     std::vector<std::uint32_t> triTodo;
+    const bool colores = !escena.colores.empty();
+    assert(!colores || escena.colores.size() == escena.vertices.size());
     if (o.oclusion) {
+        if (colores) rgbTodo.resize(3 * total);
         luzTodo.resize(total);
         cubreTodo.resize(total);
         triTodo.resize(total);
@@ -77,6 +80,7 @@ ImagenRgba Rasteriza(const EscenaPantalla& escena, int ancho, int alto, const Op
         Muestras m;
         std::vector<float> luzBanda;
         std::vector<std::uint8_t> cubreBanda;
+        std::vector<float> rgbBanda;
     };
     const int quiere = HilosDe(o.hilos, bandas);
     std::vector<Espacio> espacios;
@@ -90,6 +94,7 @@ ImagenRgba Rasteriza(const EscenaPantalla& escena, int ancho, int alto, const Op
             if (!o.oclusion) {
                 e.luzBanda.reserve(std::size_t(FilasBanda) * std::size_t(ancho));
                 e.cubreBanda.reserve(e.luzBanda.capacity());
+                if (colores) e.rgbBanda.reserve(3 * e.luzBanda.capacity());
             }
             espacios.push_back(std::move(e));
         } catch (const std::bad_alloc&) {
@@ -101,6 +106,7 @@ ImagenRgba Rasteriza(const EscenaPantalla& escena, int ancho, int alto, const Op
         Muestras& m = espacios[std::size_t(hilo)].m;
         std::vector<float>& luzBanda = espacios[std::size_t(hilo)].luzBanda;
         std::vector<std::uint8_t>& cubreBanda = espacios[std::size_t(hilo)].cubreBanda;
+        std::vector<float>& rgbBanda = espacios[std::size_t(hilo)].rgbBanda;
         const int desde = b * FilasBanda, filas = std::min(FilasBanda, alto - desde);
         const std::size_t muestras = std::size_t(anchoM) * std::size_t(filas * k);
         m.z.assign(muestras, Lejos);
@@ -113,17 +119,20 @@ ImagenRgba Rasteriza(const EscenaPantalla& escena, int ancho, int alto, const Op
         if (o.oclusion) {
             Resuelve(tri.get(), m, k, desde, filas, ancho, o.plano,
                      {luzTodo.data() + q0, cubreTodo.data() + q0, triTodo.data() + q0,
-                      zTodo.data() + q0});
+                      zTodo.data() + q0, colores ? rgbTodo.data() + 3 * q0 : nullptr});
             return;
         }
         luzBanda.resize(std::size_t(filas) * std::size_t(ancho));
         cubreBanda.resize(luzBanda.size());
+        if (colores) rgbBanda.resize(3 * luzBanda.size());
         Resuelve(tri.get(), m, k, desde, filas, ancho, o.plano,
-                 {luzBanda.data(), cubreBanda.data(), nullptr, nullptr});
-        for (int f = 0; f < filas; ++f)
-            Compone(luzBanda.data() + std::size_t(f) * std::size_t(ancho),
-                    cubreBanda.data() + std::size_t(f) * std::size_t(ancho), ancho, desde + f, n, o,
-                    img);
+                 {luzBanda.data(), cubreBanda.data(), nullptr, nullptr,
+                  colores ? rgbBanda.data() : nullptr});
+        for (int f = 0; f < filas; ++f) {
+            const std::size_t q = std::size_t(f) * std::size_t(ancho);
+            Compone(luzBanda.data() + q, cubreBanda.data() + q,
+                    colores ? rgbBanda.data() + 3 * q : nullptr, ancho, desde + f, n, o, img);
+        }
     });
     if (!o.oclusion) return img;
     // Found at the corners and spread over each triangle, the occlusion
@@ -135,11 +144,16 @@ ImagenRgba Rasteriza(const EscenaPantalla& escena, int ancho, int alto, const Op
         for (int y = desde; y < hasta; ++y) {
             const std::size_t q = std::size_t(y) * std::size_t(ancho);
             for (int x = 0; x < ancho; ++x) {
-                const std::uint32_t t = triTodo[q + std::size_t(x)];
-                if (t != Nadie)
-                    luzTodo[q + std::size_t(x)] *= OclusionEn(escena, tri[t], t, esquinas, k, x, y);
+                const std::size_t p = q + std::size_t(x);
+                const std::uint32_t t = triTodo[p];
+                if (t == Nadie) continue;
+                const float oclusion = OclusionEn(escena, tri[t], t, esquinas, k, x, y);
+                luzTodo[p] *= oclusion;
+                for (int c = 0; colores && c < 3; ++c)
+                    rgbTodo[3 * p + std::size_t(c)] *= oclusion;
             }
-            Compone(luzTodo.data() + q, cubreTodo.data() + q, ancho, y, n, o, img);
+            Compone(luzTodo.data() + q, cubreTodo.data() + q,
+                    colores ? rgbTodo.data() + 3 * q : nullptr, ancho, y, n, o, img);
         }
     });
     return img;

@@ -21,9 +21,12 @@ struct VerticePantalla {
 
 // Triangles a, b, c by index into `vertices`, in either turning sense: the
 // side the viewer sees follows from the corners' positions, not their order.
+// colores: 0xRRGGBB of each vertex (a pattern's), or empty for
+// OpcionesRaster::color; interpolated across each triangle.
 struct EscenaPantalla {
     std::vector<VerticePantalla> vertices;
     std::vector<std::uint32_t> indices;
+    std::vector<std::uint32_t> colores;
 };
 
 // Colours as 0xRRGGBB.

@@ -9,6 +9,8 @@
 #include <cstdint>
 
 // Row y of img from its pixels' summed light `luces` and covered samples
-// `cubre` out of n. Precondition: img holds ancho x (y + 1) pixels at least.
-void Compone(const float* luces, const std::uint8_t* cubre, int ancho, int y, int n,
-             const OpcionesRaster& o, ImagenRgba& img);
+// `cubre` out of n, in o.color, or with `rgb` (3 a pixel, else null) in the
+// sums of light times the vertices' colour. Precondition: img holds
+// ancho x (y + 1) pixels at least.
+void Compone(const float* luces, const std::uint8_t* cubre, const float* rgb, int ancho, int y,
+             int n, const OpcionesRaster& o, ImagenRgba& img);

@@ -46,6 +46,12 @@ bool Iguales(const Muestras& m, std::size_t s0, int k, int anchoM, std::uint32_t
     return true;
 }
 
+// The vertices' colour interpolated at sample (x, y), channel c.
+float ColorEn(const Triangulo& t, int c, float x, float y) {
+    return std::clamp(t.color[c][0] + t.color[c][1] * (x - t.ox) + t.color[c][2] * (y - t.oy), 0.0f,
+                      255.0f);
+}
+
 } // namespace
 
 void Prepara(const EscenaPantalla& e, std::size_t t, int k, int anchoM, int altoM, Triangulo& r) {
@@ -107,6 +113,14 @@ void Prepara(const EscenaPantalla& e, std::size_t t, int k, int anchoM, int alto
     Planos(sx, sy, z, det, r.z0, r.dzx, r.dzy);
     for (int c = 0; c < 3; ++c)
         Planos(sx, sy, n[c], det, r.n[c][0], r.n[c][1], r.n[c][2]);
+    if (!e.colores.empty())
+        for (int c = 0; c < 3; ++c) {
+            double canal[3];
+            for (int i = 0; i < 3; ++i)
+                canal[i] =
+                    (e.colores[e.indices[3 * t + std::size_t(orden[i])]] >> (16 - 8 * c)) & 0xFF;
+            Planos(sx, sy, canal, det, r.color[c][0], r.color[c][1], r.color[c][2]);
+        }
     r.vale = true;
 }
 
@@ -189,11 +203,13 @@ void Resuelve(const Triangulo* tri, const Muestras& m, int k, int filaDesde, int
             const std::uint32_t primero = m.id[s0];
             if (Iguales(m, s0, k, anchoM, primero)) {
                 const Triangulo& t = tri[primero];
-                const float luz = plano ? t.luzPlana
-                                        : LuzSuave(t, (float(x) + 0.5f) * float(k),
-                                                   (float(filaDesde + f) + 0.5f) * float(k));
+                const float cx = (float(x) + 0.5f) * float(k),
+                            cy = (float(filaDesde + f) + 0.5f) * float(k);
+                const float luz = plano ? t.luzPlana : LuzSuave(t, cx, cy);
                 p.luz[q] = float(n * luz);
                 p.cubiertas[q] = std::uint8_t(n);
+                for (int c = 0; p.rgb && c < 3; ++c)
+                    p.rgb[3 * q + std::size_t(c)] = p.luz[q] * ColorEn(t, c, cx, cy);
                 if (p.tri) p.tri[q] = primero, p.z[q] = centro(t, x, f);
                 continue;
             }
@@ -218,16 +234,20 @@ void Resuelve(const Triangulo* tri, const Muestras& m, int k, int filaDesde, int
                     sumY[d] += float((filaDesde + f) * k + j) + 0.5f;
                 }
             }
-            double luz = 0;
+            double luz = 0, rgb[3] = {0, 0, 0};
             int mayor = -1;
             for (int d = 0; d < distintos; ++d) {
                 const Triangulo& t = tri[ids[d]];
                 // Lit where its samples lie on average: inside the triangle.
-                luz += cuenta[d] * double(plano ? t.luzPlana
-                                                : LuzSuave(t, sumX[d] / float(cuenta[d]),
-                                                           sumY[d] / float(cuenta[d])));
+                const float cx = sumX[d] / float(cuenta[d]), cy = sumY[d] / float(cuenta[d]);
+                const double l = cuenta[d] * double(plano ? t.luzPlana : LuzSuave(t, cx, cy));
+                luz += l;
+                for (int c = 0; p.rgb && c < 3; ++c)
+                    rgb[c] += l * ColorEn(t, c, cx, cy);
                 if (mayor < 0 || cuenta[d] > cuenta[mayor]) mayor = d;
             }
+            for (int c = 0; p.rgb && c < 3; ++c)
+                p.rgb[3 * q + std::size_t(c)] = float(rgb[c]);
             p.luz[q] = float(luz);
             p.cubiertas[q] = std::uint8_t(cubiertas);
             if (p.tri) {

@@ -28,6 +28,7 @@ struct Triangulo {
     float z0, dzx, dzy;      // depth plane
     float n[3][3];           // per normal component: value at corner 0, d/dx, d/dy
     float luzPlana;          // the light by its own plane, inner side included
+    float color[3][3];       // with EscenaPantalla::colores, per channel as n
     bool interior;           // the viewer sees its inner side
     bool vuelto;
     bool vale;
@@ -59,6 +60,7 @@ struct Pixeles {
     std::uint8_t* cubiertas;
     std::uint32_t* tri; // both null when the occlusion is not wanted
     float* z;
+    float* rgb; // with the vertices' colours: the sum of light times colour, 3 a pixel; else null
 };
 
 // Rows filaDesde .. filaDesde + filas - 1 of the picture into p, whose row 0

@@ -33,6 +33,7 @@ ImagenRgba SombreaConcha(Modelo& m, OpcionesSombreado s, const Margen& margen,
                          std::optional<VistaConcha>, int lado, bool sinVacio) {
     MallaTriangulos malla;
     ConstruyeMalla(m, OpcionesMalla{}, malla);
+    if (s.colorea) s.colorea(malla);
     // Every view centred on the shell itself, along the axis too: about the
     // axis, a shell whose last whorl stands far out would fill a corner.
     s.margen = margen.Pixeles(lado);

@@ -41,6 +41,12 @@ EscenaPantalla EscenaDeConcha(const Modelo& m, const MallaTriangulos& malla, dou
                          float(n.z)};
     }
     e.indices = malla.Indices;
+    if (malla.Colores.size() == 3 * malla.Vertices()) {
+        e.colores.resize(malla.Vertices());
+        for (std::size_t v = 0; v < e.colores.size(); ++v)
+            e.colores[v] = std::uint32_t(malla.Colores[3 * v]) << 16 |
+                           std::uint32_t(malla.Colores[3 * v + 1]) << 8 | malla.Colores[3 * v + 2];
+    }
     return e;
 }
 

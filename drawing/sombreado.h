@@ -11,12 +11,15 @@
 #include "modelo.h"
 #include "rasteriza.h"
 
+#include <functional>
 #include <optional>
 
 struct OpcionesSombreado : OpcionesRaster {
     // Pixels left free on each side of the shell's larger extent, the shell
     // centred; empty for the window's fit, where the wire picture stands.
     std::optional<double> margen;
+    // Sets the surface mesh's Colores (a pattern's) before it is drawn.
+    std::function<void(MallaTriangulos&)> colorea;
 };
 
 // The corners of `malla`, the surface mesh of the current shell as

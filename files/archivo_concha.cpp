@@ -17,7 +17,10 @@
 #include <bit>
 #include <cctype>
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -28,10 +31,15 @@ using Json = nlohmann::json;
 constexpr std::size_t TopeArchivo = 1 << 20;
 
 // The keys of a description, in the order the file writes them.
-constexpr const char* Claves[] = {"conchwright", "model",       "D",          "W",     "T",
-                                  "S",           "revolutions", "resolution", "rings", "angle_step",
-                                  "hand",        "section",     "ornament"};
+constexpr const char* Claves[] = {
+    "conchwright", "model", "D",          "W",    "T",       "S",        "revolutions",
+    "resolution",  "rings", "angle_step", "hand", "section", "ornament", "pattern"};
 constexpr const char* ClavesSeccion[] = {"kind", "points", "fourier"};
+constexpr const char* ClavesPatron[] = {
+    "system",  "edge",        "cells",       "rows",        "steps",      "production",
+    "decay_a", "decay_b",     "diffusion_a", "diffusion_b", "saturation", "basal_a",
+    "basal_b", "fluctuation", "gradient", "global",      "decay_c",     "start_a",    "start_b",
+    "scale",   "ground",      "pigment",     "seed"};
 
 [[noreturn]] void Falla(const std::string& camino, const std::string& mensaje) {
     throw ErrorArchivo(camino.empty() ? mensaje : camino + ": " + mensaje,
@@ -371,6 +379,102 @@ std::optional<std::string> TextoAnillos(float paso) {
     return std::nullopt;
 }
 
+// A double as the shortest text that reads back as the same double.
+std::string TextoDoble(double v, const std::string& clave) {
+    if (!std::isfinite(v)) Falla(clave, TextoDeNumero(v) + " cannot be written as a number");
+    if (v == 0 && std::signbit(v)) return "-0.0";
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+std::string TextoColor(const std::array<std::uint8_t, 3>& c) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", c[0], c[1], c[2]);
+    return buf;
+}
+
+std::array<std::uint8_t, 3> ColorDe(const Json& v, const std::string& camino) {
+    const std::string t = Cadena(v, camino);
+    const auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    if (t.size() != 7 || t[0] != '#' || !std::all_of(t.begin() + 1, t.end(), hex))
+        Falla(camino, Cita(t) + " is no colour; a colour is written #rrggbb");
+    std::array<std::uint8_t, 3> c{};
+    for (int k = 0; k < 3; ++k)
+        c[std::size_t(k)] =
+            std::uint8_t(std::strtoul(t.substr(std::size_t(1 + 2 * k), 2).c_str(), nullptr, 16));
+    return c;
+}
+
+std::int64_t Entero(const Json& v, const std::string& camino) {
+    if (!v.is_number_integer())
+        Falla(camino, "a whole number, not " + (v.is_number() ? v.dump() : std::string(TipoDe(v))));
+    if (v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(INT64_MAX))
+        Falla(camino, v.dump() + " is beyond the range of this value");
+    return v.get<std::int64_t>();
+}
+
+// raiz: the path of the object, "pattern" in a description, "" in a file of its own.
+Patron PatronDe(const Json& v, const std::string& raiz) {
+    const std::string pre = raiz.empty() ? "" : raiz + ".";
+    if (!v.is_object()) Falla(raiz, std::string("an object, not ") + TipoDe(v));
+    CompruebaClaves(v, raiz, ClavesPatron);
+    Patron p;
+    if (v.contains("system")) {
+        const std::string nombre = Cadena(v["system"], pre + "system");
+        const auto s = SistemaDeNombre(nombre);
+        if (!s)
+            Falla(pre + "system",
+                  Cita(nombre) + " is no system; the systems are saturation, depletion, global");
+        p.sistema = *s;
+    }
+    if (v.contains("edge")) {
+        const std::string nombre = Cadena(v["edge"], pre + "edge");
+        const auto b = BordeDeNombre(nombre);
+        if (!b) Falla(pre + "edge", Cita(nombre) + " is neither periodic nor sealed");
+        p.borde = *b;
+    }
+    const auto entero = [&](const char* clave, int& destino) {
+        if (!v.contains(clave)) return;
+        const std::int64_t n = Entero(v[clave], pre + clave);
+        destino = int(std::clamp<std::int64_t>(n, INT32_MIN, INT32_MAX));
+    };
+    entero("cells", p.celdas);
+    entero("rows", p.filas);
+    entero("steps", p.iteraciones);
+    for (const CampoPatron& c : CamposPatron)
+        if (v.contains(c.nombre)) p.*c.campo = Numero(v[c.nombre], pre + c.nombre);
+    if (v.contains("ground")) p.fondo = ColorDe(v["ground"], pre + "ground");
+    if (v.contains("pigment")) p.pigmento = ColorDe(v["pigment"], pre + "pigment");
+    if (v.contains("seed")) {
+        const Json& s = v["seed"];
+        if (!s.is_number_integer() || (!s.is_number_unsigned() && s.get<std::int64_t>() < 0))
+            Falla(pre + "seed", std::string("a whole number from 0, not ") +
+                                    (s.is_number_integer() ? s.dump() : TipoDe(s)));
+        p.semilla = s.get<std::uint64_t>();
+    }
+    const std::string falla = FallaDePatron(p);
+    if (!falla.empty())
+        Falla(pre + falla.substr(0, falla.find(':')), falla.substr(falla.find(':') + 2));
+    return p;
+}
+
+std::string TextoPatron(const Patron& p) {
+    std::string t = "  \"pattern\": {\n";
+    t += "    \"system\": \"" + std::string(NombreDeSistema(p.sistema)) + "\",\n";
+    t += "    \"edge\": \"" + std::string(NombreDeBorde(p.borde)) + "\",\n";
+    t += "    \"cells\": " + std::to_string(p.celdas) + ",\n";
+    t += "    \"rows\": " + std::to_string(p.filas) + ",\n";
+    t += "    \"steps\": " + std::to_string(p.iteraciones) + ",\n";
+    for (const CampoPatron& c : CamposPatron)
+        t += std::string("    \"") + c.nombre +
+             "\": " + TextoDoble(p.*c.campo, std::string("pattern.") + c.nombre) + ",\n";
+    t += "    \"ground\": \"" + TextoColor(p.fondo) + "\",\n";
+    t += "    \"pigment\": \"" + TextoColor(p.pigmento) + "\",\n";
+    t += "    \"seed\": " + std::to_string(p.semilla) + "\n  }";
+    return t;
+}
+
 } // namespace
 
 Parametros ParametrosDe(const Descripcion& d) {
@@ -410,19 +514,36 @@ std::string TextoDeConcha(const Descripcion& d) {
     t += "  \"section\": " + TextoDeSeccion(d.seccion);
     // A smooth shell's file stays as it was before there was ornament.
     if (!(d.ornamento == Ornamento{})) t += ",\n  \"ornament\": " + TextoDeOrnamento(d.ornamento);
-    t += "\n";
-    return t + "}\n";
+    if (d.patron) t += ",\n" + TextoPatron(*d.patron);
+    return t + "\n}\n";
 }
 
-Descripcion LeeConcha(std::string_view texto) {
+namespace {
+
+Json Analiza(std::string_view texto) {
     Camino camino;
-    Json j;
     try {
-        j = Json::parse(texto,
-                        [&](int, Json::parse_event_t e, Json& v) { return camino.Sigue(e, v); });
+        return Json::parse(texto,
+                           [&](int, Json::parse_event_t e, Json& v) { return camino.Sigue(e, v); });
     } catch (const Json::exception& e) {
         Falla(camino.Texto(), TextoDeSintaxis(e, texto));
     }
+}
+
+} // namespace
+
+Patron LeePatron(std::string_view texto) {
+    return PatronDe(Analiza(texto), "");
+}
+
+Patron CargaPatron(const std::string& ruta) {
+    const std::string datos = LeeArchivo(ruta, TopeArchivo, [](std::string_view) { return false; });
+    if (datos.size() > TopeArchivo) Falla("", "larger than 1 MiB, which no pattern is");
+    return LeePatron(datos);
+}
+
+Descripcion LeeConcha(std::string_view texto) {
+    const Json j = Analiza(texto);
     if (!j.is_object())
         Falla("", std::string("a shell description is a JSON object, not ") + TipoDe(j));
     CompruebaVersion(j);
@@ -462,6 +583,7 @@ Descripcion LeeConcha(std::string_view texto) {
     }
     if (j.contains("section")) d.seccion = SeccionDe(j["section"]);
     if (j.contains("ornament")) d.ornamento = OrnamentoDe(j["ornament"]);
+    if (j.contains("pattern")) d.patron = PatronDe(j["pattern"], "pattern");
     return d;
 }
 
@@ -499,6 +621,7 @@ void GuardaDescripcion(const std::string& ruta, const Descripcion& d) {
                    NombreDeSeccion(d.seccion.tipo);
     if (!(d.ornamento == Ornamento{}))
         perdido += (perdido.empty() ? "" : ", ") + std::string("ornament");
+    if (d.patron) perdido += (perdido.empty() ? "" : ", ") + std::string("the pattern");
     if (!perdido.empty())
         throw ErrorArchivo(
             "a .vel file holds only the native model's seven values: it would lose " + perdido +

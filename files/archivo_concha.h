@@ -39,6 +39,12 @@ std::string TextoDeConcha(const Descripcion& d);
 // unknown key, a newer version, "rings" with "angle_step", all refused.
 Descripcion LeeConcha(std::string_view texto);
 
+// A pattern's own file: the object a description holds under "pattern",
+// read as strictly, its messages naming the key ("diffusion_b: ..."). Throws
+// ErrorArchivo; CargaPatron also for a file that cannot be read (linea 0).
+Patron LeePatron(std::string_view texto);
+Patron CargaPatron(const std::string& ruta);
+
 // Opens, reads and checks a .conch (at most 1 MiB). Throws ErrorArchivo:
 // LeeConcha's, or with linea 0 a file that cannot be opened or read.
 Descripcion CargaConcha(const std::string& ruta);

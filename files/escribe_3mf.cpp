@@ -1,7 +1,8 @@
 // ---------------------------------------------------------------------------
 // Escribe3mf: the 3MF core package written by hand: the content types, the
 // relationship to the model part, and the model: one named, coloured mesh
-// object in millimetres and one build item; zipped plainly (EmpaquetaZip).
+// object in millimetres (its vertices' colours, if any, as a colour group)
+// and one build item; zipped plainly (EmpaquetaZip).
 // ---------------------------------------------------------------------------
 #include "binario.h"
 #include "fecha.h"
@@ -16,6 +17,8 @@
 #include <ctime>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -44,7 +47,30 @@ char* Pon(char* p, std::string_view s) {
     return std::copy(s.begin(), s.end(), p);
 }
 
-std::string Cabecera(const Objeto& objeto, std::time_t fecha) {
+// The mesh's distinct vertex colours as a materials colour group (id 3), in
+// the order they first come, and each vertex's index into it; none without
+// Colores.
+std::string GrupoDeColores(const MallaTriangulos& malla, std::vector<std::uint32_t>& indice) {
+    const std::size_t V = malla.Vertices();
+    if (V == 0 || malla.Colores.size() != 3 * V) return {};
+    std::unordered_map<std::uint32_t, std::uint32_t> visto;
+    std::string g = "  <m:colorgroup id=\"3\">";
+    indice.resize(V);
+    for (std::size_t v = 0; v < V; ++v) {
+        const std::uint8_t* c = &malla.Colores[3 * v];
+        const std::uint32_t rgb = std::uint32_t(c[0]) << 16 | std::uint32_t(c[1]) << 8 | c[2];
+        const auto [it, nuevo] = visto.try_emplace(rgb, std::uint32_t(visto.size()));
+        if (nuevo) {
+            char texto[8];
+            std::snprintf(texto, sizeof texto, "#%06X", unsigned(rgb));
+            g += std::string("<m:color color=\"") + texto + "\"/>";
+        }
+        indice[v] = it->second;
+    }
+    return g + "</m:colorgroup>\n";
+}
+
+std::string Cabecera(const Objeto& objeto, std::time_t fecha, const std::string& grupo) {
     char dia[16];
     std::tm t{};
     gmtime_r(&fecha, &t);
@@ -52,9 +78,13 @@ std::string Cabecera(const Objeto& objeto, std::time_t fecha) {
     char color[8];
     std::snprintf(color, sizeof color, "#%06X", unsigned(objeto.Color & 0xFFFFFF));
     const std::string nombre = TextoXml(objeto.Nombre);
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<model unit=\"millimeter\" xml:lang=\"en-US\" "
-           "xmlns=\"http://schemas.microsoft.com/3dmanufacturing/core/2015/02\">\n"
+    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<model unit=\"millimeter\" xml:lang=\"en-US\" "
+                       "xmlns=\"http://schemas.microsoft.com/3dmanufacturing/core/2015/02\"") +
+           (grupo.empty() ? ""
+                          : " xmlns:m=\"http://schemas.microsoft.com/3dmanufacturing/"
+                            "material/2015/02\"") +
+           ">\n"
            " <metadata name=\"Title\">" +
            nombre +
            "</metadata>\n"
@@ -64,10 +94,8 @@ std::string Cabecera(const Objeto& objeto, std::time_t fecha) {
            "</metadata>\n"
            " <resources>\n"
            "  <basematerials id=\"1\"><base name=\"" +
-           nombre + "\" displaycolor=\"" + color +
-           "\"/></basematerials>\n"
-           "  <object id=\"2\" type=\"model\" name=\"" +
-           nombre +
+           nombre + "\" displaycolor=\"" + color + "\"/></basematerials>\n" + grupo +
+           "  <object id=\"2\" type=\"model\" name=\"" + nombre +
            "\" pid=\"1\" pindex=\"0\">\n"
            "   <mesh>\n"
            "    <vertices>\n";
@@ -77,10 +105,12 @@ std::string Cabecera(const Objeto& objeto, std::time_t fecha) {
 
 std::string Modelo3mf(const MallaTriangulos& malla, const Objeto& objeto, std::time_t fecha) {
     const std::size_t V = malla.Vertices(), F = malla.Triangulos();
-    std::string b = Cabecera(objeto, fecha);
+    std::vector<std::uint32_t> color;
+    std::string b = Cabecera(objeto, fecha, GrupoDeColores(malla, color));
     const std::size_t cabeza = b.size();
     // Each line's longest form, so the text is written in place and cut once.
-    b.resize(cabeza + V * (21 + 3 * 16) + F * (33 + 3 * 11) + 256);
+    b.resize(cabeza + V * (21 + 3 * 16) + F * (33 + 3 * 11 + (color.empty() ? 0 : 24 + 3 * 11)) +
+             256);
     char* p = b.data() + cabeza;
     for (std::size_t v = 0; v < V; ++v) {
         const float* x = &malla.Posiciones[3 * v];
@@ -95,6 +125,12 @@ std::string Modelo3mf(const MallaTriangulos& malla, const Objeto& objeto, std::t
         p = PonEntero(Pon(p, "     <triangle v1=\""), i[0]);
         p = PonEntero(Pon(p, "\" v2=\""), i[1]);
         p = PonEntero(Pon(p, "\" v3=\""), i[2]);
+        // Each corner its vertex's colour, which readers blend across the face.
+        if (!color.empty()) {
+            p = PonEntero(Pon(p, "\" pid=\"3\" p1=\""), color[i[0]]);
+            p = PonEntero(Pon(p, "\" p2=\""), color[i[1]]);
+            p = PonEntero(Pon(p, "\" p3=\""), color[i[2]]);
+        }
         p = Pon(p, "\"/>\n");
     }
     p = Pon(p, "    </triangles>\n   </mesh>\n  </object>\n </resources>\n"

@@ -50,17 +50,24 @@ void EscribeGlb(std::ostream& out, const MallaTriangulos& malla, const Objeto& o
     // An accessor counts at least one element.
     if (F == 0) throw ErrorArchivo("the mesh has no faces for a glTF file");
     const std::size_t bPos = 12 * V, bInd = 12 * F;
-    if (2 * bPos + bInd > std::numeric_limits<std::uint32_t>::max())
+    // A pattern's colours: COLOR_0, linear floats, after the indices.
+    const bool colores = malla.Colores.size() == 3 * V;
+    const std::size_t bCol = colores ? bPos : 0;
+    if (2 * bPos + bInd + bCol > std::numeric_limits<std::uint32_t>::max())
         throw ErrorArchivo("the mesh is too large for a glTF binary file");
 
     tinygltf::Model g;
     g.asset.version = "2.0";
     g.asset.generator = "Conchwright";
     tinygltf::Buffer buffer;
-    buffer.data.resize(2 * bPos + bInd);
+    buffer.data.resize(2 * bPos + bInd + bCol);
     std::memcpy(buffer.data.data(), malla.Posiciones.data(), bPos);
     std::memcpy(buffer.data.data() + bPos, malla.Normales.data(), bPos);
     std::memcpy(buffer.data.data() + 2 * bPos, malla.Indices.data(), bInd);
+    for (std::size_t k = 0; colores && k < 3 * V; ++k) {
+        const float c = float(Lineal(malla.Colores[k]));
+        std::memcpy(buffer.data.data() + 2 * bPos + bInd + 4 * k, &c, 4);
+    }
     static_assert(std::endian::native == std::endian::little, "glTF buffers are little-endian");
     g.buffers.push_back(std::move(buffer));
 
@@ -79,12 +86,18 @@ void EscribeGlb(std::ostream& out, const MallaTriangulos& malla, const Objeto& o
         }
     g.accessors[posicion].minValues = lo;
     g.accessors[posicion].maxValues = hi;
+    const int color = colores ? Accesor(g, Vista(g, 2 * bPos + bInd, bCol,
+                                                 TINYGLTF_TARGET_ARRAY_BUFFER),
+                                        TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, V)
+                              : -1;
 
     // The colour is sRGB; glTF's base colour factor is linear.
     tinygltf::Material material;
     material.name = TextoSeguro(objeto.Nombre);
     material.pbrMetallicRoughness.baseColorFactor = {
         Lineal(objeto.Color >> 16), Lineal(objeto.Color >> 8), Lineal(objeto.Color), 1};
+    // The vertex colours multiply the factor: white lets them show as they are.
+    if (colores) material.pbrMetallicRoughness.baseColorFactor = {1, 1, 1, 1};
     material.pbrMetallicRoughness.metallicFactor = 0;
     material.pbrMetallicRoughness.roughnessFactor = 0.5;
     g.materials.push_back(material);
@@ -93,6 +106,7 @@ void EscribeGlb(std::ostream& out, const MallaTriangulos& malla, const Objeto& o
     p.material = 0;
     p.attributes["POSITION"] = posicion;
     p.attributes["NORMAL"] = normal;
+    if (colores) p.attributes["COLOR_0"] = color;
     p.indices = indices;
     p.mode = TINYGLTF_MODE_TRIANGLES;
     tinygltf::Mesh mesh;

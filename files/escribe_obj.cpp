@@ -35,6 +35,12 @@ void EscribeObj(std::ostream& out, const MallaTriangulos& malla, const Objeto& o
             b += ' ';
             PonNumero(b, malla.Posiciones[3 * v + e]);
         }
+        // The vertex colour after the position, 0..1, as most readers take it.
+        if (malla.Colores.size() == 3 * malla.Vertices())
+            for (int e = 0; e < 3; ++e) {
+                b += ' ';
+                PonNumero(b, float(malla.Colores[3 * v + std::size_t(e)] / 255.0));
+            }
         b += '\n';
     }
     for (std::size_t t = 0; t < malla.Triangulos(); ++t) {

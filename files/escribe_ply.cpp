@@ -14,7 +14,8 @@ void EscribePly(std::ostream& out, const MallaTriangulos& malla, const Objeto& o
     // The face list stores indices as int.
     if (V > std::size_t(std::numeric_limits<std::int32_t>::max()))
         throw ErrorArchivo("the mesh has more vertices than a PLY int index can name");
-    const bool color = objeto.ColorDado;
+    const bool porVertice = malla.Colores.size() == 3 * V && V > 0;
+    const bool color = objeto.ColorDado || porVertice;
     std::string b = "ply\n"
                     "format binary_little_endian 1.0\n"
                     "comment Conchwright " +
@@ -43,7 +44,10 @@ void EscribePly(std::ostream& out, const MallaTriangulos& malla, const Objeto& o
     for (std::size_t v = 0; v < V; ++v) {
         for (std::size_t e = 0; e < 3; ++e)
             p = PonF32(p, malla.Posiciones[3 * v + e]);
-        if (color) p = std::copy(rgb, rgb + 3, p);
+        if (porVertice)
+            p = std::copy_n(malla.Colores.begin() + std::ptrdiff_t(3 * v), 3, p);
+        else if (color)
+            p = std::copy(rgb, rgb + 3, p);
     }
     for (std::size_t t = 0; t < F; ++t) {
         *p++ = char(3);

@@ -55,6 +55,8 @@ void ConstruyeMallaDe(Modelo& m, FormatoMalla f, const OpcionesExporta& o, Malla
     OpcionesMalla om = OpcionesPara(f, o);
     if (f != FormatoMalla::Tds && om.Tamano > 0) om.Largo = LargoMayor(m, o.Ecuaciones);
     ConstruyeMalla(m, om, malla);
+    malla.Colores.clear();
+    if (o.Colorea && f != FormatoMalla::Tds) o.Colorea(malla);
     // STL readers drop faces of no area; the others then count the same. The
     // .3ds keeps them, as it always has.
     if (f != FormatoMalla::Tds) QuitaCarasNulas(malla);

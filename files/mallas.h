@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -41,26 +42,30 @@ struct Objeto {
 // Binary STL: an 80-byte header (never beginning "solid", which readers take
 // for the text form), the count, a 50-byte facet each.
 void EscribeStl(std::ostream& out, const MallaTriangulos& malla, const Objeto& objeto);
-// Wavefront OBJ: an o line, one v line a vertex, one f line a face, 1-based;
-// with objeto.Materiales, an mtllib line naming it and a usemtl line.
+// Wavefront OBJ: an o line, one v line a vertex (its colour after it when the
+// mesh has Colores), one f line a face, 1-based; with objeto.Materiales, an
+// mtllib line naming it and a usemtl line.
 void EscribeObj(std::ostream& out, const MallaTriangulos& malla, const Objeto& objeto);
 // The .mtl file an OBJ names: one material, called as the object, whose
 // diffuse colour Kd is the object's (sRGB, 0..1).
 std::string MaterialObj(const Objeto& objeto);
 // Binary little-endian PLY: a comment with the name, vertex x y z float (and
-// red green blue uchar when the colour was given), face list uchar int.
+// red green blue uchar when the colour was given or the mesh has Colores),
+// face list uchar int.
 void EscribePly(std::ostream& out, const MallaTriangulos& malla, const Objeto& objeto);
 // glTF 2.0 binary (tinygltf): one node and mesh named, one primitive with a
-// PBR material of the colour, POSITION with its bounds, NORMAL,
+// PBR material of the colour (white with Colores, which COLOR_0 then holds as
+// linear floats), POSITION with its bounds, NORMAL,
 // unsigned-int indices; positions as built (metres: see BytesDeFormato).
 void EscribeGlb(std::ostream& out, const MallaTriangulos& malla, const Objeto& objeto);
 // 3MF core: the model part of Modelo3mf in a plain ZIP (EmpaquetaZip) with
 // its content types and relationship, dated now.
 void Escribe3mf(std::ostream& out, const MallaTriangulos& malla, const Objeto& objeto);
 // The 3MF model part: millimetres; metadata Title (the name), Application and
-// CreationDate (fecha's UTC day); one base material of the colour; one mesh
-// object, its coordinates the shortest text that reads back as the same
-// float; one build item.
+// CreationDate (fecha's UTC day); one base material of the colour; with
+// Colores, a materials colour group of the distinct vertex colours, each
+// triangle's corners naming theirs; one mesh object, its coordinates the
+// shortest text that reads back as the same float; one build item.
 std::string Modelo3mf(const MallaTriangulos& malla, const Objeto& objeto, std::time_t fecha);
 // 3D Studio: the chunks of ExportaMalla around this mesh (the object named
 // "VELL", as ExportaMalla names it), vertex (x, y, z) stored as (x, -z, -y)
@@ -97,6 +102,8 @@ struct OpcionesExporta {
     std::optional<std::uint32_t> Color; // 0xRRGGBB; none: ivory
     // OBJ with a Color: the name of the .mtl beside it that it names (ExportaFormato writes it)
     std::string Materiales;
+    // Sets the built mesh's Colores (a pattern's); every format but .3ds writes them.
+    std::function<void(MallaTriangulos&)> Colorea;
 };
 
 // The options that BytesDeFormato builds f's mesh with (not for .3ds without a

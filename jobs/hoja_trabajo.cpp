@@ -9,6 +9,7 @@
 #include "hilos.h"
 #include "hoja.h"
 #include "numeros.h"
+#include "patron_trabajo.h"
 #include "pinta_hoja.h"
 #include "texto.h"
 
@@ -93,6 +94,12 @@ QByteArray Pinta(const OpcionesHoja& o, Modelo& m) {
         if (o.estilo == Estilo::Sombreado) {
             OpcionesSombreado s = o.sombreado;
             s.hilos = 1; // the cells share the cores
+            if (o.base.patron) {
+                // Each cell's pattern over its own rings: revolutions may be an axis.
+                Descripcion d = o.base;
+                d.Revoluciones = c.Revoluciones;
+                s.colorea = ColoreaConPatron(d, c, TipoMalla::Superficie);
+            }
             return ImagenQt(SombreaConcha(c, s, o.margen, o.vista, o.celda));
         }
         SuperficieImagen superficie(lado);

@@ -54,6 +54,8 @@ struct MallaTriangulos {
     std::vector<std::uint32_t> Indices;
     int PrimerAnillo = 0, UltimoAnillo = -1; // the first and last rings the mesh holds
     double Base = 0;                         // how deep the flat base was cut, in the mesh's units
+    // Red, green, blue of each vertex (a pattern's), or empty: the object's one colour.
+    std::vector<std::uint8_t> Colores;
 
     std::size_t Vertices() const { return Posiciones.size() / 3; }
     std::size_t Triangulos() const { return Indices.size() / 3; }

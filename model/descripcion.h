@@ -7,6 +7,7 @@
 #include "mano.h"
 #include "modelo.h"
 #include "ornamento.h"
+#include "pigmento.h"
 #include "raup.h"
 
 #include <array>
@@ -40,6 +41,7 @@ struct Descripcion {
     Mano mano = Mano::Izquierda;
     Seccion seccion;
     Ornamento ornamento;
+    std::optional<Patron> patron; // a plain shell without
     bool operator==(const Descripcion&) const = default;
 };
 

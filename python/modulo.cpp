@@ -13,6 +13,7 @@
 #include "medida_trabajo.h"
 #include "nucleo.h"
 #include "opciones_py.h"
+#include "patron_trabajo.h"
 #include "retrato_trabajo.h"
 #include "texto.h"
 
@@ -76,6 +77,22 @@ py::array_t<double> Anillos(const ConchaPy& c) {
         [&] { return std::make_unique<std::vector<double>>(AnillosDe(c, anillos, puntos)); });
     const double* datos = xyz->data();
     return Vista(datos, {anillos, puntos, 3}, Dueno(std::move(xyz)));
+}
+
+// The shell's pattern, or a preset's in its place, seeded anew when asked.
+py::array_t<float> Patron(const ConchaPy& c, std::optional<std::string> preset,
+                          std::optional<std::uint64_t> semilla) {
+    Descripcion d = c.descripcion;
+    if (preset) {
+        d.patron = PatronDeNombre(*preset);
+        if (!d.patron) throw ErrorValorPy("preset=" + TextoVisible(*preset, 40) + ": no pattern");
+    }
+    if (!d.patron) throw ErrorValorPy("the shell has no pattern: give preset=");
+    if (semilla) d.patron->semilla = *semilla;
+    auto c2 = SinCandado([&] { return std::make_unique<Concentraciones>(PatronDeConcha(d)); });
+    const int anillos = c2->anillos, celdas = c2->celdas;
+    const float* datos = c2->valor.data();
+    return Vista(datos, {anillos, celdas, 2}, Dueno(std::move(c2)));
 }
 
 py::tuple Triangulos(const ConchaPy& c, const std::string& tipo, Numero grosor, Numero tamano,
@@ -363,6 +380,14 @@ complete. Raises OSError, or ValueError for a shell that a .vel cannot hold.)")
 The numbers of the program's own grids, y along the coiling axis: rings
 0..total rings, points 0..resolution (a whole resolution repeats point 0 at
 its end).)")
+        .def("pattern", &Patron, py::kw_only(), py::arg("preset") = py::none(),
+             py::arg("seed") = py::none(),
+             R"(The pigment pattern's concentrations: float32 (rings, cells, species).
+
+Species 0 is the activator, 1 the inhibitor or substrate; one ring a row as
+the edge laid it down. The shell's own pattern (from its .conch), or the
+preset named (stripes, axial, oblique, chevrons, dots, branching,
+triangles); seed replaces its seed. Raises ValueError without a pattern.)")
         .def("mesh", &Triangulos, py::kw_only(), py::arg("kind") = "surface",
              py::arg("thickness") = py::none(), py::arg("size") = py::none(),
              py::arg("pose") = py::none(), py::arg("min_feature") = py::none(),

@@ -131,6 +131,12 @@ for v in apertural abapertural apical umbilical lateral; do
   render "view-$v" examples/whelk.vel --style shaded --view "$v" --size 160
 done
 
+# The colour patterns' presets on one shell.
+for p in stripes axial oblique chevrons dots branching triangles; do
+  render "pattern-$p" -W 3 -T 2 --revolutions 5 --rings 60 --resolution 40 --style shaded \
+    --pattern "$p" --size 240
+done
+
 # The morphospace sheet of the help page: W (log) across, T down, the other
 # values those of the pictures above.
 "$cli" sheet --across W 1 1000 4 --log W --down T 0 4 5 -D 0 -S 1 --revolutions 3 \

@@ -1,6 +1,7 @@
 // ---------------------------------------------------------------------------
 // A .conch wherever a shell file is taken: the same bytes as the .vel of the
-// same shell, save's two formats, and a bad description's one line.
+// same shell, save's two formats, and a bad description's one line; and the
+// pattern a description carries, drawn flat and read back by Qt's PNG reader.
 // ---------------------------------------------------------------------------
 #include "aplicacion_prueba.h"
 #include "argumentos.h"
@@ -8,6 +9,7 @@
 #include "ordenes.h"
 #include "valores.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -161,4 +163,128 @@ TEST_F(ConchaEnOrdenes, ABadDescriptionIsOneLineAndWritesNothing) {
 TEST(NombreDeCampo, IsEachValueOptionsName) {
     for (const OpcionValor& ov : OpcionesValor)
         EXPECT_EQ(NombreDeCampo(ov.campo), SinGuiones(ov.nombre)) << ov.nombre;
+}
+
+// Nothing made, nothing lost and nothing spread: the activator stays at its
+// start, 1 of a scale of 2, half way from black to (200, 100, 50).
+TEST_F(ConchaEnOrdenes, AStillSystemIsHalfWayToThePigmentEverywhere) {
+    Escribe("quieto.json", R"({"production": 0, "decay_a": 0, "decay_b": 0, "diffusion_a": 0,
+        "diffusion_b": 0, "fluctuation": 0, "start_a": 1, "scale": 2, "rows": 7,
+        "ground": "#000000", "pigment": "#c86432"})");
+    std::string error;
+    ASSERT_EQ(Corre({"pattern", "--pattern", Ruta("quieto.json"), "--revolutions", "3", "--size",
+                     "33", "-o", Ruta("p.png")},
+                    &error),
+              0)
+        << error;
+    const QImage imagen(QString::fromStdString(Ruta("p.png")));
+    ASSERT_EQ(imagen.width(), 33);
+    ASSERT_EQ(imagen.height(), 21); // 7 rows a revolution, 3 revolutions
+    for (int y = 0; y < imagen.height(); ++y)
+        for (int x = 0; x < imagen.width(); ++x)
+            ASSERT_EQ(imagen.pixel(x, y), qRgb(100, 50, 25)) << x << " " << y;
+    ASSERT_EQ(Corre({"pattern", "--pattern", Ruta("quieto.json"), "--size", "40x90", "-o",
+                     Ruta("q.png")}),
+              0);
+    EXPECT_EQ(QImage(QString::fromStdString(Ruta("q.png"))).size(), QSize(40, 90));
+}
+
+TEST_F(ConchaEnOrdenes, OneSeedTheSameBytesForAnyJobsAnotherSeedOthers) {
+    for (const char* nombre : {"axial", "chevrons", "triangles"}) {
+        std::string bytes[3];
+        const char* hilos[] = {"1", "3", "8"};
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_EQ(Corre({"pattern", "--pattern", nombre, "--pattern-seed", "42", "--jobs",
+                             hilos[k], "--size", "300x200", "-o", Ruta("p.png")}),
+                      0);
+            bytes[k] = Lee("p.png");
+        }
+        EXPECT_EQ(bytes[0], bytes[1]) << nombre;
+        EXPECT_EQ(bytes[0], bytes[2]) << nombre;
+        ASSERT_EQ(Corre({"pattern", "--pattern", nombre, "--pattern-seed", "43", "--size",
+                         "300x200", "-o", Ruta("p.png")}),
+                  0);
+        EXPECT_NE(Lee("p.png"), bytes[0]) << nombre;
+    }
+}
+
+TEST_F(ConchaEnOrdenes, ADescriptionCarriesItsPatternAndBadOnesSayWhy) {
+    // A preset saved into a .conch comes back as the same flat pattern.
+    ASSERT_EQ(Corre({"save", "--pattern", "dots", "--pattern-seed", "9", "-o", Ruta("d.conch")}),
+              0);
+    EXPECT_NE(Lee("d.conch").find("\"seed\": 9\n"), std::string::npos);
+    ASSERT_EQ(Corre({"pattern", Ruta("d.conch"), "-o", Ruta("a.png")}), 0);
+    ASSERT_EQ(Corre({"pattern", "--pattern", "dots", "--pattern-seed", "9", "-o", Ruta("b.png")}),
+              0);
+    EXPECT_EQ(Lee("a.png"), Lee("b.png"));
+    struct Caso {
+        const char* nombre;
+        Args args;
+        const char* dice;
+    };
+    Escribe("malo.json", R"({"cells": 1})");
+    const Caso casos[] = {
+        {"no pattern",
+         {"pattern"},
+         "conchwright-cli: pattern needs a shell with a pattern: give --pattern NAME or "
+         "FILE.json, or a .conch that holds one\n"},
+        {"unknown preset",
+         {"pattern", "--pattern", "zebra"},
+         "conchwright-cli: --pattern zebra is no pattern; the patterns are stripes, axial, "
+         "oblique, chevrons, dots, branching, triangles, or a FILE.json\n"},
+        {"seed without a pattern",
+         {"render", "--pattern-seed", "3"},
+         "conchwright-cli: --pattern-seed: the shell has no pattern to seed\n"},
+        {"bad file",
+         {"pattern", "--pattern", Ruta("malo.json")},
+         "cells: 1 is outside 3..100000\n"},
+    };
+    for (const Caso& c : casos) {
+        Args a = c.args;
+        a.insert(a.end(), {"-o", Ruta("x.png")});
+        std::string error;
+        EXPECT_EQ(Corre(a, &error), 1) << c.nombre;
+        EXPECT_TRUE(error.ends_with(c.dice)) << c.nombre << ": " << error;
+    }
+    EXPECT_THROW(LeeOrden({"pattern", "-o", "x.svg"}), ErrorUso);
+    EXPECT_THROW(LeeOrden({"pattern", "--pattern-seed", "-1", "-o", "x.png"}), ErrorUso);
+}
+
+// A pattern of one colour shades as that colour given alone, pixel for pixel
+// (within a level, for light summed in another order on a shared edge), in a
+// picture and in each cell of a sheet.
+TEST_F(ConchaEnOrdenes, AOneColourPatternShadesAsThatColour) {
+    Escribe("quieto.json", R"({"production": 0, "decay_a": 0, "decay_b": 0, "diffusion_a": 0,
+        "diffusion_b": 0, "fluctuation": 0, "start_a": 1, "scale": 2,
+        "ground": "#000000", "pigment": "#c86432"})");
+    for (const Args& comun : {Args{"render", "--style", "shaded", "-W", "3", "-T", "2",
+                                   "--revolutions", "3", "--size", "160"},
+                              Args{"sheet", "--style", "shaded", "--across", "W", "2", "3", "2",
+                                   "--down", "revolutions", "2", "3", "2", "--cell", "100"}}) {
+        SCOPED_TRACE(comun[0]);
+        Args a = comun, b = comun;
+        a.insert(a.end(), {"--pattern", Ruta("quieto.json"), "-o", Ruta("a.png")});
+        b.insert(b.end(), {"--color", "#643219", "-o", Ruta("b.png")});
+        std::string error;
+        ASSERT_EQ(Corre(a, &error), 0) << error;
+        ASSERT_EQ(Corre(b, &error), 0) << error;
+        const QImage ia(QString::fromStdString(Ruta("a.png"))),
+            ib(QString::fromStdString(Ruta("b.png")));
+        ASSERT_EQ(ia.size(), ib.size());
+        int distintos = 0;
+        for (int y = 0; y < ia.height(); ++y)
+            for (int x = 0; x < ia.width(); ++x) {
+                const QRgb p = ia.pixel(x, y), q = ib.pixel(x, y);
+                ASSERT_LE(std::abs(qRed(p) - qRed(q)), 1) << x << " " << y;
+                ASSERT_LE(std::abs(qGreen(p) - qGreen(q)), 1) << x << " " << y;
+                ASSERT_LE(std::abs(qBlue(p) - qBlue(q)), 1) << x << " " << y;
+                distintos += p != q;
+            }
+        EXPECT_LT(distintos, ia.width() * ia.height() / 100);
+        // And a pattern that varies shows more than one colour on the shell.
+        Args c = comun;
+        c.insert(c.end(), {"--pattern", "chevrons", "-o", Ruta("c.png")});
+        ASSERT_EQ(Corre(c), 0);
+        EXPECT_NE(Lee("c.png"), Lee("b.png"));
+    }
 }

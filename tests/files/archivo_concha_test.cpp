@@ -108,6 +108,49 @@ TEST_F(ArchivoConcha, RandomDescriptionsComeBackExactly) {
     }
 }
 
+// Every constant a random double in its range, in the bits as above; the
+// colours, the seed up to 2^64 - 1 and the names too.
+TEST_F(ArchivoConcha, RandomPatternsComeBackExactly) {
+    std::mt19937_64 azar(20270104);
+    const auto entre = [&](double a, double b) {
+        std::uniform_int_distribution<std::uint64_t> bits(std::bit_cast<std::uint64_t>(a),
+                                                          std::bit_cast<std::uint64_t>(b));
+        return std::bit_cast<double>(bits(azar));
+    };
+    for (int k = 0; k < 500; ++k) {
+        Descripcion d = DescripcionInicial();
+        Patron p;
+        p.sistema = SistemaPatron(k % 3);
+        p.borde = k % 2 ? BordePatron::Sellado : BordePatron::Periodico;
+        p.celdas = 3 + k * 7, p.iteraciones = 1 + k, p.filas = 1 + 3 * k;
+        for (const CampoPatron& c : CamposPatron)
+            p.*c.campo = entre(1e-300, 0.5);
+        p.escala = entre(1e-9, 1e6);
+        p.fondo = {std::uint8_t(k), std::uint8_t(255 - k % 256), 0x0a};
+        p.pigmento = {0xff, std::uint8_t(k * 3), std::uint8_t(k * 5)};
+        p.semilla = k == 0 ? ~std::uint64_t(0) : azar();
+        d.patron = p;
+        const std::string texto = TextoDeConcha(d);
+        const Descripcion leida = LeeConcha(texto);
+        ASSERT_TRUE(leida.patron) << texto;
+        for (const CampoPatron& c : CamposPatron)
+            EXPECT_EQ(std::bit_cast<std::uint64_t>((*leida.patron).*c.campo),
+                      std::bit_cast<std::uint64_t>(p.*c.campo))
+                << c.nombre << "\n"
+                << texto;
+        EXPECT_TRUE(*leida.patron == p) << texto;
+        EXPECT_EQ(TextoDeConcha(leida), texto);
+        if (HasFailure()) break;
+    }
+    // A pattern given by a few keys keeps the defaults for the rest.
+    const Descripcion d =
+        LeeConcha(R"({"conchwright": 1, "pattern": {"system": "global", "seed": 7}})");
+    Patron esperado;
+    esperado.sistema = SistemaPatron::Global, esperado.semilla = 7;
+    EXPECT_TRUE(d.patron && *d.patron == esperado);
+    EXPECT_FALSE(LeeConcha(R"({"conchwright": 1})").patron);
+}
+
 TEST_F(ArchivoConcha, EveryExampleVelComesBackByteForByte) {
     int n = 0;
     for (const auto& e : fs::directory_iterator(CARPETA_EJEMPLOS)) {
@@ -135,12 +178,14 @@ TEST_F(ArchivoConcha, VelRefusesWhatItCannotHoldAndWritesNothing) {
         {"raup", TipoModelo::Raup, Mano::Izquierda, "model raup"},
         {"right", TipoModelo::Propio, Mano::Derecha, "hand right"},
         {"both", TipoModelo::Raup, Mano::Derecha, "model raup, hand right"},
+        {"pattern", TipoModelo::Propio, Mano::Izquierda, "the pattern"},
     };
     EscribeArchivo(Ruta("earlier.vel"), "earlier");
     for (const Caso& c : casos) {
         Descripcion d = DescripcionInicial();
         d.modelo = c.modelo;
         d.mano = c.mano;
+        if (std::string(c.nombre) == "pattern") d.patron = Patron{};
         try {
             GuardaDescripcion(Ruta("earlier.vel"), d);
             ADD_FAILURE() << c.nombre << ": written";
@@ -166,7 +211,35 @@ TEST_F(ArchivoConcha, BadFilesGiveOneLineNamingThePath) {
     const Caso casos[] = {
         {"unknown key", R"({"conchwright": 1, "colour": 3})",
          "colour: unknown key; the keys are conchwright, model, D, W, T, S, revolutions, "
-         "resolution, rings, angle_step, hand, section, ornament"},
+         "resolution, rings, angle_step, hand, section, ornament, pattern"},
+        {"unknown key in the pattern", R"({"conchwright": 1, "pattern": {"speed": 1}})",
+         "pattern.speed: unknown key; the keys are system, edge, cells, rows, steps, production, "
+         "decay_a, decay_b, diffusion_a, diffusion_b, saturation, basal_a, basal_b, "
+         "fluctuation, gradient, global, decay_c, start_a, start_b, scale, ground, pigment, seed"},
+        {"unstable diffusion", R"({"conchwright": 1, "pattern": {"diffusion_b": 0.7}})",
+         "pattern.diffusion_b: 0.7 is outside 0..0.5, where the explicit step is stable"},
+        {"unstable step", R"({"conchwright": 1, "pattern": {"diffusion_a": 0.5, "decay_a": 0.2}})",
+         "pattern.diffusion_a: 0.5 with decay_a 0.2 makes the explicit step unstable: 4 "
+         "diffusion_a + decay_a is at most 2"},
+        {"negative source", R"({"conchwright": 1, "pattern": {"fluctuation": 1.5}})",
+         "pattern.fluctuation: 1.5 is outside 0..1, so that no source is negative"},
+        {"unknown system", R"({"conchwright": 1, "pattern": {"system": "wave"}})",
+         "pattern.system: \"wave\" is no system; the systems are saturation, depletion, global"},
+        {"unknown edge", R"({"conchwright": 1, "pattern": {"edge": "open"}})",
+         "pattern.edge: \"open\" is neither periodic nor sealed"},
+        {"fractional cells", R"({"conchwright": 1, "pattern": {"cells": 2.5}})",
+         "pattern.cells: a whole number, not 2.5"},
+        {"too few cells", R"({"conchwright": 1, "pattern": {"cells": 2}})",
+         "pattern.cells: 2 is outside 3..100000"},
+        {"colour by name", R"({"conchwright": 1, "pattern": {"ground": "red"}})",
+         "pattern.ground: \"red\" is no colour; a colour is written #rrggbb"},
+        {"negative seed", R"({"conchwright": 1, "pattern": {"seed": -1}})",
+         "pattern.seed: a whole number from 0, not -1"},
+        {"no inhibitor to divide by", R"({"conchwright": 1, "pattern": {"start_b": 0}})",
+         "pattern.start_b: the inhibitor divides the activator's production, so it starts "
+         "above 0"},
+        {"pattern not an object", R"({"conchwright": 1, "pattern": "dots"})",
+         "pattern: an object, not a string"},
         {"unknown nested key", R"({"conchwright": 1, "section": {"kind": "ellipse", "n": 3}})",
          "section.n: unknown key; the keys are kind, points, fourier"},
         {"string for a number", R"({"conchwright": 1, "W": "3"})", "W: a number, not a string"},

@@ -1,6 +1,7 @@
 // ---------------------------------------------------------------------------
 // A 3MF package read by the 3MF consortium's lib3mf, strictly: its unit, the
-// first mesh object's name, vertices and triangles, the first base colour.
+// first mesh object's name, vertices and triangles, the first base colour,
+// the colour group's colour at each triangle's corners.
 // lib3mf 1.8.1 leaks the libzip sources of every package it reads, so it
 // reads in a child process, which leaves without the leak check, and sends
 // what it read back through a pipe: our own use of libzip stays checked.
@@ -23,6 +24,7 @@ struct Leido3mf {
     std::uint32_t color = 0; // 0xRRGGBB
     std::vector<float> pos;
     std::vector<std::uint32_t> ind;
+    std::vector<std::uint32_t> esquinas; // 0xRRGGBB, 3 a triangle; empty without a colour group
 };
 
 inline Leido3mf LeeEnEsteProceso(const std::string& ruta) {
@@ -95,6 +97,21 @@ inline Leido3mf LeeEnEsteProceso(const std::string& ruta) {
         r.pos.insert(r.pos.end(), {x.m_fPosition[0], x.m_fPosition[1], x.m_fPosition[2]});
     for (const auto& x : t)
         r.ind.insert(r.ind.end(), {x.m_nIndices[0], x.m_nIndices[1], x.m_nIndices[2]});
+    PLib3MFPropertyHandler* propiedades = nullptr;
+    if (lib3mf_meshobject_createpropertyhandler(recurso, &propiedades) != LIB3MF_OK)
+        return r.error = "no property handler", r;
+    Guarda(propiedades);
+    eModelPropertyType tipo = MODELPROPERTYTYPE_NONE;
+    if (F > 0 && lib3mf_propertyhandler_getpropertytype(propiedades, 0, &tipo) == LIB3MF_OK &&
+        tipo == MODELPROPERTYTYPE_COLOR) {
+        std::vector<MODELMESH_TRIANGLECOLOR_SRGB> c(F);
+        if (lib3mf_propertyhandler_getcolorarray(propiedades, c.data()) != LIB3MF_OK)
+            return r.error = "no colours", r;
+        for (const auto& x : c)
+            for (const MODELMESHCOLOR_SRGB& e : x.m_Colors)
+                r.esquinas.push_back(std::uint32_t(e.m_Red) << 16 | std::uint32_t(e.m_Green) << 8 |
+                                     e.m_Blue);
+    }
     return r;
 }
 
@@ -111,6 +128,7 @@ inline std::string Empaqueta(const Leido3mf& r) {
     Pon(&r.color, sizeof r.color);
     Pon(r.pos.data(), 4 * r.pos.size());
     Pon(r.ind.data(), 4 * r.ind.size());
+    Pon(r.esquinas.data(), 4 * r.esquinas.size());
     return b;
 }
 
@@ -145,12 +163,16 @@ inline Leido3mf Desempaqueta(const std::string& b) {
     if (!Toma(nullptr, 0, &n)) return r.error = "a short answer", r;
     r.ind.resize(n / 4);
     std::memcpy(r.ind.data(), b.data() + i0 + sizeof n, n);
+    const std::size_t e0 = i;
+    if (!Toma(nullptr, 0, &n)) return r.error = "a short answer", r;
+    r.esquinas.resize(n / 4);
+    if (n > 0) std::memcpy(r.esquinas.data(), b.data() + e0 + sizeof n, n);
     return r;
 }
 
 inline Leido3mf LeeConLib3mf(const std::string& ruta) {
     int tubo[2];
-    if (::pipe(tubo) != 0) return Leido3mf{"no pipe", {}, 99, 0, {}, {}};
+    if (::pipe(tubo) != 0) return Leido3mf{"no pipe", {}, 99, 0, {}, {}, {}};
     const pid_t hijo = ::fork();
     if (hijo == 0) {
         ::close(tubo[0]);
@@ -172,6 +194,6 @@ inline Leido3mf LeeConLib3mf(const std::string& ruta) {
     int estado = 0;
     if (hijo < 0 || ::waitpid(hijo, &estado, 0) != hijo || !WIFEXITED(estado) ||
         WEXITSTATUS(estado) != 0)
-        return Leido3mf{"the lib3mf reader failed", {}, 99, 0, {}, {}};
+        return Leido3mf{"the lib3mf reader failed", {}, 99, 0, {}, {}, {}};
     return Desempaqueta(b);
 }

@@ -92,3 +92,24 @@ def test_ctrl_c_stops_a_sweep_between_shells():
     assert time.monotonic() - inicio < 5
     # The module is usable at once after it.
     assert len(conchwright.sweep({"W": (1.5, 3, 2)})["W"]) == 2
+
+
+def test_pattern_is_the_flat_pattern_the_command_line_draws(tmp_path):
+    concha = conchwright.Shell(revolutions=2)
+    c = concha.pattern(preset="chevrons", seed=5)
+    # 150 rows a revolution, 240 cells, two species.
+    assert c.shape == (300, 240, 2) and c.dtype == np.float32
+    assert np.array_equal(c, concha.pattern(preset="chevrons", seed=5))
+    assert not np.array_equal(c, concha.pattern(preset="chevrons", seed=6))
+    # A still system keeps its start in every cell and ring.
+    ruta = tmp_path / "quieto.conch"
+    ruta.write_text('{"conchwright": 1, "pattern": {"production": 0, "decay_a": 0, "decay_b": 0,'
+                    ' "diffusion_a": 0, "diffusion_b": 0, "fluctuation": 0, "start_a": 0.75,'
+                    ' "start_b": 3, "rows": 4}}')
+    q = conchwright.Shell.load(ruta).pattern()
+    assert q.shape == (4, 240, 2)
+    assert np.all(q[:, :, 0] == np.float32(0.75)) and np.all(q[:, :, 1] == np.float32(3))
+    with pytest.raises(ValueError, match="no pattern"):
+        concha.pattern()
+    with pytest.raises(ValueError, match="no pattern"):
+        concha.pattern(preset="zebra")
