@@ -13,7 +13,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <sstream>
 
 namespace {
 
@@ -122,10 +121,10 @@ void EscribeGlb(std::ostream& out, const MallaTriangulos& malla, const Objeto& o
     g.scenes.push_back(escena);
     g.defaultScene = 0;
 
-    std::ostringstream bytes(std::ios::binary);
-    bytes.exceptions(std::ios::badbit); // a failed allocation stays std::bad_alloc
+    // Straight into out: a stream of its own would copy the whole file once
+    // more, and grow to it.
     tinygltf::TinyGLTF escritor;
-    if (!escritor.WriteGltfSceneToStream(&g, bytes, false, true))
+    if (!escritor.WriteGltfSceneToStream(&g, out, false, true))
         throw ErrorArchivo("cannot form the glTF file");
-    Vuelca(out, std::move(bytes).str());
+    if (!out) throw ErrorArchivo("cannot write the file");
 }

@@ -15,42 +15,51 @@ void PonNumero(std::string& b, float v) {
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     b.append(buf, r.ptr);
 }
-void PonEntero(std::string& b, std::uint64_t v) {
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    b.append(buf, r.ptr);
-}
+// The longest text of a float ("-1.17549435e-38") and of an index, 2^32 at
+// most; a line is a letter, three numbers each after a space, and its end.
+constexpr std::size_t LargoNumero = 16, LargoIndice = 10;
+constexpr std::size_t LargoVertice = 2 + 3 * (1 + LargoNumero),
+                      LargoCara = 2 + 3 * (1 + LargoIndice);
 } // namespace
 
 void EscribeObj(std::ostream& out, const MallaTriangulos& malla, const Objeto& objeto) {
     std::string b;
-    b.reserve(40 * malla.Vertices() + 24 * malla.Triangulos() + 64);
     b += "# Conchwright\n";
     if (!objeto.Materiales.empty()) b += "mtllib " + TextoSeguro(objeto.Materiales) + "\n";
     b += "o " + TextoSeguro(objeto.Nombre) + "\n";
     if (!objeto.Materiales.empty()) b += "usemtl " + TextoSeguro(objeto.Nombre) + "\n";
+    // The lines written in place, into room for their longest: a string
+    // append a field costs as much as the numbers' text.
+    const bool colores = malla.Colores.size() == 3 * malla.Vertices();
+    const std::size_t cabeza = b.size();
+    b.resize(cabeza + (LargoVertice + (colores ? 3 * (1 + LargoNumero) : 0)) * malla.Vertices() +
+             LargoCara * malla.Triangulos());
+    char* p = b.data() + cabeza;
     for (std::size_t v = 0; v < malla.Vertices(); ++v) {
-        b += 'v';
+        *p++ = 'v';
         for (int e = 0; e < 3; ++e) {
-            b += ' ';
-            PonNumero(b, malla.Posiciones[3 * v + e]);
+            *p++ = ' ';
+            p = std::to_chars(p, p + LargoNumero, malla.Posiciones[3 * v + e]).ptr;
         }
         // The vertex colour after the position, 0..1, as most readers take it.
-        if (malla.Colores.size() == 3 * malla.Vertices())
+        if (colores)
             for (int e = 0; e < 3; ++e) {
-                b += ' ';
-                PonNumero(b, float(malla.Colores[3 * v + std::size_t(e)] / 255.0));
+                *p++ = ' ';
+                p = std::to_chars(p, p + LargoNumero,
+                                  float(malla.Colores[3 * v + std::size_t(e)] / 255.0))
+                        .ptr;
             }
-        b += '\n';
+        *p++ = '\n';
     }
     for (std::size_t t = 0; t < malla.Triangulos(); ++t) {
-        b += 'f';
+        *p++ = 'f';
         for (int k = 0; k < 3; ++k) {
-            b += ' ';
-            PonEntero(b, std::uint64_t(malla.Indices[3 * t + k]) + 1);
+            *p++ = ' ';
+            p = std::to_chars(p, p + LargoIndice, std::uint64_t(malla.Indices[3 * t + k]) + 1).ptr;
         }
-        b += '\n';
+        *p++ = '\n';
     }
+    b.resize(std::size_t(p - b.data()));
     Vuelca(out, b);
 }
 

@@ -12,22 +12,22 @@ void EscribeStl(std::ostream& out, const MallaTriangulos& malla, const Objeto& o
     const std::size_t F = malla.Triangulos();
     if (F > std::numeric_limits<std::uint32_t>::max())
         throw ErrorArchivo("the mesh has more facets than an STL file can count");
-    std::string b;
-    b.reserve(84 + 50 * F);
     // A header that begins with "solid" would be taken for the text form.
-    std::string cabecera = "Conchwright " + TextoSeguro(objeto.Nombre);
-    cabecera.resize(80, ' ');
-    b += cabecera;
-    PonU32(b, std::uint32_t(F));
+    std::string b = "Conchwright " + TextoSeguro(objeto.Nombre);
+    b.resize(80, ' ');
+    // The records written in place: a string append a field costs more than
+    // the file's write.
+    b.resize(84 + 50 * F);
+    char* p = PonU32(b.data() + 80, std::uint32_t(F));
     for (std::size_t t = 0; t < F; ++t) {
         for (const float c : NormalCara(malla, t))
-            PonF32(b, c);
+            p = PonF32(p, c);
         for (int k = 0; k < 3; ++k) {
             const std::size_t v = 3 * std::size_t(malla.Indices[3 * t + k]);
             for (int e = 0; e < 3; ++e)
-                PonF32(b, malla.Posiciones[v + e]);
+                p = PonF32(p, malla.Posiciones[v + e]);
         }
-        PonU16(b, 0); // attribute byte count
+        p = PonU16(p, 0); // attribute byte count
     }
     Vuelca(out, b);
 }
