@@ -8,6 +8,7 @@
 #include "modelo.h"
 #include "ornamento.h"
 #include "raup.h"
+#include "tubo_crecimiento.h"
 
 #include <array>
 #include <memory>
@@ -40,6 +41,7 @@ struct Descripcion {
     Mano mano = Mano::Izquierda;
     Seccion seccion;
     Ornamento ornamento;
+    TuboDescrito tubo; // the tube model's own values; T is its torsion
     bool operator==(const Descripcion&) const = default;
 };
 
