@@ -1,0 +1,188 @@
+// ---------------------------------------------------------------------------
+// The growing tube as a description: its .conch written and read back
+// exactly, its faults named by their JSON paths, and its meshes closed with
+// the volume of a tube swept along its centreline.
+// ---------------------------------------------------------------------------
+#include "../mesh/topologia.h"
+#include "archivo_concha.h"
+#include "exporta.h"
+#include "mallas.h"
+#include "regenera.h"
+
+#include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <numbers>
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr double Pi = std::numbers::pi;
+
+Descripcion Tubo(float E, float C, float T, float longitud, float anillos) {
+    Descripcion d = DescripcionInicial();
+    d.modelo = TipoModelo::Tubo;
+    d.T = T, d.S = 1, d.Resolucion = 24;
+    d.tubo.E = E, d.tubo.C = C, d.tubo.longitud = longitud, d.tubo.anillos = anillos;
+    return d;
+}
+
+std::unique_ptr<Modelo> Concha(const Descripcion& d) {
+    auto m = std::make_unique<Modelo>();
+    ValoresIniciales(*m);
+    PonDescripcion(*m, d);
+    RegeneraConcha(*m, d.modelo);
+    return m;
+}
+
+// The STL that export writes, as assimp reads it, its equal corners joined.
+Revision RevisaStl(const std::string& ruta, long* euler) {
+    Assimp::Importer imp;
+    const aiScene* s = imp.ReadFile(ruta, aiProcess_ValidateDataStructure);
+    if (!s || s->mNumMeshes != 1) {
+        ADD_FAILURE() << imp.GetErrorString();
+        return {};
+    }
+    const aiMesh* a = s->mMeshes[0];
+    std::map<std::array<float, 3>, std::uint32_t> vistos;
+    std::vector<float> pos;
+    std::vector<std::uint32_t> ind;
+    for (unsigned f = 0; f < a->mNumFaces; ++f)
+        for (unsigned k = 0; k < 3; ++k) {
+            const aiVector3D& v = a->mVertices[a->mFaces[f].mIndices[k]];
+            const auto [it, nuevo] =
+                vistos.try_emplace({v.x, v.y, v.z}, std::uint32_t(vistos.size()));
+            if (nuevo) pos.insert(pos.end(), {v.x, v.y, v.z});
+            ind.push_back(it->second);
+        }
+    const Revision r = Revisa(pos, ind);
+    *euler = long(vistos.size()) - long(r.aristas) + long(a->mNumFaces);
+    return r;
+}
+
+} // namespace
+
+TEST(TuboConcha, TheFileIsWrittenAsGivenAndReadsBackTheSame) {
+    // A profiled value's constant is its value at the first break point.
+    Descripcion d = Tubo(0.02f, 0, -0.1f, 30, 12);
+    d.tubo.perfiles[1] = {{0, 0}, {8, 0.9}, {30, 0.9}};
+    d.mano = Mano::Derecha;
+    const std::string texto = R"({
+  "conchwright": 1,
+  "model": "tube",
+  "E": 0.02,
+  "C": [[0, 0], [8, 0.9], [30, 0.9]],
+  "T": -0.1,
+  "S": 1,
+  "length": 30,
+  "rings": 12,
+  "resolution": 24,
+  "hand": "right",
+  "section": {"kind": "ellipse"}
+}
+)";
+    EXPECT_EQ(TextoDeConcha(d), texto);
+    EXPECT_TRUE(LeeConcha(texto) == d);
+    // Automatic spacing leaves "rings" out, and comes back automatic.
+    const Descripcion automatico = Tubo(0, 0.5f, 0, 10, 0);
+    const std::string sin = TextoDeConcha(automatico);
+    EXPECT_EQ(sin.find("\"rings\""), std::string::npos) << sin;
+    EXPECT_TRUE(LeeConcha(sin) == automatico);
+}
+
+TEST(TuboConcha, AFaultIsOneLineNamingItsKey) {
+    struct Caso {
+        const char* nombre;
+        const char* texto;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {"l not increasing", R"({"conchwright": 1, "model": "tube", "C": [[0, 0], [8, 1], [8, 2]]})",
+         "C: l must increase, 8 after 8"},
+        {"a pair short", R"({"conchwright": 1, "model": "tube", "E": [[0, 0], [8]]})",
+         "E[1]: a pair [x, y], not a list"},
+        {"NaN", R"({"conchwright": 1, "model": "tube", "T": NaN})",
+         "T: line 1, column 42: NaN and infinities are no JSON numbers, and no value of a shell"},
+        {"a profile for raup", R"({"conchwright": 1, "model": "raup", "T": [[0, 1], [2, 3]]})",
+         "T: a profile for the raup model, which has none: only the tube model's E, C and T take "
+         "profiles"},
+        {"a tube key elsewhere", R"({"conchwright": 1, "length": 3})",
+         "length: a key of the tube model only, not of the native model"},
+        {"a coiled key in a tube", R"({"conchwright": 1, "model": "tube", "revolutions": 3})",
+         "revolutions: not a key of the tube model, which grows by length"},
+        {"out of range", R"({"conchwright": 1, "model": "tube", "C": 101})",
+         "C: 101 is outside its range -100..100"},
+        {"no length", R"({"conchwright": 1, "model": "tube", "length": 0})",
+         "length: 0 is outside its range 0.001..1000000"},
+    };
+    for (const Caso& c : casos) {
+        try {
+            LeeConcha(c.texto);
+            ADD_FAILURE() << c.nombre << ": read";
+        } catch (const ErrorArchivo& e) {
+            EXPECT_EQ(std::string(e.what()), c.mensaje) << c.nombre;
+        }
+    }
+}
+
+// A tube whose section is normal to its centreline and whose radius is
+// constant (E = 0) sweeps, by Pappus, its section's area along the
+// centreline's length r L: the Q-gon of circumradius r has area
+// Q / 2 r^2 sin(2 pi / Q). Straight, bent into half a torus, and helical.
+TEST(TuboConcha, AConstantTubeHoldsItsSectionTimesItsLength) {
+    struct Caso {
+        const char* nombre;
+        float C, T, longitud, anillos;
+    };
+    const Caso casos[] = {
+        {"cylinder", 0, 0, 20, 2},
+        {"half torus", 0.5f, 0, float(Pi / 0.5), 100},
+        {"helix", 0.3f, 0.2f, 12, 120},
+    };
+    for (const Caso& c : casos) {
+        const Descripcion d = Tubo(0, c.C, c.T, c.longitud, c.anillos);
+        const auto m = Concha(d);
+        MallaTriangulos t;
+        OpcionesMalla o;
+        o.Tipo = TipoMalla::Solido;
+        ConstruyeMalla(*m, o, t);
+        const int Q = int(m->Resolucion);
+        const std::size_t v = std::size_t(t.UltimoAnillo - t.PrimerAnillo) * std::size_t(Q);
+        const double s = double(t.Posiciones[3 * v]) / m->MallaX(t.UltimoAnillo, 0);
+        const double volumen = Revisa(t.Posiciones, t.Indices).volumen / (s * s * s);
+        const double r = 0.25;
+        const double esperado = Q / 2.0 * r * r * std::sin(2 * Pi / Q) * r * c.longitud;
+        EXPECT_NEAR(std::abs(volumen), esperado, 1e-4 * esperado) << c.nombre;
+    }
+}
+
+TEST(TuboConcha, SolidAndWallExportClosedAndManifold) {
+    const fs::path carpeta = fs::path(testing::TempDir()) / "tubo_concha";
+    fs::create_directories(carpeta);
+    Descripcion perfilado = Tubo(0.03f, 0, 0.1f, 40, 0);
+    perfilado.tubo.perfiles[1] = {{0, 0}, {10, 0.6}, {25, -0.4}};
+    for (const Descripcion& d : {Tubo(0.02f, 0.3f, 0.1f, 40, 0), perfilado})
+        for (const bool pared : {false, true}) {
+            auto m = std::make_unique<Modelo>();
+            ValoresIniciales(*m);
+            PonDescripcion(*m, d);
+            AplicaDetalle(*m);
+            RegeneraConcha(*m, d.modelo);
+            OpcionesExporta o;
+            o.Tipo = pared ? TipoMalla::Pared : TipoMalla::Solido;
+            o.Tamano = 60;
+            const std::string ruta = (carpeta / "tubo.stl").string();
+            ExportaFormato(*m, ruta, FormatoMalla::Stl, o);
+            long euler = 0;
+            const Revision r = RevisaStl(ruta, &euler);
+            EXPECT_TRUE(r.Cerrada()) << r.Texto();
+            EXPECT_GT(r.volumen, 0);
+            EXPECT_EQ(euler, 2) << "genus 0";
+        }
+}
