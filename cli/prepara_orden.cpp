@@ -52,16 +52,21 @@ void PonTubo(const Orden& o, Descripcion& d) {
         if (o.tubo.empty()) return;
         const AjusteTubo& a = o.tubo.front();
         throw ErrorEntrada(a.texto + ": " +
-                           (a.perfil.empty() ? std::string("a value of the tube model only")
-                                             : std::string("a profile for the ") +
-                                                   NombreDeModelo(o.modelo) +
-                                                   " model, which has none") +
+                           (a.perfil.empty()
+                                ? std::string("a value of the tube model only")
+                                : std::string("a profile for the ") + NombreDeModelo(o.modelo) +
+                                      " model, which has none") +
                            "; give --model tube");
     }
+    if (!o.seccion.empty())
+        throw ErrorEntrada("--section: the tube model's section is the ellipse of S");
+    if (o.costillas || o.cordones)
+        throw ErrorEntrada("the tube model's shell is smooth: no --ribs or --cords");
     TuboDescrito& t = d.tubo;
     for (const Ajuste& a : o.ajustes) {
         if (a.campo == Campo::D || a.campo == Campo::W || a.campo == Campo::Revoluciones)
-            throw ErrorEntrada(a.texto + ": not a value of the tube model, which grows by --length");
+            throw ErrorEntrada(a.texto +
+                               ": not a value of the tube model, which grows by --length");
         if (a.campo == Campo::T) t.perfiles[2].clear();
         if (a.campo != Campo::Anillos) continue;
         if (const std::string e = FueraDeRangoTubo("rings", a.valor); !e.empty())
@@ -70,9 +75,9 @@ void PonTubo(const Orden& o, Descripcion& d) {
     }
     float* constantes[] = {&t.E, &t.C, &d.T};
     for (const AjusteTubo& a : o.tubo) {
-        const auto k = std::size_t(std::find(std::begin(NombresPerfil), std::end(NombresPerfil),
-                                             a.clave) -
-                                   std::begin(NombresPerfil));
+        const auto k =
+            std::size_t(std::find(std::begin(NombresPerfil), std::end(NombresPerfil), a.clave) -
+                        std::begin(NombresPerfil));
         if (!a.perfil.empty()) {
             const std::string e = TextoPerfilMalo({a.perfil}, a.clave.c_str());
             if (!e.empty()) throw ErrorEntrada(a.texto + ": " + e.substr(e.find(": ") + 2));

@@ -28,10 +28,9 @@ using Json = nlohmann::json;
 constexpr std::size_t TopeArchivo = 1 << 20;
 
 // The keys of a description, in the order the file writes them.
-constexpr const char* Claves[] = {"conchwright", "model",       "D",          "W",     "T",
-                                  "S",           "revolutions", "resolution", "rings", "angle_step",
-                                  "hand",        "section",     "ornament",   "E",     "C",
-                                  "length"};
+constexpr const char* Claves[] = {
+    "conchwright", "model",      "D",    "W",       "T",        "S", "revolutions", "resolution",
+    "rings",       "angle_step", "hand", "section", "ornament", "E", "C",           "length"};
 // The tube model's own keys, and the keys of the logarithmic models it has not.
 constexpr const char* ClavesTubo[] = {"E", "C", "length"};
 constexpr const char* ClavesEnrollado[] = {"D", "W", "revolutions", "angle_step"};
@@ -421,6 +420,10 @@ Descripcion LeeConchaTubo(const Json& j, Descripcion d) {
     if (j.contains("length")) t.longitud = ValorTubo(j, "length", nullptr);
     if (j.contains("rings")) t.anillos = ValorTubo(j, "rings", nullptr);
     LeeResto(j, d);
+    // The tube's rings are the ellipse of S, smooth.
+    if (d.seccion.tipo != TipoSeccion::Elipse)
+        Falla("section.kind", "the tube model's section is the ellipse of S");
+    if (!(d.ornamento == Ornamento{})) Falla("ornament", "the tube model's shell is smooth");
     return d;
 }
 

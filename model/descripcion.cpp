@@ -23,8 +23,7 @@ void PonDescripcion(Modelo& m, const Descripcion& d) {
     m.Sentido = d.mano;
     m.Curva = CurvaDe(d.seccion);
     m.Adorno = d.ornamento.Vacio() ? nullptr : std::make_shared<const Ornamento>(d.ornamento);
-    m.Tubo =
-        d.modelo == TipoModelo::Tubo ? std::make_shared<const TuboDescrito>(d.tubo) : nullptr;
+    m.Tubo = d.modelo == TipoModelo::Tubo ? std::make_shared<const TuboDescrito>(d.tubo) : nullptr;
 }
 
 std::shared_ptr<const CurvaSeccion> CurvaDe(const Seccion& s) {

@@ -100,7 +100,7 @@ void GeneraTuboPerfilado(Modelo& m, const ValoresTubo& v, const PerfilesTubo& p,
 struct TuboDescrito {
     float E = 0, C = 0;
     float longitud = 10;
-    float anillos = 0; // per unit of l; 0 for automatic
+    float anillos = 0;                                          // per unit of l; 0 for automatic
     std::array<std::vector<std::array<double, 2>>, 3> perfiles; // E, C, T
     bool operator==(const TuboDescrito&) const = default;
 };

@@ -13,9 +13,23 @@ using Args = std::vector<std::string>;
 
 TEST(TuboCli, SavedTubeDrawsAndExportsAsItsOptions) {
     CarpetaLote c;
-    const Args tubo = {"--model", "tube", "-E", "0.03",   "-C",  "0.4",
-                       "-T",      "-0.2", "--length", "30", "--profile", "C",
-                       "0:0,8:0.9,30:0.9", "--rings", "8", "--hand", "right"};
+    const Args tubo = {"--model",
+                       "tube",
+                       "-E",
+                       "0.03",
+                       "-C",
+                       "0.4",
+                       "-T",
+                       "-0.2",
+                       "--length",
+                       "30",
+                       "--profile",
+                       "C",
+                       "0:0,8:0.9,30:0.9",
+                       "--rings",
+                       "8",
+                       "--hand",
+                       "right"};
     Args guarda = {"save", "-o", "t.conch"};
     guarda.insert(guarda.end(), tubo.begin(), tubo.end());
     ASSERT_EQ(c.Corre(guarda).codigo, 0);
@@ -76,7 +90,8 @@ TEST(TuboCli, ABadValueIsOneLineAndWritesNothing) {
         {"a profile for raup",
          {"--model", "raup", "--profile", "T", "0:0,8:1"},
          "--profile T 0:0,8:1: a profile for the raup model, which has none; give --model tube"},
-        {"a profile in a raup file", {"raup.conch"},
+        {"a profile in a raup file",
+         {"raup.conch"},
          "raup.conch: T: a profile for the raup model, which has none: only the tube model's E, "
          "C and T take profiles"},
         {"over the capacity",
@@ -85,15 +100,24 @@ TEST(TuboCli, ABadValueIsOneLineAndWritesNothing) {
         {"a profile over the capacity",
          {"--model", "tube", "--length", "500", "--profile", "C", "0:0,10:3.141592653589793"},
          "a length of 500 × 18 rings per unit = 9000 rings, more than the limit of 1500"},
-        {"revolutions", {"--model", "tube", "--revolutions", "3"},
+        {"ribs",
+         {"--model", "tube", "--ribs", "12"},
+         "the tube model's shell is smooth: no --ribs or --cords"},
+        {"revolutions",
+         {"--model", "tube", "--revolutions", "3"},
          "--revolutions 3: not a value of the tube model, which grows by --length"},
-        {"E without the model", {"-E", "0.1"}, "-E 0.1: a value of the tube model only; give --model tube"},
-        {"C out of range", {"--model", "tube", "-C", "200"}, "-C 200: 200 is outside its range -100..100"},
+        {"E without the model",
+         {"-E", "0.1"},
+         "-E 0.1: a value of the tube model only; give --model tube"},
+        {"C out of range",
+         {"--model", "tube", "-C", "200"},
+         "-C 200: 200 is outside its range -100..100"},
     };
     for (const auto& k : casos)
         for (const char* orden : {"save", "render", "export"}) {
-            const std::string salida =
-                std::string("out.") + (orden[0] == 's' ? "conch" : orden[0] == 'r' ? "png" : "stl");
+            const std::string salida = std::string("out.") + (orden[0] == 's'   ? "conch"
+                                                              : orden[0] == 'r' ? "png"
+                                                                                : "stl");
             Args a = {orden, "-o", salida};
             a.insert(a.end(), k.args.begin(), k.args.end());
             const auto r = c.Corre(a);

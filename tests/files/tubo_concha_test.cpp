@@ -103,7 +103,8 @@ TEST(TuboConcha, AFaultIsOneLineNamingItsKey) {
         const char* mensaje;
     };
     const Caso casos[] = {
-        {"l not increasing", R"({"conchwright": 1, "model": "tube", "C": [[0, 0], [8, 1], [8, 2]]})",
+        {"l not increasing",
+         R"({"conchwright": 1, "model": "tube", "C": [[0, 0], [8, 1], [8, 2]]})",
          "C: l must increase, 8 after 8"},
         {"a pair short", R"({"conchwright": 1, "model": "tube", "E": [[0, 0], [8]]})",
          "E[1]: a pair [x, y], not a list"},
@@ -116,6 +117,9 @@ TEST(TuboConcha, AFaultIsOneLineNamingItsKey) {
          "length: a key of the tube model only, not of the native model"},
         {"a coiled key in a tube", R"({"conchwright": 1, "model": "tube", "revolutions": 3})",
          "revolutions: not a key of the tube model, which grows by length"},
+        {"a section",
+         R"({"conchwright": 1, "model": "tube", "section": {"kind": "fourier", "fourier": [[0.1, 0]]}})",
+         "section.kind: the tube model's section is the ellipse of S"},
         {"out of range", R"({"conchwright": 1, "model": "tube", "C": 101})",
          "C: 101 is outside its range -100..100"},
         {"no length", R"({"conchwright": 1, "model": "tube", "length": 0})",
