@@ -262,7 +262,12 @@ std::string OpcionesMedidas() {
            "  U/Dm, H/Dm, Wh/Dm    [1] U, H and Wh over Dm\n"
            "A shell shorter than one revolution has no whorl_gap, whorl_overlap or\n"
            "coiling: the fields are empty (null in JSON). A value stored as a single\n"
-           "(raup_S, and Raup's own W, D and T) prints as it was given.\n";
+           "(raup_S, and Raup's own W, D and T) prints as it was given.\n"
+           "A --model tube has no coiling axis nor earlier whorl: volume, wall_volume,\n"
+           "area_to_volume, whorl_gap, whorl_overlap, coiling, umbilicus, the centroid,\n"
+           "raup_W, raup_D, raup_T, Dm, U and the ratios are empty; area is given where\n"
+           "E is 0 throughout (a tube of one radius), and height is along y, diameter\n"
+           "the greater extent along x or z.\n";
 }
 
 std::string Lote() {

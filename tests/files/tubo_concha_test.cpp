@@ -7,6 +7,7 @@
 #include "archivo_concha.h"
 #include "exporta.h"
 #include "mallas.h"
+#include "medidas.h"
 #include "regenera.h"
 
 #include <assimp/Importer.hpp>
@@ -189,4 +190,49 @@ TEST(TuboConcha, SolidAndWallExportClosedAndManifold) {
             EXPECT_GT(r.volumen, 0);
             EXPECT_EQ(euler, 2) << "genus 0";
         }
+}
+
+// Pappus again, on the measures: for E = 0 the volume is pi S r^3 L and the
+// side of a circular section 2 pi r^2 L; for constant E the radius
+// r0 exp(E l) gives pi r0^3 (exp(3 E L) - 1) / (3 E), and an aperture of
+// radius r0 exp(E L). A tube has no whorls nor Raup's coordinates.
+TEST(TuboConcha, MeasuresAreTheClosedFormsOfItsRadius) {
+    struct Caso {
+        const char* nombre;
+        float E, C, T, longitud;
+    };
+    const double r = 0.25;
+    const Caso casos[] = {
+        {"cylinder", 0, 0, 0, 20},
+        {"torus", 0, 0.5f, 0, 12},
+        {"helix", 0, 0.3f, 0.2f, 40},
+        {"widening helix", 0.05f, 0.3f, 0.2f, 30},
+    };
+    for (const Caso& c : casos) {
+        const auto m = Concha(Tubo(c.E, c.C, c.T, c.longitud, 0));
+        const Medidas x = MideConcha(*m, TipoModelo::Tubo, {});
+        const double E = double(c.E), L = double(c.longitud);
+        const double volumen =
+            E == 0 ? Pi * r * r * r * L : Pi * r * r * r * std::expm1(3 * E * L) / (3 * E);
+        EXPECT_NEAR(x.tube_volume, volumen, 1e-9 * volumen) << c.nombre;
+        const double boca = r * std::exp(E * L);
+        EXPECT_NEAR(x.aperture_width, 2 * boca, 1e-12) << c.nombre;
+        EXPECT_NEAR(x.aperture_area, Pi * boca * boca, 1e-12) << c.nombre;
+        if (E == 0)
+            EXPECT_NEAR(x.area, 2 * Pi * r * r * L, 1e-9) << c.nombre;
+        else
+            EXPECT_TRUE(std::isnan(x.area)) << c.nombre;
+        for (const double vacio : {x.volume, x.whorl_gap, x.umbilicus, x.raup_D, x.Dm})
+            EXPECT_TRUE(std::isnan(vacio)) << c.nombre;
+        EXPECT_EQ(x.coiling, Enrollamiento::Ninguno) << c.nombre;
+    }
+    // A straight tube along z stands 2 r high and, across y, L r long; the
+    // torus past half its circle of centre radius r / C = 0.5 spans
+    // 2 (0.5 + r) across, 2 r high.
+    const Medidas recto = MideConcha(*Concha(Tubo(0, 0, 0, 20, 0)), TipoModelo::Tubo, {});
+    EXPECT_NEAR(recto.height, 2 * r, 1e-9);
+    EXPECT_NEAR(recto.diameter, 20 * r, 1e-9);
+    const Medidas toro = MideConcha(*Concha(Tubo(0, 0.5f, 0, 12, 0)), TipoModelo::Tubo, {});
+    EXPECT_NEAR(toro.height, 2 * r, 1e-9);
+    EXPECT_NEAR(toro.diameter, 2 * (0.5 + r), 2e-3); // from the rings
 }
