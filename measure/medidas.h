@@ -83,6 +83,8 @@ Medidas MideConcha(const Modelo& m, TipoModelo t, const OpcionesMedida& o = {});
 // whorls, umbilicus, centroid, raup_W/D/T, Dm, U and the ratios) are NaN.
 // Throws std::invalid_argument for a tube TextoConchaTuboMala refuses.
 Medidas MideTubo(const Modelo& m, const OpcionesMedida& o = {});
+// A tube's greatest length, between two points of its rings, as --size takes it.
+double LargoMayorTubo(const Modelo& m);
 
 // "overlapping", "touching", "open", or "" for Ninguno.
 const char* TextoDeEnrollamiento(Enrollamiento e);

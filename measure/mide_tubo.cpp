@@ -39,7 +39,63 @@ double IntegralR3(const PerfilValor& E, double L, int n) {
     return suma * L / (6 * n);
 }
 
+// The tube's rings at their own spacing, in the model's axes.
+std::unique_ptr<Modelo> Anillos(const Modelo& m) {
+    auto g = std::make_unique<Modelo>();
+    g->T = m.T, g->S = m.S, g->Resolucion = m.Resolucion, g->Tubo = m.Tubo;
+    GeneraConchaTubo(*g);
+    return g;
+}
+
+template <class F> void CadaPunto(const Modelo& g, F f) {
+    for (int i = 0; i <= int(g.TotalAnillos); ++i)
+        for (int j = 0; j <= int(g.Resolucion); ++j)
+            f(std::array<double, 3>{g.MallaX(i, j), g.MallaY(i, j), g.MallaZ(i, j)});
+}
+
+// The rings' greatest distance between two points: the widest of many
+// directions, then its two extremes' own direction until it holds.
+double Diametral(const Modelo& g) {
+    using P = std::array<double, 3>;
+    const auto Extremos = [&](const P& u) {
+        P lo{}, hi{};
+        double a = INFINITY, b = -INFINITY;
+        CadaPunto(g, [&](const P& p) {
+            const double d = p[0] * u[0] + p[1] * u[1] + p[2] * u[2];
+            if (d < a) a = d, lo = p;
+            if (d > b) b = d, hi = p;
+        });
+        return std::pair{lo, hi};
+    };
+    const auto Distancia = [](const P& a, const P& b) {
+        return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+    };
+    std::pair<P, P> mejor{};
+    double largo = -1;
+    constexpr int N = 200; // a Fibonacci half-sphere
+    for (int k = 0; k < N; ++k) {
+        const double z = (k + 0.5) / N, rho = std::sqrt(1 - z * z);
+        const double phi = k * Pi * (3 - std::sqrt(5.0));
+        const auto e = Extremos({rho * std::cos(phi), rho * std::sin(phi), z});
+        if (Distancia(e.first, e.second) > largo) largo = Distancia(e.first, e.second), mejor = e;
+    }
+    for (int vez = 0; vez < 20; ++vez) {
+        const P& a = mejor.first;
+        const P& b = mejor.second;
+        const double d = Distancia(a, b);
+        if (!(d > 0)) break;
+        const auto e = Extremos({(b[0] - a[0]) / d, (b[1] - a[1]) / d, (b[2] - a[2]) / d});
+        if (!(Distancia(e.first, e.second) > largo)) break;
+        largo = Distancia(e.first, e.second), mejor = e;
+    }
+    return largo;
+}
+
 } // namespace
+
+double LargoMayorTubo(const Modelo& m) {
+    return Diametral(*Anillos(m));
+}
 
 Medidas MideTubo(const Modelo& m, const OpcionesMedida& o) {
     if (!m.Tubo) throw std::invalid_argument("a tube without its values");
@@ -84,20 +140,16 @@ Medidas MideTubo(const Modelo& m, const OpcionesMedida& o) {
     x.raup_S = S;
     x.Dm = x.U = x.U_Dm = x.H_Dm = x.Wh_Dm = nan;
     // The extent from the rings at their own spacing, in the model's axes.
-    auto g = std::make_unique<Modelo>();
-    g->T = m.T, g->S = m.S, g->Resolucion = m.Resolucion, g->Tubo = m.Tubo;
-    GeneraConchaTubo(*g);
+    const auto g = Anillos(m);
     double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
-    for (int i = 0; i <= int(g->TotalAnillos); ++i)
-        for (int j = 0; j <= int(g->Resolucion); ++j) {
-            const double p[3] = {g->MallaX(i, j), g->MallaY(i, j), g->MallaZ(i, j)};
-            for (int k = 0; k < 3; ++k)
-                lo[k] = std::min(lo[k], p[k]), hi[k] = std::max(hi[k], p[k]);
-        }
+    CadaPunto(*g, [&](const std::array<double, 3>& p) {
+        for (int k = 0; k < 3; ++k)
+            lo[k] = std::min(lo[k], p[k]), hi[k] = std::max(hi[k], p[k]);
+    });
     x.height = hi[1] - lo[1];
     x.diameter = std::max(hi[0] - lo[0], hi[2] - lo[2]);
     if (o.Tamano > 0) {
-        const double k = o.Tamano / std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
+        const double k = o.Tamano / Diametral(*g);
         for (double* l :
              {&x.aperture_width, &x.aperture_height, &x.height, &x.diameter, &x.H, &x.Wh})
             *l *= k;

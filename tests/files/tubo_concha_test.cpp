@@ -232,6 +232,12 @@ TEST(TuboConcha, MeasuresAreTheClosedFormsOfItsRadius) {
     const Medidas recto = MideConcha(*Concha(Tubo(0, 0, 0, 20, 0)), TipoModelo::Tubo, {});
     EXPECT_NEAR(recto.height, 2 * r, 1e-9);
     EXPECT_NEAR(recto.diameter, 20 * r, 1e-9);
+    // With --size the greatest length, the cylinder's diagonal between
+    // opposite corners of its 24-gon ends, is 60.
+    OpcionesMedida o;
+    o.Tamano = 60;
+    const Medidas mm = MideConcha(*Concha(Tubo(0, 0, 0, 20, 0)), TipoModelo::Tubo, o);
+    EXPECT_NEAR(mm.diameter, 60 * 20 * r / std::hypot(20 * r, 2 * r), 1e-9);
     const Medidas toro = MideConcha(*Concha(Tubo(0, 0.5f, 0, 12, 0)), TipoModelo::Tubo, {});
     EXPECT_NEAR(toro.height, 2 * r, 1e-9);
     EXPECT_NEAR(toro.diameter, 2 * (0.5 + r), 2e-3); // from the rings
