@@ -72,6 +72,7 @@ void PonTubo(const Orden& o, Descripcion& d) {
         if (const std::string e = FueraDeRangoTubo("rings", a.valor); !e.empty())
             throw ErrorEntrada(a.texto + ": " + e);
         t.anillos = EnSencillo(a.valor);
+        d.PasoAngular = DescripcionInicial().PasoAngular;
     }
     float* constantes[] = {&t.E, &t.C, &d.T};
     for (const AjusteTubo& a : o.tubo) {
