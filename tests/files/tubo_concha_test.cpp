@@ -3,21 +3,17 @@
 // exactly, its faults named by their JSON paths, and its meshes closed with
 // the volume of a tube swept along its centreline.
 // ---------------------------------------------------------------------------
-#include "../mesh/topologia.h"
 #include "archivo_concha.h"
 #include "exporta.h"
 #include "mallas.h"
 #include "medidas.h"
 #include "regenera.h"
+#include "revisa_stl.h"
 
-#include <assimp/Importer.hpp>
-#include <assimp/postprocess.h>
-#include <assimp/scene.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <numbers>
 
@@ -40,31 +36,6 @@ std::unique_ptr<Modelo> Concha(const Descripcion& d) {
     PonDescripcion(*m, d);
     RegeneraConcha(*m, d.modelo);
     return m;
-}
-
-// The STL that export writes, as assimp reads it, its equal corners joined.
-Revision RevisaStl(const std::string& ruta, long* euler) {
-    Assimp::Importer imp;
-    const aiScene* s = imp.ReadFile(ruta, aiProcess_ValidateDataStructure);
-    if (!s || s->mNumMeshes != 1) {
-        ADD_FAILURE() << imp.GetErrorString();
-        return {};
-    }
-    const aiMesh* a = s->mMeshes[0];
-    std::map<std::array<float, 3>, std::uint32_t> vistos;
-    std::vector<float> pos;
-    std::vector<std::uint32_t> ind;
-    for (unsigned f = 0; f < a->mNumFaces; ++f)
-        for (unsigned k = 0; k < 3; ++k) {
-            const aiVector3D& v = a->mVertices[a->mFaces[f].mIndices[k]];
-            const auto [it, nuevo] =
-                vistos.try_emplace({v.x, v.y, v.z}, std::uint32_t(vistos.size()));
-            if (nuevo) pos.insert(pos.end(), {v.x, v.y, v.z});
-            ind.push_back(it->second);
-        }
-    const Revision r = Revisa(pos, ind);
-    *euler = long(vistos.size()) - long(r.aristas) + long(a->mNumFaces);
-    return r;
 }
 
 } // namespace
