@@ -96,7 +96,7 @@ struct Orden {
     std::string tamano;               // --size as typed: pixels for --render, else millimetres
     // sweep: the axes in order, the last varying fastest.
     std::vector<EjeOrden> ejes; // --vary
-    int hilos = 0;              // sweep, render and sheet: --jobs; 0 for every core
+    int hilos = 0;              // sweep, render and sheet: --jobs; 0 for one a CPU
     int ppp = PuntosPorPulgada; // render and sheet: --dpi, a PDF's pixels to the inch
     int parte = 1, partes = 1;  // --shard I/N
     bool cabecera = true;       // --header never clears it

@@ -1,6 +1,7 @@
 // ---------------------------------------------------------------------------
-// sweep: the measures of every shell of a grid, on every core, in grid order,
-// kept row by row in OUT.part so that an interrupted sweep can be resumed.
+// sweep: the measures of every shell of a grid, on the CPUs the process may
+// use, in grid order, kept row by row in OUT.part so that an interrupted
+// sweep can be resumed.
 // ---------------------------------------------------------------------------
 #include "ordenes.h"
 

@@ -4,6 +4,7 @@
 // ---------------------------------------------------------------------------
 #include "ordenes.h"
 
+#include "archivo_concha.h"
 #include "csv.h"
 #include "escribe_seguro.h"
 #include "lector.h"
@@ -17,6 +18,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -60,6 +62,7 @@ struct Columnas {
     int nombre = -1;
     int modelo = -1;
     int vista = -1;
+    int concha = -1;
     std::array<int, CamposValor> valores{-1, -1, -1, -1, -1, -1, -1};
     std::array<int, 3> angulos{-1, -1, -1};
     std::size_t campos = 0; // the header's fields up to its last named one
@@ -72,13 +75,14 @@ std::string TodasLasColumnas() {
     t += ", model, view";
     for (const char* a : NombresAngulos)
         t += std::string(", ") + a;
-    return t;
+    return t + ", shell";
 }
 
 int* ColumnaDe(Columnas& c, const std::string& nombre) {
     if (nombre == "name") return &c.nombre;
     if (nombre == "model") return &c.modelo;
     if (nombre == "view") return &c.vista;
+    if (nombre == "shell") return &c.concha;
     for (std::size_t k = 0; k < CamposValor; ++k)
         if (nombre == NombreDeCampo(Campo(k))) return &c.valores[k];
     for (std::size_t k = 0; k < 3; ++k)
@@ -172,6 +176,17 @@ void PonOrientacion(const Orden& o, const Columnas& c, const RegistroCsv& r,
 Fila FilaDe(const Orden& o, const Columnas& c, const RegistroCsv& r, const std::string& donde) {
     Fila f{SinBlancos(r.campos[std::size_t(c.nombre)]), donde, o};
     f.orden.entrada.clear(); // the values start from the start-up shell, not the table
+    if (const std::string t = c.concha < 0 ? "" : SinBlancos(r.campos[std::size_t(c.concha)]);
+        !t.empty()) {
+        // Beside the table, so that the two move together.
+        const std::string ruta = (std::filesystem::path(o.entrada).parent_path() / t).string();
+        try {
+            f.orden.base = CargaDescripcion(ruta);
+        } catch (const ErrorArchivo& e) {
+            throw ErrorEntrada(donde + ": shell: " + CitaRuta(ruta) + ": " + e.what());
+        }
+        if (!o.modeloDado) f.orden.modelo = f.orden.base->modelo;
+    }
     if (!EsNombreLlano(f.nombre))
         throw ErrorEntrada(donde + ": name: " + Celda(f.nombre) +
                            " is not a plain file name (ASCII letters, digits, -, _ and ., not "

@@ -2,6 +2,7 @@
 // conchwright-cli: render, export or save a shell from the command line, with
 // no display needed.
 // ---------------------------------------------------------------------------
+#include "ajuste_orden.h"
 #include "aplicacion.h"
 #include "argumentos.h"
 #include "escribe_seguro.h"
@@ -16,6 +17,8 @@
 namespace {
 // The whole program but its last resort.
 int Ejecuta(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "fit")
+        return EjecutaAjuste(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
     Orden orden;
     try {
         orden = LeeOrden(std::vector<std::string>(argv + 1, argv + argc));

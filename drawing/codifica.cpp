@@ -26,10 +26,6 @@
 #include <stdexcept>
 #include <vector>
 
-namespace {
-constexpr int FilasBanda = 64;
-} // namespace
-
 QImage ImagenQt(const ImagenRgba& imagen) {
     const QImage vista(imagen.pixeles.data(), imagen.ancho, imagen.alto, 4 * imagen.ancho,
                        QImage::Format_RGBA8888);

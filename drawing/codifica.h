@@ -16,6 +16,10 @@ class QPainter;
 class QPaintDevice;
 struct ImagenRgba;
 
+// The pixel rows of one task where a Qt picture's rows are shared out
+// between threads.
+inline constexpr int FilasBanda = 64;
+
 // A copy of the rasteriser's picture as a QImage (straight alpha).
 QImage ImagenQt(const ImagenRgba& imagen);
 

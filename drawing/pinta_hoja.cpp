@@ -176,7 +176,6 @@ QImage PintaHojaEnImagen(const DisposicionHoja& hoja, QColor fondo, bool alfa, i
     if (imagen.isNull()) throw std::bad_alloc();
     const QRgb pixelFondo = PixelDeFondo(fondo, formato, alfa);
     uchar* bits = imagen.bits(); // detached here, on the calling thread
-    constexpr int FilasBanda = 64;
     EnParalelo(hilos, (hoja.alto + FilasBanda - 1) / FilasBanda, [&](int b) {
         const int desde = b * FilasBanda, hasta = std::min(hoja.alto, desde + FilasBanda);
         for (int y = desde; y < hasta; ++y) {

@@ -38,7 +38,7 @@ struct OpcionesRaster {
     bool plano = false;        // one light per triangle, from its own plane
     int muestras = 4;          // per pixel, a square grid: 1, 4, 9 or 16
     bool oclusion = false;     // darken creases, as rasteriza_oclusion.h says
-    int hilos = 0;             // 0: every core
+    int hilos = 0;             // 0: one a CPU that the process may use
 };
 
 // Leaves the bytes a vector grows by unset, for pictures whose maker writes

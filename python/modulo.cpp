@@ -4,6 +4,7 @@
 // keywords are read into the jobs' values; messages name the keywords.
 // ---------------------------------------------------------------------------
 #include "archivo_concha.h"
+#include "ajuste_trabajo.h"
 #include "arreglos.h"
 #include "columnas.h"
 #include "controles.h"
@@ -490,13 +491,51 @@ vary: {NAME: (FROM, TO, N)} or (FROM, TO, N, "log") for each axis, NAME one
   1000000; the last axis varies fastest; at most 1000000 shells in all.
 shell: the shell whose other values every cell keeps (the start-up values
   when left out); model: "native" or "raup" for every cell.
-jobs: threads, 1..1024 (every core when left out): the numbers do not
-  depend on it.
+jobs: threads, 1..1024 (one a CPU that this process may use when left
+  out): the numbers do not depend on it.
 wall, size: as for Shell.measure.
 Returns a dict of NumPy columns, the axes first, then measure's columns
 (float64, coiling as str), or a pandas DataFrame with as_frame=True.
 Ctrl+C stops it between two shells and raises KeyboardInterrupt.
 Raises ValueError naming the first bad cell.)");
+}
+
+// fit(points_or_path): the points an (N, 3) array or a specimen file.
+py::tuple Ajusta(const py::object& especimen, double tolerancia) {
+    if (!(tolerancia > 0 && tolerancia < 1)) throw ErrorEntrada("tolerance: a share between 0 and 1");
+    OpcionesAjuste o;
+    o.tolerancia = tolerancia;
+    ResultadoAjuste r;
+    if (py::isinstance<py::str>(especimen) || py::hasattr(especimen, "__fspath__")) {
+        const std::string ruta = RutaDe(especimen);
+        r = SinCandado([&] { return AjustaArchivo(ruta, o); });
+    } else {
+        const auto a = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(especimen);
+        if (!a || a.ndim() != 2 || a.shape(1) != 3)
+            throw ErrorEntrada("points: an (N, 3) array of numbers or a file's path");
+        Especimen e;
+        const auto v = a.unchecked<2>();
+        for (py::ssize_t i = 0; i < v.shape(0); ++i) e.puntos.push_back({v(i, 0), v(i, 1), v(i, 2)});
+        r = SinCandado([&] { return AjustaPuntos(e, "points", o); });
+    }
+    ConchaPy c;
+    c.descripcion = r.descripcion;
+    c.anillos = 360 / r.descripcion.PasoAngular;
+    py::dict informe;
+    informe["model"] = "raup";
+    informe["hand"] = NombreDeMano(r.descripcion.mano);
+    informe["fit"] = r.aceptable ? "shell" : "poor";
+    for (const auto& [n, v, e] : {std::tuple{"W", r.W, r.errorW}, {"D", r.D, r.errorD}, {"T", r.T, r.errorT},
+                                  {"S", r.S, r.errorS}, {"scale", r.escala, r.errorEscala}}) {
+        informe[n] = v;
+        informe[(std::string(n) + "_error").c_str()] = e;
+    }
+    informe["axis"] = r.eje, informe["axis_error"] = r.errorEje;
+    informe["apex"] = r.apice, informe["apex_error"] = r.errorApice;
+    informe["rms"] = r.rms, informe["p95"] = r.p95, informe["size"] = r.tamano;
+    informe["tolerance"] = r.tolerancia, informe["explained"] = r.explicado, informe["covered"] = r.cubierto;
+    informe["iterations"] = r.iteraciones, informe["seconds"] = r.segundos;
+    return py::make_tuple(c, informe);
 }
 
 } // namespace
@@ -521,4 +560,15 @@ OSError. Long calls release the interpreter's lock, so threads run meanwhile.)";
     TraduceExcepciones(m);
     DefineConcha(m);
     DefineBarrido(m);
+    m.def("fit", &Ajusta, py::arg("points_or_path"), py::kw_only(), py::arg("tolerance") = 0.02,
+          R"(The shell of Raup's model nearest a specimen, as conchwright-cli fit finds it.
+
+points_or_path: an (N, 3) array of points (N at least 100) or the path of a
+  mesh (.stl, .ply, .obj) or point cloud (.csv, .xyz, .ply).
+tolerance: the distance, as a share of the specimen's size, within which a
+  point counts as explained.
+Returns (Shell, report): the report a dict of the fitted values with their
+standard errors (W, W_error, ...), axis, apex, the rms and p95 distances,
+the explained and covered shares, and fit "shell", or "poor" for a specimen
+that no shell explains. Raises ValueError for input that cannot be fitted.)");
 }

@@ -5,6 +5,7 @@
 #include "nucleo.h"
 
 #include "archivo_concha.h"
+#include "hilos.h"
 #include "hoja.h"
 #include "medida_trabajo.h"
 #include "numeros.h"
@@ -224,7 +225,7 @@ std::optional<std::string> TextoDeBarridoPy(const Descripcion& base,
             }
         }
     };
-    const unsigned pedidos = hilos > 0 ? unsigned(hilos) : std::thread::hardware_concurrency();
+    const unsigned pedidos = hilos > 0 ? unsigned(hilos) : unsigned(HilosDisponibles());
     const std::size_t otros = std::min<std::size_t>(std::max(1u, pedidos) - 1, total);
     std::vector<std::thread> trabajadores;
     for (std::size_t k = 0; k < otros; ++k) {

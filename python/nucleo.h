@@ -77,7 +77,7 @@ struct EjeBarridoPy {
 };
 
 // The sweep's grid of base, the last axis fastest, measured on hilos threads
-// (0 for every core) with o: the CSV text that conchwright-cli sweep writes,
+// (0 for the CPUs the process may use) with o: the CSV text that conchwright-cli sweep writes,
 // its header first. parar is asked between shells from the calling thread;
 // once it says true, the workers stop after their shell and nothing is
 // returned. Throws ErrorEntrada naming the first bad cell in the grid's

@@ -7,6 +7,7 @@
 #include "cpus.h"
 
 #include <malloc.h>
+#include <pthread.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -20,6 +21,9 @@
 #include <vector>
 
 namespace {
+
+// A thread's stack under an address-space limit.
+constexpr std::size_t PilaLimitada = std::size_t(2) << 20;
 
 // Starts a thread running f, detached or kept in otros; false when the
 // system cannot make one (no room for its stack, a limit on threads). Our
@@ -172,9 +176,20 @@ int HilosDisponibles() {
         // Under an address space limit (ulimit -v, as batch schedulers set
         // it), each thread's own malloc arena would take 64 MiB of it: the
         // threads share the first one instead.
+        // Each stack, too, takes its whole reserve (the stack limit, often
+        // 8 MiB) from it up front: our tasks need a small part of that.
         rlimit limite{};
-        if (getrlimit(RLIMIT_AS, &limite) == 0 && limite.rlim_cur != RLIM_INFINITY)
+        if (getrlimit(RLIMIT_AS, &limite) == 0 && limite.rlim_cur != RLIM_INFINITY) {
             mallopt(M_ARENA_MAX, 1);
+            pthread_attr_t atributos;
+            if (pthread_getattr_default_np(&atributos) == 0) {
+                std::size_t pila = 0;
+                if (pthread_attr_getstacksize(&atributos, &pila) == 0 && pila > PilaLimitada &&
+                    pthread_attr_setstacksize(&atributos, PilaLimitada) == 0)
+                    pthread_setattr_default_np(&atributos);
+                pthread_attr_destroy(&atributos);
+            }
+        }
         return CpusDelProceso();
     }();
     return cpus;

@@ -104,9 +104,15 @@ struct EscenaVista {
 class TrabajoVista {
   public:
     using Entrega = std::function<void(int, QImage, QString)>;
-    explicit TrabajoVista(Entrega entrega)
-        : entrega_(std::move(entrega)), hilo_([this] { Bucle(); }) {}
+    explicit TrabajoVista(Entrega entrega) : entrega_(std::move(entrega)) {
+        try {
+            hilo_ = std::thread([this] { Bucle(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: each request is drawn on the caller's.
+        }
+    }
     ~TrabajoVista() {
+        if (!hilo_.joinable()) return;
         {
             std::lock_guard<std::mutex> l(mutex_);
             fin_ = true;
@@ -115,6 +121,10 @@ class TrabajoVista {
         hilo_.join();
     }
     void Pide(const PeticionVista& p) {
+        if (!hilo_.joinable()) {
+            Atiende(p);
+            return;
+        }
         {
             std::lock_guard<std::mutex> l(mutex_);
             espera_ = p;
@@ -133,10 +143,13 @@ class TrabajoVista {
                 p = *espera_;
                 espera_.reset();
             }
-            std::string error;
-            QImage imagen = escena_.Dibuja(p, error);
-            entrega_(p.numero, std::move(imagen), QString::fromStdString(error));
+            Atiende(p);
         }
+    }
+    void Atiende(const PeticionVista& p) {
+        std::string error;
+        QImage imagen = escena_.Dibuja(p, error);
+        entrega_(p.numero, std::move(imagen), QString::fromStdString(error));
     }
 
     Entrega entrega_;
@@ -145,7 +158,7 @@ class TrabajoVista {
     std::condition_variable cv_;
     std::optional<PeticionVista> espera_;
     bool fin_ = false;
-    std::thread hilo_; // last: it starts once the rest is built
+    std::thread hilo_; // last: it starts once the rest is built; none when it could not
 };
 
 namespace {

@@ -56,9 +56,11 @@ for p in conchwright conchwright-cli; do
     falla "man -l $man shows no synopsis"
 done
 # Each group of options of conchwright-cli's help is a section of its own,
-# not a line run into the paragraph before it.
+# not a line run into the paragraph before it. (Read whole: grep -q would
+# leave zcat writing to a closed pipe, which pipefail counts as a failure.)
+manual=$(zcat "$s/man/man1/conchwright-cli.1.gz")
 for h in "Drawing options" "Style (render and sheet)" "Sheet options"; do
-  zcat "$s/man/man1/conchwright-cli.1.gz" | grep -qF ".SS \"$h" ||
+  grep -qF ".SS \"$h" <<<"$manual" ||
     falla "conchwright-cli.1 has no section \"$h\""
 done
 

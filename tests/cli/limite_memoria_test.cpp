@@ -71,6 +71,21 @@ TEST(LimiteMemoria, EveryLargeJobEndsWithItsFileOrOneLine) {
     }
 }
 
+// Where one thread finishes a job, the default's many finish it too: their
+// stacks must not take the room the picture needs. (Each reserved 8 MiB.)
+TEST(LimiteMemoria, ManyThreadsFinishWhereOneDoes) {
+    CarpetaLote c;
+    const Resultado uno = c.CorreConLimite(
+        256, {"render", "--style", "shaded", "--size", "4096", "--jobs", "1", "-o", "uno.png"},
+        120);
+    ASSERT_EQ(uno.codigo, 0) << uno.error;
+    const Resultado todos = c.CorreConLimite(
+        256, {"render", "--style", "shaded", "--size", "4096", "--jobs", "16", "-o", "todos.png"},
+        120);
+    EXPECT_EQ(todos.codigo, 0) << todos.error;
+    EXPECT_EQ(c.Lee("uno.png"), c.Lee("todos.png"));
+}
+
 // The most memory the program held, in KiB, run with these arguments in the
 // folder (its status must be 0).
 long MemoriaMaxima(const CarpetaLote& c, const Args& args) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -105,7 +106,7 @@ TEST(Lote, BadRowsAreNamedAndNothingIsWritten) {
         {"unknown column", "name,X\na,1\n",
          "conchwright-cli: t.csv:1: unknown column \"X\"; the columns are name, D, W, T, S, "
          "revolutions, resolution, rings, model, view, orientation_x, orientation_y, "
-         "orientation_z\n"},
+         "orientation_z, shell\n"},
         {"model", "name,model\na,raup\nb,Raup\n",
          "conchwright-cli: t.csv:3: model: \"Raup\" is not native, raup or tube\n"},
         {"range of the row's model", "name,model,W\na,raup,2e5\nb,,2e5\n",
@@ -181,6 +182,41 @@ TEST(Lote, MeasuresAreThoseOfSingleMeasureRunsInTableOrder) {
         esperado += f.nombre + ("," + uno.substr(salto + 1));
     }
     EXPECT_EQ(c.Lee("out/measures.csv"), esperado);
+}
+
+// A row's shell file, found beside the table, is where its values start;
+// the row's own cells and --model still come after it.
+TEST(Lote, AShellColumnStartsTheRowFromItsFile) {
+    CarpetaLote c;
+    std::filesystem::create_directory(c.Ruta("tablas"));
+    ASSERT_EQ(c.Corre({"save", "--model", "raup", "-W", "3", "-D", "0.4", "-T", "1",
+                       "--revolutions", "3", "-o", "tablas/r.conch"})
+                  .codigo,
+              0);
+    c.Escribe("tablas/t.csv", "name,shell,D\n"
+                              "a,r.conch,\n"
+                              "b,r.conch,0.2\n"
+                              "c,,0.2\n");
+    const Resultado r = c.Corre({"batch", "tablas/t.csv", "-o", "out", "--export", "stl"});
+    ASSERT_EQ(r.codigo, 0) << r.error;
+    const struct {
+        const char* nombre;
+        Args valores;
+    } filas[] = {
+        {"a", {"--model", "raup", "-W", "3", "-D", "0.4", "-T", "1", "--revolutions", "3"}},
+        {"b", {"--model", "raup", "-W", "3", "-D", "0.2", "-T", "1", "--revolutions", "3"}},
+        {"c", {"-D", "0.2"}},
+    };
+    for (const auto& f : filas) {
+        const std::string uno = std::string(f.nombre) + ".stl";
+        ASSERT_EQ(c.Corre(Une({"export", "-o", uno}, f.valores)).codigo, 0);
+        EXPECT_TRUE(c.Lee(uno) == c.Lee("out/" + uno)) << f.nombre;
+    }
+    c.Escribe("tablas/u.csv", "name,shell\nx,falta.conch\n");
+    const Resultado falta = c.Corre({"batch", "tablas/u.csv", "-o", "out2", "--export", "stl"});
+    EXPECT_EQ(falta.codigo, 1);
+    EXPECT_NE(falta.error.find("tablas/u.csv:2: shell: "), std::string::npos) << falta.error;
+    EXPECT_NE(falta.error.find("falta.conch"), std::string::npos) << falta.error;
 }
 
 TEST(Lote, KeepGoingDoesTheGoodRowsAndFailsAtTheEnd) {

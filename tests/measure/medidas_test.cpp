@@ -5,11 +5,15 @@
 #include "medidas.h"
 
 #include "genera.h"
+#include "integra.h"
 #include "modelo.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <numbers>
 #include <random>
@@ -223,6 +227,27 @@ TEST(MideConcha, IntegralsKeepTheAccuracyAskedFor) {
         EXPECT_LT(Rel(x.tube_volume, esperado), precision);
         EXPECT_LT(Rel(x.volume, esperado), precision);
     }
+}
+
+// Noise, whose error estimate never falls as the pieces shrink: the
+// integrator gives up at its bound of 4000 pieces, each of 15 points, with
+// the accuracy it could not reach, rather than halving on and on.
+TEST(Integra, AnEstimateThatNeverFallsFailsAtThePieceBound) {
+    long llamadas = 0;
+    const auto ruido = [&](double x) {
+        ++llamadas;
+        std::uint64_t h;
+        std::memcpy(&h, &x, sizeof h);
+        h *= 0x9E3779B97F4A7C15u;
+        return std::array<double, 1>{double(h >> 11) / double(1ull << 53)};
+    };
+    try {
+        Integra<1>(ruido, {0.0, 1.0}, 1e-3);
+        ADD_FAILURE() << "noise reached the accuracy";
+    } catch (const ErrorPrecision& e) {
+        EXPECT_STREQ(e.what(), "the integrals do not reach the relative accuracy 0.001");
+    }
+    EXPECT_LE(llamadas, 15L * 2 * 4000);
 }
 
 TEST(MideConcha, SectionsThatGrazeTheAxisReachTheAccuracy) {

@@ -3,6 +3,8 @@
 import csv
 import io
 import math
+import os
+import subprocess
 import sys
 import threading
 
@@ -193,6 +195,31 @@ def test_sweep_is_the_cli_sweep():
     assert list(marco.columns) == list(columnas) and len(marco) == 12
     np.testing.assert_array_equal(marco["volume"].to_numpy(), columnas["volume"])
 
+
+
+def test_a_sweep_runs_on_the_cpus_the_process_may_use():
+    # On one CPU of the machine's many: the sweep starts no thread of its own.
+    # The threads are counted from a timer's handler, which the sweep runs
+    # between two shells.
+    prueba = """
+import os, signal
+os.sched_setaffinity(0, {min(os.sched_getaffinity(0))})
+import conchwright
+antes = len(os.listdir("/proc/self/task"))
+mayor, veces = [0], [0]
+def cuenta(*_):
+    mayor[0] = max(mayor[0], len(os.listdir("/proc/self/task")))
+    veces[0] += 1
+signal.signal(signal.SIGALRM, cuenta)
+signal.setitimer(signal.ITIMER_REAL, 0.005, 0.005)
+conchwright.sweep({"W": (1.5, 100, 60), "D": (0, 0.9, 30)})
+signal.setitimer(signal.ITIMER_REAL, 0)
+print(antes, mayor[0], veces[0])
+"""
+    assert len(os.sched_getaffinity(0)) > 1, "the test needs two CPUs"
+    r = subprocess.run([sys.executable, "-c", prueba], capture_output=True, text=True, check=True)
+    antes, mayor, veces = map(int, r.stdout.split())
+    assert veces > 2 and mayor == antes
 
 # Each bad call, the message that names the module's own keyword, and the
 # command line that is refused for the same reason (its words after the

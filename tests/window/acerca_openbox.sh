@@ -7,49 +7,15 @@
 # Usage: acerca_openbox.sh PROGRAM [FOLDER FOR THE SCREENSHOTS]
 set -euo pipefail
 programa=$1
-for h in Xvfb openbox xdotool xmessage xprop xwininfo import; do
-  command -v "$h" >/dev/null || { echo "$h is not installed (scripts/install-deps.sh installs it)"; exit 1; }
-done
-carpeta=$(mktemp -d)
-fotos=${2:-$carpeta}
-mkdir -p "$fotos"
-pidX="" pidW="" pidP="" pidS=""
+source "$(dirname "$0")/openbox_comun.sh"
+prepara "${2:-}"
 fin() {
   for p in $pidS $pidP $pidW $pidX; do kill "$p" 2>/dev/null || true; done
   rm -rf "$carpeta"
 }
 trap fin EXIT
 
-# -noreset: a reset as a short-lived client leaves would close the
-# connections of clients still starting.
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$carpeta/pantalla" 2>"$carpeta/xvfb.log" &
-pidX=$!
-for _ in $(seq 100); do [ -s "$carpeta/pantalla" ] && break; sleep 0.1; done
-[ -s "$carpeta/pantalla" ] || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n1 "$carpeta/pantalla")"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-XDG_RUNTIME_DIR=$carpeta HOME=$carpeta openbox >"$carpeta/openbox.log" 2>&1 &
-pidW=$!
-# openbox sets its root properties before it is ready to manage windows, and
-# loses a window mapped in between. It is ready once a probe window shows in
-# its client list; a probe it lost is replaced.
-listo=""
-for _ in $(seq 30); do
-  xmessage -name sonda sonda >/dev/null 2>&1 &
-  pidS=$!
-  for _ in $(seq 10); do
-    sonda=$(xdotool search --name '^sonda$' 2>/dev/null | head -n1 || true)
-    if [ -n "$sonda" ] && xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -qiw "$(printf '0x%x' "$sonda")"; then
-      listo=1
-      break
-    fi
-    sleep 0.1
-  done
-  kill "$pidS" 2>/dev/null || true
-  wait "$pidS" 2>/dev/null || true
-  [ -n "$listo" ] && break
-done
-[ -n "$listo" ] || { echo "openbox never managed a window"; cat "$carpeta/openbox.log"; exit 1; }
+pantalla 1280 1024
 
 # Starts the program with ARGS and sets principal and caja: the 614-pixel-wide
 # window and the other one with the title, its About box.
@@ -73,17 +39,6 @@ termina() {
   wait "$pidP" 2>/dev/null || true
   pidP=""
 }
-# The frame of a window as openbox drew it: x y width height. (xwininfo, as
-# xdotool adds the frame's offset to a reparented window's position.)
-marco() {
-  read -r izq der arr aba <<<"$(xprop -id "$1" _NET_FRAME_EXTENTS | tr -dc '0-9 ' | xargs)"
-  info=$(xwininfo -id "$1")
-  x=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$info")
-  y=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$info")
-  w=$(awk '/^ *Width:/ { print $NF }' <<<"$info")
-  h=$(awk '/^ *Height:/ { print $NF }' <<<"$info")
-  echo $((x - izq)) $((y - arr)) $((w + izq + der)) $((h + arr + aba))
-}
 centro() {
   eval "$(xdotool getwindowgeometry --shell "$1")"
   echo $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
@@ -106,15 +61,7 @@ echo "window centre $vx,$vy; About box centre $cx,$cy"
 import -window root "$fotos/openbox.png"
 
 # A title and a close button only: openbox allows just what its buttons do.
-acciones=$(xprop -id "$principal" _NET_WM_ALLOWED_ACTIONS)
-echo "$acciones"
-case $acciones in
-  *_NET_WM_ACTION_CLOSE*) ;;
-  *) echo "the window cannot be closed from its title bar"; exit 1 ;;
-esac
-case $acciones in
-  *MINIMIZE* | *MAXIMIZE*) echo "the window has a minimise or maximise button"; exit 1 ;;
-esac
+sin_botones "$principal" "the window"
 # Return closes the About box, and the window takes the keyboard again.
 xdotool key Return
 for _ in $(seq 50); do [ "$(xdotool getactivewindow 2>/dev/null || true)" = "$principal" ] && break; sleep 0.1; done

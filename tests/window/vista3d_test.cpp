@@ -20,6 +20,8 @@
 
 #include <functional>
 
+#include <pthread.h>
+
 namespace {
 
 class Vista : public VentanaPrueba {
@@ -129,6 +131,25 @@ TEST_F(Vista, ItsPictureIsTheCommandLinesShadedView) {
                   0)
             << nombres[k];
     }
+}
+
+// No thread can start: the view draws its frames on the interface's thread.
+TEST_F(Vista, WithoutAThreadToSpareItDrawsOnItsOwn) {
+    Escribe("Text5", QStringLiteral("3")); // W
+    const QImage cli = Cli({"-W", "3"}, 160);
+    pthread_attr_t defecto, enorme;
+    ASSERT_EQ(pthread_getattr_default_np(&defecto), 0);
+    ASSERT_EQ(pthread_attr_init(&enorme), 0);
+    // A stack no address space holds: every new thread fails to start.
+    ASSERT_EQ(pthread_attr_setstacksize(&enorme, std::size_t(1) << 46), 0);
+    ASSERT_EQ(pthread_setattr_default_np(&enorme), 0);
+    Vista3D* v = Abre(160);
+    ASSERT_EQ(pthread_setattr_default_np(&defecto), 0);
+    pthread_attr_destroy(&enorme);
+    pthread_attr_destroy(&defecto);
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(v->Mensaje().isEmpty()) << v->Mensaje().toStdString();
+    EXPECT_EQ(PixelesDistintos(Captura(v), cli), 0);
 }
 
 TEST_F(Vista, AScrollBarMoveRedrawsTheViewAndNotTheMainPicture) {
