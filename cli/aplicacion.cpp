@@ -3,15 +3,26 @@
 // ---------------------------------------------------------------------------
 #include "aplicacion.h"
 
+#include "escribe_seguro.h"
+
 #include <cassert>
+#include <cstdlib>
 #include <iostream>
 
 namespace {
 // Qt's warnings about the session (no runtime folder, no screen) would break
 // the one-line reports that scripts read; only its critical messages pass.
+// A fatal one (a platform that cannot start with too little memory, say)
+// ends the command as any failure does: one line and status 1, not an abort.
 void SoloGraves(QtMsgType tipo, const QMessageLogContext&, const QString& texto) {
-    if (tipo == QtCriticalMsg || tipo == QtFatalMsg)
-        std::cerr << "conchwright-cli: " << qPrintable(texto) << '\n';
+    if (tipo != QtCriticalMsg && tipo != QtFatalMsg) return;
+    QString linea = texto;
+    linea.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    std::cerr << "conchwright-cli: " << qPrintable(linea.trimmed()) << std::endl;
+    if (tipo == QtFatalMsg) {
+        BorraPendiente();
+        std::_Exit(1);
+    }
 }
 } // namespace
 

@@ -38,6 +38,14 @@ struct Ajuste {
     std::string texto; // the option and its value as typed, for messages: "--resolution 50"
 };
 
+// A value of the tube model's own: -E, -C, --length, or a --profile of E, C or T.
+struct AjusteTubo {
+    std::string clave; // "E", "C", "T", "length"
+    double valor;
+    std::vector<std::array<double, 2>> perfil; // --profile's (l, value) points
+    std::string texto;                         // as typed
+};
+
 struct Orientacion {
     std::array<double, 3> grados; // GiroX, GiroY, GiroZ
     std::string texto;            // "--orientation 30 400 0"
@@ -60,6 +68,7 @@ struct Orden {
     std::optional<Descripcion> base; // in place of entrada: a shell read and checked before
     std::string salida;              // -o; "-" is standard output
     std::vector<Ajuste> ajustes;     // in command-line order, so the last one wins
+    std::vector<AjusteTubo> tubo;    // the same for the tube model's own options
     std::optional<Orientacion> orientacion;
     std::optional<VistaConcha> vista;        // render and sheet: --view, instead of the angles
     OpcionesDibujo dibujo;                   // render only

@@ -194,7 +194,7 @@ Fila FilaDe(const Orden& o, const Columnas& c, const RegistroCsv& r, const std::
     if (c.modelo >= 0 && !SinBlancos(r.campos[std::size_t(c.modelo)]).empty()) {
         const std::string t = SinBlancos(r.campos[std::size_t(c.modelo)]);
         const auto m = TipoModeloDeNombre(t);
-        if (!m) throw ErrorEntrada(donde + ": model: " + Celda(t) + " is neither native nor raup");
+        if (!m) throw ErrorEntrada(donde + ": model: " + Celda(t) + " is not native, raup or tube");
         f.orden.modelo = *m;
     }
     for (std::size_t k = 0; k < CamposValor; ++k) {

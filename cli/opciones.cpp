@@ -13,6 +13,7 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -121,9 +122,44 @@ void LeeHuella(Orden& o, Lector& l, const std::string& arg, Vistas&) {
 void LeeModelo(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     const std::string& t = l.Valor(arg);
     const auto m = TipoModeloDeNombre(t);
-    if (!m) throw ErrorUso("--model is native or raup, not '" + Cita(t) + "'");
+    if (!m) throw ErrorUso("--model is native, raup or tube, not '" + Cita(t) + "'");
     o.modelo = *m;
     o.modeloDado = true;
+}
+
+void LeeTubo(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    const auto n = Numero(t);
+    if (!n) throw ErrorUso(arg + " needs a number, not '" + Cita(t) + "'");
+    o.tubo.push_back({arg == "--length" ? "length" : arg.substr(1), *n, {}, arg + " " + Cita(t)});
+}
+
+// --profile C 0:0,8:0.9,30:0.9: l and the value at each break point.
+void LeePerfil(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& nombre = l.Valor(arg);
+    if (nombre != "E" && nombre != "C" && nombre != "T")
+        throw ErrorUso("--profile is of E, C or T, not '" + Cita(nombre) + "'");
+    const std::string& t = l.Valor(arg + " " + nombre);
+    AjusteTubo a{nombre, 0, {}, arg + " " + nombre + " " + Cita(t)};
+    for (std::size_t desde = 0; desde <= t.size();) {
+        std::size_t hasta = t.find(',', desde);
+        if (hasta == std::string::npos) hasta = t.size();
+        const std::string par = t.substr(desde, hasta - desde);
+        const std::size_t dos = par.find(':');
+        const auto x = Numero(par.substr(0, dos));
+        const auto y = dos == std::string::npos ? std::nullopt : Numero(par.substr(dos + 1));
+        // A NaN is read, then refused in one line as a file's is.
+        for (const std::string& c : {par.substr(0, dos), par.substr(dos + 1)})
+            if (dos != std::string::npos && std::isnan(std::strtod(c.c_str(), nullptr)) &&
+                !c.empty())
+                throw ErrorEntrada(a.texto + ": " + Cita(c) + " is not a number");
+        if (!x || !y)
+            throw ErrorUso(arg + " " + nombre + " needs L:VALUE pairs between commas, not '" +
+                           Cita(par) + "'");
+        a.perfil.push_back({*x, *y});
+        desde = hasta + 1;
+    }
+    o.tubo.push_back(a);
 }
 
 void PonInforme(Orden& o, Lector&, const std::string&, Vistas&) {
@@ -440,6 +476,10 @@ constexpr Opcion Opciones[] = {
     {"--spiral", Pinta | Lote, Grupo::Alambre, PonEspiral},
     {"--axis", Pinta | Lote, Grupo::Alambre, PonEje},
     {"--model", Todos, Grupo::Ambos, LeeModelo},
+    {"-E", Todos, Grupo::Ambos, LeeTubo},
+    {"-C", Todos, Grupo::Ambos, LeeTubo},
+    {"--length", Todos, Grupo::Ambos, LeeTubo},
+    {"--profile", Todos, Grupo::Ambos, LeePerfil},
     {"--hand", Todos, Grupo::Ambos, LeeMano},
     {"--section", Todos, Grupo::Ambos, LeeSeccion},
     {"--ribs", Todos, Grupo::Ambos, LeeCostillas},

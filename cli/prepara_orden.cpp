@@ -75,6 +75,59 @@ Seccion LeeSeccionDeOrden(const std::string& ruta) {
     }
 }
 
+// The tube model's own options into d, and the value options it has not
+// refused; then its profiles and its ring count checked.
+void PonTubo(const Orden& o, Descripcion& d) {
+    if (o.modelo != TipoModelo::Tubo) {
+        if (o.tubo.empty()) return;
+        const AjusteTubo& a = o.tubo.front();
+        throw ErrorEntrada(a.texto + ": " +
+                           (a.perfil.empty()
+                                ? std::string("a value of the tube model only")
+                                : std::string("a profile for the ") + NombreDeModelo(o.modelo) +
+                                      " model, which has none") +
+                           "; give --model tube");
+    }
+    if (!o.seccion.empty())
+        throw ErrorEntrada("--section: the tube model's section is the ellipse of S");
+    if (o.costillas || o.cordones)
+        throw ErrorEntrada("the tube model's shell is smooth: no --ribs or --cords");
+    TuboDescrito& t = d.tubo;
+    for (const Ajuste& a : o.ajustes) {
+        if (a.campo == Campo::D || a.campo == Campo::W || a.campo == Campo::Revoluciones)
+            throw ErrorEntrada(a.texto +
+                               ": not a value of the tube model, which grows by --length");
+        if (a.campo == Campo::T) t.perfiles[2].clear();
+        if (a.campo != Campo::Anillos) continue;
+        if (const std::string e = FueraDeRangoTubo("rings", a.valor); !e.empty())
+            throw ErrorEntrada(a.texto + ": " + e);
+        t.anillos = EnSencillo(a.valor);
+        d.PasoAngular = DescripcionInicial().PasoAngular;
+    }
+    float* constantes[] = {&t.E, &t.C, &d.T};
+    for (const AjusteTubo& a : o.tubo) {
+        const auto k =
+            std::size_t(std::find(std::begin(NombresPerfil), std::end(NombresPerfil), a.clave) -
+                        std::begin(NombresPerfil));
+        if (!a.perfil.empty()) {
+            const std::string e = TextoPerfilMalo({a.perfil}, a.clave.c_str());
+            if (!e.empty()) throw ErrorEntrada(a.texto + ": " + e.substr(e.find(": ") + 2));
+            t.perfiles[k] = a.perfil;
+            continue;
+        }
+        if (const std::string e = FueraDeRangoTubo(a.clave, a.valor); !e.empty())
+            throw ErrorEntrada(a.texto + ": " + e);
+        if (a.clave == "length") {
+            t.longitud = EnSencillo(a.valor);
+            continue;
+        }
+        *constantes[k] = EnSencillo(a.valor);
+        t.perfiles[k].clear();
+    }
+    if (const std::string e = TextoTuboMalo(t, d.T, d.S, d.Resolucion); !e.empty())
+        throw ErrorCapacidad("error: " + e);
+}
+
 } // namespace
 
 void CompruebaAngulo(std::size_t eje, double grados, const std::string& texto) {
@@ -100,6 +153,7 @@ Descripcion DescripcionDeOrden(const Orden& o) {
     }
     const Mano mano = d.mano;
     const Seccion seccion = d.seccion;
+    const TuboDescrito tubo = d.tubo;
     Ornamento ornamento = d.ornamento;
     const std::optional<Patron> patron = PatronDeOrden(o, d.patron);
     const auto Pon = [](const std::optional<std::array<float, 2>>& dado, float& cuenta,
@@ -115,6 +169,8 @@ Descripcion DescripcionDeOrden(const Orden& o) {
     d.seccion = o.seccion.empty() ? seccion : LeeSeccionDeOrden(o.seccion);
     d.ornamento = ornamento;
     d.patron = patron;
+    d.tubo = tubo;
+    PonTubo(o, d);
     return d;
 }
 

@@ -58,6 +58,13 @@ std::string OpcionModelo(std::optional<Comando> c) {
                "                       outer edge's and T the centre's rise per unit of its\n"
                "                       distance from the axis, each range after \"raup\" above\n") +
            (c != Comando::Guarda && c ? "" : "                       (save keeps to native)\n") +
+           "  --model tube         the growing tube: E, C, T widen, bend and twist it per\n"
+           "                       unit of l, its length in its own radii; no D, W or\n"
+           "                       revolutions, and --rings counts rings per unit of l\n"
+           "  -E VALUE             the tube's expansion rate, -100..100 (0)\n"
+           "  -C VALUE             the tube's curvature, -100..100 (0); -T its torsion\n"
+           "  --length L           the tube's length in l, 0.001..1000000 (10)\n"
+           "  --profile V L:X,...  E, C or T linear between values X at increasing l\n" +
            "  --hand HAND          left (the default, in either model: seen from the apex\n"
            "                       the shell turns anticlockwise) or right (its mirror\n"
            "                       image, turning clockwise, as most snails do)\n"
@@ -258,7 +265,12 @@ std::string OpcionesMedidas() {
            "  U/Dm, H/Dm, Wh/Dm    [1] U, H and Wh over Dm\n"
            "A shell shorter than one revolution has no whorl_gap, whorl_overlap or\n"
            "coiling: the fields are empty (null in JSON). A value stored as a single\n"
-           "(raup_S, and Raup's own W, D and T) prints as it was given.\n";
+           "(raup_S, and Raup's own W, D and T) prints as it was given.\n"
+           "A --model tube has no coiling axis nor earlier whorl: volume, wall_volume,\n"
+           "area_to_volume, whorl_gap, whorl_overlap, coiling, umbilicus, the centroid,\n"
+           "raup_W, raup_D, raup_T, Dm, U and the ratios are empty; area is given where\n"
+           "E is 0 throughout (a tube of one radius), and height is along y, diameter\n"
+           "the greater extent along x or z.\n";
 }
 
 std::string Lote() {

@@ -33,7 +33,11 @@ constexpr std::size_t TopeArchivo = 1 << 20;
 // The keys of a description, in the order the file writes them.
 constexpr const char* Claves[] = {
     "conchwright", "model", "D",          "W",    "T",       "S",        "revolutions",
-    "resolution",  "rings", "angle_step", "hand", "section", "ornament", "pattern"};
+    "resolution",  "rings", "angle_step", "hand", "section", "ornament", "pattern",
+    "E",           "C",     "length"};
+// The tube model's own keys, and the keys of the logarithmic models it has not.
+constexpr const char* ClavesTubo[] = {"E", "C", "length"};
+constexpr const char* ClavesEnrollado[] = {"D", "W", "revolutions", "angle_step"};
 constexpr const char* ClavesSeccion[] = {"kind", "points", "fourier"};
 constexpr const char* ClavesPatron[] = {
     "system",  "edge",        "cells",       "rows",        "steps",      "production",
@@ -475,6 +479,85 @@ std::string TextoPatron(const Patron& p) {
     return t;
 }
 
+void LeeResto(const Json& j, Descripcion& d) {
+    if (j.contains("hand")) {
+        const std::string nombre = Cadena(j["hand"], "hand");
+        const auto m = ManoDeNombre(nombre);
+        if (!m) Falla("hand", Cita(nombre) + " is neither left nor right");
+        d.mano = *m;
+    }
+    if (j.contains("section")) d.seccion = SeccionDe(j["section"]);
+    if (j.contains("ornament")) d.ornamento = OrnamentoDe(j["ornament"]);
+    if (j.contains("pattern")) d.patron = PatronDe(j["pattern"], "pattern");
+}
+
+// A tube's value: a number, or for E, C and T a profile of [l, value] pairs.
+float ValorTubo(const Json& j, const char* clave, std::vector<std::array<double, 2>>* perfil) {
+    const Json& v = j[clave];
+    if (perfil && v.is_array()) {
+        *perfil = Pares(v, clave);
+        PerfilValor p{*perfil};
+        if (const std::string e = TextoPerfilMalo(p, clave); !e.empty())
+            Falla(clave, e.substr(e.find(": ") + 2));
+        return float(perfil->front()[1]);
+    }
+    const float f = EnSencillo(Numero(v, clave));
+    if (const std::string e = FueraDeRangoTubo(clave, f); !e.empty()) Falla(clave, e);
+    return f;
+}
+
+Descripcion LeeConchaTubo(const Json& j, Descripcion d) {
+    for (const char* clave : ClavesEnrollado)
+        if (j.contains(clave)) Falla(clave, "not a key of the tube model, which grows by length");
+    Parametros p = ParametrosDe(d);
+    if (j.contains("S")) PonValorLinea(p, 3, Numero(j["S"], "S"));
+    if (j.contains("resolution")) PonValorLinea(p, 5, Numero(j["resolution"], "resolution"));
+    try {
+        CompruebaParametros(p, d.modelo);
+    } catch (const ErrorArchivo& e) {
+        Falla(ClaveDeLinea(e.linea), SinLinea(e));
+    }
+    d = DescripcionDe(p, d.modelo);
+    TuboDescrito& t = d.tubo;
+    float* constantes[] = {&t.E, &t.C, &d.T};
+    for (int k = 0; k < 3; ++k)
+        if (j.contains(NombresPerfil[k]))
+            *constantes[k] = ValorTubo(j, NombresPerfil[k], &t.perfiles[k]);
+    if (j.contains("length")) t.longitud = ValorTubo(j, "length", nullptr);
+    if (j.contains("rings")) t.anillos = ValorTubo(j, "rings", nullptr);
+    LeeResto(j, d);
+    // The tube's rings are the ellipse of S, smooth.
+    if (d.seccion.tipo != TipoSeccion::Elipse)
+        Falla("section.kind", "the tube model's section is the ellipse of S");
+    if (!(d.ornamento == Ornamento{})) Falla("ornament", "the tube model's shell is smooth");
+    return d;
+}
+
+std::string TextoPerfil(const std::vector<std::array<double, 2>>& p) {
+    std::string t = "[";
+    for (std::size_t k = 0; k < p.size(); ++k)
+        t += (k ? ", [" : "[") + TextoDoble(p[k][0]) + ", " + TextoDoble(p[k][1]) + "]";
+    return t + "]";
+}
+
+std::string TextoDeConchaTubo(const Descripcion& d) {
+    std::string t = "{\n  \"conchwright\": " + std::to_string(VersionConcha) + ",\n";
+    t += "  \"model\": \"tube\",\n";
+    const float constantes[] = {d.tubo.E, d.tubo.C, d.T};
+    for (int k = 0; k < 3; ++k) {
+        const auto& perfil = d.tubo.perfiles[k];
+        t += std::string("  \"") + NombresPerfil[k] + "\": " +
+             (perfil.empty() ? TextoNumero(constantes[k], NombresPerfil[k]) : TextoPerfil(perfil)) +
+             ",\n";
+    }
+    t += "  \"S\": " + TextoNumero(d.S, "S") + ",\n";
+    t += "  \"length\": " + TextoNumero(d.tubo.longitud, "length") + ",\n";
+    // Automatic spacing is the key left out.
+    if (d.tubo.anillos != 0) t += "  \"rings\": " + TextoNumero(d.tubo.anillos, "rings") + ",\n";
+    t += "  \"resolution\": " + TextoNumero(d.Resolucion, "resolution") + ",\n";
+    return t;
+}
+
 } // namespace
 
 Parametros ParametrosDe(const Descripcion& d) {
@@ -501,7 +584,9 @@ const char* ClaveDeLinea(int linea, bool pasoComoAnillos) {
 std::string TextoDeConcha(const Descripcion& d) {
     std::string t = "{\n  \"conchwright\": " + std::to_string(VersionConcha) + ",\n";
     t += "  \"model\": \"" + std::string(NombreDeModelo(d.modelo)) + "\",\n";
+    if (d.modelo == TipoModelo::Tubo) t = TextoDeConchaTubo(d);
     for (const CampoDescripcion& c : CamposDescripcion) {
+        if (d.modelo == TipoModelo::Tubo) break;
         if (c.campo == &Descripcion::PasoAngular) {
             if (const auto anillos = TextoAnillos(d.PasoAngular)) {
                 t += "  \"rings\": " + *anillos + ",\n";
@@ -553,9 +638,17 @@ Descripcion LeeConcha(std::string_view texto) {
     if (j.contains("model")) {
         const std::string nombre = Cadena(j["model"], "model");
         const auto t = TipoModeloDeNombre(nombre);
-        if (!t) Falla("model", Cita(nombre) + " is neither native nor raup");
+        if (!t) Falla("model", Cita(nombre) + " is not native, raup or tube");
         d.modelo = *t;
     }
+    if (d.modelo == TipoModelo::Tubo) return LeeConchaTubo(j, d);
+    for (const char* clave : ClavesTubo)
+        if (j.contains(clave))
+            Falla(clave, std::string("a key of the tube model only, not of the ") +
+                             NombreDeModelo(d.modelo) + " model");
+    if (j.contains("T") && j["T"].is_array())
+        Falla("T", std::string("a profile for the ") + NombreDeModelo(d.modelo) +
+                       " model, which has none: only the tube model's E, C and T take profiles");
     if (j.contains("rings") && j.contains("angle_step"))
         Falla("angle_step", "given with rings, which sets it too: give one of them");
     Parametros p = ParametrosDe(d);
@@ -575,15 +668,7 @@ Descripcion LeeConcha(std::string_view texto) {
         Falla(ClaveDeLinea(e.linea, !j.contains("angle_step")), SinLinea(e));
     }
     d = DescripcionDe(p, d.modelo);
-    if (j.contains("hand")) {
-        const std::string nombre = Cadena(j["hand"], "hand");
-        const auto m = ManoDeNombre(nombre);
-        if (!m) Falla("hand", Cita(nombre) + " is neither left nor right");
-        d.mano = *m;
-    }
-    if (j.contains("section")) d.seccion = SeccionDe(j["section"]);
-    if (j.contains("ornament")) d.ornamento = OrnamentoDe(j["ornament"]);
-    if (j.contains("pattern")) d.patron = PatronDe(j["pattern"], "pattern");
+    LeeResto(j, d);
     return d;
 }
 

@@ -70,7 +70,7 @@ class SinSenales {
 
 extern "C" void AlTerminar(int senal) {
     const int error = errno;
-    if (hayPendiente.load()) ::unlink(rutaPendiente);
+    BorraPendiente();
     errno = error;
     // SA_RESETHAND has restored the default action; the signal, held back
     // while this handler runs, then ends the process as it would have.
@@ -306,4 +306,8 @@ void PreparaSenales() {
         if (antes.sa_handler != SIG_DFL) continue;
         ::sigaction(s, &fin, nullptr);
     }
+}
+
+void BorraPendiente() noexcept {
+    if (hayPendiente.load()) ::unlink(rutaPendiente);
 }

@@ -32,3 +32,7 @@ void EscribeSeguro(const std::string& ruta, std::string_view datos);
 // already ignored or handled stays so. SIGKILL cannot be caught: it may leave
 // a hidden .conchwright-XXXXXX file beside the target.
 void PreparaSenales();
+
+// Removes the pending temporary file of an EscribeSeguro under way, if any,
+// for a program that must end at once. Async-signal-safe.
+void BorraPendiente() noexcept;

@@ -210,8 +210,17 @@ void CompruebaParametros(const Parametros& p, TipoModelo t) {
         return ParametrosDe(*m);
     }();
     Parametros resto = inicial;
-    resto.Revoluciones = p.Revoluciones;
     resto.Resolucion = p.Resolucion;
+    if (t == TipoModelo::Tubo) {
+        // The tube grows by its length, not by revolutions, and T is its
+        // torsion, of either sign.
+        resto.S = p.S;
+        CompruebaParametros(resto);
+        if (!std::isfinite(p.T))
+            throw ErrorArchivo(Linea(3) + TextoDeNumero(p.T) + " is not a number", 3);
+        return;
+    }
+    resto.Revoluciones = p.Revoluciones;
     resto.PasoAngular = p.PasoAngular;
     CompruebaParametros(resto);
     for (std::size_t k = 0; k < CamposArchivo.size(); ++k)

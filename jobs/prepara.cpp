@@ -10,6 +10,7 @@
 #include "genera.h"
 #include "numeros.h"
 #include "texto.h"
+#include "tubo_crecimiento.h"
 
 namespace {
 
@@ -34,6 +35,11 @@ void PreparaConcha(const Descripcion& d, const Giro& giro, Modelo& m) {
         CalculaAnillos(m);
     } catch (const ErrorConcha& e) {
         throw ErrorEntrada(std::string("error: ") + e.what());
+    }
+    if (d.modelo == TipoModelo::Tubo) {
+        if (const std::string e = TextoConchaTuboMala(m); !e.empty())
+            throw ErrorCapacidad("error: " + e);
+        return;
     }
     if (!CabeEnMalla(m)) throw ErrorCapacidad("error: " + TextoExcesoAnillos(m));
 }

@@ -5,6 +5,8 @@
 // ---------------------------------------------------------------------------
 #include "largo_mayor.h"
 
+#include "medidas.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -145,5 +147,6 @@ double LargoMayor(const Tubo& t) {
 }
 
 double LargoMayor(const Modelo& m, TipoModelo t) {
+    if (t == TipoModelo::Tubo) return LargoMayorTubo(m);
     return LargoMayor(Tubo(m, t));
 }

@@ -76,6 +76,16 @@ inline constexpr std::array<const char*, 28> ColumnasMedidas{
 // ErrorPrecision where an integral does not reach Precision.
 Medidas MideConcha(const Modelo& m, TipoModelo t, const OpcionesMedida& o = {});
 
+// The growing tube's (m.Tubo with m's T, S and Resolucion): tube_volume by
+// quadrature of its radius over l; its side's area where E is 0 throughout;
+// the aperture, H and Wh at l = length; height (along y) and diameter (the
+// greater extent along x or z) from its rings at their own spacing. The coiled models' measures (volume and its union's,
+// whorls, umbilicus, centroid, raup_W/D/T, Dm, U and the ratios) are NaN.
+// Throws std::invalid_argument for a tube TextoConchaTuboMala refuses.
+Medidas MideTubo(const Modelo& m, const OpcionesMedida& o = {});
+// A tube's greatest length, between two points of its rings, as --size takes it.
+double LargoMayorTubo(const Modelo& m);
+
 // "overlapping", "touching", "open", or "" for Ninguno.
 const char* TextoDeEnrollamiento(Enrollamiento e);
 

@@ -152,6 +152,7 @@ const char* TextoDeEnrollamiento(Enrollamiento e) {
 }
 
 Medidas MideConcha(const Modelo& m, TipoModelo tipo, const OpcionesMedida& o) {
+    if (tipo == TipoModelo::Tubo) return MideTubo(m, o);
     CompruebaOpciones(m, tipo, o);
     const Tubo t(m, tipo);
     const double S = t.S(), nan = std::nan("");

@@ -23,6 +23,7 @@ void PonDescripcion(Modelo& m, const Descripcion& d) {
     m.Sentido = d.mano;
     m.Curva = CurvaDe(d.seccion);
     m.Adorno = d.ornamento.Vacio() ? nullptr : std::make_shared<const Ornamento>(d.ornamento);
+    m.Tubo = d.modelo == TipoModelo::Tubo ? std::make_shared<const TuboDescrito>(d.tubo) : nullptr;
 }
 
 std::shared_ptr<const CurvaSeccion> CurvaDe(const Seccion& s) {
@@ -42,6 +43,7 @@ Descripcion DescripcionDe(const Modelo& m, TipoModelo t) {
     for (const CampoDescripcion& c : CamposDescripcion)
         d.*c.campo = m.*c.modelo;
     d.mano = m.Sentido;
+    if (t == TipoModelo::Tubo && m.Tubo) d.tubo = *m.Tubo;
     return d;
 }
 

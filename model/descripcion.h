@@ -9,6 +9,7 @@
 #include "ornamento.h"
 #include "pigmento.h"
 #include "raup.h"
+#include "tubo_crecimiento.h"
 
 #include <array>
 #include <memory>
@@ -42,6 +43,7 @@ struct Descripcion {
     Seccion seccion;
     Ornamento ornamento;
     std::optional<Patron> patron; // a plain shell without
+    TuboDescrito tubo; // the tube model's own values; T is its torsion
     bool operator==(const Descripcion&) const = default;
 };
 

@@ -14,6 +14,7 @@
 #include <string>
 
 struct CurvaSeccion;
+struct TuboDescrito;
 struct Ornamento;
 
 inline constexpr int MaxAnillo = 1500; // rings 0..1500
@@ -74,6 +75,7 @@ struct Modelo {
     Mano Sentido = Mano::Izquierda;            // the hand the generators' grids are mirrored to
     std::shared_ptr<const CurvaSeccion> Curva; // the generating curve; none: the ellipse of S
     std::shared_ptr<const Ornamento> Adorno;   // ribs, cords...; none: a smooth shell
+    std::shared_ptr<const TuboDescrito> Tubo;  // the growing tube's values; none: not a tube
 
     Modelo() = default;
     Modelo(const Modelo&) = delete;

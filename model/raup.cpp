@@ -11,6 +11,7 @@
 #include "recorrido.h"
 #include "seccion.h"
 #include "texto.h"
+#include "tubo_crecimiento.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,11 +20,12 @@
 std::optional<TipoModelo> TipoModeloDeNombre(std::string_view nombre) {
     if (nombre == "native") return TipoModelo::Propio;
     if (nombre == "raup") return TipoModelo::Raup;
+    if (nombre == "tube") return TipoModelo::Tubo;
     return std::nullopt;
 }
 
 const char* NombreDeModelo(TipoModelo t) {
-    return t == TipoModelo::Raup ? "raup" : "native";
+    return t == TipoModelo::Raup ? "raup" : t == TipoModelo::Tubo ? "tube" : "native";
 }
 
 namespace {
@@ -107,6 +109,8 @@ void GeneraConchaRaup(Modelo& m) {
 void GeneraConchaDe(Modelo& m, TipoModelo t) {
     if (t == TipoModelo::Raup)
         GeneraConchaRaup(m);
+    else if (t == TipoModelo::Tubo)
+        GeneraConchaTubo(m);
     else
         GeneraConcha(m);
     AplicaMano(m);

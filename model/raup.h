@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-enum class TipoModelo { Propio, Raup }; // --model native, --model raup
+enum class TipoModelo { Propio, Raup, Tubo }; // --model native, raup, tube
 
-// "native" or "raup"; nothing for any other name.
+// "native", "raup" or "tube"; nothing for any other name.
 std::optional<TipoModelo> TipoModeloDeNombre(std::string_view nombre);
 const char* NombreDeModelo(TipoModelo t);
 
@@ -65,6 +65,6 @@ std::optional<std::string> ValorFueraDeRango(const Modelo& m, TipoModelo t);
 // ring 1501 or point 41).
 void GeneraConchaRaup(Modelo& m);
 
-// GeneraConcha or GeneraConchaRaup, then the grids mirrored to m.Sentido's
+// GeneraConcha, GeneraConchaRaup or GeneraConchaTubo, then the grids mirrored to m.Sentido's
 // hand (AplicaMano).
 void GeneraConchaDe(Modelo& m, TipoModelo t);

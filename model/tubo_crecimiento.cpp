@@ -335,3 +335,67 @@ void GeneraTuboPerfilado(Modelo& m, const ValoresTubo& v, const PerfilesTubo& p,
         return AvanzaPerfilado(f, p, i * dl, dl, hMax);
     });
 }
+
+namespace {
+
+ValoresTubo ValoresDe(const TuboDescrito& t, double T, double S, double resolucion) {
+    ValoresTubo v;
+    v.E = t.E, v.C = t.C, v.T = T, v.S = S;
+    v.longitud = t.longitud, v.anillosPorUnidad = t.anillos;
+    // A NaN or out-of-range resolution is refused by TextoTuboNoCabe.
+    v.resolucion = resolucion >= 1 && resolucion <= MaxPunto ? int(resolucion) : 0;
+    return v;
+}
+
+ValoresTubo ValoresDe(const Modelo& m) {
+    return ValoresDe(*m.Tubo, m.T, m.S, m.Resolucion);
+}
+
+bool Perfilado(const TuboDescrito& t) {
+    return std::any_of(t.perfiles.begin(), t.perfiles.end(),
+                       [](const auto& p) { return !p.empty(); });
+}
+
+PerfilesTubo PerfilesDe(const TuboDescrito& t, double T) {
+    const double constantes[] = {t.E, t.C, T};
+    PerfilesTubo p;
+    PerfilValor* const q[] = {&p.E, &p.C, &p.T};
+    for (int k = 0; k < 3; ++k)
+        q[k]->puntos = t.perfiles[k].empty()
+                           ? std::vector<std::array<double, 2>>{{0, constantes[k]}}
+                           : t.perfiles[k];
+    return p;
+}
+
+} // namespace
+
+std::string TextoTuboMalo(const TuboDescrito& t, double T, double S, double resolucion) {
+    ValoresTubo v = ValoresDe(t, T, S, resolucion);
+    if (!Perfilado(t)) return TextoTuboNoCabe(v);
+    const PerfilesTubo p = PerfilesDe(t, T);
+    for (auto [q, nombre] : {std::pair{&p.E, "E"}, {&p.C, "C"}, {&p.T, "T"}})
+        if (std::string e = TextoPerfilMalo(*q, nombre); !e.empty()) return e;
+    v.E = MayorDe(p.E), v.C = MayorDe(p.C), v.T = MayorDe(p.T);
+    return TextoTuboNoCabe(v);
+}
+
+std::string FueraDeRangoTubo(const std::string& clave, double v) {
+    const float minimo = clave == "length" ? 1e-3f : clave == "rings" ? 0.0f : -100.0f;
+    const float maximo = clave == "length" || clave == "rings" ? 1e6f : 100.0f;
+    const float f = float(v);
+    if (f >= minimo && f <= maximo) return {};
+    return TextoDeNumero(f) + " is outside its range " + TextoDeNumero(minimo) + ".." +
+           TextoDeNumero(maximo);
+}
+
+std::string TextoConchaTuboMala(const Modelo& m) {
+    return TextoTuboMalo(*m.Tubo, m.T, m.S, m.Resolucion);
+}
+
+void GeneraConchaTubo(Modelo& m) {
+    if (!m.Tubo) throw ErrorAritmetico("a tube without its values");
+    if (Perfilado(*m.Tubo))
+        GeneraTuboPerfilado(m, ValoresDe(m), PerfilesDe(*m.Tubo, m.T), PrecisionTubo);
+    else
+        GeneraTubo(m, ValoresDe(m));
+}

@@ -94,3 +94,36 @@ std::string TextoPerfilMalo(const PerfilValor& p, const char* nombre);
 // writing; the automatic spacing follows the largest curvature and torsion.
 void GeneraTuboPerfilado(Modelo& m, const ValoresTubo& v, const PerfilesTubo& p, double precision,
                          const MarcoTubo& inicio = MarcoInicialTubo());
+
+// A described tube's own values, beside the shell's T (its torsion here), S
+// and Resolucion. A profile, when it has points, stands for its constant.
+struct TuboDescrito {
+    float E = 0, C = 0;
+    float longitud = 10;
+    float anillos = 0;                                          // per unit of l; 0 for automatic
+    std::array<std::vector<std::array<double, 2>>, 3> perfiles; // E, C, T
+    bool operator==(const TuboDescrito&) const = default;
+};
+
+// Nothing when v, as a single, is within the range of the tube's value
+// clave ("E", "C", "T" -100..100; "length" 0.001..1000000; "rings" 0..1000000);
+// else "200 is outside its range -100..100".
+std::string FueraDeRangoTubo(const std::string& clave, double v);
+
+// The names of the three values that take profiles, in perfiles' order.
+inline constexpr const char* NombresPerfil[] = {"E", "C", "T"};
+
+// The relative accuracy a described tube's profiles are integrated to.
+inline constexpr double PrecisionTubo = 1e-6;
+
+// Nothing when tube t, with torsion T, section height S and resolucion, has
+// good profiles and fits the grids; else TextoPerfilMalo's or
+// TextoTuboNoCabe's words. TextoConchaTuboMala: the same for m.Tubo with m's
+// T, S and Resolucion (precondition: m.Tubo).
+std::string TextoTuboMalo(const TuboDescrito& t, double T, double S, double resolucion);
+std::string TextoConchaTuboMala(const Modelo& m);
+
+// GeneraTubo, or GeneraTuboPerfilado when a profile is given, for m.Tubo.
+// Throws ErrorAritmetico for a model without m.Tubo or one that
+// TextoConchaTuboMala refuses.
+void GeneraConchaTubo(Modelo& m);

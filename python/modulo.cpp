@@ -210,7 +210,8 @@ py::object Barre(const py::dict& vary, std::optional<ConchaPy> concha, Texto mod
     if (modelo) {
         const auto t = TipoModeloDeNombre(*modelo);
         if (!t)
-            throw ErrorValorPy("model is native or raup, not '" + TextoVisible(*modelo, 40) + "'");
+            throw ErrorValorPy("model is native, raup or tube, not '" + TextoVisible(*modelo, 40) +
+                               "'");
         base.modelo = *t;
         try {
             CompruebaDescripcion(base);
@@ -298,11 +299,13 @@ std::string TextoRangos() {
                    py::arg("T") = py::none(), py::arg("S") = py::none(),                           \
                    py::arg("revolutions") = py::none(), py::arg("resolution") = py::none(),        \
                    py::arg("rings") = py::none(), py::arg("orientation") = py::none(),             \
-                   py::arg("model") = py::none()
+                   py::arg("model") = py::none(), py::arg("E") = py::none(),                       \
+                   py::arg("C") = py::none(), py::arg("length") = py::none()
 
 ConchaPy DeValores(const std::string& archivo, Numero D, Numero W, Numero T, Numero S, Numero rev,
-                   Numero res, Numero anillos, Angulos giro, Texto modelo) {
-    return CreaConcha({D, W, T, S, rev, res, anillos, giro, modelo}, archivo);
+                   Numero res, Numero anillos, Angulos giro, Texto modelo, Numero E, Numero C,
+                   Numero largo) {
+    return CreaConcha({D, W, T, S, rev, res, anillos, giro, modelo, E, C, largo}, archivo);
 }
 
 // The shell as its .conch says it, which pickling carries, and the orientation.
@@ -325,6 +328,15 @@ void DefineValores(py::class_<ConchaPy>& c) {
             "W", [](const ConchaPy& c) { return c.descripcion.W; }, "Whorl expansion rate.")
         .def_property_readonly(
             "T", [](const ConchaPy& c) { return c.descripcion.T; }, "Translation along the axis.")
+        .def_property_readonly(
+            "E", [](const ConchaPy& c) { return c.descripcion.tubo.E; },
+            "The tube model's expansion rate per unit of l.")
+        .def_property_readonly(
+            "C", [](const ConchaPy& c) { return c.descripcion.tubo.C; },
+            "The tube model's curvature per unit of l.")
+        .def_property_readonly(
+            "length", [](const ConchaPy& c) { return c.descripcion.tubo.longitud; },
+            "The tube model's length in l, its own radii.")
         .def_property_readonly(
             "S", [](const ConchaPy& c) { return c.descripcion.S; },
             "Shape of the generating curve.")
@@ -467,16 +479,19 @@ Shells compare equal when their descriptions and orientations are; they
 pickle and copy. Raises ValueError naming the keyword (CapacityError for too
 many rings).)";
     py::class_<ConchaPy> c(m, "Shell", doc.c_str());
-    c.def(py::init([](Numero D, Numero W, Numero T, Numero S, Numero rev, Numero res,
-                      Numero anillos, Angulos giro, Texto modelo) {
-              return DeValores("", D, W, T, S, rev, res, anillos, giro, modelo);
-          }),
-          CONCHA_ARGUMENTOS)
+    c.def(
+         py::init([](Numero D, Numero W, Numero T, Numero S, Numero rev, Numero res, Numero anillos,
+                     Angulos giro, Texto modelo, Numero E, Numero C, Numero largo) {
+             return DeValores("", D, W, T, S, rev, res, anillos, giro, modelo, E, C, largo);
+         }),
+         CONCHA_ARGUMENTOS)
         .def_static(
             "load",
             [](const py::object& ruta, Numero D, Numero W, Numero T, Numero S, Numero rev,
-               Numero res, Numero anillos, Angulos giro, Texto modelo) {
-                return DeValores(RutaDe(ruta), D, W, T, S, rev, res, anillos, giro, modelo);
+               Numero res, Numero anillos, Angulos giro, Texto modelo, Numero E, Numero C,
+               Numero largo) {
+                return DeValores(RutaDe(ruta), D, W, T, S, rev, res, anillos, giro, modelo, E, C,
+                                 largo);
             },
             py::arg("path"), CONCHA_ARGUMENTOS,
             R"(The shell of a .conch description or a .vel parameter file, checked as

@@ -31,19 +31,57 @@ constexpr const char* Claves[] = {"D", "W", "T", "S", "revolutions", "resolution
     throw ErrorEntrada(mensaje);
 }
 
+// The tube model's own keywords, and the coiled models' that it has not;
+// rings= counts rings per unit of l there.
+void PonTuboPy(Descripcion& d, const ValoresPy& v) {
+    const std::pair<const char*, const std::optional<double>*> propios[] = {
+        {"E", &v.E}, {"C", &v.C}, {"length", &v.longitud}};
+    if (d.modelo != TipoModelo::Tubo) {
+        for (const auto& [nombre, valor] : propios)
+            if (*valor)
+                throw ErrorValorPy(std::string(nombre) + "=" + TextoPy(**valor) +
+                                   ": a value of the tube model only; give model=\"tube\"");
+        return;
+    }
+    const std::pair<const char*, const std::optional<double>*> ajenos[] = {
+        {"D", &v.D}, {"W", &v.W}, {"revolutions", &v.revoluciones}};
+    for (const auto& [nombre, valor] : ajenos)
+        if (*valor)
+            throw ErrorValorPy(std::string(nombre) + "=" + TextoPy(**valor) +
+                               ": not a value of the tube model, which grows by length");
+    float* campos[] = {&d.tubo.E, &d.tubo.C, &d.tubo.longitud};
+    for (std::size_t k = 0; k < std::size(propios); ++k) {
+        const auto& [nombre, valor] = propios[k];
+        if (!*valor) continue;
+        if (const std::string e = FueraDeRangoTubo(nombre, **valor); !e.empty())
+            throw ErrorValorPy(std::string(nombre) + "=" + TextoPy(**valor) + ": " + e);
+        *campos[k] = EnSencillo(**valor);
+        if (k < 2) d.tubo.perfiles[k].clear();
+    }
+    if (v.T) d.tubo.perfiles[2].clear();
+    if (v.anillos) {
+        if (const std::string e = FueraDeRangoTubo("rings", *v.anillos); !e.empty())
+            throw ErrorValorPy("rings=" + TextoPy(*v.anillos) + ": " + e);
+        d.tubo.anillos = EnSencillo(*v.anillos);
+    }
+}
+
 // The keywords set last, so that they replace the file's values.
 Descripcion ConValores(Descripcion d, const ValoresPy& v, const std::string& archivo) {
     if (v.modelo) {
         const auto t = TipoModeloDeNombre(*v.modelo);
         if (!t)
-            throw ErrorValorPy("model is native or raup, not '" + TextoVisible(*v.modelo, 40) +
-                               "'");
+            throw ErrorValorPy("model is native, raup or tube, not '" +
+                               TextoVisible(*v.modelo, 40) + "'");
         d.modelo = *t;
     }
     const std::optional<double>* valores[] = {&v.D,          &v.W,      &v.T, &v.S, &v.revoluciones,
                                               &v.resolucion, &v.anillos};
+    PonTuboPy(d, v);
     for (std::size_t k = 0; k < std::size(valores); ++k)
         if (*valores[k]) PonCampo(d, Campo(k), **valores[k]);
+    // A tube's rings count per unit of l, in its own values.
+    if (d.modelo == TipoModelo::Tubo) d.PasoAngular = DescripcionInicial().PasoAngular;
     try {
         CompruebaDescripcion(d);
     } catch (const ErrorArchivo& e) {

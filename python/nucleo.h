@@ -32,6 +32,7 @@ struct ValoresPy {
     std::optional<double> D, W, T, S, revoluciones, resolucion, anillos;
     std::optional<std::array<double, 3>> orientacion;
     std::optional<std::string> modelo;
+    std::optional<double> E, C, longitud; // the tube model's own
 };
 
 // A shell as the module keeps it: a checked description and its orientation.

@@ -96,6 +96,17 @@ nodose-cone        abapertural
 varicose-murex     abapertural
 END
 
+# The growing tubes, shaded, each turned to show its path.
+while read -r name x y z; do
+  render "$name" "examples/$name.conch" --style shaded --orientation "$x" "$y" "$z"
+done <<'END'
+orthocone     0 90   0
+curved-horn  90  0   0
+meander      30 30   0
+hooked-helix  0  0 180
+uncoiling    90  0   0
+END
+
 # The help page: what each coiling parameter does to one shell, the others kept.
 base=(-D 0 -W 3 -T 1 -S 1 --revolutions 3 --resolution 16 --rings 24 --orientation 330 0 0
       --size 160)

@@ -54,7 +54,8 @@ class ConchaWeb {
         mensaje_.clear();
         campo_ = -1;
         const auto t = TipoModeloDeNombre(modelo);
-        if (!t)
+        // The growing tube has values of its own, which the page does not give yet.
+        if (!t || *t == TipoModelo::Tubo)
             return Falla(-1, "the model is native or raup, not '" + TextoVisible(modelo, 20) + "'");
         try {
             Parametros p = ParametrosIniciales();

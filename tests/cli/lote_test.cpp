@@ -108,7 +108,7 @@ TEST(Lote, BadRowsAreNamedAndNothingIsWritten) {
          "revolutions, resolution, rings, model, view, orientation_x, orientation_y, "
          "orientation_z, shell\n"},
         {"model", "name,model\na,raup\nb,Raup\n",
-         "conchwright-cli: t.csv:3: model: \"Raup\" is neither native nor raup\n"},
+         "conchwright-cli: t.csv:3: model: \"Raup\" is not native, raup or tube\n"},
         {"range of the row's model", "name,model,W\na,raup,2e5\nb,,2e5\n",
          "conchwright-cli: t.csv:3: W: 200000 is outside 1..10000\n"},
         {"view and an angle", "name,view,orientation_x\na,apical,\nb,lateral,30\n",

@@ -211,7 +211,7 @@ TEST_F(ArchivoConcha, BadFilesGiveOneLineNamingThePath) {
     const Caso casos[] = {
         {"unknown key", R"({"conchwright": 1, "colour": 3})",
          "colour: unknown key; the keys are conchwright, model, D, W, T, S, revolutions, "
-         "resolution, rings, angle_step, hand, section, ornament, pattern"},
+         "resolution, rings, angle_step, hand, section, ornament, pattern, E, C, length"},
         {"unknown key in the pattern", R"({"conchwright": 1, "pattern": {"speed": 1}})",
          "pattern.speed: unknown key; the keys are system, edge, cells, rows, steps, production, "
          "decay_a, decay_b, diffusion_a, diffusion_b, saturation, basal_a, basal_b, "
@@ -270,8 +270,8 @@ TEST_F(ArchivoConcha, BadFilesGiveOneLineNamingThePath) {
          "conchwright: version 2; this program reads version 1"},
         {"rings and step", R"({"conchwright": 1, "rings": 20, "angle_step": 18})",
          "angle_step: given with rings, which sets it too: give one of them"},
-        {"unknown model", R"({"conchwright": 1, "model": "tube"})",
-         "model: \"tube\" is neither native nor raup"},
+        {"unknown model", R"({"conchwright": 1, "model": "spiral"})",
+         "model: \"spiral\" is not native, raup or tube"},
         {"unknown hand", R"({"conchwright": 1, "hand": "up"})",
          "hand: \"up\" is neither left nor right"},
         {"unknown section", R"({"conchwright": 1, "section": {"kind": "square"}})",

@@ -3,15 +3,12 @@
 // count a Fourier transform finds, and every ornamented example exported
 // closed and manifold as assimp reads it.
 // ---------------------------------------------------------------------------
-#include "../mesh/topologia.h"
 #include "archivo_concha.h"
 #include "exporta.h"
 #include "mallas.h"
 #include "regenera.h"
+#include "revisa_stl.h"
 
-#include <assimp/Importer.hpp>
-#include <assimp/postprocess.h>
-#include <assimp/scene.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -120,27 +117,11 @@ TEST(Ornamento, OrnamentedExamplesExportClosedAndManifold) {
             o.Tamano = 60;
             const std::string ruta = (carpeta / (e.path().stem().string() + ".stl")).string();
             ExportaFormato(*m, ruta, FormatoMalla::Stl, o);
-            Assimp::Importer imp;
-            const aiScene* s = imp.ReadFile(ruta, aiProcess_ValidateDataStructure);
-            ASSERT_TRUE(s && s->mNumMeshes == 1) << imp.GetErrorString();
-            const aiMesh* a = s->mMeshes[0];
-            // An STL's corners are one vertex where their positions are equal.
-            std::map<std::array<float, 3>, std::uint32_t> vistos;
-            std::vector<float> pos;
-            std::vector<std::uint32_t> ind;
-            for (unsigned f = 0; f < a->mNumFaces; ++f)
-                for (unsigned k = 0; k < 3; ++k) {
-                    const aiVector3D& v = a->mVertices[a->mFaces[f].mIndices[k]];
-                    const auto [it, nuevo] =
-                        vistos.try_emplace({v.x, v.y, v.z}, std::uint32_t(vistos.size()));
-                    if (nuevo) pos.insert(pos.end(), {v.x, v.y, v.z});
-                    ind.push_back(it->second);
-                }
-            const Revision r = Revisa(pos, ind);
+            long euler = 0;
+            const Revision r = RevisaStl(ruta, &euler);
             EXPECT_TRUE(r.Cerrada()) << r.Texto();
             EXPECT_GT(r.volumen, 0);
-            // Genus 0: V - E + F = 2.
-            EXPECT_EQ(long(vistos.size()) - long(r.aristas) + long(a->mNumFaces), 2);
+            EXPECT_EQ(euler, 2) << "genus 0: V - E + F = 2";
         }
     }
     EXPECT_GE(vistos, 4) << "the ornamented examples are missing";

@@ -131,7 +131,7 @@ TEST_F(Mide, BadInputIsOneLine) {
         {"native T beyond 10 from the file's shell", "export " + vel.string() + " -T 11 -o x.stl",
          1, "-T 11"},
         {"a NaN", "measure -D nan", 2, "-D needs a number, not 'nan'"},
-        {"an unknown model", "measure --model Raup", 2, "--model is native or raup, not 'Raup'"},
+        {"an unknown model", "measure --model Raup", 2, "--model is native, raup or tube, not 'Raup'"},
         {"an unknown hand", "render --hand up -o x.png", 2, "--hand is right or left, not 'up'"},
         {"save in Raup's model", "save --model raup -o x.vel", 2, "a .vel file cannot hold"},
         {"an accuracy of 0", "measure --accuracy 0", 2, "--accuracy needs"},

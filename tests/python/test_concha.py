@@ -260,7 +260,7 @@ MALOS = {
                               "W=2000000: 2000000 is outside W's range 1..1000000 in Raup's model",
                               ["export", "-W", "2000000", "--model", "raup"]),
     "unknown model": (lambda: conchwright.Shell(model="lamarck"),
-                      "model is native or raup, not 'lamarck'", None),
+                      "model is native, raup or tube, not 'lamarck'", None),
     "accuracy too coarse": (lambda: conchwright.Shell().measure(accuracy=0.5),
                             "accuracy needs a relative accuracy from 1e-12 to 0.1, not 0.5", None),
     "a bad cell of a sweep": (lambda: conchwright.sweep({"W": (0.5, 3, 3)}), None,
