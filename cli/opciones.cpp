@@ -50,7 +50,9 @@ void LeeOrientacion(Orden& o, Lector& l, const std::string& arg, Vistas&) {
         const auto n = Numero(t);
         if (!n) throw ErrorUso("--orientation needs three numbers, not '" + Cita(t) + "'");
         grados = *n;
-        g.texto += " " + Cita(t);
+        // Two appends: " " + Cita(t) trips GCC 12's false -Wrestrict at -O3.
+        g.texto += ' ';
+        g.texto += Cita(t);
     }
     o.orientacion = g;
 }
