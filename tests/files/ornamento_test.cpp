@@ -4,6 +4,7 @@
 // closed and manifold as assimp reads it.
 // ---------------------------------------------------------------------------
 #include "archivo_concha.h"
+#include "concha_prueba.h"
 #include "exporta.h"
 #include "mallas.h"
 #include "regenera.h"
@@ -28,14 +29,6 @@ Descripcion Base(float revoluciones, float anillos) {
     d.D = 0.2f, d.W = 2, d.T = 1, d.S = 1;
     d.Revoluciones = revoluciones, d.Resolucion = 40, d.PasoAngular = float(360.0 / anillos);
     return d;
-}
-
-std::unique_ptr<Modelo> Concha(const Descripcion& d) {
-    auto m = std::make_unique<Modelo>();
-    ValoresIniciales(*m);
-    PonDescripcion(*m, d);
-    RegeneraConcha(*m, d.modelo);
-    return m;
 }
 
 // In model units: the mesh's numbers are the 3D Studio file's, scaled by its

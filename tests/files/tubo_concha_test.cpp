@@ -4,6 +4,7 @@
 // the volume of a tube swept along its centreline.
 // ---------------------------------------------------------------------------
 #include "archivo_concha.h"
+#include "concha_prueba.h"
 #include "exporta.h"
 #include "mallas.h"
 #include "medidas.h"
@@ -28,14 +29,6 @@ Descripcion Tubo(float E, float C, float T, float longitud, float anillos) {
     d.T = T, d.S = 1, d.Resolucion = 24;
     d.tubo.E = E, d.tubo.C = C, d.tubo.longitud = longitud, d.tubo.anillos = anillos;
     return d;
-}
-
-std::unique_ptr<Modelo> Concha(const Descripcion& d) {
-    auto m = std::make_unique<Modelo>();
-    ValoresIniciales(*m);
-    PonDescripcion(*m, d);
-    RegeneraConcha(*m, d.modelo);
-    return m;
 }
 
 } // namespace
