@@ -1,26 +1,26 @@
 // ---------------------------------------------------------------------------
 // The fit of a 100,000-point scan, beside its floor: one k-d-tree query of
-// every specimen point against a fixed sample of a surface.
+// every scan point against a fixed sample of a surface.
 // ---------------------------------------------------------------------------
 #include "ajuste.h"
-#include "fit/especimen_prueba.h"
+#include "fit/ejemplar_prueba.h"
 
 #include <benchmark/benchmark.h>
 #include <nanoflann.hpp>
 
 namespace {
 
-const EspecimenPrueba& Escaneo() {
-    static const EspecimenPrueba e = [] {
+const EjemplarPrueba& Escaneo() {
+    static const EjemplarPrueba e = [] {
         std::mt19937 azar(11);
         const ConchaPrueba c{2.2, 0.1, 2.5, 1.2, 5, false};
-        return HazEspecimen(c, azar, 50, 0.005, 200000, Rotura::Ninguna, 2);
+        return HazEjemplar(c, azar, 50, 0.005, 200000, Rotura::Ninguna, 2);
     }();
     return e;
 }
 
 void BM_AjustaEscaneo(benchmark::State& st) {
-    const Especimen& e = Escaneo().e;
+    const Ejemplar& e = Escaneo().e;
     double porIteracion = 0;
     for (auto _ : st) {
         const ResultadoAjuste r = AjustaRaup(e);
@@ -40,9 +40,9 @@ struct Nube {
 };
 
 // The floor: the shell's own surface sampled as the fit samples it, every
-// specimen point's nearest sample found once.
+// scan point's nearest sample found once.
 void BM_ConsultaArbol(benchmark::State& st) {
-    const Especimen& e = Escaneo().e;
+    const Ejemplar& e = Escaneo().e;
     const ConchaPrueba c{2.2, 0.1, 2.5, 1.2, 5, false};
     std::vector<std::array<double, 3>> muestra;
     for (int i = 0; i < 96 * 5; ++i)

@@ -32,7 +32,7 @@ const char* UsoAjuste() {
 }
 
 int EjecutaAjuste(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::string especimen, salida, residuos;
+    std::string ejemplar, salida, residuos;
     bool json = false;
     OpcionesAjuste o;
     auto uso = [&](const std::string& texto) {
@@ -71,17 +71,17 @@ int EjecutaAjuste(const std::vector<std::string>& args, std::ostream& out, std::
             o.tolerancia = x;
         } else if (!a.empty() && a[0] == '-' && a != "-") {
             return uso("unknown option " + a);
-        } else if (especimen.empty()) {
-            especimen = a;
+        } else if (ejemplar.empty()) {
+            ejemplar = a;
         } else {
             return uso("one specimen only: " + a);
         }
     }
-    if (especimen.empty()) return uso("no specimen");
+    if (ejemplar.empty()) return uso("no specimen");
     if (salida.empty()) return uso("no output file (-o FIT.conch)");
     try {
-        const Especimen e = LeeEspecimenEntrada(especimen);
-        const ResultadoAjuste r = AjustaPuntos(e, especimen, o);
+        const Ejemplar e = LeeEjemplarEntrada(ejemplar);
+        const ResultadoAjuste r = AjustaPuntos(e, ejemplar, o);
         const std::string ply = residuos.empty() ? "" : TextoDeResiduos(e, r);
         try {
             GuardaConcha(salida, r.descripcion);

@@ -1,5 +1,5 @@
 // ---------------------------------------------------------------------------
-// conchwright-cli fit: a specimen's coordinates in Raup's model.
+// conchwright-cli fit: a scan's coordinates in Raup's model.
 // ---------------------------------------------------------------------------
 #pragma once
 
@@ -10,10 +10,10 @@
 // The fit command's usage text.
 const char* UsoAjuste();
 
-// fit SPECIMEN -o FIT.conch [--model raup] [--json] [--tolerance SHARE]
+// fit FILE -o FIT.conch [--model raup] [--json] [--tolerance SHARE]
 // [--residuals OUT.ply]:
 // the fitted shell written through the safe-write path, the report on out.
 // Returns 0, 1 with one line on err for bad input (nothing written), 2 for a
-// bad command line, 3 for a specimen that no shell explains (its fit is
+// bad command line, 3 for a scan that no shell explains (its fit is
 // written and reported all the same).
 int EjecutaAjuste(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

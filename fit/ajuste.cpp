@@ -373,7 +373,7 @@ std::array<double, 3> ResultadoAjuste::Superficie(double psi, double theta) cons
     return y;
 }
 
-ResultadoAjuste AjustaRaup(const Especimen& e, const OpcionesAjuste& o) {
+ResultadoAjuste AjustaRaup(const Ejemplar& e, const OpcionesAjuste& o) {
     const auto inicio = std::chrono::steady_clock::now();
     ResultadoAjuste res;
     // Into a frame of unit size about the centroid, for the solver's sake.
@@ -513,7 +513,7 @@ ResultadoAjuste AjustaRaup(const Especimen& e, const OpcionesAjuste& o) {
         res.distancias[i] = r.norm() * L;
         lugarFinal[i] = u;
     }
-    // The whorls the specimen shows: those of its explained points. A shell
+    // The whorls the scan shows: those of its explained points. A shell
     // of the model has at most MaximoVueltas of them; a point on an earlier
     // one is not explained by a shell.
     std::vector<double> cerca;
@@ -532,8 +532,8 @@ ResultadoAjuste AjustaRaup(const Especimen& e, const OpcionesAjuste& o) {
     res.p95 = Cuantil(res.distancias, 0.95);
     res.explicado = double(dentro) / double(p.size());
     // The other way: the share of the fitted surface over those whorls that
-    // the specimen is near. A tangle of thin whorls explains any cloud, but
-    // mostly runs where the specimen is not.
+    // the scan is near. A tangle of thin whorls explains any cloud, but
+    // mostly runs where the scan is not.
     std::size_t cubiertos = 0, todos = 0;
     for (double psi = psiDesde; psi <= psiHasta; psi += DosPi / 48)
         for (int j = 0; j < 24; ++j) {
@@ -547,7 +547,7 @@ ResultadoAjuste AjustaRaup(const Especimen& e, const OpcionesAjuste& o) {
     res.cubierto = todos ? double(cubiertos) / double(todos) : 0;
     res.aceptable = res.explicado >= ExplicadoMinimo && res.cubierto >= CubiertoMinimo;
 
-    // The values, the frame in the specimen's units, and their errors.
+    // The values, the frame in the scan's units, and their errors.
     const auto& c = mejor.covarianza;
     auto error = [&](int i) { return c(i, i) >= 0 ? std::sqrt(c(i, i)) : NAN; };
     res.W = std::exp(forma[0]), res.errorW = res.W * error(6);
@@ -565,8 +565,8 @@ ResultadoAjuste AjustaRaup(const Especimen& e, const OpcionesAjuste& o) {
         res.errorEje[std::size_t(i)] = std::sqrt(std::max(0.0, cEje(i, i)));
         res.errorApice[std::size_t(i)] = L * error(3 + i);
     }
-    // As many revolutions as the specimen shows; the model's last ring is
-    // the specimen's last.
+    // As many revolutions as the scan shows; the model's last ring is
+    // the scan's last.
     const double vueltas =
         std::clamp(std::ceil((psiHasta - psiDesde) / DosPi * 10) / 10, 1.0, double(MaximoVueltas));
     const double exceso = psiHasta / DosPi - vueltas;

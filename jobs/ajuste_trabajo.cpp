@@ -10,29 +10,29 @@
 #include <cstdio>
 #include <vector>
 
-ResultadoAjuste AjustaPuntos(const Especimen& e, const std::string& nombre,
+ResultadoAjuste AjustaPuntos(const Ejemplar& e, const std::string& nombre,
                              const OpcionesAjuste& o) {
     try {
-        CompruebaEspecimen(e, nombre);
-    } catch (const ErrorEspecimen& x) {
+        CompruebaEjemplar(e, nombre);
+    } catch (const ErrorEjemplar& x) {
         throw ErrorEntrada(x.what());
     }
     return AjustaRaup(e, o);
 }
 
-Especimen LeeEspecimenEntrada(const std::string& ruta) {
+Ejemplar LeeEjemplarEntrada(const std::string& ruta) {
     try {
-        return LeeEspecimen(ruta);
-    } catch (const ErrorEspecimen& x) {
+        return LeeEjemplar(ruta);
+    } catch (const ErrorEjemplar& x) {
         throw ErrorEntrada(x.what());
     }
 }
 
 ResultadoAjuste AjustaArchivo(const std::string& ruta, const OpcionesAjuste& o) {
-    return AjustaRaup(LeeEspecimenEntrada(ruta), o);
+    return AjustaRaup(LeeEjemplarEntrada(ruta), o);
 }
 
-std::string TextoDeResiduos(const Especimen& e, const ResultadoAjuste& r) {
+std::string TextoDeResiduos(const Ejemplar& e, const ResultadoAjuste& r) {
     std::string t =
         "ply\nformat ascii 1.0\ncomment distance to the fitted shell\nelement vertex " +
         std::to_string(e.puntos.size()) +

@@ -1,5 +1,5 @@
 // ---------------------------------------------------------------------------
-// The fit job: a specimen file or points fitted by Raup's model, and its
+// The fit job: a scan file or points fitted by Raup's model, and its
 // report as a CSV table or one JSON line.
 // ---------------------------------------------------------------------------
 #pragma once
@@ -8,23 +8,22 @@
 
 #include <string>
 
-// LeeEspecimen of ruta, then AjustaRaup. Throws ErrorEntrada "FILE: ..." for
-// a file that cannot be read or a specimen unfit to be fitted.
+// LeeEjemplar of ruta, then AjustaRaup. Throws ErrorEntrada "FILE: ..." for
+// a file that cannot be read or a scan unfit to be fitted.
 ResultadoAjuste AjustaArchivo(const std::string& ruta, const OpcionesAjuste& o);
 
-// LeeEspecimen of ruta. Throws ErrorEntrada "FILE: ...".
-Especimen LeeEspecimenEntrada(const std::string& ruta);
+// LeeEjemplar of ruta. Throws ErrorEntrada "FILE: ...".
+Ejemplar LeeEjemplarEntrada(const std::string& ruta);
 
 // The same on given points. Throws ErrorEntrada "NAME: ...".
-ResultadoAjuste AjustaPuntos(const Especimen& e, const std::string& nombre,
-                             const OpcionesAjuste& o);
+ResultadoAjuste AjustaPuntos(const Ejemplar& e, const std::string& nombre, const OpcionesAjuste& o);
 
 // The report: one row a value (name, value, standard error, unit), then the
 // distances, the explained share, iterations and seconds; or all as one JSON
 // object on one line.
 std::string TextoDeAjuste(const ResultadoAjuste& r, bool json);
 
-// The specimen as an ASCII PLY, each point coloured by its distance to the
+// The scan as an ASCII PLY, each point coloured by its distance to the
 // fit: blue on the surface, through green at the tolerance, to red at twice
 // it and beyond. Precondition: r is e's fit.
-std::string TextoDeResiduos(const Especimen& e, const ResultadoAjuste& r);
+std::string TextoDeResiduos(const Ejemplar& e, const ResultadoAjuste& r);

@@ -3,8 +3,8 @@
 // and a sweep, each a call of the jobs library returning NumPy arrays. The
 // keywords are read into the jobs' values; messages name the keywords.
 // ---------------------------------------------------------------------------
-#include "archivo_concha.h"
 #include "ajuste_trabajo.h"
+#include "archivo_concha.h"
 #include "arreglos.h"
 #include "columnas.h"
 #include "controles.h"
@@ -525,22 +525,25 @@ Ctrl+C stops it between two shells and raises KeyboardInterrupt.
 Raises ValueError naming the first bad cell.)");
 }
 
-// fit(points_or_path): the points an (N, 3) array or a specimen file.
-py::tuple Ajusta(const py::object& especimen, double tolerancia) {
-    if (!(tolerancia > 0 && tolerancia < 1)) throw ErrorEntrada("tolerance: a share between 0 and 1");
+// fit(points_or_path): the points an (N, 3) array or a scan file.
+py::tuple Ajusta(const py::object& ejemplar, double tolerancia) {
+    if (!(tolerancia > 0 && tolerancia < 1))
+        throw ErrorEntrada("tolerance: a share between 0 and 1");
     OpcionesAjuste o;
     o.tolerancia = tolerancia;
     ResultadoAjuste r;
-    if (py::isinstance<py::str>(especimen) || py::hasattr(especimen, "__fspath__")) {
-        const std::string ruta = RutaDe(especimen);
+    if (py::isinstance<py::str>(ejemplar) || py::hasattr(ejemplar, "__fspath__")) {
+        const std::string ruta = RutaDe(ejemplar);
         r = SinCandado([&] { return AjustaArchivo(ruta, o); });
     } else {
-        const auto a = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(especimen);
+        const auto a =
+            py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(ejemplar);
         if (!a || a.ndim() != 2 || a.shape(1) != 3)
             throw ErrorEntrada("points: an (N, 3) array of numbers or a file's path");
-        Especimen e;
+        Ejemplar e;
         const auto v = a.unchecked<2>();
-        for (py::ssize_t i = 0; i < v.shape(0); ++i) e.puntos.push_back({v(i, 0), v(i, 1), v(i, 2)});
+        for (py::ssize_t i = 0; i < v.shape(0); ++i)
+            e.puntos.push_back({v(i, 0), v(i, 1), v(i, 2)});
         r = SinCandado([&] { return AjustaPuntos(e, "points", o); });
     }
     ConchaPy c;
@@ -550,15 +553,19 @@ py::tuple Ajusta(const py::object& especimen, double tolerancia) {
     informe["model"] = "raup";
     informe["hand"] = NombreDeMano(r.descripcion.mano);
     informe["fit"] = r.aceptable ? "shell" : "poor";
-    for (const auto& [n, v, e] : {std::tuple{"W", r.W, r.errorW}, {"D", r.D, r.errorD}, {"T", r.T, r.errorT},
-                                  {"S", r.S, r.errorS}, {"scale", r.escala, r.errorEscala}}) {
+    for (const auto& [n, v, e] : {std::tuple{"W", r.W, r.errorW},
+                                  {"D", r.D, r.errorD},
+                                  {"T", r.T, r.errorT},
+                                  {"S", r.S, r.errorS},
+                                  {"scale", r.escala, r.errorEscala}}) {
         informe[n] = v;
         informe[(std::string(n) + "_error").c_str()] = e;
     }
     informe["axis"] = r.eje, informe["axis_error"] = r.errorEje;
     informe["apex"] = r.apice, informe["apex_error"] = r.errorApice;
     informe["rms"] = r.rms, informe["p95"] = r.p95, informe["size"] = r.tamano;
-    informe["tolerance"] = r.tolerancia, informe["explained"] = r.explicado, informe["covered"] = r.cubierto;
+    informe["tolerance"] = r.tolerancia, informe["explained"] = r.explicado,
+    informe["covered"] = r.cubierto;
     informe["iterations"] = r.iteraciones, informe["seconds"] = r.segundos;
     return py::make_tuple(c, informe);
 }

@@ -3,7 +3,7 @@
 // remeshed and broken, fitted back.
 // ---------------------------------------------------------------------------
 #include "ajuste.h"
-#include "especimen_prueba.h"
+#include "ejemplar_prueba.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ TEST(Ajuste, RecuperaConchasAlAzar) {
         c.vueltas = std::clamp(std::log(60.0) / std::log(c.W), 2.5, 8.0);
         const double escala = std::exp(std::log(0.1) + u(azar) * std::log(1000.0));
         const Rotura rotura = i % 2 ? Rotura::Apice : Rotura::Lado;
-        const EspecimenPrueba ep = HazEspecimen(c, azar, escala, 0.005, 20000, rotura);
+        const EjemplarPrueba ep = HazEjemplar(c, azar, escala, 0.005, 20000, rotura);
         const ResultadoAjuste r = AjustaRaup(ep.e);
         segundos += r.segundos;
         const double angulo =

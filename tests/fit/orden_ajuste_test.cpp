@@ -4,7 +4,7 @@
 // ---------------------------------------------------------------------------
 #include "ajuste_orden.h"
 #include "archivo_concha.h"
-#include "especimen_prueba.h"
+#include "ejemplar_prueba.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ struct Carpeta {
     std::string operator/(const std::string& n) const { return (ruta / n).string(); }
 };
 
-void EscribeStl(const std::string& ruta, const Especimen& e) {
+void EscribeStl(const std::string& ruta, const Ejemplar& e) {
     std::ofstream f(ruta, std::ios::binary);
     char cabeza[80] = {};
     f.write(cabeza, 80);
@@ -74,7 +74,7 @@ TEST(OrdenAjuste, UnaConchaEscaneadaVuelveASusValores) {
     Carpeta c;
     std::mt19937 azar(7);
     const ConchaPrueba verdad{2.2, 0.1, 2.0, 1.2, std::log(60.0) / std::log(2.2), true};
-    const EspecimenPrueba ep = HazEspecimen(verdad, azar, 37, 0.005, 20000, Rotura::Apice);
+    const EjemplarPrueba ep = HazEjemplar(verdad, azar, 37, 0.005, 20000, Rotura::Apice);
     EscribeStl(c / "caracol.stl", ep.e);
     const Salida s = Ajusta({c / "caracol.stl", "-o", c / "caracol.conch"});
     ASSERT_EQ(s.estado, 0) << s.err << s.out;
@@ -145,7 +145,7 @@ TEST(OrdenAjuste, LoQueNingunaConchaExplicaSaleConTres) {
         const Salida s = Ajusta({c / (std::string(nombre) + ".csv"), "-o", c / "f.conch"});
         EXPECT_EQ(s.estado, 3) << nombre << "\n" << s.out << s.err;
         // A tangle of thin whorls comes near most points of any cloud; it is
-        // the share of the fitted surface near the specimen that gives it away.
+        // the share of the fitted surface near the scan that gives it away.
         EXPECT_LT(std::min(ValorDe(s.out, "explained"), ValorDe(s.out, "covered")), 0.5) << nombre;
         EXPECT_NE(s.out.find("fit,poor,,"), std::string::npos) << nombre;
     }

@@ -1,10 +1,10 @@
 // ---------------------------------------------------------------------------
-// Specimens made in the tests: Raup's shell from its closed form, written out
+// Scans made in the tests: Raup's shell from its closed form, written out
 // here, then moved, scaled, shaken, remeshed and broken as a scan would be.
 // ---------------------------------------------------------------------------
 #pragma once
 
-#include "especimen.h"
+#include "ejemplar.h"
 
 #include <meshoptimizer.h>
 
@@ -17,8 +17,8 @@ struct ConchaPrueba {
     bool derecha;
 };
 
-struct EspecimenPrueba {
-    Especimen e;
+struct EjemplarPrueba {
+    Ejemplar e;
     Eigen::Vector3d apice;
     Eigen::Vector3d eje;     // the true axis, apex towards the spire's growth
     std::vector<double> psi; // each point's ring angle
@@ -40,9 +40,9 @@ inline Eigen::Vector3d PuntoConcha(const ConchaPrueba& c, double psi, double the
 // scaled by escala and shifted; Gaussian noise of ruido times its size on
 // every vertex; simplified to about triangulos; then broken. The grid has
 // finura times 120 rings a revolution and 64 points a ring.
-inline EspecimenPrueba HazEspecimen(const ConchaPrueba& c, std::mt19937& azar, double escala,
-                                    double ruido, std::size_t triangulos, Rotura rotura,
-                                    int finura = 1) {
+inline EjemplarPrueba HazEjemplar(const ConchaPrueba& c, std::mt19937& azar, double escala,
+                                  double ruido, std::size_t triangulos, Rotura rotura,
+                                  int finura = 1) {
     const int AnillosVuelta = 120 * finura, Puntos = 64 * finura;
     const int anillos = int(c.vueltas * AnillosVuelta) + 1;
     std::normal_distribution<double> normal;
@@ -99,7 +99,7 @@ inline EspecimenPrueba HazEspecimen(const ConchaPrueba& c, std::mt19937& azar, d
         if (rotura == Rotura::Lado) return (v[i] - centro).dot(lado) >= 0;
         return true;
     };
-    EspecimenPrueba r;
+    EjemplarPrueba r;
     std::vector<int> nuevo(v.size(), -1);
     for (std::size_t k = 0; k + 2 < simple.size(); k += 3) {
         std::array<int, 3> cara;

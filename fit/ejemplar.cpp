@@ -1,7 +1,7 @@
 // ---------------------------------------------------------------------------
-// The specimen readers: only what a fit needs, the points and the triangles.
+// The scan readers: only what a fit needs, the points and the triangles.
 // ---------------------------------------------------------------------------
-#include "especimen.h"
+#include "ejemplar.h"
 
 #include <cmath>
 #include <cstdint>
@@ -14,7 +14,7 @@
 namespace {
 
 [[noreturn]] void Falla(const std::string& ruta, const std::string& razon) {
-    throw ErrorEspecimen(ruta + ": " + razon);
+    throw ErrorEjemplar(ruta + ": " + razon);
 }
 
 std::string Extension(const std::string& ruta) {
@@ -56,8 +56,8 @@ template <class T> T Lee(const std::string& d, std::size_t& i, const std::string
 
 // Three floats a corner; corners of the same value are one point, or each
 // would count six times and its neighbours would be copies of itself.
-Especimen LeeStl(const std::string& d, const std::string& ruta) {
-    Especimen e;
+Ejemplar LeeStl(const std::string& d, const std::string& ruta) {
+    Ejemplar e;
     const bool ascii = d.compare(0, 5, "solid") == 0 && d.find("facet") != std::string::npos;
     if (ascii) {
         std::istringstream s(d);
@@ -99,8 +99,8 @@ Especimen LeeStl(const std::string& d, const std::string& ruta) {
     return e;
 }
 
-Especimen LeeObj(const std::string& d, const std::string& ruta) {
-    Especimen e;
+Ejemplar LeeObj(const std::string& d, const std::string& ruta) {
+    Ejemplar e;
     std::istringstream s(d);
     std::string linea;
     while (std::getline(s, linea)) {
@@ -163,7 +163,7 @@ double LeeBinario(const std::string& d, std::size_t& i, const std::string& t, bo
     return como(double{});
 }
 
-Especimen LePly(const std::string& d, const std::string& ruta) {
+Ejemplar LePly(const std::string& d, const std::string& ruta) {
     const auto fin = d.find("end_header");
     if (d.compare(0, 3, "ply") != 0 || fin == std::string::npos) Falla(ruta, "not a PLY file");
     std::istringstream cab(d.substr(0, fin));
@@ -217,7 +217,7 @@ Especimen LePly(const std::string& d, const std::string& ruta) {
         if (fin == palabra.c_str() || *fin) Falla(ruta, "not a number: " + palabra);
         return v;
     };
-    Especimen e;
+    Ejemplar e;
     for (const Elemento& el : elementos) {
         for (std::size_t k = 0; k < el.cuenta; ++k) {
             std::array<double, 3> p{0, 0, 0};
@@ -250,8 +250,8 @@ Especimen LePly(const std::string& d, const std::string& ruta) {
     return e;
 }
 
-Especimen LeeCsv(const std::string& d, const std::string& ruta) {
-    Especimen e;
+Ejemplar LeeCsv(const std::string& d, const std::string& ruta) {
+    Ejemplar e;
     std::istringstream s(d);
     std::string linea;
     std::size_t n = 0;
@@ -274,20 +274,20 @@ Especimen LeeCsv(const std::string& d, const std::string& ruta) {
 
 } // namespace
 
-Especimen LeeEspecimen(const std::string& ruta) {
+Ejemplar LeeEjemplar(const std::string& ruta) {
     const std::string ext = Extension(ruta);
     if (ext != "stl" && ext != "ply" && ext != "obj" && ext != "csv" && ext != "xyz")
         Falla(ruta, "a specimen is .stl, .ply, .obj, .csv or .xyz");
     const std::string d = LeeTodo(ruta);
-    Especimen e = ext == "stl"   ? LeeStl(d, ruta)
-                  : ext == "ply" ? LePly(d, ruta)
-                  : ext == "obj" ? LeeObj(d, ruta)
-                                 : LeeCsv(d, ruta);
-    CompruebaEspecimen(e, ruta);
+    Ejemplar e = ext == "stl"   ? LeeStl(d, ruta)
+                 : ext == "ply" ? LePly(d, ruta)
+                 : ext == "obj" ? LeeObj(d, ruta)
+                                : LeeCsv(d, ruta);
+    CompruebaEjemplar(e, ruta);
     return e;
 }
 
-void CompruebaEspecimen(const Especimen& e, const std::string& nombre) {
+void CompruebaEjemplar(const Ejemplar& e, const std::string& nombre) {
     if (e.puntos.empty()) Falla(nombre, "no points");
     for (const auto& p : e.puntos)
         for (double x : p)
