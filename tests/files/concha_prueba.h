@@ -5,9 +5,12 @@
 #pragma once
 
 #include "descripcion.h"
+#include "mallas.h"
+#include "ornamento.h"
 #include "regenera.h"
 
 #include <memory>
+#include <string>
 
 // d from the start-up values, regenerated. Throws what RegeneraConcha throws.
 inline std::unique_ptr<Modelo> Concha(const Descripcion& d) {
@@ -16,4 +19,18 @@ inline std::unique_ptr<Modelo> Concha(const Descripcion& d) {
     PonDescripcion(*m, d);
     RegeneraConcha(*m, d.modelo);
     return m;
+}
+
+// d's solid (or, with pared, its wall) at 60 mm as an STL at ruta, sampled at
+// the detail its ornament asks for, as the command line exports it.
+inline void ExportaImpresion(const Descripcion& d, bool pared, const std::string& ruta) {
+    auto m = std::make_unique<Modelo>();
+    ValoresIniciales(*m);
+    PonDescripcion(*m, d);
+    AplicaDetalle(*m);
+    RegeneraConcha(*m, d.modelo);
+    OpcionesExporta o;
+    o.Tipo = pared ? TipoMalla::Pared : TipoMalla::Solido;
+    o.Tamano = 60;
+    ExportaFormato(*m, ruta, FormatoMalla::Stl, o);
 }

@@ -100,16 +100,8 @@ TEST(Ornamento, OrnamentedExamplesExportClosedAndManifold) {
         ++vistos;
         SCOPED_TRACE(e.path().filename().string());
         for (const bool pared : {false, true}) {
-            auto m = std::make_unique<Modelo>();
-            ValoresIniciales(*m);
-            PonDescripcion(*m, d);
-            AplicaDetalle(*m);
-            RegeneraConcha(*m, d.modelo);
-            OpcionesExporta o;
-            o.Tipo = pared ? TipoMalla::Pared : TipoMalla::Solido;
-            o.Tamano = 60;
             const std::string ruta = (carpeta / (e.path().stem().string() + ".stl")).string();
-            ExportaFormato(*m, ruta, FormatoMalla::Stl, o);
+            ExportaImpresion(d, pared, ruta);
             long euler = 0;
             const Revision r = RevisaStl(ruta, &euler);
             EXPECT_TRUE(r.Cerrada()) << r.Texto();

@@ -138,16 +138,8 @@ TEST(TuboConcha, SolidAndWallExportClosedAndManifold) {
     perfilado.tubo.perfiles[1] = {{0, 0}, {10, 0.6}, {25, -0.4}};
     for (const Descripcion& d : {Tubo(0.02f, 0.3f, 0.1f, 40, 0), perfilado})
         for (const bool pared : {false, true}) {
-            auto m = std::make_unique<Modelo>();
-            ValoresIniciales(*m);
-            PonDescripcion(*m, d);
-            AplicaDetalle(*m);
-            RegeneraConcha(*m, d.modelo);
-            OpcionesExporta o;
-            o.Tipo = pared ? TipoMalla::Pared : TipoMalla::Solido;
-            o.Tamano = 60;
             const std::string ruta = (carpeta / "tubo.stl").string();
-            ExportaFormato(*m, ruta, FormatoMalla::Stl, o);
+            ExportaImpresion(d, pared, ruta);
             long euler = 0;
             const Revision r = RevisaStl(ruta, &euler);
             EXPECT_TRUE(r.Cerrada()) << r.Texto();
