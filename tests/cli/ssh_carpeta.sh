@@ -12,4 +12,8 @@ done
 host=$1
 shift
 [ "$1" = "--" ] && shift
+# sshd sets SHELL to the login shell; GNU parallel's remote worker runs the
+# command with $SHELL, and a CI runner may have none set.
+SHELL=$(getent passwd "$(id -u)" | cut -d: -f7)
+export SHELL="${SHELL:-/bin/sh}"
 mkdir -p "$CARPETA_HOSTS/$host" && cd "$CARPETA_HOSTS/$host" && exec sh -c "$*"
