@@ -88,10 +88,6 @@ void PonTubo(const Orden& o, Descripcion& d) {
                                       " model, which has none") +
                            "; give --model tube");
     }
-    if (!o.seccion.empty())
-        throw ErrorEntrada("--section: the tube model's section is the ellipse of S");
-    if (o.costillas || o.cordones)
-        throw ErrorEntrada("the tube model's shell is smooth: no --ribs or --cords");
     TuboDescrito& t = d.tubo;
     for (const Ajuste& a : o.ajustes) {
         if (a.campo == Campo::D || a.campo == Campo::W || a.campo == Campo::Revoluciones)

@@ -526,10 +526,6 @@ Descripcion LeeConchaTubo(const Json& j, Descripcion d) {
     if (j.contains("length")) t.longitud = ValorTubo(j, "length", nullptr);
     if (j.contains("rings")) t.anillos = ValorTubo(j, "rings", nullptr);
     LeeResto(j, d);
-    // The tube's rings are the ellipse of S, smooth.
-    if (d.seccion.tipo != TipoSeccion::Elipse)
-        Falla("section.kind", "the tube model's section is the ellipse of S");
-    if (!(d.ornamento == Ornamento{})) Falla("ornament", "the tube model's shell is smooth");
     return d;
 }
 

@@ -4,8 +4,12 @@
 // ---------------------------------------------------------------------------
 #include "medidas.h"
 
+#include "integra.h"
 #include "mano.h"
+#include "seccion.h"
 #include "tubo_crecimiento.h"
+
+#include <algorithm>
 
 #include <cmath>
 #include <memory>
@@ -39,10 +43,69 @@ double IntegralR3(const PerfilValor& E, double L, int n) {
     return suma * L / (6 * n);
 }
 
+// The section's point at (a, b) in the frame's (n, b) per unit radius and its
+// derivative along the section, at place k of Q round it (the curve's own
+// points, or the ellipse of S sampled finely), and the weight of place k.
+struct PuntoBorde {
+    double a, b, da, db, peso;
+};
+std::vector<PuntoBorde> Borde(const Modelo& m) {
+    const double S = m.S;
+    std::vector<PuntoBorde> p;
+    if (!m.Curva) {
+        // Periodic and smooth: the trapezoid converges geometrically.
+        constexpr int Q = 1024;
+        for (int j = 0; j < Q; ++j) {
+            const double th = 2 * Pi * j / Q;
+            p.push_back({-std::cos(th), -S * std::sin(th), std::sin(th), -S * std::cos(th),
+                         2 * Pi / Q});
+        }
+        return p;
+    }
+    // Straight between the curve's points: five Gauss-Legendre nodes a side.
+    static constexpr double nodo[5] = {-0.9061798459386640, -0.5384693101056831, 0,
+                                       0.5384693101056831, 0.9061798459386640};
+    static constexpr double peso[5] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889,
+                                       0.4786286704993665, 0.2369268850561891};
+    const auto& c = m.Curva->p;
+    for (std::size_t k = 0; k < c.size(); ++k) {
+        const PuntoSeccion &q = c[k], &r = c[(k + 1) % c.size()];
+        for (int g = 0; g < 5; ++g) {
+            const double t = (1 + nodo[g]) / 2;
+            const double u = q[0] + t * (r[0] - q[0]), v = q[1] + t * (r[1] - q[1]);
+            p.push_back({-u, -S * v, -(r[0] - q[0]), -S * (r[1] - q[1]), peso[g] / 2});
+        }
+    }
+    return p;
+}
+
+// The side of a tube of constant radius r0 over l in [a, b]: with the point
+// X + r0 (a n + b b), |dP/dl x dP/ds| = r0^2 sqrt((1 - a C)^2 |P_s|^2 +
+// T^2 (a a_s + b b_s)^2), the torsion turning the section about the path.
+double Costado(const std::vector<PuntoBorde>& borde, const PerfilValor& C, const PerfilValor& T,
+               double L, double precision) {
+    std::vector<double> cortes{0};
+    for (const PerfilValor* q : {&C, &T})
+        for (const auto& x : q->puntos)
+            if (x[0] > 0 && x[0] < L) cortes.push_back(x[0]);
+    cortes.push_back(L);
+    std::sort(cortes.begin(), cortes.end());
+    const auto f = [&](double l) {
+        const double c = C.En(l), t = T.En(l);
+        double suma = 0;
+        for (const PuntoBorde& q : borde) {
+            const double a = (1 - q.a * c), g = q.a * q.da + q.b * q.db;
+            suma += q.peso * std::sqrt(a * a * (q.da * q.da + q.db * q.db) + t * t * g * g);
+        }
+        return std::array<double, 1>{suma * RadioInicial * RadioInicial};
+    };
+    return Integra<1>(f, cortes, precision)[0];
+}
+
 // The tube's rings at their own spacing, in the model's axes.
 std::unique_ptr<Modelo> Anillos(const Modelo& m) {
     auto g = std::make_unique<Modelo>();
-    g->T = m.T, g->S = m.S, g->Resolucion = m.Resolucion, g->Tubo = m.Tubo;
+    g->T = m.T, g->S = m.S, g->Resolucion = m.Resolucion, g->Tubo = m.Tubo, g->Curva = m.Curva;
     GeneraConchaTubo(*g);
     return g;
 }
@@ -113,23 +176,32 @@ Medidas MideTubo(const Modelo& m, const OpcionesMedida& o) {
         if (std::fabs(integral - anterior) <= o.Precision * std::fabs(integral) / 15) break;
         anterior = integral;
     }
+    // The section's area, centred on the path, in units of r^2 before S; and
+    // its extent across n and along b.
+    double area = Pi, uMin = -1, uMax = 1, vMin = -1, vMax = 1;
+    if (m.Curva) {
+        area = m.Curva->area;
+        uMin = vMin = INFINITY, uMax = vMax = -INFINITY;
+        for (const PuntoSeccion& q : m.Curva->p) {
+            uMin = std::min(uMin, q[0]), uMax = std::max(uMax, q[0]);
+            vMin = std::min(vMin, q[1]), vMax = std::max(vMax, q[1]);
+        }
+    }
     Medidas x;
-    x.tube_volume = Pi * S * integral;
+    // Its centroid on the path, a section normal to it sweeps its area times ds.
+    x.tube_volume = area * S * integral;
     const double boca = RadioInicial * std::exp(IntegralE(E, L));
-    x.aperture_area = Pi * S * boca * boca;
-    x.aperture_width = x.H = 2 * boca;
-    x.aperture_height = x.Wh = 2 * S * boca;
-    // A tube of constant radius has, by Pappus, its section's perimeter times
-    // its length for its side (the perimeter's centroid is on the path).
+    x.aperture_area = area * S * boca * boca;
+    x.aperture_width = x.H = (uMax - uMin) * boca;
+    x.aperture_height = x.Wh = S * (vMax - vMin) * boca;
     x.area = nan;
     if (t.perfiles[0].empty() && t.E == 0) {
-        double perimetro = 0;
-        constexpr int Q = 1024; // periodic: the trapezoid converges geometrically
-        for (int j = 0; j < Q; ++j) {
-            const double th = 2 * Pi * j / Q;
-            perimetro += std::hypot(std::sin(th), S * std::cos(th)) * RadioInicial * 2 * Pi / Q;
-        }
-        x.area = perimetro * RadioInicial * L;
+        const auto Perfil = [&](int k, double constante) {
+            return PerfilValor{t.perfiles[std::size_t(k)].empty()
+                                   ? std::vector<std::array<double, 2>>{{0, constante}}
+                                   : t.perfiles[std::size_t(k)]};
+        };
+        x.area = Costado(Borde(m), Perfil(1, t.C), Perfil(2, m.T), L, o.Precision);
     }
     // No earlier whorl, no coiling axis: these belong to the coiled models.
     x.volume = x.wall_volume = x.area_to_volume = nan;

@@ -4,6 +4,8 @@
 // ---------------------------------------------------------------------------
 #include "ornamento.h"
 
+#include "tubo_crecimiento.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -105,6 +107,7 @@ void Adornador::GeneraOrnamentado(Modelo& m, int i, int n, const Anillo& a, cons
 
 void AplicaDetalle(Modelo& m) {
     if (!m.Adorno || m.Adorno->Vacio()) return;
+    if (m.Tubo) return AplicaDetalleTubo(m);
     const double porVuelta = 360.0 / double(m.PasoAngular);
     double n = std::min(
         {AnillosQuePide(*m.Adorno), 360.0, std::floor(double(MaxAnillo) / double(m.Revoluciones))});

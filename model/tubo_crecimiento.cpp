@@ -4,6 +4,8 @@
 // ---------------------------------------------------------------------------
 #include "tubo_crecimiento.h"
 
+#include "ornamento.h"
+#include "seccion.h"
 #include "texto.h"
 
 #include <algorithm>
@@ -102,20 +104,41 @@ double AnillosPorUnidad(const ValoresTubo& v) {
     return std::max(2.0, 36 * std::hypot(v.C, v.T) / (2 * std::numbers::pi));
 }
 
-// Rings 0..anillos of v's section on the frames that avanza(f, i) takes
-// from ring i to ring i + 1.
+// Rings 0..anillos of v's section (m's curve when it has one, else the
+// ellipse of S) on the frames that avanza(f, i) takes from ring i to ring
+// i + 1, through m's ornament, whose whorl here is 2 pi of l: the turn of a
+// tube that coils as tightly as it can, and a spacing that grows with the tube.
 template <class Avanza>
 void PonAnillosTubo(Modelo& m, const ValoresTubo& v, int anillos, MarcoTubo f, Avanza avanza) {
     const int puntos = v.resolucion;
     m.TotalAnillos = float(anillos);
     m.Resolucion = float(puntos);
-    const double pasoTheta = 2 * std::numbers::pi / puntos;
-    std::array<double, MaxPunto + 1> cosT{}, sinT{};
-    for (int j = 0; j <= puntos; ++j) {
-        cosT[j] = -std::cos((j + 1) * pasoTheta);
-        sinT[j] = -v.S * std::sin((j + 1) * pasoTheta);
+    Columna u{}, w{};
+    if (m.Curva) {
+        ColumnasDeCurva(*m.Curva, m.Resolucion, puntos + 1, u, w);
+    } else {
+        const double pasoTheta = 2 * std::numbers::pi / puntos;
+        for (int j = 0; j <= puntos; ++j)
+            u[j] = std::cos((j + 1) * pasoTheta), w[j] = std::sin((j + 1) * pasoTheta);
     }
+    const Ornamento* adorno = m.Adorno && !m.Adorno->Vacio() ? m.Adorno.get() : nullptr;
+    BaseOrnamento base;
+    if (adorno) base = BaseDe(*adorno, u, w, puntos + 1, m.Resolucion, v.S);
+    const double anillosPorVuelta = 2 * std::numbers::pi * anillos / v.longitud;
+    std::array<double, MaxPunto + 1> cosT{}, sinT{};
+    const auto Pon = [&](const Columna& uo, const Columna& wo) {
+        for (int j = 0; j <= puntos; ++j)
+            cosT[j] = -uo[j], sinT[j] = -v.S * wo[j];
+    };
+    Pon(u, w);
     for (int i = 0;; ++i) {
+        if (adorno) {
+            // Ring i stands at l = i L / anillos.
+            Columna uo{}, wo{};
+            ColumnasOrnamentadas(*adorno, base, i - 1, anillos - 1, anillosPorVuelta, puntos + 1,
+                                 u, w, uo, wo);
+            Pon(uo, wo);
+        }
         double* x = m.MallaX.Anillo(i);
         double* y = m.MallaY.Anillo(i);
         double* z = m.MallaZ.Anillo(i);
@@ -386,6 +409,29 @@ std::string FueraDeRangoTubo(const std::string& clave, double v) {
     if (f >= minimo && f <= maximo) return {};
     return TextoDeNumero(f) + " is outside its range " + TextoDeNumero(minimo) + ".." +
            TextoDeNumero(maximo);
+}
+
+void AplicaDetalleTubo(Modelo& m) {
+    if (!m.Tubo || !m.Adorno || m.Adorno->Vacio()) return;
+    ValoresTubo v = ValoresDe(m);
+    if (Perfilado(*m.Tubo)) {
+        const PerfilesTubo p = PerfilesDe(*m.Tubo, m.T);
+        v.E = MayorDe(p.E), v.C = MayorDe(p.C), v.T = MayorDe(p.T);
+    }
+    if (!TextoTuboNoCabe(v).empty()) return; // refused where it is generated
+    const double pide = AnillosQuePide(*m.Adorno) / (2 * std::numbers::pi);
+    double n = std::min(pide, std::floor(MaxAnillo / v.longitud));
+    if (n > AnillosPorUnidad(v)) {
+        auto t = std::make_shared<TuboDescrito>(*m.Tubo);
+        // The single's rounding must not take the count past the grids.
+        for (v.anillosPorUnidad = float(n); AnillosDeTubo(v) > MaxAnillo;)
+            v.anillosPorUnidad = float(n *= 0.999);
+        t->anillos = float(v.anillosPorUnidad);
+        m.Tubo = std::move(t);
+    }
+    const double q = std::min(PuntosQuePide(*m.Adorno), double(MaxPunto));
+    if (q > m.Resolucion && m.Resolucion == std::floor(m.Resolucion))
+        m.Resolucion = float(std::floor(q));
 }
 
 std::string TextoConchaTuboMala(const Modelo& m) {

@@ -123,6 +123,12 @@ inline constexpr double PrecisionTubo = 1e-6;
 std::string TextoTuboMalo(const TuboDescrito& t, double T, double S, double resolucion);
 std::string TextoConchaTuboMala(const Modelo& m);
 
+// For a tube with ornament (m.Adorno), finer rings and points where it asks
+// for them, its whorl 2 pi of l: m.Tubo's rings per unit of l and
+// m.Resolucion, within the grids. Nothing for a smooth tube or one that
+// TextoConchaTuboMala refuses.
+void AplicaDetalleTubo(Modelo& m);
+
 // GeneraTubo, or GeneraTuboPerfilado when a profile is given, for m.Tubo.
 // Throws ErrorAritmetico for a model without m.Tubo or one that
 // TextoConchaTuboMala refuses.

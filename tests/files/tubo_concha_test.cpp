@@ -13,10 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -82,9 +85,6 @@ TEST(TuboConcha, AFaultIsOneLineNamingItsKey) {
          "length: a key of the tube model only, not of the native model"},
         {"a coiled key in a tube", R"({"conchwright": 1, "model": "tube", "revolutions": 3})",
          "revolutions: not a key of the tube model, which grows by length"},
-        {"a section",
-         R"({"conchwright": 1, "model": "tube", "section": {"kind": "fourier", "fourier": [[0.1, 0]]}})",
-         "section.kind: the tube model's section is the ellipse of S"},
         {"out of range", R"({"conchwright": 1, "model": "tube", "C": 101})",
          "C: 101 is outside its range -100..100"},
         {"no length", R"({"conchwright": 1, "model": "tube", "length": 0})",
@@ -197,4 +197,91 @@ TEST(TuboConcha, MeasuresAreTheClosedFormsOfItsRadius) {
     const Medidas toro = MideConcha(*Concha(Tubo(0, 0.5f, 0, 12, 0)), TipoModelo::Tubo, {});
     EXPECT_NEAR(toro.height, 2 * r, 1e-9);
     EXPECT_NEAR(toro.diameter, 2 * (0.5 + r), 2e-3); // from the rings
+}
+
+// A section and ornament ride the tube's frame as they ride the coiled
+// models' rings. A square of side 2 radii, straight along +z (n = -x,
+// b = -y), puts every ring on max(|x|, |y| / S) = r and sweeps 4 S r^3 L; a
+// twisted ellipse's side, by a surface written out here and summed over its
+// triangles; ribs at count per 2 pi of l, as a transform along the tube finds.
+TEST(TuboConcha, ASectionAndOrnamentRideTheFrame) {
+    constexpr double r0 = 0.25;
+    Descripcion cuadrado = Tubo(0, 0, 0, 20, 2);
+    cuadrado.S = 0.5f, cuadrado.Resolucion = 40;
+    cuadrado.seccion.tipo = TipoSeccion::Puntos;
+    cuadrado.seccion.puntos = {{1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
+    {
+        const auto m = Concha(cuadrado);
+        for (int i = 0; i <= int(m->TotalAnillos); ++i)
+            for (int j = 0; j <= 40; ++j) {
+                const double x = m->MallaX(i, j), y = m->MallaY(i, j);
+                EXPECT_NEAR(std::max(std::abs(x), std::abs(y) / 0.5), r0, 1e-12) << i << "," << j;
+            }
+        const Medidas x = MideTubo(*m);
+        EXPECT_NEAR(x.tube_volume, 4 * 0.5 * r0 * r0 * r0 * 20, 1e-12);
+        EXPECT_NEAR(x.aperture_area, 4 * 0.5 * r0 * r0, 1e-14);
+        EXPECT_NEAR(x.aperture_width, 2 * r0, 1e-14);
+        EXPECT_NEAR(x.aperture_height, 0.5 * 2 * r0, 1e-14);
+        // Straight, its side is the square's perimeter along the length.
+        EXPECT_NEAR(x.area, (2 + 2 * 0.5) * 2 * r0 * r0 * 20, 1e-9);
+    }
+    {
+        // The ellipse of S 0.5 turns about the straight path by T per unit l.
+        constexpr double T = 0.5, S = 0.5, L = 12;
+        Descripcion d = Tubo(0, 0, float(T), float(L), 10);
+        d.S = float(S);
+        const double esperado = [&] {
+            const auto P = [&](double l, double th) {
+                const double a = -std::cos(th), b = -S * std::sin(th);
+                const double c = std::cos(T * l), s = std::sin(T * l);
+                return std::array<double, 3>{r0 * (a * c - b * s), r0 * (a * s + b * c), r0 * l};
+            };
+            const int NL = 400, NT = 2000;
+            double area = 0;
+            for (int i = 0; i < NL; ++i)
+                for (int j = 0; j < NT; ++j) {
+                    const auto p = P(L * i / NL, 2 * Pi * j / NT);
+                    const auto q = P(L * (i + 1) / NL, 2 * Pi * j / NT);
+                    const auto u = P(L * i / NL, 2 * Pi * (j + 1) / NT);
+                    const auto w = P(L * (i + 1) / NL, 2 * Pi * (j + 1) / NT);
+                    for (const auto& [a, b, c] : {std::array{p, q, w}, std::array{p, w, u}}) {
+                        const double e[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+                        const double f[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+                        area += 0.5 * std::hypot(e[1] * f[2] - e[2] * f[1], e[2] * f[0] - e[0] * f[2],
+                                                 e[0] * f[1] - e[1] * f[0]);
+                    }
+                }
+            return area;
+        }();
+        const Medidas x = MideTubo(*Concha(d));
+        EXPECT_NEAR(x.area, esperado, 1e-5 * esperado);
+    }
+    {
+        // Three whorls of l (6 pi), ten ribs a whorl: thirty along the tube.
+        Descripcion d = Tubo(0, 0, 0, float(6 * Pi), 0);
+        d.ornamento.costillas.cuenta = 10;
+        d.ornamento.costillas.altura = 0.1f;
+        auto m = std::make_unique<Modelo>();
+        ValoresIniciales(*m);
+        PonDescripcion(*m, d);
+        AplicaDetalle(*m);
+        RegeneraConcha(*m, d.modelo);
+        const int N = int(m->TotalAnillos);
+        ASSERT_GE(N, 8 * 30);
+        std::vector<double> radio(std::size_t(N) + 1);
+        for (int i = 0; i <= N; ++i)
+            radio[std::size_t(i)] = std::hypot(m->MallaX(i, 0), m->MallaY(i, 0));
+        int pico = 0;
+        double mayor = 0;
+        for (int k = 1; k < N / 2; ++k) {
+            double re = 0, im = 0;
+            for (int i = 0; i < N; ++i)
+                re += radio[std::size_t(i)] * std::cos(2 * Pi * k * i / N),
+                    im += radio[std::size_t(i)] * std::sin(2 * Pi * k * i / N);
+            if (std::hypot(re, im) > mayor) mayor = std::hypot(re, im), pico = k;
+        }
+        EXPECT_EQ(pico, 30);
+        // A rib's crest stands 0.1 r out of the smooth tube.
+        EXPECT_NEAR(*std::max_element(radio.begin(), radio.end()), 1.1 * r0, 1e-3 * r0);
+    }
 }
