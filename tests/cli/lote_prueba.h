@@ -89,8 +89,17 @@ class CarpetaLote {
     // The program under an address-space limit of mib MiB (ulimit -v, as
     // batch schedulers set one), stopped after `segundos`: a program that
     // hangs then ends as killed (-1).
+    // Under the limit fontconfig may lack the memory to map its caches and
+    // scan the fonts again, without the memory to open them: what it writes
+    // then must not reach the machine's own cache, which every later program
+    // reads. It writes to the first cache folder it may, here the test's own.
     Resultado CorreConLimite(int mib, const std::vector<std::string>& args, int segundos) const {
-        std::string orden = "ulimit -v " + std::to_string(mib * 1024) +
+        Escribe("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" +
+                                  Ruta("fontconfig") +
+                                  "</cachedir><include>/etc/fonts/fonts.conf</include>"
+                                  "</fontconfig>\n");
+        std::string orden = "export FONTCONFIG_FILE='" + Ruta("fonts.conf") + "' && ulimit -v " +
+                            std::to_string(mib * 1024) +
                             " && exec timeout -s KILL " + std::to_string(segundos) + " '" +
                             PROGRAMA_CLI + "'";
         for (const std::string& a : args)
