@@ -70,6 +70,11 @@ void ColumnasOrnamentadas(const Ornamento& o, const BaseOrnamento& b, int i, int
                           double anillosPorVuelta, int n, const Columna& u, const Columna& v,
                           Columna& uo, Columna& vo);
 
+// The push of ornament o, in ring radii, at `vueltas` revolutions of psi and
+// the arc fraction f round the section, the aperture at `vueltasFin`: what
+// ColumnasOrnamentadas adds along a point's normal, at any place.
+double Relieve(const Ornamento& o, double vueltas, double vueltasFin, double f);
+
 // GeneraAnillo for each ring of a regeneration, through the ornament of
 // m.Adorno when there is one (its base formed once, from the columns as
 // they stand when it is made).

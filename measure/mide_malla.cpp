@@ -1,0 +1,232 @@
+// ---------------------------------------------------------------------------
+// MideMalla: volumes, area and centroid summed over the triangles of meshes of
+// the exact surface, streamed a ring at a time, then extrapolated.
+// ---------------------------------------------------------------------------
+#include "mide_malla.h"
+
+#include "integra.h"
+#include "ornamento.h"
+#include "seccion.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+constexpr double Vuelta = 2 * std::numbers::pi;
+constexpr int NivelMayor = 6; // 64 times the first rings and points
+
+using P3 = std::array<double, 3>;
+
+P3 Resta(const P3& a, const P3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+P3 Cruz(const P3& a, const P3& b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+double Punto(const P3& a, const P3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// Volume, area, the volume's first moments, and the inner tube's volume.
+using Sumas = std::array<double, 6>;
+
+// Adds triangle abc (and the same of the inner tube, ai bi ci) to s.
+void Triangulo(const P3& a, const P3& b, const P3& c, bool lateral, Sumas& s) {
+    const P3 n = Cruz(b, c);
+    const double v = Punto(a, n) / 6;
+    s[0] += v;
+    for (int k = 0; k < 3; ++k)
+        s[std::size_t(2 + k)] += v * (a[std::size_t(k)] + b[std::size_t(k)] + c[std::size_t(k)]) / 4;
+    if (lateral) {
+        const P3 m = Cruz(Resta(b, a), Resta(c, a));
+        s[1] += std::sqrt(Punto(m, m)) / 2;
+    }
+}
+
+struct Muestreo {
+    const Tubo& t;
+    const Ornamento* adorno; // none: no push
+    std::vector<double> f, u, v, nU, nV; // the section's points (at arc fractions f) and
+                                         // outward normals in (u, S v)
+    double porVuelta;                 // psi per revolution of the ornament's turns
+    double pared;                     // the inner tube's scale, 1 - Pared
+};
+
+// One ring's points at psi, outer and inner, and its centre.
+void Anillo(const Muestreo& w, double psi, std::vector<P3>& fuera, std::vector<P3>& dentro,
+            P3& centro) {
+    const Seccion s = w.t.En(psi);
+    const double S = w.t.S(), cs = std::cos(psi), sn = std::sin(psi);
+    const double vueltas = psi / w.porVuelta, fin = w.t.Fin() / w.porVuelta;
+    const std::size_t q = w.u.size();
+    for (std::size_t j = 0; j < q; ++j) {
+        const double d =
+            w.adorno ? Relieve(*w.adorno, vueltas, fin, w.f[j]) : 0;
+        const double du = s.r * (w.u[j] + d * w.nU[j]), dy = s.r * (S * w.v[j] + d * w.nV[j]);
+        const double rho = s.c + du, rhoI = s.c + w.pared * du;
+        fuera[j] = {rho * cs, s.h + dy, rho * sn};
+        dentro[j] = {rhoI * cs, s.h + w.pared * dy, rhoI * sn};
+    }
+    centro = {s.c * cs, s.h, s.c * sn};
+}
+
+// The sums over the closed mesh of n + 1 rings of q points.
+std::pair<Sumas, Sumas> Mide(Muestreo& w, const CurvaSeccion* curva, int n, int q) {
+    const double S = w.t.S();
+    // A curve's own corners among the even points, so that its polygon is
+    // followed exactly.
+    w.f.clear();
+    for (int j = 0; j < q; ++j)
+        w.f.push_back(double(j + 1) / q);
+    if (curva)
+        for (std::size_t k = 1; k + 1 < curva->largo.size(); ++k)
+            w.f.push_back(curva->largo[k] / curva->largo.back());
+    std::sort(w.f.begin(), w.f.end());
+    w.f.erase(std::unique(w.f.begin(), w.f.end(),
+                          [](double a, double b) { return std::fabs(a - b) < 1e-12; }),
+              w.f.end());
+    q = int(w.f.size());
+    w.u.assign(std::size_t(q), 0), w.v.assign(std::size_t(q), 0);
+    for (std::size_t j = 0; j < w.f.size(); ++j) {
+        const double f = w.f[j];
+        if (curva) {
+            const PuntoSeccion p = PuntoDeCurva(*curva, f);
+            w.u[j] = p[0], w.v[j] = p[1];
+        } else {
+            w.u[j] = std::cos(Vuelta * f), w.v[j] = std::sin(Vuelta * f);
+        }
+    }
+    w.nU.assign(std::size_t(q), 0), w.nV.assign(std::size_t(q), 0);
+    for (int j = 0; j < q; ++j) {
+        const std::size_t a = std::size_t((j + q - 1) % q), c = std::size_t((j + 1) % q);
+        const double du = w.u[c] - w.u[a], dv = S * (w.v[c] - w.v[a]), l = std::hypot(du, dv);
+        w.nU[std::size_t(j)] = l > 0 ? dv / l : 1;
+        w.nV[std::size_t(j)] = l > 0 ? -du / l : 0;
+    }
+    Sumas fuera{}, dentro{};
+    const auto puntos = static_cast<std::size_t>(q);
+    std::vector<P3> a(puntos), ai(puntos), b(puntos), bi(puntos);
+    P3 ca, cb;
+    const double psi0 = w.t.Inicio(), psi1 = w.t.Fin();
+    Anillo(w, psi0, a, ai, ca);
+    for (std::size_t j = 0; j < std::size_t(q); ++j) {
+        const std::size_t k = (j + 1) % std::size_t(q);
+        Triangulo(ca, a[j], a[k], false, fuera);
+        Triangulo(ca, ai[j], ai[k], false, dentro);
+    }
+    for (int i = 1; i <= n; ++i) {
+        Anillo(w, psi0 + (psi1 - psi0) * i / n, b, bi, cb);
+        for (std::size_t j = 0; j < std::size_t(q); ++j) {
+            const std::size_t k = (j + 1) % std::size_t(q);
+            Triangulo(a[j], b[j], b[k], true, fuera);
+            Triangulo(a[j], b[k], a[k], true, fuera);
+            Triangulo(ai[j], bi[j], bi[k], true, dentro);
+            Triangulo(ai[j], bi[k], ai[k], true, dentro);
+        }
+        std::swap(a, b), std::swap(ai, bi);
+    }
+    for (std::size_t j = 0; j < std::size_t(q); ++j) {
+        const std::size_t k = (j + 1) % std::size_t(q);
+        Triangulo(cb, a[k], a[j], false, fuera);
+        Triangulo(cb, ai[k], ai[j], false, dentro);
+    }
+    return {fuera, dentro};
+}
+
+// Volume, area, the three moments and the inner tube's volume, each signed
+// as the outer volume is (the winding is the same at every level).
+Sumas Nivel(Muestreo& w, const CurvaSeccion* curva, int n, int q) {
+    const auto [f, d] = Mide(w, curva, n, q);
+    const double signo = f[0] < 0 ? -1 : 1;
+    return {signo * f[0], f[1], signo * f[2], signo * f[3], signo * f[4], signo * d[0]};
+}
+
+// Within precision of b, the moments against the volume times the shell's
+// size l, so that a centroid near the origin still has a scale.
+// Only the volume without `todas`.
+bool Cerca(const Sumas& a, const Sumas& b, double precision, double l, bool todas) {
+    for (std::size_t k = 0; k < (todas ? a.size() : 1); ++k) {
+        const double tope = k >= 2 && k <= 4 ? std::fabs(a[0]) * l : std::fabs(a[k]);
+        if (!(std::fabs(a[k] - b[k]) <= precision * tope)) return false;
+    }
+    return true;
+}
+
+double MayorEmpuje(const Ornamento& o) {
+    const auto pos = [](double h) { return std::max(h, 0.0); };
+    double d = pos(o.varices.altura) + pos(o.labio.altura);
+    if (o.costillas.cuenta > 0) d += pos(o.costillas.altura);
+    if (o.cordones.cuenta > 0) d += pos(o.cordones.altura);
+    if (o.costillas.cuenta > 0 && o.cordones.cuenta > 0) d += pos(o.nodulos.altura);
+    return d;
+}
+
+} // namespace
+
+void MideMalla(const Modelo& m, const Tubo& t, const OpcionesMedida& o, Medidas& x) {
+    const Ornamento* adorno = m.Adorno && !m.Adorno->Vacio() ? m.Adorno.get() : nullptr;
+    const CurvaSeccion* curva = m.Curva.get();
+    // The rings and points the shell's grid has, or its ornament asks for.
+    const double vueltas = (t.Fin() - t.Inicio()) / Vuelta;
+    double porVuelta = 360.0 / double(m.PasoAngular), puntos = std::floor(double(m.Resolucion));
+    if (adorno)
+        porVuelta = std::max(porVuelta, AnillosQuePide(*adorno)),
+        puntos = std::max(puntos, PuntosQuePide(*adorno));
+    const int n0 = std::max(8, int(std::ceil(porVuelta * vueltas / 4)));
+    const int q0 = std::max(6, int(std::ceil(puntos / 4)));
+
+    // The grid's turns: ring i, at psi (i + 1) x the step, is (i + 1) / its
+    // rings a revolution round.
+    Muestreo w{t, adorno, {}, {}, {}, {}, {}, t.Inicio() * double(m.AnillosPorVuelta),
+               1 - o.Pared};
+    const Seccion fin = t.En(t.Fin());
+    const double tamano = fin.c + fin.r;
+    // Whorls that do not meet leave the union the tube itself.
+    const double empuje = adorno ? MayorEmpuje(*adorno) : 0;
+    bool aparte = x.coiling == Enrollamiento::Ninguno;
+    if (x.coiling == Enrollamiento::Abierto && !std::isnan(x.whorl_gap)) {
+        const Seccion vuelta = t.En(t.Fin() - Vuelta);
+        const Seccion boca = t.En(t.Fin());
+        aparte = x.whorl_gap > empuje * (boca.r + vuelta.r);
+    }
+    const bool union_ = aparte && o.Union;
+
+    // Each doubling's limit from the last three levels, at the order their
+    // differences show (a polygon's corners converge slower than h^2).
+    std::array<Sumas, 3> x3{Nivel(w, curva, n0, q0), Nivel(w, curva, 2 * n0, 2 * q0)};
+    Sumas extrapolada{}, previa{}, volumen{};
+    bool hecha = false, todas = false;
+    for (int l = 2; l <= NivelMayor && !todas; ++l) {
+        x3[2] = Nivel(w, curva, n0 << l, q0 << l);
+        for (std::size_t k = 0; k < extrapolada.size(); ++k) {
+            const double d1 = x3[1][k] - x3[0][k], d2 = x3[2][k] - x3[1][k];
+            const double razon = d2 != 0 ? d1 / d2 : 0;
+            extrapolada[k] = x3[2][k] + d2 / (razon > 1.5 && razon < 64 ? razon - 1 : 3);
+        }
+        if (l >= 3 && !hecha && Cerca(extrapolada, previa, o.Precision, tamano, false))
+            hecha = true, volumen = extrapolada;
+        todas = hecha && (!union_ || Cerca(extrapolada, previa, o.Precision, tamano, true));
+        previa = extrapolada, x3[0] = x3[1], x3[1] = x3[2];
+    }
+    if (!hecha) {
+        if (adorno) throw ErrorPrecision("the mesh does not reach the accuracy");
+        return;
+    }
+    const Sumas& s = extrapolada;
+    if (adorno) x.tube_volume = volumen[0], x.deMalla = true;
+
+    if (!union_ || !todas) {
+        // The discs' union knows nothing of the ornament.
+        if (adorno) {
+            x.volume = x.wall_volume = x.area = x.area_to_volume = std::nan("");
+            x.centroid_x = x.centroid_y = x.centroid_z = std::nan("");
+        }
+        return;
+    }
+    x.volume = s[0];
+    x.area = s[1];
+    x.area_to_volume = s[1] / s[0];
+    x.centroid_x = s[2] / s[0], x.centroid_y = s[3] / s[0], x.centroid_z = s[4] / s[0];
+    x.wall_volume = s[0] - s[5];
+    x.deMalla = true;
+}
