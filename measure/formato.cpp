@@ -52,8 +52,8 @@ std::array<std::string, ColumnasMedidas.size()> TextosDeMedidas(const Medidas& x
             i == ColumnaRaupS || (x.raupPropios && i >= ColumnaRaupW && i < ColumnaRaupS);
         t[i] = i == ColumnaMetodo          ? (x.deMalla ? "mesh" : "equations")
                : i == ColumnaEnrollamiento ? TextoDeEnrollamiento(x.coiling)
-               : sencillo                ? TextoDeSencillo(v[i])
-                                         : TextoDeValor(v[i]);
+               : sencillo                  ? TextoDeSencillo(v[i])
+                                           : TextoDeValor(v[i]);
     }
     return t;
 }

@@ -21,11 +21,15 @@ constexpr int NivelMayor = 6; // 64 times the first rings and points
 
 using P3 = std::array<double, 3>;
 
-P3 Resta(const P3& a, const P3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+P3 Resta(const P3& a, const P3& b) {
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
 P3 Cruz(const P3& a, const P3& b) {
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
-double Punto(const P3& a, const P3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double Punto(const P3& a, const P3& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 
 // Volume, area, the volume's first moments, and the inner tube's volume.
 using Sumas = std::array<double, 6>;
@@ -36,7 +40,8 @@ void Triangulo(const P3& a, const P3& b, const P3& c, bool lateral, Sumas& s) {
     const double v = Punto(a, n) / 6;
     s[0] += v;
     for (int k = 0; k < 3; ++k)
-        s[std::size_t(2 + k)] += v * (a[std::size_t(k)] + b[std::size_t(k)] + c[std::size_t(k)]) / 4;
+        s[std::size_t(2 + k)] +=
+            v * (a[std::size_t(k)] + b[std::size_t(k)] + c[std::size_t(k)]) / 4;
     if (lateral) {
         const P3 m = Cruz(Resta(b, a), Resta(c, a));
         s[1] += std::sqrt(Punto(m, m)) / 2;
@@ -45,11 +50,11 @@ void Triangulo(const P3& a, const P3& b, const P3& c, bool lateral, Sumas& s) {
 
 struct Muestreo {
     const Tubo& t;
-    const Ornamento* adorno; // none: no push
+    const Ornamento* adorno;             // none: no push
     std::vector<double> f, u, v, nU, nV; // the section's points (at arc fractions f) and
                                          // outward normals in (u, S v)
-    double porVuelta;                 // psi per revolution of the ornament's turns
-    double pared;                     // the inner tube's scale, 1 - Pared
+    double porVuelta;                    // psi per revolution of the ornament's turns
+    double pared;                        // the inner tube's scale, 1 - Pared
 };
 
 // One ring's points at psi, outer and inner, and its centre.
@@ -60,8 +65,7 @@ void Anillo(const Muestreo& w, double psi, std::vector<P3>& fuera, std::vector<P
     const double vueltas = psi / w.porVuelta, fin = w.t.Fin() / w.porVuelta;
     const std::size_t q = w.u.size();
     for (std::size_t j = 0; j < q; ++j) {
-        const double d =
-            w.adorno ? Relieve(*w.adorno, vueltas, fin, w.f[j]) : 0;
+        const double d = w.adorno ? Relieve(*w.adorno, vueltas, fin, w.f[j]) : 0;
         const double du = s.r * (w.u[j] + d * w.nU[j]), dy = s.r * (S * w.v[j] + d * w.nV[j]);
         const double rho = s.c + du, rhoI = s.c + w.pared * du;
         fuera[j] = {rho * cs, s.h + dy, rho * sn};
@@ -73,36 +77,50 @@ void Anillo(const Muestreo& w, double psi, std::vector<P3>& fuera, std::vector<P
 // The sums over the closed mesh of n + 1 rings of q points.
 std::pair<Sumas, Sumas> Mide(Muestreo& w, const CurvaSeccion* curva, int n, int q) {
     const double S = w.t.S();
-    // A curve's own corners among the even points, so that its polygon is
-    // followed exactly.
-    w.f.clear();
-    for (int j = 0; j < q; ++j)
-        w.f.push_back(double(j + 1) / q);
-    if (curva)
-        for (std::size_t k = 1; k + 1 < curva->largo.size(); ++k)
-            w.f.push_back(curva->largo[k] / curva->largo.back());
-    std::sort(w.f.begin(), w.f.end());
-    w.f.erase(std::unique(w.f.begin(), w.f.end(),
-                          [](double a, double b) { return std::fabs(a - b) < 1e-12; }),
-              w.f.end());
-    q = int(w.f.size());
-    w.u.assign(std::size_t(q), 0), w.v.assign(std::size_t(q), 0);
-    for (std::size_t j = 0; j < w.f.size(); ++j) {
-        const double f = w.f[j];
-        if (curva) {
-            const PuntoSeccion p = PuntoDeCurva(*curva, f);
-            w.u[j] = p[0], w.v[j] = p[1];
-        } else {
-            w.u[j] = std::cos(Vuelta * f), w.v[j] = std::sin(Vuelta * f);
+    w.f.clear(), w.u.clear(), w.v.clear(), w.nU.clear(), w.nV.clear();
+    const auto Pon = [&](double f, double u, double v, double nU, double nV) {
+        w.f.push_back(f), w.u.push_back(u), w.v.push_back(v), w.nU.push_back(nU),
+            w.nV.push_back(nV);
+    };
+    if (!curva) {
+        for (int j = 0; j < q; ++j) {
+            const double f = double(j + 1) / q, cs = std::cos(Vuelta * f),
+                         sn = std::sin(Vuelta * f);
+            const double l = std::hypot(S * cs, sn);
+            Pon(f, cs, sn, S * cs / l, sn / l);
         }
+    } else {
+        // The polygon followed exactly: each corner twice, once with each
+        // edge's normal, so that a push bridges it with a flat strip the
+        // same at every level, and the even points between.
+        const auto& p = curva->p;
+        const std::size_t np = p.size();
+        const double total = curva->largo.back();
+        const auto Normal = [&](std::size_t k) {
+            const PuntoSeccion &a = p[k], &b = p[(k + 1) % np];
+            const double du = b[0] - a[0], dv = S * (b[1] - a[1]), l = std::hypot(du, dv);
+            return std::array<double, 2>{l > 0 ? dv / l : 1, l > 0 ? -du / l : 0};
+        };
+        int j = 0;
+        for (std::size_t k = 0; k < np; ++k) {
+            const double desde = curva->largo[k] / total, hasta = curva->largo[k + 1] / total;
+            const auto n = Normal(k);
+            if (k > 0) {
+                const auto antes = Normal(k - 1);
+                Pon(desde, p[k][0], p[k][1], antes[0], antes[1]);
+            }
+            Pon(desde, p[k][0], p[k][1], n[0], n[1]);
+            for (; j < q && double(j + 1) / q < hasta - 1e-12; ++j) {
+                const double f = double(j + 1) / q;
+                if (f <= desde + 1e-12) continue;
+                const PuntoSeccion e = PuntoDeCurva(*curva, f);
+                Pon(f, e[0], e[1], n[0], n[1]);
+            }
+        }
+        const auto n = Normal(np - 1);
+        Pon(1, p[0][0], p[0][1], n[0], n[1]);
     }
-    w.nU.assign(std::size_t(q), 0), w.nV.assign(std::size_t(q), 0);
-    for (int j = 0; j < q; ++j) {
-        const std::size_t a = std::size_t((j + q - 1) % q), c = std::size_t((j + 1) % q);
-        const double du = w.u[c] - w.u[a], dv = S * (w.v[c] - w.v[a]), l = std::hypot(du, dv);
-        w.nU[std::size_t(j)] = l > 0 ? dv / l : 1;
-        w.nV[std::size_t(j)] = l > 0 ? -du / l : 0;
-    }
+    q = int(w.f.size());
     Sumas fuera{}, dentro{};
     const auto puntos = static_cast<std::size_t>(q);
     std::vector<P3> a(puntos), ai(puntos), b(puntos), bi(puntos);
@@ -177,8 +195,7 @@ void MideMalla(const Modelo& m, const Tubo& t, const OpcionesMedida& o, Medidas&
 
     // The grid's turns: ring i, at psi (i + 1) x the step, is (i + 1) / its
     // rings a revolution round.
-    Muestreo w{t, adorno, {}, {}, {}, {}, {}, t.Inicio() * double(m.AnillosPorVuelta),
-               1 - o.Pared};
+    Muestreo w{t, adorno, {}, {}, {}, {}, {}, t.Inicio() * double(m.AnillosPorVuelta), 1 - o.Pared};
     const Seccion fin = t.En(t.Fin());
     const double tamano = fin.c + fin.r;
     // Whorls that do not meet leave the union the tube itself.

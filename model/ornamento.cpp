@@ -87,9 +87,9 @@ double Relieve(const Ornamento& o, double vueltas, double vueltasFin, double f) 
     const Costillas& k = o.costillas;
     const double costilla =
         k.cuenta > 0 ? Bulto(vueltas * k.cuenta + k.inclinacion * f, k.anchura, k.perfil) : 0;
-    const double cordon = o.cordones.cuenta > 0 ? Bulto(f * o.cordones.cuenta,
-                                                        o.cordones.anchura, Perfil::Redondo)
-                                                : 0;
+    const double cordon = o.cordones.cuenta > 0
+                              ? Bulto(f * o.cordones.cuenta, o.cordones.anchura, Perfil::Redondo)
+                              : 0;
     return Suma(o, Comun(o, 360 * vueltas, 360 * vueltasFin), costilla, cordon);
 }
 
