@@ -3,6 +3,7 @@
 // the first-order push, a circle of points against the ellipse's union.
 // ---------------------------------------------------------------------------
 #include "descripcion.h"
+#include "integra.h"
 #include "medidas.h"
 #include "regenera.h"
 
@@ -58,6 +59,16 @@ TEST(MideMalla, ACordedTorusGrowsByItsPushOverItsSide) {
     EXPECT_GT(x.area, A0);
     // The cords leave the centroid's height on the ring's centre plane.
     EXPECT_NEAR(x.centroid_y, 0, 1e-9);
+
+    // Past a whole turn the torus meets itself: the discs' union, which knows
+    // nothing of the cords, is not given.
+    d.Revoluciones = 1.5f;
+    const Medidas y = MideConcha(*Concha(d), d.modelo, o);
+    EXPECT_TRUE(std::isnan(y.volume) && std::isnan(y.area) && std::isnan(y.centroid_x));
+    EXPECT_GT(y.tube_volume, 0);
+    // A mesh cannot reach the integrals' finest accuracy.
+    o.Precision = 1e-12;
+    EXPECT_THROW(MideConcha(*Concha(d), d.modelo, o), ErrorPrecision);
 }
 
 // 400 points on a circle, on an open-coiled shell whose ellipse's union the
