@@ -50,7 +50,7 @@ std::array<std::string, ColumnasMedidas.size()> TextosDeMedidas(const Medidas& x
     for (std::size_t i = 0; i < v.size(); ++i) {
         const bool sencillo =
             i == ColumnaRaupS || (x.raupPropios && i >= ColumnaRaupW && i < ColumnaRaupS);
-        t[i] = i == ColumnaMetodo          ? (x.deMalla ? "mesh" : "equations")
+        t[i] = i == ColumnaMetodo          ? (x.deMalla ? "mesh" : x.deSecciones ? "sections" : "equations")
                : i == ColumnaEnrollamiento ? TextoDeEnrollamiento(x.coiling)
                : sencillo                  ? TextoDeSencillo(v[i])
                                            : TextoDeValor(v[i]);

@@ -52,7 +52,8 @@ struct Medidas {
     // raup_S always, and raup_W, raup_D, raup_T in Raup's model, are the
     // shell's own values, which were stored as singles.
     bool raupPropios = false;
-    bool deMalla = false; // some measure came from a mesh of the surface (MideMalla)
+    bool deMalla = false;     // some measure came from a mesh of the surface (MideMalla)
+    bool deSecciones = false; // tube_volume from the ornamented sections' quadrature
 };
 
 // The columns in order, as the CSV header and the JSON keys name them.
@@ -96,7 +97,8 @@ const char* TextoDeEnrollamiento(Enrollamiento e);
 // significant digits ("." whatever the locale, an exponent only for very large
 // or small magnitudes), a value stored as a single with the fewest digits
 // that give that single back (0.3, not 0.3000000119), an empty text for NaN
-// or an infinity; method is "mesh" with deMalla, else "equations".
+// or an infinity; method is "mesh" with deMalla, else "sections" with
+// deSecciones, else "equations".
 std::array<std::string, ColumnasMedidas.size()> TextosDeMedidas(const Medidas& x);
 
 // "tube_volume,volume,...,Wh/Dm" with no line end.

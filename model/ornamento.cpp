@@ -83,6 +83,18 @@ double Suma(const Ornamento& o, double comun, double costilla, double cordon) {
 
 } // namespace
 
+std::array<double, 2> RelieveDeAnillo(const Ornamento& o, double vueltas, double vueltasFin) {
+    const Costillas& k = o.costillas;
+    const double costilla = k.cuenta > 0 ? Bulto(vueltas * k.cuenta, k.anchura, k.perfil) : 0;
+    return {Comun(o, 360 * vueltas, 360 * vueltasFin) + k.altura * costilla,
+            o.cordones.altura + o.nodulos.altura * costilla};
+}
+
+double PerfilCordon(const Ornamento& o, double f) {
+    return o.cordones.cuenta > 0 ? Bulto(f * o.cordones.cuenta, o.cordones.anchura, Perfil::Redondo)
+                                 : 0;
+}
+
 double Relieve(const Ornamento& o, double vueltas, double vueltasFin, double f) {
     const Costillas& k = o.costillas;
     const double costilla =

@@ -53,8 +53,9 @@ TEST(MideMalla, ACordedTorusGrowsByItsPushOverItsSide) {
     // The second-order term is of the order of h / 2 of the first.
     EXPECT_NEAR(x.tube_volume - V0, dV, 0.01 * dV);
     EXPECT_EQ(TextosDeMedidas(x).back(), "mesh");
-    // Short of a turn the whorls cannot meet: the union is the tube.
-    EXPECT_EQ(x.volume, x.tube_volume);
+    // Short of a turn the whorls cannot meet: the union is the tube, the
+    // mesh's volume the sections' quadrature's.
+    EXPECT_NEAR(x.volume, x.tube_volume, 2e-6 * x.tube_volume);
     EXPECT_NEAR(x.area, A0, 0.05 * A0);
     EXPECT_GT(x.area, A0);
     // The cords leave the centroid's height on the ring's centre plane.
@@ -66,9 +67,13 @@ TEST(MideMalla, ACordedTorusGrowsByItsPushOverItsSide) {
     const Medidas y = MideConcha(*Concha(d), d.modelo, o);
     EXPECT_TRUE(std::isnan(y.volume) && std::isnan(y.area) && std::isnan(y.centroid_x));
     EXPECT_GT(y.tube_volume, 0);
-    // A mesh cannot reach the integrals' finest accuracy.
+    // The sections' quadrature reaches the integrals' finest accuracy; a
+    // mesh cannot, and its union is left empty rather than given short.
+    d.Revoluciones = 0.75f;
     o.Precision = 1e-12;
-    EXPECT_THROW(MideConcha(*Concha(d), d.modelo, o), ErrorPrecision);
+    const Medidas z = MideConcha(*Concha(d), d.modelo, o);
+    EXPECT_NEAR(z.tube_volume, x.tube_volume, 2e-6 * x.tube_volume);
+    EXPECT_TRUE(std::isnan(z.volume) && std::isnan(z.area));
 }
 
 // 400 points on a circle, on an open-coiled shell whose ellipse's union the
@@ -101,3 +106,28 @@ TEST(MideMalla, ACircleOfPointsHasTheEllipsesUnion) {
 }
 
 } // namespace
+
+// The same torus with ribs of height h, round, three a turn of width 1/6:
+// over 10..280 degrees two whole ribs, at 120 and 240. Every section is the
+// circle of radius r (1 + h B), so to all orders the tube holds
+// pi r^2 c (Psi + 2 (P w) (2 h 8/15 + h^2 128/315)), P = 6.283184 / 3 a rib's
+// period in psi and 128/315 the mean of B^2 over the width.
+TEST(MideMalla, ARibbedTorusHoldsItsRibsToEveryOrder) {
+    Descripcion d = DescripcionInicial();
+    d.modelo = TipoModelo::Propio;
+    d.D = 0, d.W = 1, d.T = 0, d.S = 1;
+    d.Revoluciones = 0.75f, d.Resolucion = 24, d.PasoAngular = 10;
+    const double r = 0.25, c = double(0.001f) + r, Psi = 27 * 10 * 6.283184 / 360;
+    for (const double h : {0.1, -0.2, 0.5}) {
+        d.ornamento.costillas = {3, float(h), float(1.0 / 6), Perfil::Redondo, 0};
+        const double hs = double(float(h)), w = double(float(1.0 / 6));
+        const double P = 6.283184 / 3;
+        const double V = Pi * r * r * c * (Psi + 2 * P * w * (2 * hs * 8 / 15 + hs * hs * 128 / 315));
+        for (const double precision : {1e-4, 1e-8}) {
+            OpcionesMedida o;
+            o.Precision = precision;
+            const Medidas x = MideConcha(*Concha(d), d.modelo, o);
+            EXPECT_NEAR(x.tube_volume, V, 4 * precision * V) << h << " at " << precision;
+        }
+    }
+}
