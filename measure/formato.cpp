@@ -30,7 +30,7 @@ std::string TextoDeSencillo(double v) {
 }
 
 constexpr std::size_t ColumnaEnrollamiento = 7;
-constexpr std::size_t ColumnaRaupW = 17, ColumnaRaupS = 20;
+constexpr std::size_t ColumnaRaupW = 17, ColumnaRaupS = 20, ColumnaMetodo = 28;
 
 } // namespace
 
@@ -43,15 +43,17 @@ std::array<std::string, ColumnasMedidas.size()> TextosDeMedidas(const Medidas& x
         x.height,         x.diameter,      x.centroid_x,     x.centroid_y,
         x.centroid_z,     x.raup_W,        x.raup_D,         x.raup_T,
         x.raup_S,         x.Dm,            x.H,              x.Wh,
-        x.U,              x.U_Dm,          x.H_Dm,           x.Wh_Dm};
+        x.U,              x.U_Dm,          x.H_Dm,           x.Wh_Dm,
+        0};
     // clang-format on
     std::array<std::string, ColumnasMedidas.size()> t;
     for (std::size_t i = 0; i < v.size(); ++i) {
         const bool sencillo =
             i == ColumnaRaupS || (x.raupPropios && i >= ColumnaRaupW && i < ColumnaRaupS);
-        t[i] = i == ColumnaEnrollamiento ? TextoDeEnrollamiento(x.coiling)
-               : sencillo                ? TextoDeSencillo(v[i])
-                                         : TextoDeValor(v[i]);
+        t[i] = i == ColumnaMetodo          ? (x.deMalla ? "mesh" : x.deSecciones ? "sections" : "equations")
+               : i == ColumnaEnrollamiento ? TextoDeEnrollamiento(x.coiling)
+               : sencillo                  ? TextoDeSencillo(v[i])
+                                           : TextoDeValor(v[i]);
     }
     return t;
 }
@@ -83,7 +85,7 @@ std::string LineaJson(const Medidas& x) {
         s += '"';
         s += ColumnasMedidas[i];
         s += "\":";
-        if (i == ColumnaEnrollamiento && !t[i].empty()) {
+        if ((i == ColumnaEnrollamiento || i == ColumnaMetodo) && !t[i].empty()) {
             s += '"';
             s += t[i];
             s += '"';

@@ -52,17 +52,19 @@ struct Medidas {
     // raup_S always, and raup_W, raup_D, raup_T in Raup's model, are the
     // shell's own values, which were stored as singles.
     bool raupPropios = false;
+    bool deMalla = false;     // some measure came from a mesh of the surface (MideMalla)
+    bool deSecciones = false; // tube_volume from the ornamented sections' quadrature
 };
 
 // The columns in order, as the CSV header and the JSON keys name them.
 // clang-format off
-inline constexpr std::array<const char*, 28> ColumnasMedidas{
+inline constexpr std::array<const char*, 29> ColumnasMedidas{
     "tube_volume",    "volume",          "wall_volume", "area",      "area_to_volume",
     "whorl_gap",      "whorl_overlap",   "coiling",     "umbilicus", "aperture_area",
     "aperture_width", "aperture_height", "height",      "diameter",  "centroid_x",
     "centroid_y",     "centroid_z",      "raup_W",      "raup_D",    "raup_T",
     "raup_S",         "Dm",              "H",           "Wh",        "U",
-    "U/Dm",           "H/Dm",            "Wh/Dm"};
+    "U/Dm",           "H/Dm",            "Wh/Dm",       "method"};
 // clang-format on
 
 // Measures the shell of D, W, T, S, Revoluciones, Resolucion and PasoAngular
@@ -74,6 +76,8 @@ inline constexpr std::array<const char*, 28> ColumnasMedidas{
 // range in model t (ValorFueraDeRango), 1e-12 <= Precision <= 0.1,
 // 0 < Pared < 1, Tamano >= 0. Throws ErrorAritmetico for a non-finite result,
 // ErrorPrecision where an integral does not reach Precision.
+// A shell with a generating curve or ornament is measured as MideSeccion and
+// MideMalla say.
 Medidas MideConcha(const Modelo& m, TipoModelo t, const OpcionesMedida& o = {});
 
 // The growing tube's (m.Tubo with m's T, S and Resolucion): tube_volume by
@@ -93,7 +97,8 @@ const char* TextoDeEnrollamiento(Enrollamiento e);
 // significant digits ("." whatever the locale, an exponent only for very large
 // or small magnitudes), a value stored as a single with the fewest digits
 // that give that single back (0.3, not 0.3000000119), an empty text for NaN
-// or an infinity.
+// or an infinity; method is "mesh" with deMalla, else "sections" with
+// deSecciones, else "equations".
 std::array<std::string, ColumnasMedidas.size()> TextosDeMedidas(const Medidas& x);
 
 // "tube_volume,volume,...,Wh/Dm" with no line end.

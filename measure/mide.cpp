@@ -9,7 +9,9 @@
 #include "distancias.h"
 #include "integra.h"
 #include "largo_mayor.h"
+#include "mide_malla.h"
 #include "mide_seccion.h"
+#include "ornamento.h"
 #include "numeros.h"
 #include "tubo.h"
 #include "union_discos.h"
@@ -229,6 +231,7 @@ Medidas MideConcha(const Modelo& m, TipoModelo tipo, const OpcionesMedida& o) {
     }
 
     if (m.Curva) MideSeccion(*m.Curva, t, o, x);
+    if ((m.Curva && o.Union) || (m.Adorno && !m.Adorno->Vacio())) MideMalla(m, t, o, x);
 
     if (o.Tamano > 0) {
         // As an export places its mesh: the box centred on the axis, its lowest

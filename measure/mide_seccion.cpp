@@ -26,11 +26,13 @@ Poligono Colocado(const CurvaSeccion& c, const Seccion& s, double S) {
     return p;
 }
 
-double DistanciaASegmento(const PuntoSeccion& p, const PuntoSeccion& a, const PuntoSeccion& b) {
+// The square of the distance: the root is taken once, of the least.
+double DistanciaASegmento2(const PuntoSeccion& p, const PuntoSeccion& a, const PuntoSeccion& b) {
     const double dx = b[0] - a[0], dy = b[1] - a[1], l = dx * dx + dy * dy;
     const double t =
         l > 0 ? std::clamp(((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / l, 0.0, 1.0) : 0;
-    return std::hypot(p[0] - a[0] - t * dx, p[1] - a[1] - t * dy);
+    const double ex = p[0] - a[0] - t * dx, ey = p[1] - a[1] - t * dy;
+    return ex * ex + ey * ey;
 }
 
 bool Dentro(const PuntoSeccion& p, const Poligono& q) {
@@ -50,19 +52,36 @@ double Cruz(const PuntoSeccion& o, const PuntoSeccion& a, const PuntoSeccion& b)
 // their insides meet.
 double Hueco(const Poligono& a, const Poligono& b) {
     if (Dentro(a[0], b) || Dentro(b[0], a)) return -1;
+    // Pairs whose boxes lie farther apart than the least so far can neither
+    // cross nor come nearer.
+    struct Caja {
+        double x0, x1, y0, y1;
+    };
+    const auto CajaDe = [](const PuntoSeccion& p, const PuntoSeccion& q) {
+        return Caja{std::min(p[0], q[0]), std::max(p[0], q[0]), std::min(p[1], q[1]),
+                    std::max(p[1], q[1])};
+    };
+    std::vector<Caja> cajas(b.size());
+    for (std::size_t j = 0; j < b.size(); ++j)
+        cajas[j] = CajaDe(b[j], b[(j + 1) % b.size()]);
     double d = INFINITY;
     for (std::size_t i = 0; i < a.size(); ++i) {
         const PuntoSeccion &p = a[i], &p2 = a[(i + 1) % a.size()];
+        const Caja ca = CajaDe(p, p2);
         for (std::size_t j = 0; j < b.size(); ++j) {
+            const Caja& cb = cajas[j];
+            const double gx = std::max({0.0, cb.x0 - ca.x1, ca.x0 - cb.x1});
+            const double gy = std::max({0.0, cb.y0 - ca.y1, ca.y0 - cb.y1});
+            if (gx * gx + gy * gy > d) continue;
             const PuntoSeccion &q = b[j], &q2 = b[(j + 1) % b.size()];
             const double c1 = Cruz(p, p2, q), c2 = Cruz(p, p2, q2), c3 = Cruz(q, q2, p),
                          c4 = Cruz(q, q2, p2);
             if (((c1 > 0) != (c2 > 0)) && ((c3 > 0) != (c4 > 0))) return -1;
-            d = std::min({d, DistanciaASegmento(p, q, q2), DistanciaASegmento(p2, q, q2),
-                          DistanciaASegmento(q, p, p2), DistanciaASegmento(q2, p, p2)});
+            d = std::min({d, DistanciaASegmento2(p, q, q2), DistanciaASegmento2(p2, q, q2),
+                          DistanciaASegmento2(q, p, p2), DistanciaASegmento2(q2, p, p2)});
         }
     }
-    return d;
+    return std::sqrt(d);
 }
 
 // The largest distance across the axis between two points of the outer edge

@@ -59,12 +59,10 @@ BaseOrnamento BaseDe(const Ornamento& o, const Columna& u, const Columna& v, int
     return b;
 }
 
-void ColumnasOrnamentadas(const Ornamento& o, const BaseOrnamento& b, int i, int ultimo,
-                          double anillosPorVuelta, int n, const Columna& u, const Columna& v,
-                          Columna& uo, Columna& vo) {
-    const double vueltas = double(i + 1) / anillosPorVuelta;
-    const double grados = 360 * vueltas, gradosFin = 360 * double(ultimo + 1) / anillosPorVuelta;
-    const Costillas& k = o.costillas;
+namespace {
+
+// What every point of a ring at `grados` shares: the varices and the lip.
+double Comun(const Ornamento& o, double grados, double gradosFin) {
     double comun = 0;
     if (o.varices.cada > 0) {
         // Counted back from the aperture, whose lip the last varix is.
@@ -75,6 +73,45 @@ void ColumnasOrnamentadas(const Ornamento& o, const BaseOrnamento& b, int i, int
         const double t = std::clamp(1 - (gradosFin - grados) / o.labio.anchura, 0.0, 1.0);
         comun += o.labio.altura * t * t * (3 - 2 * t);
     }
+    return comun;
+}
+
+double Suma(const Ornamento& o, double comun, double costilla, double cordon) {
+    return comun + o.costillas.altura * costilla + o.cordones.altura * cordon +
+           o.nodulos.altura * costilla * cordon;
+}
+
+} // namespace
+
+std::array<double, 2> RelieveDeAnillo(const Ornamento& o, double vueltas, double vueltasFin) {
+    const Costillas& k = o.costillas;
+    const double costilla = k.cuenta > 0 ? Bulto(vueltas * k.cuenta, k.anchura, k.perfil) : 0;
+    return {Comun(o, 360 * vueltas, 360 * vueltasFin) + k.altura * costilla,
+            o.cordones.altura + o.nodulos.altura * costilla};
+}
+
+double PerfilCordon(const Ornamento& o, double f) {
+    return o.cordones.cuenta > 0 ? Bulto(f * o.cordones.cuenta, o.cordones.anchura, Perfil::Redondo)
+                                 : 0;
+}
+
+double Relieve(const Ornamento& o, double vueltas, double vueltasFin, double f) {
+    const Costillas& k = o.costillas;
+    const double costilla =
+        k.cuenta > 0 ? Bulto(vueltas * k.cuenta + k.inclinacion * f, k.anchura, k.perfil) : 0;
+    const double cordon = o.cordones.cuenta > 0
+                              ? Bulto(f * o.cordones.cuenta, o.cordones.anchura, Perfil::Redondo)
+                              : 0;
+    return Suma(o, Comun(o, 360 * vueltas, 360 * vueltasFin), costilla, cordon);
+}
+
+void ColumnasOrnamentadas(const Ornamento& o, const BaseOrnamento& b, int i, int ultimo,
+                          double anillosPorVuelta, int n, const Columna& u, const Columna& v,
+                          Columna& uo, Columna& vo) {
+    const double vueltas = double(i + 1) / anillosPorVuelta;
+    const double grados = 360 * vueltas, gradosFin = 360 * double(ultimo + 1) / anillosPorVuelta;
+    const Costillas& k = o.costillas;
+    const double comun = Comun(o, grados, gradosFin);
     // Ribs that do not lean are the same all round the ring.
     const double recta = k.cuenta > 0 ? Bulto(vueltas * k.cuenta, k.anchura, k.perfil) : 0;
     for (int j = 0; j < n; ++j) {
@@ -83,9 +120,7 @@ void ColumnasOrnamentadas(const Ornamento& o, const BaseOrnamento& b, int i, int
             k.cuenta > 0 && k.inclinacion != 0
                 ? Bulto(vueltas * k.cuenta + k.inclinacion * f, k.anchura, k.perfil)
                 : recta;
-        const double cordon = b.cordon[std::size_t(j)];
-        const double d = comun + k.altura * costilla + o.cordones.altura * cordon +
-                         o.nodulos.altura * costilla * cordon;
+        const double d = Suma(o, comun, costilla, b.cordon[std::size_t(j)]);
         uo[std::size_t(j)] = u[std::size_t(j)] + d * b.normalU[std::size_t(j)];
         vo[std::size_t(j)] = v[std::size_t(j)] + d * b.normalVS[std::size_t(j)];
     }

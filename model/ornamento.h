@@ -8,6 +8,7 @@
 #include "genera.h"
 #include "modelo.h"
 
+#include <array>
 #include <cstddef>
 
 enum class Perfil { Redondo, Agudo }; // "round", "sharp"
@@ -69,6 +70,17 @@ BaseOrnamento BaseDe(const Ornamento& o, const Columna& u, const Columna& v, int
 void ColumnasOrnamentadas(const Ornamento& o, const BaseOrnamento& b, int i, int ultimo,
                           double anillosPorVuelta, int n, const Columna& u, const Columna& v,
                           Columna& uo, Columna& vo);
+
+// The push of ornament o, in ring radii, at `vueltas` revolutions of psi and
+// the arc fraction f round the section, the aperture at `vueltasFin`: what
+// ColumnasOrnamentadas adds along a point's normal, at any place.
+double Relieve(const Ornamento& o, double vueltas, double vueltasFin, double f);
+
+// Where the ribs do not lean, Relieve is a + b PerfilCordon(o, f): a the
+// varices', lip's and ribs' push at `vueltas`, b the cords' height with the
+// nodules' there. PerfilCordon: the cords' profile at arc fraction f.
+std::array<double, 2> RelieveDeAnillo(const Ornamento& o, double vueltas, double vueltasFin);
+double PerfilCordon(const Ornamento& o, double f);
 
 // GeneraAnillo for each ring of a regeneration, through the ornament of
 // m.Adorno when there is one (its base formed once, from the columns as

@@ -476,9 +476,9 @@ TEST(FormatoMedidas, RowsAndLinesAreTheSameTextEverywhere) {
               "tube_volume,volume,wall_volume,area,area_to_volume,whorl_gap,whorl_overlap,"
               "coiling,umbilicus,aperture_area,aperture_width,aperture_height,height,"
               "diameter,centroid_x,centroid_y,centroid_z,raup_W,raup_D,raup_T,raup_S,"
-              "Dm,H,Wh,U,U/Dm,H/Dm,Wh/Dm");
+              "Dm,H,Wh,U,U/Dm,H/Dm,Wh/Dm,method");
     EXPECT_EQ(FilaCsv(x), "1.5,0.3333333333,,1.23456789e+10,0,0,0,touching,0,0,0,0,0,0,0,0,0,"
-                          "1e-07,0,0,2,0,0,0,0,,0,0");
+                          "1e-07,0,0,2,0,0,0,0,,0,0,equations");
     EXPECT_EQ(LineaJson(x),
               "{\"tube_volume\":1.5,\"volume\":0.3333333333,\"wall_volume\":null,"
               "\"area\":1.23456789e+10,\"area_to_volume\":0,\"whorl_gap\":0,\"whorl_overlap\":0,"
@@ -486,7 +486,7 @@ TEST(FormatoMedidas, RowsAndLinesAreTheSameTextEverywhere) {
               "\"aperture_width\":0,\"aperture_height\":0,\"height\":0,\"diameter\":0,"
               "\"centroid_x\":0,\"centroid_y\":0,\"centroid_z\":0,\"raup_W\":1e-07,"
               "\"raup_D\":0,\"raup_T\":0,\"raup_S\":2,\"Dm\":0,\"H\":0,\"Wh\":0,\"U\":0,"
-              "\"U/Dm\":null,\"H/Dm\":0,\"Wh/Dm\":0}");
+              "\"U/Dm\":null,\"H/Dm\":0,\"Wh/Dm\":0,\"method\":\"equations\"}");
 }
 
 TEST(FormatoMedidas, SinglesPrintTheirShortestDigitsAndNoCoilingIsEmpty) {

@@ -90,8 +90,8 @@ TEST_F(Mide, PrintsOneRowUnderTheHeaderOrOneJsonLine) {
     std::getline(s, cabecera);
     std::getline(s, fila);
     EXPECT_FALSE(std::getline(s, resto));
-    EXPECT_EQ(Campos(cabecera).size(), 28u);
-    EXPECT_EQ(Campos(fila).size(), 28u);
+    EXPECT_EQ(Campos(cabecera).size(), 29u);
+    EXPECT_EQ(Campos(fila).size(), 29u);
     EXPECT_EQ(Campos(cabecera)[7], "coiling");
     // D = 1 / W: the whorls touch.
     EXPECT_EQ(Campos(fila)[7], "touching");
@@ -99,7 +99,7 @@ TEST_F(Mide, PrintsOneRowUnderTheHeaderOrOneJsonLine) {
     const Salida json = Ejecuta("measure --model raup -W 2 -D 0.5 --revolutions 3 --json");
     ASSERT_EQ(json.codigo, 0) << json.error;
     EXPECT_TRUE(json.salida.starts_with("{\"tube_volume\":")) << json.salida;
-    EXPECT_TRUE(json.salida.ends_with(",\"Wh/Dm\":0.2928932188}\n")) << json.salida;
+    EXPECT_TRUE(json.salida.ends_with(",\"Wh/Dm\":0.2928932188,\"method\":\"equations\"}\n")) << json.salida;
     EXPECT_NE(json.salida.find("\"coiling\":\"touching\""), std::string::npos);
 
     // Rows append to a file given as standard output; -o writes a file.
@@ -157,7 +157,7 @@ TEST_F(Mide, ShortOfATurnHasNoCoilingAndSinglesReadAsTyped) {
     const Salida csv = Ejecuta(forma);
     ASSERT_EQ(csv.codigo, 0) << csv.error;
     const auto fila = Campos(csv.salida.substr(csv.salida.find('\n') + 1));
-    ASSERT_EQ(fila.size(), 28u);
+    ASSERT_EQ(fila.size(), 29u);
     EXPECT_EQ(fila[5], "");     // whorl_gap
     EXPECT_EQ(fila[7], "");     // coiling
     EXPECT_EQ(fila[18], "0.3"); // raup_D, the single D as it was typed

@@ -19,7 +19,7 @@ namespace {
 const QString Cabecera = QStringLiteral(
     "tube_volume,volume,wall_volume,area,area_to_volume,whorl_gap,whorl_overlap,coiling,"
     "umbilicus,aperture_area,aperture_width,aperture_height,height,diameter,centroid_x,"
-    "centroid_y,centroid_z,raup_W,raup_D,raup_T,raup_S,Dm,H,Wh,U,U/Dm,H/Dm,Wh/Dm");
+    "centroid_y,centroid_z,raup_W,raup_D,raup_T,raup_S,Dm,H,Wh,U,U/Dm,H/Dm,Wh/Dm,method");
 
 class MedidasVentana : public VentanaPrueba {};
 
@@ -43,7 +43,7 @@ TEST_F(MedidasVentana, ShowsTheStartUpTorusAndCopiesItsRow) {
     Item("Medidas")->trigger();
     ASSERT_EQ(dialogos->medidas.size(), 1u);
     const auto& m = dialogos->medidas[0];
-    ASSERT_EQ(m.filas.size(), 28);
+    ASSERT_EQ(m.filas.size(), 29);
     QStringList nombres;
     for (const auto& [nombre, valor] : m.filas)
         nombres << nombre;
