@@ -336,6 +336,12 @@ std::optional<DibujoEnVista> DialogosQt::PideDibujoEnVista(const DibujoEnVista& 
     QObject::connect(botones, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
 
     auto* forma = new QFormLayout(&dialogo);
+    if (!inicial.aviso.isEmpty()) {
+        auto* aviso = new QLabel(inicial.aviso, &dialogo);
+        aviso->setObjectName(QStringLiteral("Aviso"));
+        aviso->setWordWrap(true);
+        forma->addRow(aviso);
+    }
     forma->addRow(QStringLiteral("&View:"), vista);
     forma->addRow(QStringLiteral("Angles X, Y, Z (degrees):"), angulos);
     forma->addRow(QStringLiteral("&Style:"), estilo);

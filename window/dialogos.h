@@ -41,6 +41,7 @@ struct DibujoEnVista {
     std::array<double, 3> grados{};                            // GiroX, GiroY, GiroZ
     bool tecleados = false; // without a view: the angles were typed, not as shown
     bool sombreado = true;
+    QString aviso; // a line over the choices, when there is something to say
 };
 
 // A file chosen in a dialog, with the filter entry that was showing (0 the

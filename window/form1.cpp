@@ -3,6 +3,7 @@
 // ---------------------------------------------------------------------------
 #include "form1.h"
 
+#include "archivo_concha.h"
 #include "codifica.h"
 #include "controles.h"
 #include "decoracion.h"
@@ -16,9 +17,13 @@
 #include "mallas.h"
 #include "medidas.h"
 #include "numeros.h"
+#include "ornamento.h"
 #include "parametros.h"
+#include "patron_trabajo.h"
+#include "prepara.h"
 #include "regenera.h"
 #include "retrato.h"
+#include "retrato_trabajo.h"
 #include "texto.h"
 #include "vista3d.h"
 
@@ -217,15 +222,33 @@ QScrollBar* CreaBarra(const Elemento& e, QWidget* area) {
     return b;
 }
 
-// The one local .vel file of a drag, or an empty path.
+// The one local .vel or .conch file of a drag, or an empty path.
 QString ArchivoVel(const QMimeData* datos) {
     if (!datos || datos->urls().size() != 1) return QString();
     const QUrl url = datos->urls().constFirst();
     if (!url.isLocalFile()) return QString();
     const QString ruta = url.toLocalFile();
-    return QFileInfo(ruta).suffix().compare(QLatin1String("vel"), Qt::CaseInsensitive) == 0
+    const QString sufijo = QFileInfo(ruta).suffix();
+    return sufijo.compare(QLatin1String("vel"), Qt::CaseInsensitive) == 0 ||
+                   sufijo.compare(QLatin1String("conch"), Qt::CaseInsensitive) == 0
                ? ruta
                : QString();
+}
+
+// What of d the window's controls, made for the program's own model's seven
+// values, cannot show: "Raup's model, a right hand and ornament"; empty for
+// a shell they hold whole.
+QString LoQueNoMuestran(const Descripcion& d) {
+    QStringList partes;
+    if (d.modelo == TipoModelo::Raup) partes << QStringLiteral("Raup's model");
+    if (d.modelo == TipoModelo::Tubo) partes << QStringLiteral("the growing tube");
+    if (d.mano == Mano::Derecha) partes << QStringLiteral("a right hand");
+    if (d.seccion.tipo != TipoSeccion::Elipse) partes << QStringLiteral("a section curve");
+    if (!d.ornamento.Vacio()) partes << QStringLiteral("ornament");
+    if (d.patron) partes << QStringLiteral("a colour pattern");
+    if (partes.size() < 2) return partes.join(QString());
+    const QString ultima = partes.takeLast();
+    return partes.join(QStringLiteral(", ")) + QStringLiteral(" and ") + ultima;
 }
 
 } // namespace
@@ -645,7 +668,23 @@ void Form1::AbreArchivo(const QString& ruta) {
 }
 
 void Form1::CargaArchivo(const QString& ruta) {
-    PonParametros(modelo_, CargaParametros(RutaLocal(ruta)));
+    if (EsConcha(RutaLocal(ruta))) {
+        const Descripcion d = CargaConcha(RutaLocal(ruta));
+        if (const QString falta = LoQueNoMuestran(d); !falta.isEmpty()) {
+            // The controls stay as they are; the view draws the shell whole.
+            descrita_ = std::make_shared<const Descripcion>(d);
+            sieteDescrita_ = ParametrosVistaDe(modelo_);
+            lineaDescrita_ = QFileInfo(ruta).fileName() + QStringLiteral(": ") + falta +
+                             QStringLiteral(", which the window's controls cannot show. The 3D "
+                                            "view and Save picture in a view draw it whole, "
+                                            "until a control changes.");
+            Vista3DClick();
+            return;
+        }
+        PonDescripcion(modelo_, d);
+    } else {
+        PonParametros(modelo_, CargaParametros(RutaLocal(ruta)));
+    }
     AvisaVista();
     DibujaComando();
     RegeneraYDibuja();
@@ -658,7 +697,11 @@ void Form1::Vista3DClick() {
 }
 
 void Form1::AvisaVista() {
-    if (vista3d_) vista3d_->PonParametros(modelo_);
+    if (descrita_ && ParametrosVistaDe(modelo_) != sieteDescrita_) descrita_.reset();
+    if (!vista3d_) return;
+    vista3d_->PonParametros(modelo_);
+    if (descrita_ && vista3d_->Linea() != lineaDescrita_)
+        vista3d_->PonDescripcion(descrita_, lineaDescrita_);
 }
 
 namespace {
@@ -771,11 +814,17 @@ void Form1::GuardarDibujoVistaClick() {
     OrdenArchivo([this](QString& ruta) {
         auto copia = std::make_unique<Modelo>();
         ValoresIniciales(*copia);
-        PonParametros(*copia, ParametrosDe(modelo_));
-        CalculaAnillos(*copia);
-        if (!CabeEnMalla(*copia)) return MensajeEspacioMemoria();
+        const std::shared_ptr<const Descripcion> descrita = descrita_;
+        if (descrita) {
+            PreparaConcha(*descrita, {0, 0, 0}, *copia);
+        } else {
+            PonParametros(*copia, ParametrosDe(modelo_));
+            CalculaAnillos(*copia);
+            if (!CabeEnMalla(*copia)) return MensajeEspacioMemoria();
+        }
         DibujoEnVista inicial = dibujoVista_;
         inicial.grados = {modelo_.GiroX, modelo_.GiroY, modelo_.GiroZ};
+        inicial.aviso = descrita ? lineaDescrita_ : QString();
         const std::optional<DibujoEnVista> d = dialogos_->PideDibujoEnVista(inicial);
         if (!d) throw ErrorArchivo("nothing chosen");
         dibujoVista_ = *d;
@@ -791,8 +840,15 @@ void Form1::GuardarDibujoVistaClick() {
         copia->GiroX = EnSencillo(d->grados[0]);
         copia->GiroY = EnSencillo(d->grados[1]);
         copia->GiroZ = EnSencillo(d->grados[2]);
-        RegeneraEnVista(*copia, TipoModelo::Propio, o.vista);
-        const QByteArray bytes = PintaRetrato(*copia, o);
+        QByteArray bytes;
+        if (descrita) {
+            if (descrita->patron && o.estilo == Estilo::Sombreado)
+                o.sombreado.colorea = ColoreaConPatron(*descrita, *copia, TipoMalla::Superficie);
+            bytes = PintaModelo(*copia, descrita->modelo, o);
+        } else {
+            RegeneraEnVista(*copia, TipoModelo::Propio, o.vista);
+            bytes = PintaRetrato(*copia, o);
+        }
         EscribeSeguro(RutaLocal(ruta), std::string_view(bytes.constData(), bytes.size()));
     });
 }

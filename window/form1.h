@@ -8,6 +8,7 @@
 #include "dialogos.h"
 #include "dibuja.h"
 #include "modelo.h"
+#include "vista3d.h"
 
 #include <QLineEdit>
 #include <QMainWindow>
@@ -22,7 +23,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class Lienzo;
-class Vista3D;
+
 struct Elemento;
 
 // A text box that reports losing the focus to another control only: a menu
@@ -161,6 +162,13 @@ class Form1 : public QMainWindow {
     QAction* Espiral = nullptr;
     QAction* Eje = nullptr;
     Vista3D* vista3d_ = nullptr;
+    // A described shell opened that the controls cannot hold, shown in the 3D
+    // view and drawn by Save picture in a view until the seven values change
+    // (they are its seven as the controls stood when it was opened), and the
+    // line that says so.
+    std::shared_ptr<const Descripcion> descrita_;
+    ParametrosVista sieteDescrita_;
+    QString lineaDescrita_;
     // The view and style last chosen for Save picture in a view, for the run.
     DibujoEnVista dibujoVista_;
 };

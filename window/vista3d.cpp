@@ -10,6 +10,9 @@
 #include "genera.h"
 #include "hilos.h"
 #include "malla.h"
+#include "ornamento.h"
+#include "patron_trabajo.h"
+#include "prepara.h"
 #include "regenera.h"
 #include "retrato.h"
 
@@ -51,6 +54,7 @@ struct EscenaVista {
     MallaTriangulos malla;
     std::optional<ParametrosVista> hecha;
     std::string mensaje; // why the shell of `hecha` cannot be drawn
+    std::function<void(MallaTriangulos&)> colorea; // a described shell's pattern
 
     // The frame of p, or a null image with the reason in `error`.
     QImage Dibuja(const PeticionVista& p, std::string& error) {
@@ -63,9 +67,16 @@ struct EscenaVista {
             m.Revoluciones = v.Revoluciones, m.Resolucion = v.Resolucion;
             m.AnillosPorVuelta = v.AnillosPorVuelta, m.PasoAngular = v.PasoAngular;
             m.GiroX = m.GiroY = m.GiroZ = 0;
+            colorea = nullptr;
             try {
-                CalculaAnillos(m);
-                if (!CabeEnMalla(m)) {
+                if (const Descripcion* d = v.descrita.get()) {
+                    // As the command line draws it, at the detail its ornament needs.
+                    PreparaConcha(*d, {0, 0, 0}, m);
+                    if (d->patron) colorea = ColoreaConPatron(*d, m, TipoMalla::Superficie);
+                    AplicaDetalle(m);
+                    RegeneraConcha(m, d->modelo);
+                    ConstruyeMalla(m, OpcionesMalla{}, malla);
+                } else if (CalculaAnillos(m); !CabeEnMalla(m)) {
                     mensaje = TextoExcesoAnillos(m);
                 } else {
                     RegeneraConcha(m);
@@ -85,6 +96,7 @@ struct EscenaVista {
         try {
             OpcionesSombreado o;
             o.muestras = p.muestras;
+            o.colorea = colorea;
             // Converted here, off the interface thread, so that painting is a copy.
             return ImagenQt(PintaCamara(*modelo, malla, p.camara, p.ancho, p.alto, MargenVista, o))
                 .convertToFormat(QImage::Format_RGB32);
@@ -175,16 +187,20 @@ void GuardaGeometria(const QByteArray& g) {
 }
 } // namespace
 
+namespace {
+const QString DescripcionAccesible = QStringLiteral(
+    "The shell shaded in three dimensions. Arrow keys or a drag turn it, Shift with the "
+    "arrows or a right-drag move it, + and - or the wheel zoom, Home returns to the "
+    "apertural view, 1 to 5 give the named views, Shift+F10 opens the menu, Escape or "
+    "Ctrl+W closes the view.");
+} // namespace
+
 Vista3D::Vista3D(Dialogos& dialogos, QWidget* padre)
     : QWidget(padre, Qt::Window), dialogos_(dialogos) {
     setWindowTitle(QStringLiteral("Conchwright 3D view"));
     setObjectName(QStringLiteral("Vista3D"));
     setAccessibleName(QStringLiteral("3D view of the shell"));
-    setAccessibleDescription(QStringLiteral(
-        "The shell shaded in three dimensions. Arrow keys or a drag turn it, Shift with the "
-        "arrows or a right-drag move it, + and - or the wheel zoom, Home returns to the "
-        "apertural view, 1 to 5 give the named views, Shift+F10 opens the menu, Escape or "
-        "Ctrl+W closes the view."));
+    setAccessibleDescription(DescripcionAccesible);
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(64, 64);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -208,12 +224,28 @@ Vista3D::~Vista3D() {
 
 void Vista3D::PonParametros(const Modelo& m) {
     const ParametrosVista p = ParametrosVistaDe(m);
-    if (hayParametros_ && p == parametros_) return;
+    ParametrosVista siete = parametros_;
+    siete.descrita.reset();
+    if (hayParametros_ && p == siete) return;
+    if (!linea_.isEmpty()) {
+        linea_.clear();
+        setAccessibleDescription(DescripcionAccesible);
+    }
     const bool primera = !hayParametros_;
     parametros_ = p;
     hayParametros_ = true;
     if (!primera) Movimiento();
     Pide();
+}
+
+void Vista3D::PonDescripcion(std::shared_ptr<const Descripcion> d, const QString& linea) {
+    parametros_.descrita = std::move(d);
+    linea_ = parametros_.descrita ? linea : QString();
+    setAccessibleDescription(linea_.isEmpty() ? DescripcionAccesible
+                                              : linea_ + QLatin1Char(' ') + DescripcionAccesible);
+    Movimiento();
+    Pide();
+    update();
 }
 
 void Vista3D::PonCamara(const EstadoCamara& c) {
@@ -280,11 +312,20 @@ void Vista3D::paintEvent(QPaintEvent*) {
                         mensaje_);
         return;
     }
-    if (imagen_.isNull()) return;
-    if (imagen_.size() == size() * devicePixelRatioF())
-        pintor.drawImage(QPoint(0, 0), imagen_);
-    else // until the frame of the new size comes, the last one stretched
-        pintor.drawImage(QRectF(rect()), imagen_);
+    if (!imagen_.isNull()) {
+        if (imagen_.size() == size() * devicePixelRatioF())
+            pintor.drawImage(QPoint(0, 0), imagen_);
+        else // until the frame of the new size comes, the last one stretched
+            pintor.drawImage(QRectF(rect()), imagen_);
+    }
+    if (!linea_.isEmpty()) {
+        // A band across the top, so that the words read over any shell.
+        const QRect texto = rect().adjusted(8, 6, -8, -6);
+        const QRect ocupa = pintor.boundingRect(texto, Qt::AlignLeft | Qt::TextWordWrap, linea_);
+        pintor.fillRect(QRect(0, 0, width(), ocupa.bottom() + 6), QColor(0, 0, 0, 170));
+        pintor.setPen(Qt::white);
+        pintor.drawText(texto, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, linea_);
+    }
 }
 
 void Vista3D::resizeEvent(QResizeEvent*) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "camara_vista.h"
+#include "descripcion.h"
 #include "dialogos.h"
 #include "modelo.h"
 
@@ -19,10 +20,13 @@
 
 class TrabajoVista;
 
-// The seven parameters (and PasoAngular with them) that make a shell.
+// The seven parameters (and PasoAngular with them) that make a shell; or,
+// with `descrita`, a described shell that the seven cannot hold, shown in
+// their place (one description is one shell: its address compares).
 struct ParametrosVista {
     float D = 0, W = 0, T = 0, S = 0;
     float Revoluciones = 0, Resolucion = 0, AnillosPorVuelta = 0, PasoAngular = 0;
+    std::shared_ptr<const Descripcion> descrita;
     bool operator==(const ParametrosVista&) const = default;
 };
 ParametrosVista ParametrosVistaDe(const Modelo& m);
@@ -43,8 +47,14 @@ class Vista3D : public QWidget {
     ~Vista3D() override;
 
     // The shell to show from now on; only a copy is kept. Asks for a frame
-    // when the parameters differ from the last ones.
+    // when the parameters differ from the last ones; a described shell shown
+    // then gives way to m's.
     void PonParametros(const Modelo& m);
+    // Shows d, a shell the window's controls cannot hold, until the next
+    // change of the seven parameters; `linea` says so over the picture.
+    void PonDescripcion(std::shared_ptr<const Descripcion> d, const QString& linea);
+    // The line over a described shell; empty when the view shows the seven.
+    const QString& Linea() const { return linea_; }
     const EstadoCamara& Camara() const { return camara_; }
     void PonCamara(const EstadoCamara& c);
 
@@ -108,6 +118,7 @@ class Vista3D : public QWidget {
     EstadoCamara camara_;
     QImage imagen_;
     QString mensaje_;
+    QString linea_;
     int pedido_ = 0, mostrado_ = 0, frames_ = 0;
     bool movida_ = false;
     QTimer calma_;

@@ -319,6 +319,61 @@ TEST_F(GuardaEnVista, OverTheCapacityTheWindowsMessageAndNoBox) {
 
 // The real box: its entries, the angles only for "Angles", "As shown" the
 // window's angles exactly, and Cancel.
+// A described shell the controls cannot hold (Raup's model, a right hand,
+// ribs) opens in the 3D view with a line that says so, the
+// controls as they were; Save picture in a view says it too and draws the
+// command line's picture of the file; a control's change brings the window's
+// own shell back to the view.
+TEST_F(GuardaEnVista, ADescribedShellOpensInTheViewAndIsDrawnWhole) {
+    PonConcha();
+    const QString conch = Ruta(QStringLiteral("ribbed.conch"));
+    {
+        QFile f(conch);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"({"conchwright": 1, "model": "raup", "W": 2, "D": 0.2, "T": 1.5, "S": 1,
+ "revolutions": 4, "hand": "right", "ornament": {"ribs": {"count": 14, "height": 0.1}}})");
+    }
+    QStringList antes;
+    for (int k = 1; k <= 10; ++k)
+        antes << Caja(("Text" + std::to_string(k)).c_str())->text();
+    const QImage dibujo = Imagen();
+    dialogos->archivos.push_back(conch);
+    Item("CargarArchivo")->trigger();
+    EXPECT_EQ(Mensajes(TextoArchivo), 0);
+    for (int k = 1; k <= 10; ++k)
+        EXPECT_EQ(Caja(("Text" + std::to_string(k)).c_str())->text(), antes[k - 1]) << k;
+    EXPECT_EQ(PixelesDistintos(Imagen(), dibujo), 0);
+    Vista3D* vista = ventana->Vista();
+    ASSERT_TRUE(vista && vista->isVisible());
+    const QString linea = vista->Linea();
+    EXPECT_EQ(linea.toStdString(),
+              "ribbed.conch: Raup's model, a right hand and ornament, which the window's "
+              "controls cannot show. The 3D view and Save picture in a view draw it "
+              "whole, until a control changes.");
+    EXPECT_TRUE(vista->accessibleDescription().startsWith(linea));
+
+    Guarda(EnVista(VistaConcha::Apertural, true), Ruta(QStringLiteral("descrita.png")));
+    ASSERT_FALSE(dialogos->enVistaPedidos.empty());
+    EXPECT_EQ(dialogos->enVistaPedidos.back().aviso, linea);
+    CorreCli({"render", conch, "--style", "shaded", "--view", "apertural", "--size", "377", "-o",
+              Ruta(QStringLiteral("descrita-cli.png"))});
+    const QImage guardada = Lee(Ruta(QStringLiteral("descrita.png")));
+    ASSERT_FALSE(guardada.isNull());
+    EXPECT_EQ(PixelesDistintos(guardada, Lee(Ruta(QStringLiteral("descrita-cli.png")))), 0);
+    // Not the window's own shell in the same view.
+    CorreCli({"render", "-W", "3", "-T", "2", "--revolutions", "3", "--size", "377", "--style",
+              "shaded", "--view", "apertural", "-o", Ruta(QStringLiteral("siete.png"))});
+    EXPECT_GT(PixelesDistintos(guardada, Lee(Ruta(QStringLiteral("siete.png")))), 2000);
+
+    Escribe("Text5", QStringLiteral("4"));
+    DibujaConcha();
+    EXPECT_EQ(vista->Linea(), QString());
+    dialogos->enVistaPedidos.clear();
+    Guarda(EnVista(VistaConcha::Apertural, true), Ruta(QStringLiteral("otra.png")));
+    ASSERT_FALSE(dialogos->enVistaPedidos.empty());
+    EXPECT_EQ(dialogos->enVistaPedidos.back().aviso, QString());
+}
+
 TEST(DialogosQt, ViewBoxOffersTheViewsTheAnglesAndTheStyle) {
     QWidget ventana;
     DialogosQt d(&ventana);
