@@ -99,6 +99,7 @@ struct Orden {
     std::vector<EjeOrden> ejes; // --vary
     int hilos = 0;              // sweep, render and sheet: --jobs; 0 for one a CPU
     int ppp = PuntosPorPulgada; // render and sheet: --dpi, a PDF's pixels to the inch
+    double detalle = 1;         // render, export, batch: --detail, times what ornament asks; 0 none
     int parte = 1, partes = 1;  // --shard I/N
     bool cabecera = true;       // --header never clears it
     bool reanuda = false;       // --resume

@@ -113,6 +113,21 @@ void LeeDetalle(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     o.exporta.DetalleMinimo = Medida(l, arg, 0.01, 100, "0.01 to 100", "millimetres");
 }
 
+// auto, off, or a factor on the rings and points that ornament asks for.
+void LeeDetalleAdorno(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    const std::string& t = l.Valor(arg);
+    double f = 1;
+    if (t == "off") {
+        f = 0;
+    } else if (t != "auto") {
+        const auto n = Numero(t);
+        if (!n || !(*n >= 0.25 && *n <= 8))
+            throw ErrorUso(arg + " is auto, off or a factor from 0.25 to 8, not '" + Cita(t) + "'");
+        f = *n;
+    }
+    o.detalle = o.exporta.Detalle = f;
+}
+
 void LeeBase(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     o.exporta.Base = Medida(l, arg, 0, 100, "0 to 100", "millimetres");
 }
@@ -495,6 +510,7 @@ constexpr Opcion Opciones[] = {
     {"--pose", Exporta | Lote, Grupo::Ambos, LeePostura},
     {"--min-feature", Exporta | Lote, Grupo::Ambos, LeeDetalle},
     {"--base", Exporta | Lote, Grupo::Ambos, LeeBase},
+    {"--detail", Pinta | Exporta | Lote, Grupo::Ambos, LeeDetalleAdorno},
     {"--footprint", Exporta | Lote, Grupo::Ambos, LeeHuella},
     {"--json", Mide | Exporta, Grupo::Ambos, PonJson},
     {"--report", Exporta, Grupo::Ambos, PonInforme},

@@ -73,6 +73,7 @@ OpcionesRetrato RetratoDeOrden(const Orden& o) {
     OpcionesRetrato r{o.estilo, o.formato, o.lado, o.dibujo, o.sombreado, o.margen, o.vista};
     r.sombreado.hilos = o.hilos;
     r.ppp = o.ppp;
+    r.detalle = o.detalle;
     return r;
 }
 

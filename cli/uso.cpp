@@ -148,7 +148,10 @@ std::string Estilo() {
            "                       of the shell (default 3%)\n"
            "  --samples N          shaded: samples per pixel, 1, 4, 9 or 16 (default 4)\n"
            "  --flat               shaded: each facet lit by its own plane\n"
-           "  --ao                 shaded: darken where whorls meet\n";
+           "  --ao                 shaded: darken where whorls meet\n"
+           "  --detail auto|off|F  ornament's rings and points: auto (8 rings a rib, 4\n"
+           "                       points a cord, within the grids), off (the shell's\n"
+           "                       own) or F times auto, 0.25 to 8\n";
 }
 
 std::string Hoja() {
@@ -195,6 +198,10 @@ std::string Exporta() {
            "                       refused past 5 % of the height\n"
            "  --footprint MM2      the base's least area, 25 square millimetres unless\n"
            "                       given (0 with --base 0: no base)\n"
+           "  --detail auto|off|F  ornament's rings and points: auto (8 rings a rib, 4\n"
+           "                       points a cord, within the grids), off (the shell's\n"
+           "                       own) or F times auto, 0.25 to 8\n"
+           "                       (ignored by .3ds, which keeps the grid)\n"
            "  --report             print the print's report on standard output, a CSV\n"
            "                       header and row (--json: one JSON line):\n"
            "                       first_layer_area (mm2), overhang_area (mm2, faces\n"

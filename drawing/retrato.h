@@ -41,6 +41,7 @@ struct OpcionesRetrato {
     Margen margen;                    // the shaded style's framing
     std::optional<VistaConcha> vista; // the view the shell was turned to
     int ppp = PuntosPorPulgada;       // a PDF's pixels to the inch
+    double detalle = 1;               // ornament's rings and points: times those it asks; 0 none
 };
 
 // RegeneraConcha with model t; with a view, the shell is then turned to it

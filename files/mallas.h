@@ -89,6 +89,8 @@ struct OpcionesExporta {
     // The shell's greatest length (LargoMayor), but in a .3ds: its box's
     // largest extent, as it always was.
     double Tamano = 0;
+    // Ornament's rings and points: times those it asks for; 0 the grid as given.
+    double Detalle = 1;
     TipoModelo Ecuaciones = TipoModelo::Propio; // whose equations give the greatest length
     // Erguida or Tumbada; none: Erguida for a surface, Tumbada for a solid or a wall.
     std::optional<Postura> Pose;

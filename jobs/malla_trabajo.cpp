@@ -15,7 +15,7 @@ void ExportaModelo(Modelo& m, TipoModelo t, const std::string& ruta, FormatoMall
     en.Ecuaciones = t; // the greatest length follows the model's equations
     TraduceErrores(ruta, [&] {
         // The .3ds keeps its grid, as it always has.
-        if (f != FormatoMalla::Tds) AplicaDetalle(m);
+        if (f != FormatoMalla::Tds) AplicaDetalle(m, e.Detalle);
         RegeneraConcha(m, t);
         ExportaFormato(m, ruta, f, en);
     });
@@ -35,7 +35,7 @@ void MallaDeConcha(const Descripcion& d, const Giro& giro, FormatoMalla f, const
     OpcionesExporta en = e;
     en.Ecuaciones = d.modelo;
     TraduceErrores("", [&] {
-        if (f != FormatoMalla::Tds) AplicaDetalle(*m);
+        if (f != FormatoMalla::Tds) AplicaDetalle(*m, e.Detalle);
         RegeneraConcha(*m, d.modelo);
         ConstruyeMallaDe(*m, f, en, malla);
     });

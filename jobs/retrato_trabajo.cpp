@@ -15,7 +15,7 @@ QByteArray PintaModelo(Modelo& m, TipoModelo t, const OpcionesRetrato& r) {
     assert(QGuiApplication::instance());
     QByteArray bytes;
     TraduceErrores("", [&] {
-        AplicaDetalle(m);
+        AplicaDetalle(m, r.detalle);
         RegeneraEnVista(m, t, r.vista);
         bytes = PintaRetrato(m, r);
     });

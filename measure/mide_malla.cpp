@@ -180,7 +180,6 @@ double MayorEmpuje(const Ornamento& o) {
     return d;
 }
 
-
 // The section's boundary at n points evenly in arc fraction (a curve's
 // corners twice, once with each edge's normal, as the mesh bridges them):
 // place, point, and outward normal in (u, S v); closed, the last joins the first.
@@ -239,8 +238,8 @@ double Momento(const Muestreo& w, const std::vector<Nodo>& nodos, double psi) {
 // X dY) + r^3 / 2 (loop of X^2 dY) is a polynomial in a and b whose
 // coefficients, loops over the boundary, are formed once.
 struct Coeficientes {
-    double uno[3][3]{};     // the loop of P_i dQ_j, P = (u, nU, g nU), Q = (S v, nV, g nV)
-    double dos[3][3][3]{};  // the loop of P_i P_k dQ_j
+    double uno[3][3]{};    // the loop of P_i dQ_j, P = (u, nU, g nU), Q = (S v, nV, g nV)
+    double dos[3][3][3]{}; // the loop of P_i P_k dQ_j
 };
 Coeficientes Forma(const Ornamento& o, const std::vector<Nodo>& nodos, double S) {
     Coeficientes c;
@@ -258,10 +257,9 @@ Coeficientes Forma(const Ornamento& o, const std::vector<Nodo>& nodos, double S)
             for (int i = 0; i < 3; ++i) {
                 c.uno[i][j] += dq * (Pa[i] + P[i]) / 2;
                 for (int k = 0; k < 3; ++k)
-                    c.dos[i][k][j] += dq *
-                                      (2 * Pa[i] * Pa[k] + Pa[i] * P[k] + P[i] * Pa[k] +
-                                       2 * P[i] * P[k]) /
-                                      6;
+                    c.dos[i][k][j] +=
+                        dq * (2 * Pa[i] * Pa[k] + Pa[i] * P[k] + P[i] * Pa[k] + 2 * P[i] * P[k]) /
+                        6;
             }
         }
         std::copy(P, P + 3, Pa), std::copy(Q, Q + 3, Qa);
@@ -308,13 +306,14 @@ double VolumenOrnamentado(const Muestreo& w, const CurvaSeccion* curva, double p
         if (!(periodo > 0) || (b - a) / periodo > 20000) return;
         for (double k = std::floor((a - desde) / periodo) - 1; desde + k * periodo < b + periodo;
              ++k)
-            for (const double x : {desde + k * periodo - ancho / 2, desde + k * periodo + ancho / 2})
+            for (const double x :
+                 {desde + k * periodo - ancho / 2, desde + k * periodo + ancho / 2})
                 if (x > a && x < b) cortes.push_back(x);
     };
-    const double costilla = o.costillas.cuenta > 0 && o.costillas.altura != 0 &&
-                                    o.costillas.inclinacion == 0
-                                ? w.porVuelta / o.costillas.cuenta
-                                : 0;
+    const double costilla =
+        o.costillas.cuenta > 0 && o.costillas.altura != 0 && o.costillas.inclinacion == 0
+            ? w.porVuelta / o.costillas.cuenta
+            : 0;
     Pies(costilla, costilla * o.costillas.anchura, 0);
     if (o.varices.cada > 0 && o.varices.altura != 0) {
         const double periodo = w.porVuelta * o.varices.cada / 360;
@@ -333,8 +332,10 @@ double VolumenOrnamentado(const Muestreo& w, const CurvaSeccion* curva, double p
     Coeficientes cA, cB;
     std::function<double(double)> f;
     for (int n = 64;; n *= 2) {
-        if (n > (1 << 18)) throw ErrorPrecision("the ornamented sections do not reach the accuracy");
-        const auto n1 = Nodos(curva, S, n), n2 = Nodos(curva, S, 2 * n), n4 = Nodos(curva, S, 4 * n);
+        if (n > (1 << 18))
+            throw ErrorPrecision("the ornamented sections do not reach the accuracy");
+        const auto n1 = Nodos(curva, S, n), n2 = Nodos(curva, S, 2 * n),
+                   n4 = Nodos(curva, S, 4 * n);
         bool listo = true;
         if (separa) {
             const Coeficientes c1 = Forma(o, n1, S), c2 = Forma(o, n2, S), c4 = Forma(o, n4, S);

@@ -57,8 +57,8 @@ std::vector<PuntoBorde> Borde(const Modelo& m) {
         constexpr int Q = 1024;
         for (int j = 0; j < Q; ++j) {
             const double th = 2 * Pi * j / Q;
-            p.push_back({-std::cos(th), -S * std::sin(th), std::sin(th), -S * std::cos(th),
-                         2 * Pi / Q});
+            p.push_back(
+                {-std::cos(th), -S * std::sin(th), std::sin(th), -S * std::cos(th), 2 * Pi / Q});
         }
         return p;
     }

@@ -140,14 +140,14 @@ void Adornador::GeneraOrnamentado(Modelo& m, int i, int n, const Anillo& a, cons
     GeneraAnillo(m, i, n, a, uo, vo);
 }
 
-void AplicaDetalle(Modelo& m) {
-    if (!m.Adorno || m.Adorno->Vacio()) return;
-    if (m.Tubo) return AplicaDetalleTubo(m);
+void AplicaDetalle(Modelo& m, double detalle) {
+    if (!m.Adorno || m.Adorno->Vacio() || !(detalle > 0)) return;
+    if (m.Tubo) return AplicaDetalleTubo(m, detalle);
     const double porVuelta = 360.0 / double(m.PasoAngular);
-    double n = std::min(
-        {AnillosQuePide(*m.Adorno), 360.0, std::floor(double(MaxAnillo) / double(m.Revoluciones))});
+    double n = std::min({AnillosQuePide(*m.Adorno) * detalle, 360.0,
+                         std::floor(double(MaxAnillo) / double(m.Revoluciones))});
     if (n > porVuelta) m.PasoAngular = float(360.0 / double(float(std::floor(n))));
-    const double q = std::min(PuntosQuePide(*m.Adorno), double(MaxPunto));
+    const double q = std::min(PuntosQuePide(*m.Adorno) * detalle, double(MaxPunto));
     if (q > m.Resolucion && m.Resolucion == std::floor(m.Resolucion))
         m.Resolucion = float(std::floor(q));
     CalculaAnillos(m);

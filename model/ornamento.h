@@ -109,7 +109,8 @@ double AnillosQuePide(const Ornamento& o);
 double PuntosQuePide(const Ornamento& o);
 
 // For a shell with ornament (m.Adorno), finer rings and points where it asks
-// for them: PasoAngular as the Rings/Rev. controls store 360 / n, at most
-// 1500 rings in all and 360 a revolution; a whole Resolucion of at most 40.
-// The ring counts follow; nothing else changes. Nothing for a smooth shell.
-void AplicaDetalle(Modelo& m);
+// for them, times `detalle` (0: none, the grid as given): PasoAngular as the
+// Rings/Rev. controls store 360 / n, at most 1500 rings in all and 360 a
+// revolution; a whole Resolucion of at most 40. The ring counts follow;
+// nothing else changes. Nothing for a smooth shell.
+void AplicaDetalle(Modelo& m, double detalle = 1);

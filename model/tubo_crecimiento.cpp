@@ -135,8 +135,8 @@ void PonAnillosTubo(Modelo& m, const ValoresTubo& v, int anillos, MarcoTubo f, A
         if (adorno) {
             // Ring i stands at l = i L / anillos.
             Columna uo{}, wo{};
-            ColumnasOrnamentadas(*adorno, base, i - 1, anillos - 1, anillosPorVuelta, puntos + 1,
-                                 u, w, uo, wo);
+            ColumnasOrnamentadas(*adorno, base, i - 1, anillos - 1, anillosPorVuelta, puntos + 1, u,
+                                 w, uo, wo);
             Pon(uo, wo);
         }
         double* x = m.MallaX.Anillo(i);
@@ -411,15 +411,15 @@ std::string FueraDeRangoTubo(const std::string& clave, double v) {
            TextoDeNumero(maximo);
 }
 
-void AplicaDetalleTubo(Modelo& m) {
-    if (!m.Tubo || !m.Adorno || m.Adorno->Vacio()) return;
+void AplicaDetalleTubo(Modelo& m, double detalle) {
+    if (!m.Tubo || !m.Adorno || m.Adorno->Vacio() || !(detalle > 0)) return;
     ValoresTubo v = ValoresDe(m);
     if (Perfilado(*m.Tubo)) {
         const PerfilesTubo p = PerfilesDe(*m.Tubo, m.T);
         v.E = MayorDe(p.E), v.C = MayorDe(p.C), v.T = MayorDe(p.T);
     }
     if (!TextoTuboNoCabe(v).empty()) return; // refused where it is generated
-    const double pide = AnillosQuePide(*m.Adorno) / (2 * std::numbers::pi);
+    const double pide = AnillosQuePide(*m.Adorno) * detalle / (2 * std::numbers::pi);
     double n = std::min(pide, std::floor(MaxAnillo / v.longitud));
     if (n > AnillosPorUnidad(v)) {
         auto t = std::make_shared<TuboDescrito>(*m.Tubo);
@@ -429,7 +429,7 @@ void AplicaDetalleTubo(Modelo& m) {
         t->anillos = float(v.anillosPorUnidad);
         m.Tubo = std::move(t);
     }
-    const double q = std::min(PuntosQuePide(*m.Adorno), double(MaxPunto));
+    const double q = std::min(PuntosQuePide(*m.Adorno) * detalle, double(MaxPunto));
     if (q > m.Resolucion && m.Resolucion == std::floor(m.Resolucion))
         m.Resolucion = float(std::floor(q));
 }

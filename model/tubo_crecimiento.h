@@ -124,10 +124,10 @@ std::string TextoTuboMalo(const TuboDescrito& t, double T, double S, double reso
 std::string TextoConchaTuboMala(const Modelo& m);
 
 // For a tube with ornament (m.Adorno), finer rings and points where it asks
-// for them, its whorl 2 pi of l: m.Tubo's rings per unit of l and
+// for them (times detalle), its whorl 2 pi of l: m.Tubo's rings per unit of l and
 // m.Resolucion, within the grids. Nothing for a smooth tube or one that
 // TextoConchaTuboMala refuses.
-void AplicaDetalleTubo(Modelo& m);
+void AplicaDetalleTubo(Modelo& m, double detalle = 1);
 
 // GeneraTubo, or GeneraTuboPerfilado when a profile is given, for m.Tubo.
 // Throws ErrorAritmetico for a model without m.Tubo or one that

@@ -35,7 +35,8 @@
 #include <thread>
 
 ParametrosVista ParametrosVistaDe(const Modelo& m) {
-    return {m.D, m.W, m.T, m.S, m.Revoluciones, m.Resolucion, m.AnillosPorVuelta, m.PasoAngular};
+    return {m.D,           m.W,    m.T, m.S, m.Revoluciones, m.Resolucion, m.AnillosPorVuelta,
+            m.PasoAngular, nullptr};
 }
 
 namespace {
@@ -53,7 +54,7 @@ struct EscenaVista {
     std::unique_ptr<Modelo> modelo = std::make_unique<Modelo>();
     MallaTriangulos malla;
     std::optional<ParametrosVista> hecha;
-    std::string mensaje; // why the shell of `hecha` cannot be drawn
+    std::string mensaje;                           // why the shell of `hecha` cannot be drawn
     std::function<void(MallaTriangulos&)> colorea; // a described shell's pattern
 
     // The frame of p, or a null image with the reason in `error`.

@@ -12,6 +12,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -286,5 +288,38 @@ TEST_F(ConchaEnOrdenes, AOneColourPatternShadesAsThatColour) {
         c.insert(c.end(), {"--pattern", "chevrons", "-o", Ruta("c.png")});
         ASSERT_EQ(Corre(c), 0);
         EXPECT_NE(Lee("c.png"), Lee("b.png"));
+    }
+}
+
+// --detail: ten ribs a revolution ask for 80 rings, off keeps the shell's 18,
+// a factor scales what they ask; the STL's triangles are two for each of a
+// ring's 13 points (Resolution 12 and the one that closes it) a ring, within
+// a ring at the ends.
+TEST_F(ConchaEnOrdenes, DetailSetsTheRingsOrnamentIsSampledAt) {
+    const auto Triangulos = [&](const std::string& detalle) {
+        const Args args{"export", "--revolutions", "2", "--rings",  "18", "--resolution",
+                        "12",     "--ribs",        "10", "--detail", detalle, "-o",
+                        Ruta("s.stl")};
+        EXPECT_EQ(Corre(args), 0) << detalle;
+        const std::string stl = Lee("s.stl");
+        std::uint32_t n = 0;
+        std::memcpy(&n, stl.data() + 80, 4);
+        return double(n);
+    };
+    const struct {
+        const char* detalle;
+        double anillosPorVuelta;
+    } casos[] = {{"auto", 80}, {"off", 18}, {"2", 160}, {"0.5", 40}, {"0.25", 20}};
+    for (const auto& c : casos)
+        EXPECT_NEAR(Triangulos(c.detalle), 2 * 13 * 2 * c.anillosPorVuelta, 2 * 13) << c.detalle;
+    for (const Args& a : {Args{"export", "--ribs", "10", "--detail", "9", "-o", Ruta("t.stl")},
+                          Args{"export", "--ribs", "10", "--detail", "fine", "-o", Ruta("t.stl")},
+                          Args{"measure", "--ribs", "10", "--detail", "2"}}) {
+        try {
+            LeeOrden(a);
+            ADD_FAILURE() << a[3] << " taken by " << a[0];
+        } catch (const ErrorUso& e) {
+            EXPECT_NE(std::string(e.what()).find("--detail"), std::string::npos) << e.what();
+        }
     }
 }

@@ -99,9 +99,8 @@ class CarpetaLote {
                                   "</cachedir><include>/etc/fonts/fonts.conf</include>"
                                   "</fontconfig>\n");
         std::string orden = "export FONTCONFIG_FILE='" + Ruta("fonts.conf") + "' && ulimit -v " +
-                            std::to_string(mib * 1024) +
-                            " && exec timeout -s KILL " + std::to_string(segundos) + " '" +
-                            PROGRAMA_CLI + "'";
+                            std::to_string(mib * 1024) + " && exec timeout -s KILL " +
+                            std::to_string(segundos) + " '" + PROGRAMA_CLI + "'";
         for (const std::string& a : args)
             orden += " '" + a + "'";
         const int estado = Shell(orden + " 2>error");

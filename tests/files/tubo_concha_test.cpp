@@ -247,8 +247,9 @@ TEST(TuboConcha, ASectionAndOrnamentRideTheFrame) {
                     for (const auto& [a, b, c] : {std::array{p, q, w}, std::array{p, w, u}}) {
                         const double e[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
                         const double f[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-                        area += 0.5 * std::hypot(e[1] * f[2] - e[2] * f[1], e[2] * f[0] - e[0] * f[2],
-                                                 e[0] * f[1] - e[1] * f[0]);
+                        area +=
+                            0.5 * std::hypot(e[1] * f[2] - e[2] * f[1], e[2] * f[0] - e[0] * f[2],
+                                             e[0] * f[1] - e[1] * f[0]);
                     }
                 }
             return area;

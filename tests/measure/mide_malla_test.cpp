@@ -122,7 +122,8 @@ TEST(MideMalla, ARibbedTorusHoldsItsRibsToEveryOrder) {
         d.ornamento.costillas = {3, float(h), float(1.0 / 6), Perfil::Redondo, 0};
         const double hs = double(float(h)), w = double(float(1.0 / 6));
         const double P = 6.283184 / 3;
-        const double V = Pi * r * r * c * (Psi + 2 * P * w * (2 * hs * 8 / 15 + hs * hs * 128 / 315));
+        const double V =
+            Pi * r * r * c * (Psi + 2 * P * w * (2 * hs * 8 / 15 + hs * hs * 128 / 315));
         for (const double precision : {1e-4, 1e-8}) {
             OpcionesMedida o;
             o.Precision = precision;
