@@ -102,11 +102,12 @@ double Costado(const std::vector<PuntoBorde>& borde, const PerfilValor& C, const
     return Integra<1>(f, cortes, precision)[0];
 }
 
-// The tube's rings at their own spacing, in the model's axes.
-std::unique_ptr<Modelo> Anillos(const Modelo& m) {
+// The tube's rings at their own spacing, in the model's axes, a profiled
+// tube's integrated to `precision`.
+std::unique_ptr<Modelo> Anillos(const Modelo& m, double precision = PrecisionTubo) {
     auto g = std::make_unique<Modelo>();
     g->T = m.T, g->S = m.S, g->Resolucion = m.Resolucion, g->Tubo = m.Tubo, g->Curva = m.Curva;
-    GeneraConchaTubo(*g);
+    GeneraConchaTubo(*g, precision);
     return g;
 }
 
@@ -212,7 +213,7 @@ Medidas MideTubo(const Modelo& m, const OpcionesMedida& o) {
     x.raup_S = S;
     x.Dm = x.U = x.U_Dm = x.H_Dm = x.Wh_Dm = nan;
     // The extent from the rings at their own spacing, in the model's axes.
-    const auto g = Anillos(m);
+    const auto g = Anillos(m, std::min(o.Precision, PrecisionTubo));
     double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
     CadaPunto(*g, [&](const std::array<double, 3>& p) {
         for (int k = 0; k < 3; ++k)

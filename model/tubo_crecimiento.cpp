@@ -438,10 +438,10 @@ std::string TextoConchaTuboMala(const Modelo& m) {
     return TextoTuboMalo(*m.Tubo, m.T, m.S, m.Resolucion);
 }
 
-void GeneraConchaTubo(Modelo& m) {
+void GeneraConchaTubo(Modelo& m, double precision) {
     if (!m.Tubo) throw ErrorAritmetico("a tube without its values");
     if (Perfilado(*m.Tubo))
-        GeneraTuboPerfilado(m, ValoresDe(m), PerfilesDe(*m.Tubo, m.T), PrecisionTubo);
+        GeneraTuboPerfilado(m, ValoresDe(m), PerfilesDe(*m.Tubo, m.T), precision);
     else
         GeneraTubo(m, ValoresDe(m));
 }

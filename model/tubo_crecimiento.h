@@ -129,7 +129,8 @@ std::string TextoConchaTuboMala(const Modelo& m);
 // TextoConchaTuboMala refuses.
 void AplicaDetalleTubo(Modelo& m, double detalle = 1);
 
-// GeneraTubo, or GeneraTuboPerfilado when a profile is given, for m.Tubo.
+// GeneraTubo, or GeneraTuboPerfilado to `precision` when a profile is given,
+// for m.Tubo.
 // Throws ErrorAritmetico for a model without m.Tubo or one that
 // TextoConchaTuboMala refuses.
-void GeneraConchaTubo(Modelo& m);
+void GeneraConchaTubo(Modelo& m, double precision = PrecisionTubo);

@@ -334,6 +334,32 @@ TEST(GeneraTuboPerfilado, LinearProfilesTurnByTheirIntegrals) {
     }
 }
 
+// A curvature growing linearly along l, without torsion or expansion, bends
+// the centreline into a clothoid: X(l) = r (-int sin th, 0, int cos th) with
+// th = int C, its Fresnel integrals summed here by Simpson's rule on a fine
+// grid. Two rings over the whole length: the steps follow the accuracy, not
+// the ring spacing.
+TEST(GeneraTuboPerfilado, TheCentreIsAccurateWhateverTheRingSpacing) {
+    const double L = 20, c0 = 0.1, c1 = 0.04;
+    const auto Th = [&](double l) { return c0 * l + c1 * l * l / 2; };
+    double seno = 0, coseno = 0;
+    constexpr int N = 200000;
+    for (int k = 0; k <= N; ++k) {
+        const double w = (k == 0 || k == N ? 1 : k % 2 ? 4 : 2) * L / (3 * N);
+        seno += w * std::sin(Th(L * k / N)), coseno += w * std::cos(Th(L * k / N));
+    }
+    const V esperado{-0.25 * seno, 0, 0.25 * coseno};
+    for (double precision : {1e-4, 1e-7, 1e-10}) {
+        auto m = std::make_unique<Modelo>();
+        ValoresTubo v;
+        v.longitud = L, v.anillosPorUnidad = 0.1, v.resolucion = 4;
+        GeneraTuboPerfilado(*m, v, {P({{0, 0}}), P({{0, c0}, {L, c0 + c1 * L}}), P({{0, 0}})},
+                            precision);
+        ASSERT_EQ(m->TotalAnillos, 2);
+        EXPECT_LE(Norma(Resta(Centro(*m, 2, 4), esperado)), precision * 0.25 * L) << precision;
+    }
+}
+
 // C and T changing at different rates have no closed form: the limit of many
 // short exact constant steps at their midpoint values is the reference.
 TEST(GeneraTuboPerfilado, MixedProfilesMatchTheLimitOfShortConstantSteps) {
