@@ -24,6 +24,12 @@ struct InformeDeImpresion {
 // three vertices on the ground.
 InformeDeImpresion InformaImpresion(const MallaTriangulos& malla, int arriba);
 
+// How far the point (gu, gw) of the ground's plane lies inside the convex
+// hull of the vertices at height 0 along axis arriba (1 or 2), the axes
+// beside it (z, x) for 1 and (x, y) for 2; negative outside, 0 with fewer than
+// three such vertices.
+double MargenDeMasa(const MallaTriangulos& malla, int arriba, double gu, double gw);
+
 // The report as a CSV header and row, "first_layer_area,overhang_area,
 // overhang_share,mass_margin,base_depth,volume", each line ended; or, json,
 // one JSON line of the same keys. Numbers with 10 significant digits.
