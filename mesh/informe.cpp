@@ -1,6 +1,7 @@
 // ---------------------------------------------------------------------------
 // InformaImpresion: one pass over the faces for the areas, the volume and the
-// centre of mass; the footprint's hull by the monotone chain.
+// centre of mass; the footprint's hull by the monotone chain; the thinnest
+// wall by GrosorMenor.
 // ---------------------------------------------------------------------------
 #include "informe.h"
 
@@ -76,6 +77,7 @@ InformeDeImpresion InformaImpresion(const MallaTriangulos& malla, int arriba) {
             c[j] += v * (p[0][j] + p[1][j] + p[2][j]) / 4;
     }
     r.parteVoladizo = total > 0 ? r.voladizo / total : 0;
+    r.grosor = GrosorMenor(malla);
     if (!(r.volumen > 0)) return r;
     r.margen = MargenDeMasa(malla, arriba, c[u] / r.volumen + o[u], c[w] / r.volumen + o[w]);
     return r;
@@ -105,6 +107,7 @@ std::string TextoDeInforme(const InformeDeImpresion& x, bool json) {
                                                      {"overhang_share", x.parteVoladizo},
                                                      {"mass_margin", x.margen},
                                                      {"base_depth", x.base},
+                                                     {"thinnest_wall", x.grosor},
                                                      {"volume", x.volumen}};
     std::string cabeza, fila;
     for (const auto& [nombre, valor] : campos) {

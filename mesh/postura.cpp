@@ -313,7 +313,8 @@ bool Mejor(const Ensayo& a, const Ensayo& b, double minimo) {
     if (ga == 0 && std::fabs(a.voladizo - b.voladizo) > 1e-6) return a.voladizo < b.voladizo;
     if (std::fabs(a.margen - b.margen) > 1e-6 * std::max(1.0, std::fabs(b.margen)))
         return a.margen > b.margen;
-    if (a.cara->area != b.cara->area) return a.cara->area > b.cara->area;
+    if (std::fabs(a.cara->area - b.cara->area) > 1e-9 * std::max(a.cara->area, b.cara->area))
+        return a.cara->area > b.cara->area;
     const P3 n = a.cara->normal, o = b.cara->normal;
     return std::tie(n.x, n.y, n.z) < std::tie(o.x, o.y, o.z);
 }

@@ -38,7 +38,8 @@ struct Exigencias {
 //   or more inside the footprint (the hull of the vertices on the ground),
 //   the one with the least area facing down more than 45 degrees
 //   (InformaImpresion's voladizo), ties (within a millionth of the surface)
-//   to the larger margin, then the larger face;
+//   to the larger margin (within a millionth), then the larger face (within
+//   a billionth);
 // - else those whose base can be pressed, the one with the largest margin;
 // - else the one with the largest margin;
 // any tie left goes to the face whose outward normal is first by (x, y, z).
