@@ -33,5 +33,6 @@ inline void ExportaImpresion(const Descripcion& d, bool pared, const std::string
     OpcionesExporta o;
     o.Tipo = pared ? TipoMalla::Pared : TipoMalla::Solido;
     o.Tamano = tamano;
+    o.Ecuaciones = d.modelo; // the greatest length by the shell's own model
     ExportaFormato(*m, ruta, FormatoMalla::Stl, o);
 }

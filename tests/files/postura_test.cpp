@@ -7,6 +7,7 @@
 #include "ayuda_archivos.h"
 #include "concha_prueba.h"
 #include "conchas_azar.h"
+#include "informe.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
@@ -150,6 +151,94 @@ TEST(PosturaTumbada, EveryShellStandsOnItsFirstLayer) {
         EXPECT_GE(Seccion(t, 0.1), 25) << nombre;
         const P g = Centro(t);
         EXPECT_GE(Margen(t, 0.1, {g[0], g[1]}), 2) << nombre;
+    }
+}
+
+P Menos(P a, P b) {
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+P Cruz(P a, P b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+double Punto(P a, P b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+double Largo(P a) {
+    return std::sqrt(Punto(a, a));
+}
+
+// The thinnest part by brute force: from each face's centre along its
+// inward normal, the nearest other face, every face tried (Cramer's rule on
+// o + t d = a + u (b - a) + v (c - a)).
+double GrosorABruto(const Triangulos& t) {
+    double menor = HUGE_VAL;
+    for (std::size_t i = 0; i < t.caras.size(); ++i) {
+        const auto& f = t.caras[i];
+        const P n = Cruz(Menos(f[1], f[0]), Menos(f[2], f[0]));
+        if (!(Largo(n) > 0)) continue;
+        const P d{-n[0] / Largo(n), -n[1] / Largo(n), -n[2] / Largo(n)};
+        P o;
+        for (std::size_t e = 0; e < 3; ++e)
+            o[e] = (f[0][e] + f[1][e] + f[2][e]) / 3;
+        for (std::size_t j = 0; j < t.caras.size(); ++j) {
+            if (j == i) continue;
+            const auto& g = t.caras[j];
+            const P u = Menos(g[1], g[0]), v = Menos(g[2], g[0]), w = Menos(o, g[0]);
+            const double det = -Punto(d, Cruz(u, v));
+            if (det == 0) continue;
+            const double tt = Punto(w, Cruz(u, v)) / det, a = -Punto(d, Cruz(w, v)) / det,
+                         b = -Punto(d, Cruz(u, w)) / det;
+            if (tt > 0 && a >= 0 && b >= 0 && a + b <= 1) menor = std::min(menor, tt);
+        }
+    }
+    return menor;
+}
+
+// What --report says of a print is what a reader finds in its file: the
+// faces lying on the bed, those facing down past 45 degrees, the centre of
+// mass's distance inside the hull of what touches the bed, the thinnest
+// part along the inward normals, the volume; the base's depth as asked.
+TEST(InformaImpresion, SaysWhatAssimpReadsInTheFile) {
+    CarpetaTemporal carpeta;
+    const std::string azar = carpeta.Ruta("azar.vel");
+    EscribeVel(azar, ConchasAzar()[3]);
+    for (const std::string& c : {std::string(CONCHA_EJEMPLOS) + "/snail.vel",
+                                 std::string(CONCHA_EJEMPLOS) + "/curved-horn.conch", azar}) {
+        const Descripcion d = CargaDescripcion(c);
+        auto m = std::make_unique<Modelo>();
+        ValoresIniciales(*m);
+        PonDescripcion(*m, d);
+        AplicaDetalle(*m);
+        RegeneraConcha(*m, d.modelo);
+        OpcionesExporta o(TipoMalla::Solido, 0.1, 60);
+        o.Ecuaciones = d.modelo;
+        const std::string ruta = carpeta.Ruta("informe.stl");
+        ExportaFormato(*m, ruta, FormatoMalla::Stl, o);
+        MallaTriangulos malla;
+        ConstruyeMallaDe(*m, FormatoMalla::Stl, o, malla);
+        const InformeDeImpresion r = InformaImpresion(malla, 2);
+
+        const Triangulos t = LeeStl(ruta);
+        ASSERT_EQ(t.error, "") << c;
+        double suelo = 0, voladizo = 0, total = 0, volumen = 0;
+        for (const auto& f : t.caras) {
+            const P n = Cruz(Menos(f[1], f[0]), Menos(f[2], f[0]));
+            total += Largo(n) / 2;
+            volumen += Punto(f[0], Cruz(f[1], f[2])) / 6;
+            if (f[0][2] == 0 && f[1][2] == 0 && f[2][2] == 0)
+                suelo += Largo(n) / 2;
+            else if (-n[2] / Largo(n) > std::sqrt(0.5))
+                voladizo += Largo(n) / 2;
+        }
+        const P g = Centro(t);
+        EXPECT_NEAR(r.primeraCapa, suelo, 1e-6 * suelo) << c;
+        EXPECT_NEAR(r.voladizo, voladizo, 1e-6 * voladizo) << c;
+        EXPECT_NEAR(r.parteVoladizo, voladizo / total, 1e-6) << c;
+        EXPECT_NEAR(r.margen, Margen(t, 1e-30, {g[0], g[1]}), 1e-4) << c;
+        EXPECT_NEAR(r.grosor, GrosorABruto(t), 1e-6) << c;
+        EXPECT_NEAR(r.volumen, volumen, 1e-6 * volumen) << c;
+        EXPECT_GE(r.base, 0.2) << c;
+        EXPECT_LE(r.base, 0.05 * 60) << c;
     }
 }
 
