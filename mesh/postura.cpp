@@ -188,6 +188,7 @@ struct Pieza {
     const std::vector<P3>& q;
     std::vector<std::uint32_t> ind;
     std::vector<P3> normales;
+    std::vector<double> largos; // of the normals
     double area = 0, volumen = 0;
     P3 g;
 };
@@ -274,7 +275,7 @@ Ensayo Ensaya(const Pieza& z, const Cara& c, const Exigencias& x, MallaTriangulo
     const P3 fila{g[3 * e], g[3 * e + 1], g[3 * e + 2]};
     double voladizo = 0;
     for (std::size_t t = 0; t < cerca.size(); ++t) {
-        P3 n = z.normales[t];
+        const P3 n = z.normales[t];
         if (cerca[t]) {
             const std::uint32_t* i = &z.ind[3 * t];
             P3 f[3];
@@ -283,10 +284,10 @@ Ensayo Ensaya(const Pieza& z, const Cara& c, const Exigencias& x, MallaTriangulo
                 f[j] = {o[0], o[1], o[2]};
             }
             if (Eje(f[0], e) == 0 && Eje(f[1], e) == 0 && Eje(f[2], e) == 0) continue;
-            n = (1 / (k * k)) * Cruz(f[1] - f[0], f[2] - f[0]); // in the model's units
-            if (-Eje(n, e) > Largo(n) * std::sqrt(0.5)) voladizo += Largo(n);
-        } else if (-Punto(fila, n) > Largo(n) * std::sqrt(0.5)) {
-            voladizo += Largo(n);
+            const P3 u = (1 / (k * k)) * Cruz(f[1] - f[0], f[2] - f[0]); // in the model's units
+            if (-Eje(u, e) > Largo(u) * std::sqrt(0.5)) voladizo += Largo(u);
+        } else if (-Punto(fila, n) > z.largos[t] * std::sqrt(0.5)) {
+            voladizo += z.largos[t];
         }
     }
     p.voladizo = voladizo / 2 / z.area;
@@ -347,7 +348,7 @@ Giro GiroTumbado(const std::vector<P3>& q, const std::vector<std::uint32_t>& ind
         c.sostiene = c.sostiene || Dentro(v[0], v[1], v[2], n, g);
     }
     // What the turn keeps, once: the faces wound outward and their normals.
-    Pieza z{q, ind, {}, 0, 0, g};
+    Pieza z{q, ind, {}, {}, 0, 0, g};
     for (std::size_t t = 0; t + 2 < ind.size(); t += 3)
         z.volumen += Punto(q[ind[t]] - g, Cruz(q[ind[t + 1]] - g, q[ind[t + 2]] - g)) / 6;
     if (z.volumen < 0) {
@@ -358,7 +359,8 @@ Giro GiroTumbado(const std::vector<P3>& q, const std::vector<std::uint32_t>& ind
     for (std::size_t t = 0; t + 2 < ind.size(); t += 3) {
         const P3 a = q[z.ind[t]];
         z.normales.push_back(Cruz(q[z.ind[t + 1]] - a, q[z.ind[t + 2]] - a));
-        z.area += Largo(z.normales.back()) / 2;
+        z.largos.push_back(Largo(z.normales.back()));
+        z.area += z.largos.back() / 2;
     }
     MallaTriangulos m;
     Ensayo mejor;
