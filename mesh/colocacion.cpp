@@ -59,6 +59,29 @@ P3 CentroDeVolumen(const std::vector<P3>& p, const std::vector<std::uint32_t>& i
     return (1.0 / double(p.size())) * media;
 }
 
+namespace {
+
+// What the flat pose asks, in the output's units: 2 mm of margin, and the
+// base that a solid print is pressed onto (as ConstruyeMalla presses it).
+Exigencias ExigenciasDe(const OpcionesMalla& o, const Colocacion& col) {
+    Exigencias x;
+    x.arriba = ArribaDe(o.Eje);
+    const bool aMedida = o.Tamano > 0;
+    x.escala = !aMedida      ? Doble(double(col.s) * o.Unidad)
+               : o.Largo > 0 ? Doble(o.Tamano / o.Largo)
+                             : 0;
+    x.tamano = o.Tamano;
+    x.margen = 2 * o.Unidad;
+    x.base = aMedida && o.DetalleMinimo > 0 && o.Tipo == TipoMalla::Solido &&
+             (o.Base > 0 || o.Huella > 0);
+    x.alto = o.Base;
+    x.huella = o.Huella;
+    x.arista = o.DetalleMinimo / 16;
+    return x;
+}
+
+} // namespace
+
 Colocacion ColocacionDe(Modelo& m, const OpcionesMalla& o, const std::vector<P3>& p,
                         const std::vector<std::uint32_t>& ind, const Giro* giro) {
     assert(!p.empty());
@@ -74,7 +97,7 @@ Colocacion ColocacionDe(Modelo& m, const OpcionesMalla& o, const std::vector<P3>
     } else if (o.Pose == Postura::Tumbada) {
         std::vector<P3> q(p.size());
         std::transform(p.begin(), p.end(), q.begin(), [&](P3 x) { return Mapea(o.Eje, x); });
-        col.giro = GiroTumbado(q, Mapea(o.Eje, CentroDeVolumen(p, ind)), arriba);
+        col.giro = GiroTumbado(q, ind, Mapea(o.Eje, CentroDeVolumen(p, ind)), ExigenciasDe(o, col));
     }
     P3 lo = col.Gira(p[0]), hi = lo;
     for (const P3& x : p) {

@@ -1,6 +1,7 @@
 // ---------------------------------------------------------------------------
 // InformaImpresion: one pass over the faces for the areas, the volume and the
-// centre of mass; the footprint's hull by the monotone chain.
+// centre of mass; the footprint's hull by the monotone chain; the thinnest
+// wall by GrosorMenor.
 // ---------------------------------------------------------------------------
 #include "informe.h"
 
@@ -76,20 +77,28 @@ InformeDeImpresion InformaImpresion(const MallaTriangulos& malla, int arriba) {
             c[j] += v * (p[0][j] + p[1][j] + p[2][j]) / 4;
     }
     r.parteVoladizo = total > 0 ? r.voladizo / total : 0;
+    r.grosor = GrosorMenor(malla);
+    if (!(r.volumen > 0)) return r;
+    r.margen = MargenDeMasa(malla, arriba, c[u] / r.volumen + o[u], c[w] / r.volumen + o[w]);
+    return r;
+}
+
+double MargenDeMasa(const MallaTriangulos& malla, int arriba, double gu, double gw) {
+    const std::size_t e = std::size_t(arriba), u = arriba == 2 ? 0 : 2, w = arriba == 2 ? 1 : 0;
     std::vector<P2> pie;
     for (std::size_t v = 0; v < malla.Vertices(); ++v)
         if (malla.Posiciones[3 * v + e] == 0)
             pie.push_back(
                 {double(malla.Posiciones[3 * v + u]), double(malla.Posiciones[3 * v + w])});
     const std::vector<P2> casco = Casco2(pie);
-    if (casco.size() < 3 || !(r.volumen > 0)) return r;
-    const P2 g{c[u] / r.volumen + o[u], c[w] / r.volumen + o[w]};
-    r.margen = std::numeric_limits<double>::infinity();
+    if (casco.size() < 3) return 0;
+    const P2 g{gu, gw};
+    double margen = std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < casco.size(); ++i) {
         const P2 a = casco[i], b = casco[(i + 1) % casco.size()];
-        r.margen = std::min(r.margen, Giro2(a, b, g) / std::hypot(b[0] - a[0], b[1] - a[1]));
+        margen = std::min(margen, Giro2(a, b, g) / std::hypot(b[0] - a[0], b[1] - a[1]));
     }
-    return r;
+    return margen;
 }
 
 std::string TextoDeInforme(const InformeDeImpresion& x, bool json) {
@@ -98,6 +107,7 @@ std::string TextoDeInforme(const InformeDeImpresion& x, bool json) {
                                                      {"overhang_share", x.parteVoladizo},
                                                      {"mass_margin", x.margen},
                                                      {"base_depth", x.base},
+                                                     {"thinnest_wall", x.grosor},
                                                      {"volume", x.volumen}};
     std::string cabeza, fila;
     for (const auto& [nombre, valor] : campos) {

@@ -15,6 +15,7 @@ struct InformeDeImpresion {
     double parteVoladizo = 0; // voladizo over the whole surface's area
     double margen = 0; // the centre of mass's distance inside the hull of the ground's vertices
     double base = 0;   // the depth the base was cut at (MallaTriangulos::Base)
+    double grosor = 0; // the thinnest wall (GrosorMenor)
     double volumen = 0;
 };
 
@@ -24,7 +25,18 @@ struct InformeDeImpresion {
 // three vertices on the ground.
 InformeDeImpresion InformaImpresion(const MallaTriangulos& malla, int arriba);
 
+// How far the point (gu, gw) of the ground's plane lies inside the convex
+// hull of the vertices at height 0 along axis arriba (1 or 2), the axes
+// beside it (z, x) for 1 and (x, y) for 2; negative outside, 0 with fewer than
+// three such vertices.
+double MargenDeMasa(const MallaTriangulos& malla, int arriba, double gu, double gw);
+
+// The thinnest part of a closed, outward mesh: the least distance from a
+// face's centre along its inward normal to another face; 0 for a mesh of no
+// faces, or whose rays meet nothing.
+double GrosorMenor(const MallaTriangulos& malla);
+
 // The report as a CSV header and row, "first_layer_area,overhang_area,
-// overhang_share,mass_margin,base_depth,volume", each line ended; or, json,
+// overhang_share,mass_margin,base_depth,thinnest_wall,volume", each line ended; or, json,
 // one JSON line of the same keys. Numbers with 10 significant digits.
 std::string TextoDeInforme(const InformeDeImpresion& x, bool json);

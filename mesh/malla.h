@@ -26,7 +26,7 @@ enum class TipoMalla { Superficie, Solido, Pared };
 enum class EjeArriba { Modelo, Y, Z };
 // Libre: positions as scaled, on the ground and centred only with Tamano;
 // Erguida: on the ground and centred always; Tumbada: turned to rest on the
-// face of its convex hull on which it stands most stably, then so placed.
+// face of its convex hull that needs the least support (GiroTumbado), then so placed.
 enum class Postura { Libre, Erguida, Tumbada };
 
 struct OpcionesMalla {

@@ -1,11 +1,15 @@
 // ---------------------------------------------------------------------------
 // GiroTumbado: the hull by Qhull (reentrant, triangulated facets) of what
-// CribaInteriores leaves, its faces gathered by plane, the largest that holds
-// the centre of volume above it. CribaInteriores: Akl-Toussaint on 13 axes.
+// CribaInteriores leaves, its faces gathered by plane, each that holds the
+// centre of volume above it tried as the print would stand on it.
+// CribaInteriores: Akl-Toussaint on 13 axes.
 // ---------------------------------------------------------------------------
 #include "postura.h"
 
+#include "base.h"
+#include "informe.h"
 #include "malla.h"
+#include "numeros.h"
 
 extern "C" {
 #include <libqhull_r/qhull_ra.h>
@@ -166,7 +170,160 @@ Giro GiroEntre(P3 n, P3 d) {
             1 - k * (v.x * v.x + v.y * v.y)};
 }
 
-Giro GiroTumbado(const std::vector<P3>& q, P3 g, int arriba) {
+namespace {
+
+// How a print stands on one face: its base pressed or not, what overhangs,
+// how far its centre of mass is from tipping.
+struct Ensayo {
+    const Cara* cara = nullptr;
+    bool base = false;
+    double voladizo = 0; // of the whole surface
+    double margen = 0;
+    int Grado(double minimo) const { return base && margen >= minimo ? 0 : base ? 1 : 2; }
+};
+
+// The mesh and what does not change as it turns: its triangles wound
+// outward, their normals (twice their area long), its surface, its centre.
+struct Pieza {
+    const std::vector<P3>& q;
+    std::vector<std::uint32_t> ind;
+    std::vector<P3> normales;
+    std::vector<double> largos; // of the normals
+    double area = 0, volumen = 0;
+    P3 g;
+};
+
+double Eje(P3 p, std::size_t e) {
+    return e == 0 ? p.x : e == 1 ? p.y : p.z;
+}
+
+// The volume of the tetrahedron from the origin to t's float positions
+// raised by h along axis e, and its centre times that volume.
+std::pair<double, P3> Tetraedro(const MallaTriangulos& m, const std::uint32_t* t, std::size_t e,
+                                double h) {
+    P3 p[3];
+    for (int k = 0; k < 3; ++k) {
+        const float* f = &m.Posiciones[3 * std::size_t(t[k])];
+        p[k] = {f[0] + h * (e == 0), f[1] + h * (e == 1), f[2] + h * (e == 2)};
+    }
+    const double w = Punto(p[0], Cruz(p[1], p[2])) / 6;
+    return {w, (w / 4) * (p[0] + p[1] + p[2])};
+}
+
+// The print on face c as the export would stand it: turned, scaled, on the
+// ground, pressed onto its base. Only the faces near the ground change as it
+// is pressed; the rest are reckoned from what the turn keeps.
+Ensayo Ensaya(const Pieza& z, const Cara& c, const Exigencias& x, MallaTriangulos& m) {
+    P3 abajo{0, 0, 0};
+    (x.arriba == 0 ? abajo.x : x.arriba == 1 ? abajo.y : abajo.z) = -1;
+    const Giro g = GiroEntre(c.normal, abajo);
+    const std::vector<P3>& q = z.q;
+    std::vector<P3> r(q.size());
+    P3 lo{HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi = -1 * lo;
+    for (std::size_t i = 0; i < q.size(); ++i) {
+        r[i] = Aplica(g, q[i]);
+        lo = {std::min(lo.x, r[i].x), std::min(lo.y, r[i].y), std::min(lo.z, r[i].z)};
+        hi = {std::max(hi.x, r[i].x), std::max(hi.y, r[i].y), std::max(hi.z, r[i].z)};
+    }
+    const double k =
+        x.escala > 0 ? x.escala : x.tamano / std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
+    m.Posiciones.resize(3 * q.size());
+    m.Normales.assign(3 * q.size(), 0.0f);
+    const std::size_t e = std::size_t(x.arriba);
+    for (std::size_t i = 0; i < q.size(); ++i) {
+        const P3 d = r[i] - lo;
+        m.Posiciones[3 * i] = Sencillo(d.x * k);
+        m.Posiciones[3 * i + 1] = Sencillo(d.y * k);
+        m.Posiciones[3 * i + 2] = Sencillo(d.z * k);
+    }
+    const float alto = Sencillo(Eje(hi - lo, e) * k);
+    // The faces that can meet the base: within the twentieth of the height
+    // it may take (a sixteenth, to be sure).
+    m.Indices.clear();
+    std::vector<char> cerca(z.ind.size() / 3, 0);
+    for (std::size_t t = 0; 3 * t + 2 < z.ind.size(); ++t) {
+        const std::uint32_t* i = &z.ind[3 * t];
+        if (std::min({m.Posiciones[3 * i[0] + e], m.Posiciones[3 * i[1] + e],
+                      m.Posiciones[3 * i[2] + e]}) <= alto / 16)
+            cerca[t] = 1, m.Indices.insert(m.Indices.end(), i, i + 3);
+    }
+    double v0 = 0;
+    P3 c0{0, 0, 0};
+    for (std::size_t t = 0; 3 * t < m.Indices.size(); ++t) {
+        const auto [w, cw] = Tetraedro(m, &m.Indices[3 * t], e, 0);
+        v0 += w, c0 = c0 + cw;
+    }
+    Ensayo p;
+    p.cara = &c;
+    p.base = !x.base;
+    double h = 0; // how far pressing lowered the mesh
+    if (x.base) {
+        try {
+            const double b = AlturaDeBase(m, x.arriba, x.alto, x.huella, x.arista, nullptr);
+            AplanaBase(m, x.arriba, b, x.arista);
+            h = b, p.base = true;
+        } catch (const ErrorMalla&) {
+            // Not a face to print on; still ranked, should no face be.
+        }
+    }
+    if (!x.base || !p.base) {
+        // The face's own vertices are on the ground, but for their rounding.
+        for (std::size_t i = 0; i < q.size(); ++i)
+            if (m.Posiciones[3 * i + e] < 1e-6f * alto) m.Posiciones[3 * i + e] = 0;
+    }
+    // What faces down more than 45 degrees, but on the ground.
+    const P3 fila{g[3 * e], g[3 * e + 1], g[3 * e + 2]};
+    double voladizo = 0;
+    for (std::size_t t = 0; t < cerca.size(); ++t) {
+        const P3 n = z.normales[t];
+        if (cerca[t]) {
+            const std::uint32_t* i = &z.ind[3 * t];
+            P3 f[3];
+            for (int j = 0; j < 3; ++j) {
+                const float* o = &m.Posiciones[3 * std::size_t(i[j])];
+                f[j] = {o[0], o[1], o[2]};
+            }
+            if (Eje(f[0], e) == 0 && Eje(f[1], e) == 0 && Eje(f[2], e) == 0) continue;
+            const P3 u = (1 / (k * k)) * Cruz(f[1] - f[0], f[2] - f[0]); // in the model's units
+            if (-Eje(u, e) > Largo(u) * std::sqrt(0.5)) voladizo += Largo(u);
+        } else if (-Punto(fila, n) > z.largos[t] * std::sqrt(0.5)) {
+            voladizo += z.largos[t];
+        }
+    }
+    p.voladizo = voladizo / 2 / z.area;
+    // The centre of mass, as turned, then less what pressing took (in the
+    // mesh as pressed but not yet lowered, so the other faces are as they were).
+    double v1 = 0;
+    P3 c1{0, 0, 0};
+    for (std::size_t t = 0; 3 * t < m.Indices.size(); ++t) {
+        const auto [w, cw] = Tetraedro(m, &m.Indices[3 * t], e, h);
+        v1 += w, c1 = c1 + cw;
+    }
+    const double V = z.volumen * k * k * k;
+    const P3 G = (Aplica(g, z.g) - lo);
+    const P3 centro = (1 / (V + v1 - v0)) * ((V * k) * G + c1 - c0);
+    p.margen =
+        MargenDeMasa(m, x.arriba, e == 2 ? centro.x : centro.z, e == 2 ? centro.y : centro.x);
+    return p;
+}
+
+// Whether a stands better than b (GiroTumbado's order).
+bool Mejor(const Ensayo& a, const Ensayo& b, double minimo) {
+    const int ga = a.Grado(minimo), gb = b.Grado(minimo);
+    if (ga != gb) return ga < gb;
+    if (ga == 0 && std::fabs(a.voladizo - b.voladizo) > 1e-6) return a.voladizo < b.voladizo;
+    if (std::fabs(a.margen - b.margen) > 1e-6 * std::max(1.0, std::fabs(b.margen)))
+        return a.margen > b.margen;
+    if (std::fabs(a.cara->area - b.cara->area) > 1e-9 * std::max(a.cara->area, b.cara->area))
+        return a.cara->area > b.cara->area;
+    const P3 n = a.cara->normal, o = b.cara->normal;
+    return std::tie(n.x, n.y, n.z) < std::tie(o.x, o.y, o.z);
+}
+
+} // namespace
+
+Giro GiroTumbado(const std::vector<P3>& q, const std::vector<std::uint32_t>& ind, P3 g,
+                 const Exigencias& x) {
     Casco casco;
     qhT* qh = &casco.qh;
     if (!FormaCasco(casco, CribaInteriores(q)))
@@ -190,11 +347,30 @@ Giro GiroTumbado(const std::vector<P3>& q, P3 g, int arriba) {
         c.area += Largo(Cruz(v[1] - v[0], v[2] - v[0])) / 2;
         c.sostiene = c.sostiene || Dentro(v[0], v[1], v[2], n, g);
     }
-    const Cara* mejor = nullptr;
-    for (const auto& [plano, c] : caras)
-        if (c.sostiene && (!mejor || c.area > mejor->area)) mejor = &c;
-    if (!mejor) throw ErrorMalla("the shell has no face of its hull to stand on");
+    // What the turn keeps, once: the faces wound outward and their normals.
+    Pieza z{q, ind, {}, {}, 0, 0, g};
+    for (std::size_t t = 0; t + 2 < ind.size(); t += 3)
+        z.volumen += Punto(q[ind[t]] - g, Cruz(q[ind[t + 1]] - g, q[ind[t + 2]] - g)) / 6;
+    if (z.volumen < 0) {
+        z.volumen = -z.volumen;
+        for (std::size_t t = 0; t + 2 < ind.size(); t += 3)
+            std::swap(z.ind[t + 1], z.ind[t + 2]);
+    }
+    for (std::size_t t = 0; t + 2 < ind.size(); t += 3) {
+        const P3 a = q[z.ind[t]];
+        z.normales.push_back(Cruz(q[z.ind[t + 1]] - a, q[z.ind[t + 2]] - a));
+        z.largos.push_back(Largo(z.normales.back()));
+        z.area += z.largos.back() / 2;
+    }
+    MallaTriangulos m;
+    Ensayo mejor;
+    for (const auto& [plano, c] : caras) {
+        if (!c.sostiene) continue;
+        const Ensayo p = Ensaya(z, c, x, m);
+        if (!mejor.cara || Mejor(p, mejor, x.margen)) mejor = p;
+    }
+    if (!mejor.cara) throw ErrorMalla("the shell has no face of its hull to stand on");
     P3 abajo{0, 0, 0};
-    (arriba == 0 ? abajo.x : arriba == 1 ? abajo.y : abajo.z) = -1;
-    return GiroEntre(mejor->normal, abajo);
+    (x.arriba == 0 ? abajo.x : x.arriba == 1 ? abajo.y : abajo.z) = -1;
+    return GiroEntre(mejor.cara->normal, abajo);
 }

@@ -415,8 +415,8 @@ thickness: the wall's thickness as a fraction of each ring's radius, 0..1
 size: the shell's greatest length in millimetres, 0.01..10000, whatever the
   pose, on the ground, centred; None keeps the 3D Studio numbers.
 pose: "upright" (apex up; the default for a surface) or "flat" (resting on
-  its most stable face, as a slicer places it; the default for a solid or a
-  wall).
+  the face of its hull that needs the least support, its centre of mass 2 mm
+  inside its footprint; the default for a solid or a wall).
 min_feature: with size, the finest detail of a print in millimetres
   (0.4 when left out): a solid or wall leaves out rings narrower than that.
 format: whose mesh it is ("stl", "obj", "ply", "glb", "3mf", "3ds"): the

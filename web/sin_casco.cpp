@@ -5,6 +5,6 @@
 #include "malla.h"
 #include "postura.h"
 
-Giro GiroTumbado(const std::vector<P3>&, P3, int) {
+Giro GiroTumbado(const std::vector<P3>&, const std::vector<std::uint32_t>&, P3, const Exigencias&) {
     throw ErrorMalla("the page cannot rest a shell on a face; export it upright");
 }

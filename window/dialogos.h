@@ -23,7 +23,7 @@ enum class TipoDialogo { Abrir, Guardar };
 
 // What File > Export for printing asks for: STL or 3MF, a solid or a wall
 // of `grosor` of each ring's radius, the greatest length in millimetres, and
-// the pose: resting flat on its most stable face, or upright.
+// the pose: resting flat on the face that needs the least support, or upright.
 struct Impresion {
     bool tresMf = false;
     bool pared = false;

@@ -21,9 +21,10 @@ inline std::unique_ptr<Modelo> Concha(const Descripcion& d) {
     return m;
 }
 
-// d's solid (or, with pared, its wall) at 60 mm as an STL at ruta, sampled at
-// the detail its ornament asks for, as the command line exports it.
-inline void ExportaImpresion(const Descripcion& d, bool pared, const std::string& ruta) {
+// d's solid (or, with pared, its wall) at tamano mm as an STL at ruta, sampled
+// at the detail its ornament asks for, as the command line exports it.
+inline void ExportaImpresion(const Descripcion& d, bool pared, const std::string& ruta,
+                             double tamano = 60) {
     auto m = std::make_unique<Modelo>();
     ValoresIniciales(*m);
     PonDescripcion(*m, d);
@@ -31,6 +32,7 @@ inline void ExportaImpresion(const Descripcion& d, bool pared, const std::string
     RegeneraConcha(*m, d.modelo);
     OpcionesExporta o;
     o.Tipo = pared ? TipoMalla::Pared : TipoMalla::Solido;
-    o.Tamano = 60;
+    o.Tamano = tamano;
+    o.Ecuaciones = d.modelo; // the greatest length by the shell's own model
     ExportaFormato(*m, ruta, FormatoMalla::Stl, o);
 }

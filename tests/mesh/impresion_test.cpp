@@ -195,9 +195,125 @@ TEST(InformaImpresion, AFrustumOnItsSmallEnd) {
     EXPECT_NEAR(r.volumen, 7000, 1e-9);
     EXPECT_EQ(r.base, 0.25);
     EXPECT_EQ(TextoDeInforme(r, false).rfind("first_layer_area,overhang_area,overhang_share,"
-                                             "mass_margin,base_depth,volume\n100,",
+                                             "mass_margin,base_depth,thinnest_wall,volume\n100,",
                                              0),
               0u);
+}
+
+MallaTriangulos Malla(const std::vector<P3>& p, std::vector<std::uint32_t> ind) {
+    MallaTriangulos m;
+    for (const P3& v : p)
+        m.Posiciones.insert(m.Posiciones.end(), {float(v.x), float(v.y), float(v.z)});
+    m.Normales.assign(m.Posiciones.size(), 0);
+    m.Indices = std::move(ind);
+    return m;
+}
+
+// A box from the origin to (a, b, c), its 12 triangles wound outward.
+std::vector<std::uint32_t> CarasDeCaja() {
+    //   vertex i is (i & 1 ? a : 0, i & 2 ? b : 0, i & 4 ? c : 0)
+    return {0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6,  // z = 0 down, z = c up
+            0, 1, 5, 0, 5, 4, 2, 6, 7, 2, 7, 3,  // y = 0, y = b
+            0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5}; // x = 0, x = a
+}
+std::vector<P3> Caja(double a, double b, double c) {
+    std::vector<P3> p;
+    for (int i = 0; i < 8; ++i)
+        p.push_back({i & 1 ? a : 0, i & 2 ? b : 0, i & 4 ? c : 0});
+    return p;
+}
+
+// A slab 10 by 6 by 2: a ray from each face's centre along its inward
+// normal crosses 2 (top and bottom), 6 or 10 (the sides); the least is 2.
+TEST(GrosorMenor, OfASlabIsItsThickness) {
+    EXPECT_NEAR(GrosorMenor(Malla(Caja(10, 6, 2), CarasDeCaja())), 2, 1e-6);
+    // Two slabs 1 apart, one mesh: the gap is no wall, the slabs are.
+    std::vector<P3> p = Caja(10, 6, 3);
+    for (const P3& v : Caja(10, 6, 3))
+        p.push_back({v.x, v.y, v.z + 4});
+    std::vector<std::uint32_t> ind = CarasDeCaja();
+    for (std::uint32_t i : CarasDeCaja())
+        ind.push_back(i + 8);
+    EXPECT_NEAR(GrosorMenor(Malla(p, ind)), 3, 1e-6);
+}
+
+// A cube of side 10 turned 30 degrees about x, on an edge: of its faces, one
+// faces 30 degrees from straight down (past 45: it overhangs), one 60 (not),
+// so the overhang is one face, 100 of 600; no face lies on the ground.
+TEST(InformaImpresion, ACubeOnItsEdgeOverhangsOneFace) {
+    const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
+    std::vector<P3> p;
+    for (const P3& v : Caja(10, 10, 10))
+        p.push_back({v.x, c * v.y - s * v.z, s * v.y + c * v.z});
+    double lo = HUGE_VAL;
+    for (const P3& v : p)
+        lo = std::min(lo, v.z);
+    for (P3& v : p)
+        v.z -= lo;
+    const InformeDeImpresion r = InformaImpresion(Malla(p, CarasDeCaja()), 2);
+    EXPECT_NEAR(r.voladizo, 100, 1e-3);
+    EXPECT_NEAR(r.parteVoladizo, 100.0 / 600, 1e-5);
+    EXPECT_EQ(r.primeraCapa, 0);
+    EXPECT_NEAR(r.volumen, 1000, 1e-2);
+}
+
+// Three shapes whose best face is known by hand, in both axes:
+// - a square frustum 10 across at one end and 40 at the other, 10 long: on
+//   its small end its four sides lean out 15 in 10 and overhang, on its big
+//   end nothing does (its centre of mass lies outside its sides): the big end;
+// - a wedge 30 long, 10 high and 10 deep (a right triangle swept along y):
+//        C
+//        |\          nothing overhangs on the bottom A-B (300) or the
+//        | \         hypotenuse B-C (316), and the centre of mass stands
+//        A--B        5 inside either (the depth halved): the larger, B-C;
+// - a cube turned about z: on every face nothing overhangs, the margin is 5
+//   and the face 100: the normal first by (x, y, z), the one facing -x.
+TEST(GiroTumbado, RestsOnTheFaceThatNeedsTheLeastSupport) {
+    const std::vector<P3> cuna = {{0, 0, 0},  {30, 0, 0},  {0, 0, 10},
+                                  {0, 10, 0}, {30, 10, 0}, {0, 10, 10}};
+    const std::vector<std::uint32_t> caras = {0, 3, 4, 0, 4, 1, 0, 2, 5, 0, 5, 3,
+                                              1, 4, 5, 1, 5, 2, 0, 1, 2, 3, 5, 4};
+    std::vector<P3> tronco; // the frustum, on the box's vertices: z = 0 small, z = 10 big
+    for (const P3& v : Caja(1, 1, 10))
+        tronco.push_back(
+            {(v.x - 0.5) * (v.z > 0 ? 40 : 10), (v.y - 0.5) * (v.z > 0 ? 40 : 10), v.z});
+    const double c = std::cos(0.3), s = std::sin(0.3);
+    std::vector<P3> cubo;
+    for (const P3& v : Caja(10, 10, 10))
+        cubo.push_back({c * v.x - s * v.y, s * v.x + c * v.y, v.z});
+    const struct {
+        const char* nombre;
+        std::vector<P3> p;
+        std::vector<std::uint32_t> ind;
+        P3 g, cama; // the centre of volume; the outward normal that goes down
+    } casos[] = {
+        {"frustum",
+         tronco,
+         CarasDeCaja(),
+         {0, 0, 10 * (100 + 2 * 400 + 3 * 1600) / (4.0 * 2100)},
+         {0, 0, 1}},
+        {"wedge", cuna, caras, {10, 5, 10.0 / 3}, {1 / std::sqrt(10), 0, 3 / std::sqrt(10)}},
+        {"wedge upside down",
+         {},
+         caras,
+         {10, -5, -10.0 / 3},
+         {1 / std::sqrt(10), 0, -3 / std::sqrt(10)}},
+        {"turned cube", cubo, CarasDeCaja(), {5 * (c - s), 5 * (s + c), 5}, {-c, -s, 0}},
+    };
+    for (auto caso : casos) {
+        if (caso.p.empty())
+            for (const P3& v : cuna)
+                caso.p.push_back({v.x, -v.y, -v.z}); // half a turn about x
+        for (int arriba : {1, 2}) {
+            Exigencias x;
+            x.arriba = arriba;
+            const Giro g = GiroTumbado(caso.p, caso.ind, caso.g, x);
+            P3 abajo{0, 0, 0};
+            (arriba == 1 ? abajo.y : abajo.z) = -1;
+            EXPECT_NEAR(Largo(Aplica(g, caso.cama) - abajo), 0, 1e-9)
+                << caso.nombre << ", up " << arriba;
+        }
+    }
 }
 
 } // namespace
