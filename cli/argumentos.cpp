@@ -125,7 +125,7 @@ void CompruebaBarrido(Orden& o, const Vistas& vistas) {
     double celdas = 1;
     for (std::size_t k = 0; k < o.ejes.size(); ++k) {
         for (std::size_t j = 0; j < k; ++j)
-            if (o.ejes[j].campo == o.ejes[k].campo)
+            if (MismoEje(o.ejes[j], o.ejes[k]))
                 throw ErrorUso("--vary names " + o.ejes[k].nombre + " twice");
         celdas *= o.ejes[k].n;
     }
@@ -133,12 +133,11 @@ void CompruebaBarrido(Orden& o, const Vistas& vistas) {
     // The axes set their values last, so an option for one would be lost.
     for (const Ajuste& a : o.ajustes)
         for (const EjeOrden& e : o.ejes)
-            if (a.campo == e.campo)
+            if (e.camino.empty() && a.campo == e.campo)
                 throw ErrorUso(a.texto + " sets " + e.nombre + ", which --vary steps");
     for (const std::string& nombre : vistas.logs) {
-        const Campo c = CampoDeNombre("--log", nombre);
         const auto e = std::find_if(o.ejes.begin(), o.ejes.end(),
-                                    [&](const EjeOrden& e) { return e.campo == c; });
+                                    [&](const EjeOrden& e) { return EsDeEje(e, nombre); });
         if (e == o.ejes.end()) throw ErrorUso("--log " + nombre + " names no --vary");
         if (!(e->desde > 0 && e->hasta > 0))
             throw ErrorUso("--log " + nombre + " needs FROM and TO above 0");
@@ -169,17 +168,16 @@ void CompruebaGuarda(const Orden& o) {
 void CompruebaAjustesDeEjes(const Orden& o) {
     for (const Ajuste& a : o.ajustes)
         for (const EjeOrden* e : {&*o.columnas, &*o.filas})
-            if (a.campo == e->campo)
+            if (e->camino.empty() && a.campo == e->campo)
                 throw ErrorUso(a.texto + " sets " + e->nombre + ", which " +
                                (e == &*o.columnas ? "--across" : "--down") + " steps");
 }
 
 void PonLogaritmicos(Orden& o, const Vistas& vistas) {
     for (const std::string& nombre : vistas.logs) {
-        const Campo c = CampoDeNombre("--log", nombre);
-        EjeOrden* e = c == o.columnas->campo ? &*o.columnas
-                      : c == o.filas->campo  ? &*o.filas
-                                             : nullptr;
+        EjeOrden* e = EsDeEje(*o.columnas, nombre) ? &*o.columnas
+                      : EsDeEje(*o.filas, nombre)  ? &*o.filas
+                                                   : nullptr;
         if (!e) throw ErrorUso("--log " + nombre + " names neither --across nor --down");
         if (!(e->desde > 0 && e->hasta > 0))
             throw ErrorUso("--log " + nombre + " needs FROM and TO above 0");
@@ -189,7 +187,7 @@ void PonLogaritmicos(Orden& o, const Vistas& vistas) {
 
 void CompruebaHoja(Orden& o, const Vistas& vistas) {
     if (!o.columnas || !o.filas) throw ErrorUso("sheet needs both --across and --down");
-    if (o.columnas->campo == o.filas->campo)
+    if (MismoEje(*o.columnas, *o.filas))
         throw ErrorUso("--across and --down name the same value, " + o.filas->nombre);
     CompruebaAjustesDeEjes(o);
     PonLogaritmicos(o, vistas);

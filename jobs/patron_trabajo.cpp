@@ -81,3 +81,7 @@ std::string PintaPatronPlano(const Concentraciones& c, const Patron& p, int anch
     }
     return CodificaPngRapido(imagen, hilos);
 }
+
+MedidasPatron MideDescripcionPatron(const Descripcion& d) {
+    return MidePatron(PatronDeConcha(d), d.patron->escala);
+}
