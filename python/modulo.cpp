@@ -302,10 +302,42 @@ std::string TextoRangos() {
                    py::arg("model") = py::none(), py::arg("E") = py::none(),                       \
                    py::arg("C") = py::none(), py::arg("length") = py::none()
 
-ConchaPy DeValores(const std::string& archivo, Numero D, Numero W, Numero T, Numero S, Numero rev,
-                   Numero res, Numero anillos, Angulos giro, Texto modelo, Numero E, Numero C,
-                   Numero largo) {
-    return CreaConcha({D, W, T, S, rev, res, anillos, giro, modelo, E, C, largo}, archivo);
+// E, C or T: a number, or a profile of (l, value) rows as a list of pairs or
+// an (n, 2) array.
+void LeeValorOPerfil(const py::object& dado, const char* nombre, Numero& valor,
+                     std::optional<std::vector<std::array<double, 2>>>& perfil) {
+    if (dado.is_none()) return;
+    const std::string uso = std::string(nombre) +
+                            ": a number, or a profile of [l, value] rows (a list of pairs or an "
+                            "array of shape (n, 2))";
+    if (py::isinstance<py::str>(dado) || py::isinstance<py::bytes>(dado))
+        throw ErrorValorPy(uso + ", not a string");
+    const auto a = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(dado);
+    if (!a) throw ErrorValorPy(uso);
+    if (a.ndim() == 0) {
+        valor = *a.data();
+        return;
+    }
+    if (a.ndim() != 2 || a.shape(1) != 2 || a.shape(0) < 1) {
+        std::string forma = "(";
+        for (py::ssize_t k = 0; k < a.ndim(); ++k)
+            forma += (k ? ", " : "") + std::to_string(a.shape(k));
+        throw ErrorValorPy(uso + ", not shape " + forma + (a.ndim() == 1 ? ",)" : ")"));
+    }
+    const auto v = a.unchecked<2>();
+    perfil.emplace();
+    for (py::ssize_t i = 0; i < v.shape(0); ++i)
+        perfil->push_back({v(i, 0), v(i, 1)});
+}
+
+ConchaPy DeValores(const std::string& archivo, Numero D, Numero W, const py::object& T, Numero S,
+                   Numero rev, Numero res, Numero anillos, Angulos giro, Texto modelo,
+                   const py::object& E, const py::object& C, Numero largo) {
+    ValoresPy v{D, W, {}, S, rev, res, anillos, giro, modelo, {}, {}, largo, {}};
+    LeeValorOPerfil(E, "E", v.E, v.perfiles[0]);
+    LeeValorOPerfil(C, "C", v.C, v.perfiles[1]);
+    LeeValorOPerfil(T, "T", v.T, v.perfiles[2]);
+    return CreaConcha(v, archivo);
 }
 
 // The shell as its .conch says it, which pickling carries, and the orientation.
@@ -480,15 +512,17 @@ pickle and copy. Raises ValueError naming the keyword (CapacityError for too
 many rings).)";
     py::class_<ConchaPy> c(m, "Shell", doc.c_str());
     c.def(
-         py::init([](Numero D, Numero W, Numero T, Numero S, Numero rev, Numero res, Numero anillos,
-                     Angulos giro, Texto modelo, Numero E, Numero C, Numero largo) {
+         py::init([](Numero D, Numero W, const py::object& T, Numero S, Numero rev, Numero res,
+                     Numero anillos, Angulos giro, Texto modelo, const py::object& E,
+                     const py::object& C, Numero largo) {
              return DeValores("", D, W, T, S, rev, res, anillos, giro, modelo, E, C, largo);
          }),
          CONCHA_ARGUMENTOS)
         .def_static(
             "load",
-            [](const py::object& ruta, Numero D, Numero W, Numero T, Numero S, Numero rev,
-               Numero res, Numero anillos, Angulos giro, Texto modelo, Numero E, Numero C,
+            [](const py::object& ruta, Numero D, Numero W, const py::object& T, Numero S,
+               Numero rev, Numero res, Numero anillos, Angulos giro, Texto modelo,
+               const py::object& E, const py::object& C,
                Numero largo) {
                 return DeValores(RutaDe(ruta), D, W, T, S, rev, res, anillos, giro, modelo, E, C,
                                  largo);

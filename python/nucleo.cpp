@@ -37,6 +37,11 @@ void PonTuboPy(Descripcion& d, const ValoresPy& v) {
     const std::pair<const char*, const std::optional<double>*> propios[] = {
         {"E", &v.E}, {"C", &v.C}, {"length", &v.longitud}};
     if (d.modelo != TipoModelo::Tubo) {
+        for (std::size_t k = 0; k < v.perfiles.size(); ++k)
+            if (v.perfiles[k])
+                throw ErrorValorPy(std::string(NombresPerfil[k]) + ": a profile for the " +
+                                   NombreDeModelo(d.modelo) +
+                                   " model, which has none; give model=\"tube\"");
         for (const auto& [nombre, valor] : propios)
             if (*valor)
                 throw ErrorValorPy(std::string(nombre) + "=" + TextoPy(**valor) +
@@ -59,6 +64,15 @@ void PonTuboPy(Descripcion& d, const ValoresPy& v) {
         if (k < 2) d.tubo.perfiles[k].clear();
     }
     if (v.T) d.tubo.perfiles[2].clear();
+    float* constantes[] = {&d.tubo.E, &d.tubo.C, &d.T};
+    for (std::size_t k = 0; k < v.perfiles.size(); ++k) {
+        if (!v.perfiles[k]) continue;
+        const std::string e = TextoPerfilMalo({*v.perfiles[k]}, NombresPerfil[k]);
+        if (!e.empty()) throw ErrorValorPy(e);
+        d.tubo.perfiles[k] = *v.perfiles[k];
+        // As a .conch's profile: the constant is its first value.
+        *constantes[k] = float(v.perfiles[k]->front()[1]);
+    }
     if (v.anillos) {
         if (const std::string e = FueraDeRangoTubo("rings", *v.anillos); !e.empty())
             throw ErrorValorPy("rings=" + TextoPy(*v.anillos) + ": " + e);

@@ -33,6 +33,8 @@ struct ValoresPy {
     std::optional<std::array<double, 3>> orientacion;
     std::optional<std::string> modelo;
     std::optional<double> E, C, longitud; // the tube model's own
+    // E, C and T given as profiles of (l, value) points, in place of a number.
+    std::array<std::optional<std::vector<std::array<double, 2>>>, 3> perfiles;
 };
 
 // A shell as the module keeps it: a checked description and its orientation.
