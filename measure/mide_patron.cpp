@@ -112,9 +112,7 @@ MedidasPatron MidePatron(const Concentraciones& c, double escala) {
     const double w = anillos.size() > 1 ? -std::arg(giro) / (2 * std::numbers::pi) : 0;
     const double k = mejor / double(n);
     // A stripe runs (w / k) cells across a ring down.
-    double angulo = std::atan2(k, w) * 180 / std::numbers::pi;
-    if (angulo > 90) angulo -= 180;
-    m.angulo = angulo;
+    m.angulo = std::atan2(k, w) * 180 / std::numbers::pi;
     return m;
 }
 

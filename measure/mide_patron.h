@@ -14,7 +14,7 @@ struct MedidasPatron {
     double longitudOnda;
     // The stripes' angle from the growth lines (the rings), in degrees, on
     // the flat pattern with a cell across as long as a ring down: 0 for
-    // stripes along the growth lines, 90 across them, in (-90, 90], positive
+    // stripes along the growth lines, 90 across them, in [0, 180), below 90
     // where a stripe moves towards the edge's last cell as the shell grows.
     double angulo;
     // The share of the cells of every ring whose activator is above half of

@@ -511,19 +511,17 @@ Shells compare equal when their descriptions and orientations are; they
 pickle and copy. Raises ValueError naming the keyword (CapacityError for too
 many rings).)";
     py::class_<ConchaPy> c(m, "Shell", doc.c_str());
-    c.def(
-         py::init([](Numero D, Numero W, const py::object& T, Numero S, Numero rev, Numero res,
-                     Numero anillos, Angulos giro, Texto modelo, const py::object& E,
-                     const py::object& C, Numero largo) {
-             return DeValores("", D, W, T, S, rev, res, anillos, giro, modelo, E, C, largo);
-         }),
-         CONCHA_ARGUMENTOS)
+    c.def(py::init([](Numero D, Numero W, const py::object& T, Numero S, Numero rev, Numero res,
+                      Numero anillos, Angulos giro, Texto modelo, const py::object& E,
+                      const py::object& C, Numero largo) {
+              return DeValores("", D, W, T, S, rev, res, anillos, giro, modelo, E, C, largo);
+          }),
+          CONCHA_ARGUMENTOS)
         .def_static(
             "load",
             [](const py::object& ruta, Numero D, Numero W, const py::object& T, Numero S,
                Numero rev, Numero res, Numero anillos, Angulos giro, Texto modelo,
-               const py::object& E, const py::object& C,
-               Numero largo) {
+               const py::object& E, const py::object& C, Numero largo) {
                 return DeValores(RutaDe(ruta), D, W, T, S, rev, res, anillos, giro, modelo, E, C,
                                  largo);
             },
