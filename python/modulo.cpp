@@ -6,6 +6,7 @@
 #include "ajuste_trabajo.h"
 #include "archivo_concha.h"
 #include "arreglos.h"
+#include "camino_concha.h"
 #include "columnas.h"
 #include "controles.h"
 #include "hoja.h"
@@ -27,6 +28,7 @@
 #include <QImage>
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 
@@ -93,6 +95,16 @@ py::array_t<float> Patron(const ConchaPy& c, std::optional<std::string> preset,
     const int anillos = c2->anillos, celdas = c2->celdas;
     const float* datos = c2->valor.data();
     return Vista(datos, {anillos, celdas, 2}, Dueno(std::move(c2)));
+}
+
+py::dict MedidasDePatron(const ConchaPy& c) {
+    if (!c.descripcion.patron) throw ErrorValorPy("the shell has no pattern");
+    const MedidasPatron m = SinCandado([&] { return MideDescripcionPatron(c.descripcion); });
+    py::dict d;
+    d["wavelength"] = m.longitudOnda;
+    d["angle"] = m.angulo;
+    d["pigmented"] = m.pigmentada;
+    return d;
 }
 
 py::tuple Triangulos(const ConchaPy& c, const std::string& tipo, Numero grosor, Numero tamano,
@@ -165,10 +177,12 @@ std::vector<EjeBarridoPy> EjesDe(const py::dict& ejes) {
         std::optional<Campo> campo;
         for (int k = 0; k <= int(Campo::Anillos); ++k)
             if (nombre == NombreDeCampo(Campo(k))) campo = Campo(k);
-        if (!campo)
-            throw ErrorValorPy(donde + ": the name is one of D W T S revolutions resolution rings");
+        const std::string camino = campo ? "" : nombre;
+        if (!campo && !EsCaminoDeConcha(nombre))
+            throw ErrorValorPy(donde + ": the name is one of D W T S revolutions resolution rings, "
+                                       "or the path of a number of the shell's description");
         for (const EjeBarridoPy& e : r)
-            if (e.campo == *campo) throw ErrorValorPy(donde + ": named twice");
+            if (e.nombre == nombre) throw ErrorValorPy(donde + ": named twice");
         if (!py::isinstance<py::tuple>(valor) && !py::isinstance<py::list>(valor))
             throw ErrorValorPy(donde + " is (FROM, TO, N) or (FROM, TO, N, \"log\")");
         const py::sequence t = py::reinterpret_borrow<py::sequence>(valor);
@@ -193,7 +207,8 @@ std::vector<EjeBarridoPy> EjesDe(const py::dict& ejes) {
         if (log && !(desde > 0 && hasta > 0))
             throw ErrorValorPy(donde + ": \"log\" needs FROM and TO above 0");
         celdas *= double(n);
-        r.push_back({*campo, nombre, ValoresEje(desde, hasta, int(n), log)});
+        r.push_back(
+            {campo.value_or(Campo::D), nombre, ValoresEje(desde, hasta, int(n), log), camino});
     }
     if (r.empty()) throw ErrorValorPy("vary names no axis");
     if (celdas > CeldasMaximas)
@@ -223,6 +238,19 @@ py::object Barre(const py::dict& vary, std::optional<ConchaPy> concha, Texto mod
         throw ErrorValorPy("jobs needs a whole number of threads from 1 to 1024, not " +
                            std::to_string(*hilos));
     const OpcionesMedida o = OpcionesMedidaPy(std::nullopt, pared, tamano);
+    for (const EjeBarridoPy& e : ejes) {
+        if (e.camino.empty()) continue;
+        const std::string donde = "vary[" + TextoVisible(e.camino, 40) + "]: ";
+        TipoCamino t;
+        try {
+            t = TipoDeCamino(base, e.camino);
+        } catch (const ErrorArchivo& f) {
+            throw ErrorValorPy(donde + std::string(f.what()).substr(e.camino.size() + 2));
+        }
+        for (double v : e.valores)
+            if (t == TipoCamino::Entero && v != std::floor(v))
+                throw ErrorValorPy(donde + "a whole number, and its axis gives " + TextoPy(v));
+    }
     bool interrumpido = false;
     const auto csv = SinCandado([&] {
         return TextoDeBarridoPy(base, ejes, o, hilos.value_or(0), [&] {
@@ -432,6 +460,17 @@ Species 0 is the activator, 1 the inhibitor or substrate; one ring a row as
 the edge laid it down. The shell's own pattern (from its .conch), or the
 preset named (stripes, axial, oblique, chevrons, dots, branching,
 triangles); seed replaces its seed. Raises ValueError without a pattern.)")
+        .def("pattern_measures", &MedidasDePatron,
+             R"(The simple measures of the shell's pattern, as sweep's pattern columns.
+
+A dict: wavelength, the activator's dominant period along the growing edge
+in cells of the edge (NaN for bands along the growth lines); angle, the
+stripes' angle from the growth lines in degrees on the flat pattern, a cell
+across as long as a ring down (0 along them, 90 across, below 90 where a
+stripe moves towards the edge's last cell as the shell grows; NaN for an
+edge without stripes); pigmented, the share of cells whose activator is
+above half the pattern's scale. Raises ValueError for a shell without a
+pattern.)")
         .def("mesh", &Triangulos, py::kw_only(), py::arg("kind") = "surface",
              py::arg("thickness") = py::none(), py::arg("size") = py::none(),
              py::arg("pose") = py::none(), py::arg("min_feature") = py::none(),

@@ -5,10 +5,12 @@
 #include "nucleo.h"
 
 #include "archivo_concha.h"
+#include "camino_concha.h"
 #include "hilos.h"
 #include "hoja.h"
 #include "medida_trabajo.h"
 #include "numeros.h"
+#include "patron_trabajo.h"
 #include "regenera.h"
 #include "texto.h"
 
@@ -119,6 +121,12 @@ std::string TextoExacto(double v) {
     return std::string(buf, res.ptr);
 }
 
+std::string TextoDoble(double v) {
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
+
 } // namespace
 
 std::string TextoPy(double v) {
@@ -200,6 +208,9 @@ std::optional<std::string> TextoDeBarridoPy(const Descripcion& base,
     for (const EjeBarridoPy& e : ejes)
         total *= e.valores.size();
     std::vector<std::string> filas(total);
+    std::vector<TipoCamino> tipos;
+    for (const EjeBarridoPy& e : ejes)
+        tipos.push_back(e.camino.empty() ? TipoCamino::Sencillo : TipoDeCamino(base, e.camino));
 
     std::atomic<std::size_t> siguiente{0};
     std::atomic<bool> alto{false}, parado{false};
@@ -218,17 +229,23 @@ std::optional<std::string> TextoDeBarridoPy(const Descripcion& base,
             if (i >= total) return;
             std::string nombre = "cell ", inicio;
             for (std::size_t k = ejes.size(), resto = i; k-- > 0;) {
-                valores[k] = {ejes[k].campo, ejes[k].valores[resto % ejes[k].valores.size()]};
+                valores[k] = {ejes[k].campo, ejes[k].valores[resto % ejes[k].valores.size()],
+                              ejes[k].camino};
                 resto /= ejes[k].valores.size();
             }
             for (std::size_t k = 0; k < ejes.size(); ++k) {
                 nombre += (k ? ", " : "") + ejes[k].nombre + " " +
                           TextoDeNumero(EnSencillo(valores[k].valor));
-                inicio += TextoExacto(valores[k].valor) + ",";
+                // A path's pattern constants, profiles and points are doubles.
+                inicio += (tipos[k] == TipoCamino::Sencillo ? TextoExacto(valores[k].valor)
+                                                            : TextoDoble(valores[k].valor)) +
+                          ",";
             }
             try {
                 const Descripcion d = PreparaCelda(base, valores, {0, 0, 0}, nombre, *m);
-                filas[i] = inicio + FilaCsv(MideDescripcion(d, o, *m)) + "\n";
+                filas[i] = inicio + FilaCsv(MideDescripcion(d, o, *m));
+                if (d.patron) filas[i] += "," + FilaCsvPatron(MideDescripcionPatron(d));
+                filas[i] += "\n";
             } catch (...) {
                 std::lock_guard<std::mutex> l(candado);
                 if (i < primero) {
@@ -264,7 +281,7 @@ std::optional<std::string> TextoDeBarridoPy(const Descripcion& base,
     std::string texto;
     for (const EjeBarridoPy& e : ejes)
         texto += e.nombre + ",";
-    texto += CabeceraCsv() + "\n";
+    texto += CabeceraCsv() + (base.patron ? "," + CabeceraCsvPatron() : "") + "\n";
     for (const std::string& f : filas)
         texto += f;
     return texto;
