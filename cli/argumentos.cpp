@@ -116,6 +116,33 @@ void CompruebaLote(Orden& o, const Vistas& vistas) {
         throw ErrorUso("--solid and --wall apply to batch with --export or --measure only");
 }
 
+// What each option that sets part of the description sets, as a path's
+// start: "--ribs" sets ornament.ribs.count and .height.
+std::vector<std::pair<std::string, std::string>> CaminosDeOpciones(const Orden& o) {
+    std::vector<std::pair<std::string, std::string>> r;
+    for (const Ajuste& a : o.ajustes) {
+        r.push_back({a.texto, NombreDeCampo(a.campo)});
+        if (a.campo == Campo::Anillos) r.push_back({a.texto, "angle_step"});
+    }
+    for (const AjusteTubo& a : o.tubo)
+        r.push_back({a.texto, a.clave});
+    if (o.costillas) r.push_back({"--ribs", "ornament.ribs"});
+    if (o.cordones) r.push_back({"--cords", "ornament.cords"});
+    if (!o.seccion.empty()) r.push_back({"--section", "section"});
+    if (o.semillaPatron) r.push_back({"--pattern-seed", "pattern.seed"});
+    return r;
+}
+
+// The axes set their values last, so an option that sets a path's number
+// would be lost.
+void CompruebaOpcionesDeCaminos(const Orden& o, const std::vector<const EjeOrden*>& ejes,
+                                const char* opcion) {
+    for (const auto& [texto, inicio] : CaminosDeOpciones(o))
+        for (const EjeOrden* e : ejes)
+            if (!e->camino.empty() && (e->camino == inicio || e->camino.starts_with(inicio + ".")))
+                throw ErrorUso(texto + " sets " + e->camino + ", which " + opcion + " steps");
+}
+
 void CompruebaBarrido(Orden& o, const Vistas& vistas) {
     if (o.ejes.empty()) throw ErrorUso("sweep needs --vary NAME FROM TO N");
     if (o.orientacion) throw ErrorUso("--orientation changes no measure of a sweep");
@@ -130,6 +157,10 @@ void CompruebaBarrido(Orden& o, const Vistas& vistas) {
         celdas *= o.ejes[k].n;
     }
     if (celdas > 1e9) throw ErrorUso("--vary: more than 1000000000 shells in the grid");
+    std::vector<const EjeOrden*> ejes;
+    for (const EjeOrden& e : o.ejes)
+        ejes.push_back(&e);
+    CompruebaOpcionesDeCaminos(o, ejes, "--vary");
     // The axes set their values last, so an option for one would be lost.
     for (const Ajuste& a : o.ajustes)
         for (const EjeOrden& e : o.ejes)
@@ -190,6 +221,8 @@ void CompruebaHoja(Orden& o, const Vistas& vistas) {
     if (MismoEje(*o.columnas, *o.filas))
         throw ErrorUso("--across and --down name the same value, " + o.filas->nombre);
     CompruebaAjustesDeEjes(o);
+    CompruebaOpcionesDeCaminos(o, {&*o.columnas}, "--across");
+    CompruebaOpcionesDeCaminos(o, {&*o.filas}, "--down");
     PonLogaritmicos(o, vistas);
 }
 

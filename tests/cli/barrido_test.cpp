@@ -487,6 +487,15 @@ TEST(Barrido, RefusalsWriteNothing) {
          2,
          "conchwright-cli: --vary names ornament.ribs.count twice\n"
          "Try 'conchwright-cli sweep --help'.\n"},
+        {{"sweep", "--ribs", "12", "--vary", "ornament.ribs.count", "1", "2", "2", "-o", "z.csv"},
+         2,
+         "conchwright-cli: --ribs sets ornament.ribs.count, which --vary steps\n"
+         "Try 'conchwright-cli sweep --help'.\n"},
+        {{"sweep", "--model", "tube", "--profile", "C", "0:0,5:1", "--vary", "C.1.1", "0", "1", "2",
+          "-o", "z.csv"},
+         2,
+         "conchwright-cli: --profile C 0:0,5:1 sets C.1.1, which --vary steps\n"
+         "Try 'conchwright-cli sweep --help'.\n"},
     };
     for (const auto& k : casos) {
         CarpetaLote c;
