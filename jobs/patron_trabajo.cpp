@@ -83,5 +83,8 @@ std::string PintaPatronPlano(const Concentraciones& c, const Patron& p, int anch
 }
 
 MedidasPatron MideDescripcionPatron(const Descripcion& d) {
-    return MidePatron(PatronDeConcha(d), d.patron->escala);
+    MedidasPatron m{};
+    // A pattern that grows beyond a number names the sweep's cell like any fault.
+    TraduceErrores("", [&] { m = MidePatron(PatronDeConcha(d), d.patron->escala); });
+    return m;
 }

@@ -22,7 +22,8 @@ int AnillosDePatron(const Descripcion& d);
 Concentraciones PatronDeConcha(const Descripcion& d);
 
 // MidePatron of PatronDeConcha(d), full pigment at the pattern's scale.
-// Preconditions and throws as PatronDeConcha's.
+// Preconditions as PatronDeConcha's. Throws ErrorEntrada "error: ..." where
+// the concentrations grow beyond a number.
 MedidasPatron MideDescripcionPatron(const Descripcion& d);
 
 // What sets a surface mesh's vertex colours from d's pattern: vertex v of
