@@ -40,6 +40,25 @@ double Potencia(const std::vector<std::vector<double>>& anillos, double f) {
     return p;
 }
 
+// The stripes run across the activator's mean gradient (the structure
+// tensor's main axis), here on each square of four cells of two rings. A
+// wave cos(2 pi (k x - w t)) has gradients along (k, -w), so its stripes
+// make atan2(k, w) with the growth lines. NaN for fewer than two rings.
+double AnguloDeRayas(const Concentraciones& c) {
+    double xx = 0, xt = 0, tt = 0;
+    for (int t = 0; t + 1 < c.anillos; ++t)
+        for (int x = 0; x + 1 < c.celdas; ++x) {
+            const double a00 = c.A(t, x), a01 = c.A(t, x + 1);
+            const double a10 = c.A(t + 1, x), a11 = c.A(t + 1, x + 1);
+            const double gx = (a01 - a00 + a11 - a10) / 2, gt = (a10 - a00 + a11 - a01) / 2;
+            xx += gx * gx, xt += gx * gt, tt += gt * gt;
+        }
+    if (!(xx + tt > 0)) return Nada;
+    const double gradiente = std::atan2(2 * xt, xx - tt) / 2 * 180 / std::numbers::pi;
+    const double angulo = gradiente + 90;
+    return angulo >= 180 ? angulo - 180 : angulo;
+}
+
 std::string Texto(double v) {
     if (!std::isfinite(v)) return "";
     if (v == 0) return "0";
@@ -81,10 +100,9 @@ MedidasPatron MidePatron(const Concentraciones& c, double escala) {
     // A homogeneous edge, up to rounding: no stripes at all.
     const double escalaCuadrada = media * media + entre + dentro;
     if (!(dentro + entre > 1e-12 * escalaCuadrada) || !(dentro + entre > 0)) return m;
-    if (entre > dentro) {
-        m.angulo = 0;
-        return m;
-    }
+    m.angulo = AnguloDeRayas(c);
+    // Bands along the growth lines have no period along the edge.
+    if (entre > dentro) return m;
     // The strongest whole count of waves, then the peak between its neighbours.
     double mejor = 1, potencia = -1;
     for (std::size_t k = 1; k <= n / 2; ++k)
@@ -100,19 +118,6 @@ MedidasPatron MidePatron(const Concentraciones& c, double escala) {
         }
     }
     m.longitudOnda = double(n) / mejor;
-    // cos(2 pi (k x - w t)) turns the wave's phase by -2 pi w a ring.
-    const std::vector<Complejo> g = Giros(n, mejor);
-    Complejo giro = 0;
-    Complejo antes = Onda(anillos[0], g);
-    for (std::size_t t = 1; t < anillos.size(); ++t) {
-        const Complejo ahora = Onda(anillos[t], g);
-        giro += ahora * std::conj(antes);
-        antes = ahora;
-    }
-    const double w = anillos.size() > 1 ? -std::arg(giro) / (2 * std::numbers::pi) : 0;
-    const double k = mejor / double(n);
-    // A stripe runs (w / k) cells across a ring down.
-    m.angulo = std::atan2(k, w) * 180 / std::numbers::pi;
     return m;
 }
 

@@ -24,11 +24,11 @@ struct MedidasPatron {
 
 // The measures of c with pigment full at activator level escala. The period
 // is the peak of the activator's power along the edge, summed over the
-// rings, refined between whole counts of waves; the angle follows from how
-// far that wave's phase moves from ring to ring (less than half a period).
-// Where the rings' means vary more than the edge within a ring, the stripes
-// lie along the growth lines: angle 0, no period. Preconditions: c holds at
-// least one ring and two cells; escala > 0.
+// rings, refined between whole counts of waves; the angle is that of the
+// stripes across the activator's mean gradient. Where the rings' means vary
+// more than the edge within a ring, the bands lie along the growth lines and
+// have no period. Preconditions: c holds at least one ring and two cells;
+// escala > 0.
 MedidasPatron MidePatron(const Concentraciones& c, double escala);
 
 // "pattern_wavelength,pattern_angle,pattern_pigmented", and one row of
