@@ -179,8 +179,7 @@ std::vector<EjeBarridoPy> EjesDe(const py::dict& ejes) {
             if (nombre == NombreDeCampo(Campo(k))) campo = Campo(k);
         const std::string camino = campo ? "" : nombre;
         if (!campo && !EsCaminoDeConcha(nombre))
-            throw ErrorValorPy(donde + ": the name is one of D W T S revolutions resolution rings, "
-                                       "or the path of a number of the shell's description");
+            throw ErrorValorPy(donde + ": the name is one of D W T S revolutions resolution rings");
         for (const EjeBarridoPy& e : r)
             if (e.nombre == nombre) throw ErrorValorPy(donde + ": named twice");
         if (!py::isinstance<py::tuple>(valor) && !py::isinstance<py::list>(valor))
@@ -540,11 +539,13 @@ void DefineConcha(py::module_& m) {
         R"(One shell: its description (model, values, hand) and orientation, checked.
 
 Shell(*, D=None, W=None, T=None, S=None, revolutions=None, resolution=None,
-      rings=None, orientation=None, model=None)
+      rings=None, orientation=None, model=None, E=None, C=None, length=None)
 
 A value left out keeps the start-up value (D 0.001, W 1, T 0, S 1, 1
 revolution, resolution 15, 18 rings per revolution, orientation 0 0 0), as
-conchwright-cli without a file does. )" +
+conchwright-cli without a file does. With model="tube", E, C and T are each
+a number or a profile: [l, value] rows at increasing l, as a list of pairs
+or an array of shape (n, 2), C=[[0, 0], [8, 0.9], [30, 0.9]]. )" +
         TextoRangos() + R"(
 Shells compare equal when their descriptions and orientations are; they
 pickle and copy. Raises ValueError naming the keyword (CapacityError for too
@@ -583,15 +584,19 @@ void DefineBarrido(py::module_& m) {
           R"(The measures of every shell of a grid, as conchwright-cli sweep gives them.
 
 vary: {NAME: (FROM, TO, N)} or (FROM, TO, N, "log") for each axis, NAME one
-  of D W T S revolutions resolution rings, N a whole number from 1 to
-  1000000; the last axis varies fastest; at most 1000000 shells in all.
+  of D W T S revolutions resolution rings or the path of a number of the
+  shell's description, as sweep's --vary takes it ("ornament.ribs.count",
+  "C.1.1" for the value of C's second break point), N a whole number from
+  1 to 1000000; the last axis varies fastest; at most 1000000 shells in all.
 shell: the shell whose other values every cell keeps (the start-up values
   when left out); model: "native" or "raup" for every cell.
 jobs: threads, 1..1024 (one a CPU that this process may use when left
   out): the numbers do not depend on it.
 wall, size: as for Shell.measure.
 Returns a dict of NumPy columns, the axes first, then measure's columns
-(float64, coiling as str), or a pandas DataFrame with as_frame=True.
+(float64, coiling as str), then for a shell with a pattern
+pattern_wavelength, pattern_angle and pattern_pigmented (as
+Shell.pattern_measures), or a pandas DataFrame with as_frame=True.
 Ctrl+C stops it between two shells and raises KeyboardInterrupt.
 Raises ValueError naming the first bad cell.)");
 }
