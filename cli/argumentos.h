@@ -70,8 +70,9 @@ struct Orden {
     std::optional<Descripcion> base; // in place of entrada: a shell read and checked before
     std::string salida;              // -o; "-" is standard output
     std::vector<Ajuste> ajustes;     // in command-line order, so the last one wins
-    std::vector<ValorCamino> caminos; // a sweep cell's numbers by path, set after all else
     std::vector<AjusteTubo> tubo;    // the same for the tube model's own options
+    // A sweep cell's numbers by path, set after all else.
+    std::vector<ValorCamino> caminos;
     std::optional<Orientacion> orientacion;
     std::optional<VistaConcha> vista;        // render and sheet: --view, instead of the angles
     OpcionesDibujo dibujo;                   // render only
