@@ -116,6 +116,33 @@ void CompruebaLote(Orden& o, const Vistas& vistas) {
         throw ErrorUso("--solid and --wall apply to batch with --export or --measure only");
 }
 
+// What each option that sets part of the description sets, as a path's
+// start: "--ribs" sets ornament.ribs.count and .height.
+std::vector<std::pair<std::string, std::string>> CaminosDeOpciones(const Orden& o) {
+    std::vector<std::pair<std::string, std::string>> r;
+    for (const Ajuste& a : o.ajustes) {
+        r.push_back({a.texto, NombreDeCampo(a.campo)});
+        if (a.campo == Campo::Anillos) r.push_back({a.texto, "angle_step"});
+    }
+    for (const AjusteTubo& a : o.tubo)
+        r.push_back({a.texto, a.clave});
+    if (o.costillas) r.push_back({"--ribs", "ornament.ribs"});
+    if (o.cordones) r.push_back({"--cords", "ornament.cords"});
+    if (!o.seccion.empty()) r.push_back({"--section", "section"});
+    if (o.semillaPatron) r.push_back({"--pattern-seed", "pattern.seed"});
+    return r;
+}
+
+// The axes set their values last, so an option that sets a path's number
+// would be lost.
+void CompruebaOpcionesDeCaminos(const Orden& o, const std::vector<const EjeOrden*>& ejes,
+                                const char* opcion) {
+    for (const auto& [texto, inicio] : CaminosDeOpciones(o))
+        for (const EjeOrden* e : ejes)
+            if (!e->camino.empty() && (e->camino == inicio || e->camino.starts_with(inicio + ".")))
+                throw ErrorUso(texto + " sets " + e->camino + ", which " + opcion + " steps");
+}
+
 void CompruebaBarrido(Orden& o, const Vistas& vistas) {
     if (o.ejes.empty()) throw ErrorUso("sweep needs --vary NAME FROM TO N");
     if (o.orientacion) throw ErrorUso("--orientation changes no measure of a sweep");
@@ -125,20 +152,23 @@ void CompruebaBarrido(Orden& o, const Vistas& vistas) {
     double celdas = 1;
     for (std::size_t k = 0; k < o.ejes.size(); ++k) {
         for (std::size_t j = 0; j < k; ++j)
-            if (o.ejes[j].campo == o.ejes[k].campo)
+            if (MismoEje(o.ejes[j], o.ejes[k]))
                 throw ErrorUso("--vary names " + o.ejes[k].nombre + " twice");
         celdas *= o.ejes[k].n;
     }
     if (celdas > 1e9) throw ErrorUso("--vary: more than 1000000000 shells in the grid");
+    std::vector<const EjeOrden*> ejes;
+    for (const EjeOrden& e : o.ejes)
+        ejes.push_back(&e);
+    CompruebaOpcionesDeCaminos(o, ejes, "--vary");
     // The axes set their values last, so an option for one would be lost.
     for (const Ajuste& a : o.ajustes)
         for (const EjeOrden& e : o.ejes)
-            if (a.campo == e.campo)
+            if (e.camino.empty() && a.campo == e.campo)
                 throw ErrorUso(a.texto + " sets " + e.nombre + ", which --vary steps");
     for (const std::string& nombre : vistas.logs) {
-        const Campo c = CampoDeNombre("--log", nombre);
         const auto e = std::find_if(o.ejes.begin(), o.ejes.end(),
-                                    [&](const EjeOrden& e) { return e.campo == c; });
+                                    [&](const EjeOrden& e) { return EsDeEje(e, nombre); });
         if (e == o.ejes.end()) throw ErrorUso("--log " + nombre + " names no --vary");
         if (!(e->desde > 0 && e->hasta > 0))
             throw ErrorUso("--log " + nombre + " needs FROM and TO above 0");
@@ -169,17 +199,16 @@ void CompruebaGuarda(const Orden& o) {
 void CompruebaAjustesDeEjes(const Orden& o) {
     for (const Ajuste& a : o.ajustes)
         for (const EjeOrden* e : {&*o.columnas, &*o.filas})
-            if (a.campo == e->campo)
+            if (e->camino.empty() && a.campo == e->campo)
                 throw ErrorUso(a.texto + " sets " + e->nombre + ", which " +
                                (e == &*o.columnas ? "--across" : "--down") + " steps");
 }
 
 void PonLogaritmicos(Orden& o, const Vistas& vistas) {
     for (const std::string& nombre : vistas.logs) {
-        const Campo c = CampoDeNombre("--log", nombre);
-        EjeOrden* e = c == o.columnas->campo ? &*o.columnas
-                      : c == o.filas->campo  ? &*o.filas
-                                             : nullptr;
+        EjeOrden* e = EsDeEje(*o.columnas, nombre) ? &*o.columnas
+                      : EsDeEje(*o.filas, nombre)  ? &*o.filas
+                                                   : nullptr;
         if (!e) throw ErrorUso("--log " + nombre + " names neither --across nor --down");
         if (!(e->desde > 0 && e->hasta > 0))
             throw ErrorUso("--log " + nombre + " needs FROM and TO above 0");
@@ -189,9 +218,11 @@ void PonLogaritmicos(Orden& o, const Vistas& vistas) {
 
 void CompruebaHoja(Orden& o, const Vistas& vistas) {
     if (!o.columnas || !o.filas) throw ErrorUso("sheet needs both --across and --down");
-    if (o.columnas->campo == o.filas->campo)
+    if (MismoEje(*o.columnas, *o.filas))
         throw ErrorUso("--across and --down name the same value, " + o.filas->nombre);
     CompruebaAjustesDeEjes(o);
+    CompruebaOpcionesDeCaminos(o, {&*o.columnas}, "--across");
+    CompruebaOpcionesDeCaminos(o, {&*o.filas}, "--down");
     PonLogaritmicos(o, vistas);
 }
 

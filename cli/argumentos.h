@@ -5,6 +5,7 @@
 // ---------------------------------------------------------------------------
 #pragma once
 
+#include "camino_concha.h"
 #include "descripcion.h"
 #include "dibuja.h"
 #include "hoja.h"
@@ -54,7 +55,8 @@ struct Orientacion {
 // One axis of a sheet: --across or --down NAME FROM TO N.
 struct EjeOrden {
     Campo campo;
-    std::string nombre; // NAME as typed: "W", "revolutions"
+    std::string nombre; // NAME as typed: "W", "revolutions", "ornament.ribs.count"
+    std::string camino; // NAME when it is a path of the description, in place of campo
     double desde, hasta;
     int n;
     bool logaritmico = false; // named by --log
@@ -69,6 +71,8 @@ struct Orden {
     std::string salida;              // -o; "-" is standard output
     std::vector<Ajuste> ajustes;     // in command-line order, so the last one wins
     std::vector<AjusteTubo> tubo;    // the same for the tube model's own options
+    // A sweep cell's numbers by path, set after all else.
+    std::vector<ValorCamino> caminos;
     std::optional<Orientacion> orientacion;
     std::optional<VistaConcha> vista;        // render and sheet: --view, instead of the angles
     OpcionesDibujo dibujo;                   // render only

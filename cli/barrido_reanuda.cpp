@@ -3,6 +3,7 @@
 // ---------------------------------------------------------------------------
 #include "barrido_reanuda.h"
 
+#include "barrido_rejilla.h"
 #include "ordenes.h"
 #include "valores.h"
 
@@ -15,13 +16,6 @@ constexpr std::string_view Inicio = "# conchwright-cli sweep: ";
 constexpr std::string_view Separa = "; ";
 const std::string Consejo = "; remove the file or leave out --resume";
 
-// The shortest text that reads back as the double v.
-std::string TextoDoble(double v) {
-    char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, res.ptr);
-}
-
 std::string Une(const std::vector<std::string>& partes, std::string_view entre) {
     std::string t;
     for (const std::string& p : partes)
@@ -31,7 +25,7 @@ std::string Une(const std::vector<std::string>& partes, std::string_view entre) 
 
 bool Varia(const Orden& o, Campo c) {
     for (const EjeOrden& e : o.ejes)
-        if (e.campo == c) return true;
+        if (e.camino.empty() && e.campo == c) return true;
     return false;
 }
 

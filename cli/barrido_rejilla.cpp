@@ -7,9 +7,11 @@
 #include "medidas_orden.h"
 #include "numeros.h"
 #include "ordenes.h"
+#include "patron_trabajo.h"
 #include "texto.h"
 
 #include <charconv>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -22,8 +24,12 @@ Orden OrdenDeCelda(const Orden& o, const Rejilla& r, std::size_t i, std::string&
     for (std::size_t k = 0; k < v.size(); ++k)
         nombre += (k ? ", " : "") + r.ejes[k]->nombre + " " + TextoDeNumero(EnSencillo(v[k]));
     Orden c = o;
-    for (std::size_t k = 0; k < v.size(); ++k)
-        c.ajustes.push_back({r.ejes[k]->campo, v[k], nombre});
+    for (std::size_t k = 0; k < v.size(); ++k) {
+        if (r.ejes[k]->camino.empty())
+            c.ajustes.push_back({r.ejes[k]->campo, v[k], nombre});
+        else
+            c.caminos.push_back({r.ejes[k]->camino, v[k]});
+    }
     return c;
 }
 
@@ -44,13 +50,34 @@ std::vector<std::size_t> Esquinas(const Rejilla& r) {
     return celdas;
 }
 
+// How path e's values are held in base, each whole where the path's number is.
+TipoCamino TipoDeEje(const Descripcion& base, const EjeOrden& e,
+                     const std::vector<double>& valores) {
+    TipoCamino t;
+    try {
+        t = TipoDeCamino(base, e.camino);
+    } catch (const ErrorArchivo& f) {
+        throw ErrorEntrada("--vary " + std::string(f.what()));
+    }
+    if (t == TipoCamino::Entero)
+        for (double v : valores)
+            if (v != std::floor(v))
+                throw ErrorEntrada("--vary " + e.camino + ": a whole number, and its axis gives " +
+                                   TextoDoble(v));
+    return t;
+}
+
 } // namespace
 
 Rejilla RejillaDe(const Orden& o) {
     Rejilla r;
+    const Descripcion base = DescripcionDeOrden(o);
+    r.patron = base.patron.has_value();
     for (const EjeOrden& e : o.ejes) {
         r.ejes.push_back(&e);
         r.valores.push_back(ValoresEje(e.desde, e.hasta, e.n, e.logaritmico));
+        r.tipos.push_back(e.camino.empty() ? TipoCamino::Sencillo
+                                           : TipoDeEje(base, e, r.valores.back()));
         r.total *= std::size_t(e.n);
     }
     r.desde = r.total * std::size_t(o.parte - 1) / std::size_t(o.partes);
@@ -73,17 +100,24 @@ std::string TextoExacto(double v) {
     return std::string(buf, res.ptr);
 }
 
+std::string TextoDoble(double v) {
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
+
 std::string Cabecera(const Rejilla& r) {
     std::string t;
     for (const EjeOrden* e : r.ejes)
         t += e->nombre + ",";
-    return t + CabeceraDeMedidas() + "\n";
+    return t + CabeceraDeMedidas() + (r.patron ? "," + CabeceraCsvPatron() : "") + "\n";
 }
 
 std::string InicioDeFila(const Rejilla& r, std::size_t i) {
     std::string t;
-    for (double v : ValoresDeCelda(r, i))
-        t += TextoExacto(v) + ",";
+    const std::vector<double> v = ValoresDeCelda(r, i);
+    for (std::size_t k = 0; k < v.size(); ++k)
+        t += (r.tipos[k] == TipoCamino::Sencillo ? TextoExacto(v[k]) : TextoDoble(v[k])) + ",";
     return t;
 }
 
@@ -92,7 +126,9 @@ std::string FilaDeCelda(const Orden& o, const Rejilla& r, std::size_t i, Modelo&
     const Orden c = OrdenDeCelda(o, r, i, nombre);
     PreparaNombrado(c, nombre, m);
     try {
-        return InicioDeFila(r, i) + FilaDeMedidas(c, m) + "\n";
+        std::string fila = InicioDeFila(r, i) + FilaDeMedidas(c, m);
+        if (r.patron) fila += "," + FilaCsvPatron(MideDescripcionPatron(DescripcionDeOrden(c)));
+        return fila + "\n";
     } catch (const ErrorEntrada& e) {
         std::string mensaje = e.what();
         if (mensaje.starts_with("error: ")) mensaje.erase(0, 7);

@@ -10,7 +10,8 @@
 namespace {
 
 EjeHojaConchas EjeDeOrden(const EjeOrden& e) {
-    return {e.campo, e.nombre, ValoresEje(e.desde, e.hasta, e.n, e.logaritmico), e.logaritmico};
+    return {e.campo, e.nombre, e.camino, ValoresEje(e.desde, e.hasta, e.n, e.logaritmico),
+            e.logaritmico};
 }
 
 } // namespace

@@ -328,8 +328,7 @@ EjeOrden LeeEje(Lector& l, const std::string& arg, int maximo = EjeMaximo) {
     const std::string uso = arg + " needs NAME FROM TO N";
     EjeOrden e{};
     if (!l.Quedan()) throw ErrorUso(uso);
-    e.nombre = l.Siguiente();
-    e.campo = CampoDeNombre(arg, e.nombre);
+    PonNombreDeEje(arg, l.Siguiente(), e);
     for (double* v : {&e.desde, &e.hasta}) {
         if (!l.Quedan()) throw ErrorUso(uso);
         const std::string& t = l.Siguiente();
@@ -353,7 +352,8 @@ void LeeFilas(Orden& o, Lector& l, const std::string& arg, Vistas&) {
 // NAME must wait for both axes, which may come after it.
 void LeeLog(Orden&, Lector& l, const std::string& arg, Vistas& vistas) {
     const std::string& t = l.Valor(arg);
-    CampoDeNombre(arg, t);
+    EjeOrden e{};
+    PonNombreDeEje(arg, t, e);
     vistas.logs.push_back(t);
 }
 

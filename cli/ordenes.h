@@ -19,7 +19,8 @@
 
 // The shell of o.base, of o.entrada (a .vel or a .conch, all of the file
 // checked, as File > Load does) or the start-up shell, in o.modelo, then
-// o.ajustes in order, then the same check again. Values are taken as given,
+// o.ajustes in order, then the same check again, then o.caminos (checked as a
+// .conch's values, its message naming the path). Values are taken as given,
 // never moved onto a control's step. Throws ErrorEntrada naming the file and
 // line or key, or the option and its value.
 Descripcion DescripcionDeOrden(const Orden& o);

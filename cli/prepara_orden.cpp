@@ -167,7 +167,12 @@ Descripcion DescripcionDeOrden(const Orden& o) {
     d.patron = patron;
     d.tubo = tubo;
     PonTubo(o, d);
-    return d;
+    if (o.caminos.empty()) return d;
+    try {
+        return ConCaminos(d, o.caminos);
+    } catch (const ErrorArchivo& e) {
+        throw ErrorEntrada(std::string("error: ") + e.what());
+    }
 }
 
 Parametros ParametrosDeOrden(const Orden& o) {

@@ -154,6 +154,18 @@ std::string Estilo() {
            "                       own) or F times auto, 0.25 to 8\n";
 }
 
+// How an axis names any number of the description, for sheet and sweep.
+std::string Caminos() {
+    return "NAME may also be the path of any number in the shell's description (.conch):\n"
+           "its keys joined by dots, a list's items counted from 0. ornament.ribs.count,\n"
+           "section.fourier.0.1 (b1 of the first harmonic), pattern.diffusion_b; for the\n"
+           "tube model E, C, length, and a profile's break point K as C.K.0 (its l) and\n"
+           "C.K.1 (its value), while a constant E, C or T is its name alone. A path that\n"
+           "names no number of the shell, a fraction for a whole number (pattern.cells,\n"
+           "rows, steps, seed), a value out of range or a break point's l out of order\n"
+           "is one line naming the path, and nothing is written.\n";
+}
+
 std::string Hoja() {
     return "\n"
            "Sheet options:\n"
@@ -169,7 +181,8 @@ std::string Hoja() {
            "NAME is one of " +
            NombresEje() + "; N is 1.." + std::to_string(EjeMaximo) + ".\n" +
            "Each cell is one shell, checked as a loaded file is; the other values come\n"
-           "from FILE or the start-up values and the value options.\n";
+           "from FILE or the start-up values and the value options.\n" +
+           Caminos();
 }
 
 std::string Exporta() {
@@ -337,8 +350,17 @@ std::string Barrido() {
            "  --resume             keep the rows of an interrupted sweep's OUT.csv.part\n"
            "                       and measure only the rest; its first line records the\n"
            "                       values and options, which must be the same\n"
-           "  --size MM, --wall F  as for export: millimetres, the wall's fraction\n"
-           "Each row holds the grid's values, then the measures. Rows are kept in\n"
+           "  --size MM, --wall F  as for export: millimetres, the wall's fraction\n" +
+           Caminos() +
+           "Each row holds the grid's values, then the measures. A shell with a pattern\n"
+           "adds three columns, empty where they have no meaning: pattern_wavelength,\n"
+           "the activator's dominant period along the growing edge in cells of the\n"
+           "edge (none for bands along the growth lines); pattern_angle, the stripes'\n"
+           "angle from the growth lines in degrees on the flat pattern (a cell across\n"
+           "as long as a ring down): 0 along them, 90 across, below 90 where a stripe\n"
+           "moves towards the edge's last cell as the shell grows; pattern_pigmented,\n"
+           "the share of cells whose activator is above half the pattern's scale,\n"
+           "halfway between ground and pigment. Rows are kept in\n"
            "OUT.csv.part as they are measured (by one sweep at a time); OUT.csv is\n"
            "written when all are done.\n"
            "A progress line goes to standard error when it is a terminal.\n"

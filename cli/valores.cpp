@@ -32,3 +32,26 @@ Campo CampoDeNombre(const std::string& opcion, const std::string& nombre) {
     throw ErrorUso(opcion + " NAME is one of " + NombresEje() + ", not '" +
                    TextoVisible(nombre, 40) + "'");
 }
+
+void PonNombreDeEje(const std::string& opcion, const std::string& nombre, EjeOrden& e) {
+    e.nombre = nombre;
+    for (const OpcionValor& ov : OpcionesValor)
+        if (SinGuiones(ov.nombre) == nombre) {
+            e.campo = ov.campo;
+            return;
+        }
+    if (!EsCaminoDeConcha(nombre)) CampoDeNombre(opcion, nombre);
+    e.camino = nombre;
+}
+
+bool MismoEje(const EjeOrden& a, const EjeOrden& b) {
+    if (a.camino.empty() != b.camino.empty()) return false;
+    return a.camino.empty() ? a.campo == b.campo : a.camino == b.camino;
+}
+
+bool EsDeEje(const EjeOrden& e, const std::string& nombre) {
+    if (!e.camino.empty()) return e.camino == nombre;
+    for (const OpcionValor& ov : OpcionesValor)
+        if (SinGuiones(ov.nombre) == nombre) return ov.campo == e.campo;
+    return false;
+}

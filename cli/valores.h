@@ -44,3 +44,14 @@ std::string NombresEje();
 // The field of a sheet axis NAME; throws ErrorUso naming opcion and the
 // names allowed.
 Campo CampoDeNombre(const std::string& opcion, const std::string& nombre);
+
+// An axis NAME: one of the value options' names, or else a path of the
+// description ("ornament.ribs.count"), which the shell's file resolves.
+// Throws ErrorUso as CampoDeNombre for a name that is neither.
+void PonNombreDeEje(const std::string& opcion, const std::string& nombre, EjeOrden& e);
+
+// Whether two axes step the same number.
+bool MismoEje(const EjeOrden& a, const EjeOrden& b);
+
+// Whether the axis NAME is e's (a value option's name or the path as typed).
+bool EsDeEje(const EjeOrden& e, const std::string& nombre);

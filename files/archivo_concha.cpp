@@ -577,7 +577,7 @@ const char* ClaveDeLinea(int linea, bool pasoComoAnillos) {
     return CamposDescripcion[std::size_t(std::clamp(linea, 1, 7) - 1)].nombre;
 }
 
-std::string TextoDeConcha(const Descripcion& d) {
+std::string TextoDeConcha(const Descripcion& d, bool entero) {
     std::string t = "{\n  \"conchwright\": " + std::to_string(VersionConcha) + ",\n";
     t += "  \"model\": \"" + std::string(NombreDeModelo(d.modelo)) + "\",\n";
     if (d.modelo == TipoModelo::Tubo) t = TextoDeConchaTubo(d);
@@ -594,7 +594,8 @@ std::string TextoDeConcha(const Descripcion& d) {
     t += "  \"hand\": \"" + std::string(NombreDeMano(d.mano)) + "\",\n";
     t += "  \"section\": " + TextoDeSeccion(d.seccion);
     // A smooth shell's file stays as it was before there was ornament.
-    if (!(d.ornamento == Ornamento{})) t += ",\n  \"ornament\": " + TextoDeOrnamento(d.ornamento);
+    if (entero || !(d.ornamento == Ornamento{}))
+        t += ",\n  \"ornament\": " + TextoDeOrnamento(d.ornamento);
     if (d.patron) t += ",\n" + TextoPatron(*d.patron);
     return t + "\n}\n";
 }

@@ -28,8 +28,10 @@ const char* ClaveDeLinea(int linea, bool pasoComoAnillos = true);
 // The whole file: one key a line in a fixed order, every value written, each
 // number the shortest text that reads back as the same single (an angle step
 // that a whole count of rings gives is written as "rings").
-// Throws ErrorArchivo naming the key of a value that is not finite.
-std::string TextoDeConcha(const Descripcion& d);
+// Throws ErrorArchivo naming the key of a value that is not finite. entero
+// writes the ornament of a smooth shell too, its counts and heights as
+// the start-up ornament has them.
+std::string TextoDeConcha(const Descripcion& d, bool entero = false);
 
 // Reads and checks a file's text. A key left out keeps the start-up value;
 // "conchwright" is required. Throws ErrorArchivo with one line that names the

@@ -4,6 +4,7 @@
 // ---------------------------------------------------------------------------
 #include "hoja_trabajo.h"
 
+#include "camino_concha.h"
 #include "codifica.h"
 #include "errores_trabajo.h"
 #include "hilos.h"
@@ -16,6 +17,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <memory>
 
@@ -29,8 +31,9 @@ std::string NombreCelda(const OpcionesHoja& o, double x, double y) {
 
 // The cell's shell prepared in m; a failure names the cell's values.
 void PreparaCelda(const OpcionesHoja& o, double x, double y, Modelo& m) {
-    ::PreparaCelda(o.base, {{o.columnas.campo, x}, {o.filas.campo, y}}, o.giro,
-                   "cell " + NombreCelda(o, x, y), m);
+    ::PreparaCelda(o.base,
+                   {{o.columnas.campo, x, o.columnas.camino}, {o.filas.campo, y, o.filas.camino}},
+                   o.giro, "cell " + NombreCelda(o, x, y), m);
 }
 
 // "D 0.001   S 1   revolutions 1   resolution 15   rings 18   orientation 0 0 0":
@@ -40,7 +43,9 @@ std::string TituloHoja(const OpcionesHoja& o, const Modelo& m) {
     std::string t;
     for (std::size_t k = 0; k < std::size(valores); ++k) {
         const Campo campo = Campo(k);
-        if (campo == o.columnas.campo || campo == o.filas.campo) continue;
+        if ((o.columnas.camino.empty() && campo == o.columnas.campo) ||
+            (o.filas.camino.empty() && campo == o.filas.campo))
+            continue;
         t += (t.empty() ? "" : "   ") + NombreDeCampo(campo) + " " + TextoDeNumero(valores[k]);
     }
     if (o.vista) return t + "   view " + NombreVista(*o.vista);
@@ -55,9 +60,28 @@ EjeHoja EjeDeHoja(const EjeHojaConchas& e) {
     return h;
 }
 
+// A path axis's number found in the base, whole where the file's is.
+void CompruebaCamino(const Descripcion& base, const EjeHojaConchas& e, const char* opcion) {
+    if (e.camino.empty()) return;
+    TipoCamino t;
+    try {
+        t = TipoDeCamino(base, e.camino);
+    } catch (const ErrorArchivo& f) {
+        throw ErrorEntrada(std::string(opcion) + " " + f.what());
+    }
+    if (t != TipoCamino::Entero) return;
+    for (double v : e.valores)
+        if (v != std::floor(v))
+            throw ErrorEntrada(std::string(opcion) + " " + e.camino +
+                               ": a whole number, and its axis gives " +
+                               TextoDeNumero(EnSencillo(v)));
+}
+
 QByteArray Pinta(const OpcionesHoja& o, Modelo& m) {
     const std::vector<double>& xs = o.columnas.valores;
     const std::vector<double>& ys = o.filas.valores;
+    CompruebaCamino(o.base, o.columnas, "--across");
+    CompruebaCamino(o.base, o.filas, "--down");
     // Every cell checked before any is drawn: a bad one stops the sheet at once.
     for (double y : ys)
         for (double x : xs)

@@ -21,6 +21,7 @@
 struct EjeHojaConchas {
     Campo campo;
     std::string nombre; // as the labels and messages show it: "W", "revolutions"
+    std::string camino; // a path of the description, in place of campo
     std::vector<double> valores;
     bool logaritmico = false; // the label says "(log)"
 };
@@ -44,7 +45,9 @@ struct OpcionesHoja {
 
 // Every cell's shell checked first, as PreparaConcha checks one (a failure
 // names the cell's two values: "cell W 10, T 11: ..."), then each drawn in
-// its cell, with the labels and the title of what the cells share.
+// its cell, with the labels and the title of what the cells share. A path
+// axis that names no number of o.base, or a whole number that one of its
+// values is not, stops the sheet first ("--across PATH: ...").
 // m serves the calling thread. Preconditions: o.base passed
 // CompruebaDescripcion, the angles are in range, each axis has a value; a
 // QGuiApplication exists. Throws ErrorEntrada.

@@ -81,3 +81,10 @@ std::string PintaPatronPlano(const Concentraciones& c, const Patron& p, int anch
     }
     return CodificaPngRapido(imagen, hilos);
 }
+
+MedidasPatron MideDescripcionPatron(const Descripcion& d) {
+    MedidasPatron m{};
+    // A pattern that grows beyond a number names the sweep's cell like any fault.
+    TraduceErrores("", [&] { m = MidePatron(PatronDeConcha(d), d.patron->escala); });
+    return m;
+}

@@ -6,6 +6,7 @@
 
 #include "descripcion.h"
 #include "malla.h"
+#include "mide_patron.h"
 
 #include <functional>
 
@@ -19,6 +20,11 @@ int AnillosDePatron(const Descripcion& d);
 // Preconditions: d.patron, FallaDePatron(*d.patron) empty. Throws
 // ErrorAritmetico when the concentrations grow beyond a number, std::bad_alloc.
 Concentraciones PatronDeConcha(const Descripcion& d);
+
+// MidePatron of PatronDeConcha(d), full pigment at the pattern's scale.
+// Preconditions as PatronDeConcha's. Throws ErrorEntrada "error: ..." where
+// the concentrations grow beyond a number.
+MedidasPatron MideDescripcionPatron(const Descripcion& d);
 
 // What sets a surface mesh's vertex colours from d's pattern: vertex v of
 // the ring-major surface of m's rings shows ring PrimerAnillo + v / (points a

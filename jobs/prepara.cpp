@@ -4,6 +4,7 @@
 #include "prepara.h"
 
 #include "archivo_concha.h"
+#include "camino_concha.h"
 #include "controles.h"
 #include "errores.h"
 #include "errores_trabajo.h"
@@ -47,9 +48,15 @@ void PreparaConcha(const Descripcion& d, const Giro& giro, Modelo& m) {
 Descripcion PreparaCelda(const Descripcion& base, const std::vector<ValorCampo>& valores,
                          const Giro& giro, const std::string& nombre, Modelo& m) {
     Descripcion d = base;
-    for (const ValorCampo& v : valores)
-        PonCampo(d, v.campo, v.valor);
+    std::vector<ValorCamino> caminos;
+    for (const ValorCampo& v : valores) {
+        if (v.camino.empty())
+            PonCampo(d, v.campo, v.valor);
+        else
+            caminos.push_back({v.camino, v.valor});
+    }
     try {
+        if (!caminos.empty()) d = ConCaminos(d, caminos);
         CompruebaDescripcion(d);
         PreparaConcha(d, giro, m);
     } catch (const ErrorArchivo& e) {

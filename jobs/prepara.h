@@ -26,12 +26,14 @@ std::optional<std::string> FueraDeGiro(std::size_t eje, double grados);
 // ErrorEntrada "error: ..." (ErrorCapacidad for the limit).
 void PreparaConcha(const Descripcion& d, const Giro& giro, Modelo& m);
 
-// base with each of valores set by PonCampo, checked as a file's values are
-// (CompruebaDescripcion) and prepared in m with giro: one cell of a sheet or
-// a sweep. Throws ErrorEntrada "NOMBRE: ..." for either's failure.
+// base with each of valores set by PonCampo, or by its path (ConCaminos),
+// checked as a file's values are (CompruebaDescripcion) and prepared in m
+// with giro: one cell of a sheet or a sweep. Throws ErrorEntrada
+// "NOMBRE: ..." for either's failure.
 struct ValorCampo {
     Campo campo;
     double valor;
+    std::string camino = {}; // a path of the description, in place of campo
 };
 Descripcion PreparaCelda(const Descripcion& base, const std::vector<ValorCampo>& valores,
                          const Giro& giro, const std::string& nombre, Modelo& m);

@@ -6,6 +6,7 @@
 #include "ajuste_trabajo.h"
 #include "archivo_concha.h"
 #include "arreglos.h"
+#include "camino_concha.h"
 #include "columnas.h"
 #include "controles.h"
 #include "hoja.h"
@@ -27,6 +28,7 @@
 #include <QImage>
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 
@@ -93,6 +95,16 @@ py::array_t<float> Patron(const ConchaPy& c, std::optional<std::string> preset,
     const int anillos = c2->anillos, celdas = c2->celdas;
     const float* datos = c2->valor.data();
     return Vista(datos, {anillos, celdas, 2}, Dueno(std::move(c2)));
+}
+
+py::dict MedidasDePatron(const ConchaPy& c) {
+    if (!c.descripcion.patron) throw ErrorValorPy("the shell has no pattern");
+    const MedidasPatron m = SinCandado([&] { return MideDescripcionPatron(c.descripcion); });
+    py::dict d;
+    d["wavelength"] = m.longitudOnda;
+    d["angle"] = m.angulo;
+    d["pigmented"] = m.pigmentada;
+    return d;
 }
 
 py::tuple Triangulos(const ConchaPy& c, const std::string& tipo, Numero grosor, Numero tamano,
@@ -165,10 +177,11 @@ std::vector<EjeBarridoPy> EjesDe(const py::dict& ejes) {
         std::optional<Campo> campo;
         for (int k = 0; k <= int(Campo::Anillos); ++k)
             if (nombre == NombreDeCampo(Campo(k))) campo = Campo(k);
-        if (!campo)
+        const std::string camino = campo ? "" : nombre;
+        if (!campo && !EsCaminoDeConcha(nombre))
             throw ErrorValorPy(donde + ": the name is one of D W T S revolutions resolution rings");
         for (const EjeBarridoPy& e : r)
-            if (e.campo == *campo) throw ErrorValorPy(donde + ": named twice");
+            if (e.nombre == nombre) throw ErrorValorPy(donde + ": named twice");
         if (!py::isinstance<py::tuple>(valor) && !py::isinstance<py::list>(valor))
             throw ErrorValorPy(donde + " is (FROM, TO, N) or (FROM, TO, N, \"log\")");
         const py::sequence t = py::reinterpret_borrow<py::sequence>(valor);
@@ -193,7 +206,8 @@ std::vector<EjeBarridoPy> EjesDe(const py::dict& ejes) {
         if (log && !(desde > 0 && hasta > 0))
             throw ErrorValorPy(donde + ": \"log\" needs FROM and TO above 0");
         celdas *= double(n);
-        r.push_back({*campo, nombre, ValoresEje(desde, hasta, int(n), log)});
+        r.push_back(
+            {campo.value_or(Campo::D), nombre, ValoresEje(desde, hasta, int(n), log), camino});
     }
     if (r.empty()) throw ErrorValorPy("vary names no axis");
     if (celdas > CeldasMaximas)
@@ -223,6 +237,19 @@ py::object Barre(const py::dict& vary, std::optional<ConchaPy> concha, Texto mod
         throw ErrorValorPy("jobs needs a whole number of threads from 1 to 1024, not " +
                            std::to_string(*hilos));
     const OpcionesMedida o = OpcionesMedidaPy(std::nullopt, pared, tamano);
+    for (const EjeBarridoPy& e : ejes) {
+        if (e.camino.empty()) continue;
+        const std::string donde = "vary[" + TextoVisible(e.camino, 40) + "]: ";
+        TipoCamino t;
+        try {
+            t = TipoDeCamino(base, e.camino);
+        } catch (const ErrorArchivo& f) {
+            throw ErrorValorPy(donde + std::string(f.what()).substr(e.camino.size() + 2));
+        }
+        for (double v : e.valores)
+            if (t == TipoCamino::Entero && v != std::floor(v))
+                throw ErrorValorPy(donde + "a whole number, and its axis gives " + TextoPy(v));
+    }
     bool interrumpido = false;
     const auto csv = SinCandado([&] {
         return TextoDeBarridoPy(base, ejes, o, hilos.value_or(0), [&] {
@@ -302,10 +329,42 @@ std::string TextoRangos() {
                    py::arg("model") = py::none(), py::arg("E") = py::none(),                       \
                    py::arg("C") = py::none(), py::arg("length") = py::none()
 
-ConchaPy DeValores(const std::string& archivo, Numero D, Numero W, Numero T, Numero S, Numero rev,
-                   Numero res, Numero anillos, Angulos giro, Texto modelo, Numero E, Numero C,
-                   Numero largo) {
-    return CreaConcha({D, W, T, S, rev, res, anillos, giro, modelo, E, C, largo}, archivo);
+// E, C or T: a number, or a profile of (l, value) rows as a list of pairs or
+// an (n, 2) array.
+void LeeValorOPerfil(const py::object& dado, const char* nombre, Numero& valor,
+                     std::optional<std::vector<std::array<double, 2>>>& perfil) {
+    if (dado.is_none()) return;
+    const std::string uso = std::string(nombre) +
+                            ": a number, or a profile of [l, value] rows (a list of pairs or an "
+                            "array of shape (n, 2))";
+    if (py::isinstance<py::str>(dado) || py::isinstance<py::bytes>(dado))
+        throw ErrorValorPy(uso + ", not a string");
+    const auto a = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(dado);
+    if (!a) throw ErrorValorPy(uso);
+    if (a.ndim() == 0) {
+        valor = *a.data();
+        return;
+    }
+    if (a.ndim() != 2 || a.shape(1) != 2 || a.shape(0) < 1) {
+        std::string forma = "(";
+        for (py::ssize_t k = 0; k < a.ndim(); ++k)
+            forma += (k ? ", " : "") + std::to_string(a.shape(k));
+        throw ErrorValorPy(uso + ", not shape " + forma + (a.ndim() == 1 ? ",)" : ")"));
+    }
+    const auto v = a.unchecked<2>();
+    perfil.emplace();
+    for (py::ssize_t i = 0; i < v.shape(0); ++i)
+        perfil->push_back({v(i, 0), v(i, 1)});
+}
+
+ConchaPy DeValores(const std::string& archivo, Numero D, Numero W, const py::object& T, Numero S,
+                   Numero rev, Numero res, Numero anillos, Angulos giro, Texto modelo,
+                   const py::object& E, const py::object& C, Numero largo) {
+    ValoresPy v{D, W, {}, S, rev, res, anillos, giro, modelo, {}, {}, largo, {}};
+    LeeValorOPerfil(E, "E", v.E, v.perfiles[0]);
+    LeeValorOPerfil(C, "C", v.C, v.perfiles[1]);
+    LeeValorOPerfil(T, "T", v.T, v.perfiles[2]);
+    return CreaConcha(v, archivo);
 }
 
 // The shell as its .conch says it, which pickling carries, and the orientation.
@@ -400,6 +459,17 @@ Species 0 is the activator, 1 the inhibitor or substrate; one ring a row as
 the edge laid it down. The shell's own pattern (from its .conch), or the
 preset named (stripes, axial, oblique, chevrons, dots, branching,
 triangles); seed replaces its seed. Raises ValueError without a pattern.)")
+        .def("pattern_measures", &MedidasDePatron,
+             R"(The simple measures of the shell's pattern, as sweep's pattern columns.
+
+A dict: wavelength, the activator's dominant period along the growing edge
+in cells of the edge (NaN for bands along the growth lines); angle, the
+stripes' angle from the growth lines in degrees on the flat pattern, a cell
+across as long as a ring down (0 along them, 90 across, below 90 where a
+stripe moves towards the edge's last cell as the shell grows; NaN for an
+edge without stripes); pigmented, the share of cells whose activator is
+above half the pattern's scale. Raises ValueError for a shell without a
+pattern.)")
         .def("mesh", &Triangulos, py::kw_only(), py::arg("kind") = "surface",
              py::arg("thickness") = py::none(), py::arg("size") = py::none(),
              py::arg("pose") = py::none(), py::arg("min_feature") = py::none(),
@@ -469,27 +539,29 @@ void DefineConcha(py::module_& m) {
         R"(One shell: its description (model, values, hand) and orientation, checked.
 
 Shell(*, D=None, W=None, T=None, S=None, revolutions=None, resolution=None,
-      rings=None, orientation=None, model=None)
+      rings=None, orientation=None, model=None, E=None, C=None, length=None)
 
 A value left out keeps the start-up value (D 0.001, W 1, T 0, S 1, 1
 revolution, resolution 15, 18 rings per revolution, orientation 0 0 0), as
-conchwright-cli without a file does. )" +
+conchwright-cli without a file does. With model="tube", E, C and T are each
+a number or a profile: [l, value] rows at increasing l, as a list of pairs
+or an array of shape (n, 2), C=[[0, 0], [8, 0.9], [30, 0.9]]. )" +
         TextoRangos() + R"(
 Shells compare equal when their descriptions and orientations are; they
 pickle and copy. Raises ValueError naming the keyword (CapacityError for too
 many rings).)";
     py::class_<ConchaPy> c(m, "Shell", doc.c_str());
-    c.def(
-         py::init([](Numero D, Numero W, Numero T, Numero S, Numero rev, Numero res, Numero anillos,
-                     Angulos giro, Texto modelo, Numero E, Numero C, Numero largo) {
-             return DeValores("", D, W, T, S, rev, res, anillos, giro, modelo, E, C, largo);
-         }),
-         CONCHA_ARGUMENTOS)
+    c.def(py::init([](Numero D, Numero W, const py::object& T, Numero S, Numero rev, Numero res,
+                      Numero anillos, Angulos giro, Texto modelo, const py::object& E,
+                      const py::object& C, Numero largo) {
+              return DeValores("", D, W, T, S, rev, res, anillos, giro, modelo, E, C, largo);
+          }),
+          CONCHA_ARGUMENTOS)
         .def_static(
             "load",
-            [](const py::object& ruta, Numero D, Numero W, Numero T, Numero S, Numero rev,
-               Numero res, Numero anillos, Angulos giro, Texto modelo, Numero E, Numero C,
-               Numero largo) {
+            [](const py::object& ruta, Numero D, Numero W, const py::object& T, Numero S,
+               Numero rev, Numero res, Numero anillos, Angulos giro, Texto modelo,
+               const py::object& E, const py::object& C, Numero largo) {
                 return DeValores(RutaDe(ruta), D, W, T, S, rev, res, anillos, giro, modelo, E, C,
                                  largo);
             },
@@ -512,15 +584,19 @@ void DefineBarrido(py::module_& m) {
           R"(The measures of every shell of a grid, as conchwright-cli sweep gives them.
 
 vary: {NAME: (FROM, TO, N)} or (FROM, TO, N, "log") for each axis, NAME one
-  of D W T S revolutions resolution rings, N a whole number from 1 to
-  1000000; the last axis varies fastest; at most 1000000 shells in all.
+  of D W T S revolutions resolution rings or the path of a number of the
+  shell's description, as sweep's --vary takes it ("ornament.ribs.count",
+  "C.1.1" for the value of C's second break point), N a whole number from
+  1 to 1000000; the last axis varies fastest; at most 1000000 shells in all.
 shell: the shell whose other values every cell keeps (the start-up values
   when left out); model: "native" or "raup" for every cell.
 jobs: threads, 1..1024 (one a CPU that this process may use when left
   out): the numbers do not depend on it.
 wall, size: as for Shell.measure.
 Returns a dict of NumPy columns, the axes first, then measure's columns
-(float64, coiling as str), or a pandas DataFrame with as_frame=True.
+(float64, coiling as str), then for a shell with a pattern
+pattern_wavelength, pattern_angle and pattern_pigmented (as
+Shell.pattern_measures), or a pandas DataFrame with as_frame=True.
 Ctrl+C stops it between two shells and raises KeyboardInterrupt.
 Raises ValueError naming the first bad cell.)");
 }

@@ -5,10 +5,12 @@
 #include "nucleo.h"
 
 #include "archivo_concha.h"
+#include "camino_concha.h"
 #include "hilos.h"
 #include "hoja.h"
 #include "medida_trabajo.h"
 #include "numeros.h"
+#include "patron_trabajo.h"
 #include "regenera.h"
 #include "texto.h"
 
@@ -37,6 +39,11 @@ void PonTuboPy(Descripcion& d, const ValoresPy& v) {
     const std::pair<const char*, const std::optional<double>*> propios[] = {
         {"E", &v.E}, {"C", &v.C}, {"length", &v.longitud}};
     if (d.modelo != TipoModelo::Tubo) {
+        for (std::size_t k = 0; k < v.perfiles.size(); ++k)
+            if (v.perfiles[k])
+                throw ErrorValorPy(std::string(NombresPerfil[k]) + ": a profile for the " +
+                                   NombreDeModelo(d.modelo) +
+                                   " model, which has none; give model=\"tube\"");
         for (const auto& [nombre, valor] : propios)
             if (*valor)
                 throw ErrorValorPy(std::string(nombre) + "=" + TextoPy(**valor) +
@@ -59,6 +66,15 @@ void PonTuboPy(Descripcion& d, const ValoresPy& v) {
         if (k < 2) d.tubo.perfiles[k].clear();
     }
     if (v.T) d.tubo.perfiles[2].clear();
+    float* constantes[] = {&d.tubo.E, &d.tubo.C, &d.T};
+    for (std::size_t k = 0; k < v.perfiles.size(); ++k) {
+        if (!v.perfiles[k]) continue;
+        const std::string e = TextoPerfilMalo({*v.perfiles[k]}, NombresPerfil[k]);
+        if (!e.empty()) throw ErrorValorPy(e);
+        d.tubo.perfiles[k] = *v.perfiles[k];
+        // As a .conch's profile: the constant is its first value.
+        *constantes[k] = float(v.perfiles[k]->front()[1]);
+    }
     if (v.anillos) {
         if (const std::string e = FueraDeRangoTubo("rings", *v.anillos); !e.empty())
             throw ErrorValorPy("rings=" + TextoPy(*v.anillos) + ": " + e);
@@ -102,6 +118,12 @@ Descripcion ConValores(Descripcion d, const ValoresPy& v, const std::string& arc
 std::string TextoExacto(double v) {
     char buf[32];
     const auto res = std::to_chars(buf, buf + sizeof buf, EnSencillo(v));
+    return std::string(buf, res.ptr);
+}
+
+std::string TextoDoble(double v) {
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, res.ptr);
 }
 
@@ -186,6 +208,9 @@ std::optional<std::string> TextoDeBarridoPy(const Descripcion& base,
     for (const EjeBarridoPy& e : ejes)
         total *= e.valores.size();
     std::vector<std::string> filas(total);
+    std::vector<TipoCamino> tipos;
+    for (const EjeBarridoPy& e : ejes)
+        tipos.push_back(e.camino.empty() ? TipoCamino::Sencillo : TipoDeCamino(base, e.camino));
 
     std::atomic<std::size_t> siguiente{0};
     std::atomic<bool> alto{false}, parado{false};
@@ -204,17 +229,23 @@ std::optional<std::string> TextoDeBarridoPy(const Descripcion& base,
             if (i >= total) return;
             std::string nombre = "cell ", inicio;
             for (std::size_t k = ejes.size(), resto = i; k-- > 0;) {
-                valores[k] = {ejes[k].campo, ejes[k].valores[resto % ejes[k].valores.size()]};
+                valores[k] = {ejes[k].campo, ejes[k].valores[resto % ejes[k].valores.size()],
+                              ejes[k].camino};
                 resto /= ejes[k].valores.size();
             }
             for (std::size_t k = 0; k < ejes.size(); ++k) {
                 nombre += (k ? ", " : "") + ejes[k].nombre + " " +
                           TextoDeNumero(EnSencillo(valores[k].valor));
-                inicio += TextoExacto(valores[k].valor) + ",";
+                // A path's pattern constants, profiles and points are doubles.
+                inicio += (tipos[k] == TipoCamino::Sencillo ? TextoExacto(valores[k].valor)
+                                                            : TextoDoble(valores[k].valor)) +
+                          ",";
             }
             try {
                 const Descripcion d = PreparaCelda(base, valores, {0, 0, 0}, nombre, *m);
-                filas[i] = inicio + FilaCsv(MideDescripcion(d, o, *m)) + "\n";
+                filas[i] = inicio + FilaCsv(MideDescripcion(d, o, *m));
+                if (d.patron) filas[i] += "," + FilaCsvPatron(MideDescripcionPatron(d));
+                filas[i] += "\n";
             } catch (...) {
                 std::lock_guard<std::mutex> l(candado);
                 if (i < primero) {
@@ -250,7 +281,7 @@ std::optional<std::string> TextoDeBarridoPy(const Descripcion& base,
     std::string texto;
     for (const EjeBarridoPy& e : ejes)
         texto += e.nombre + ",";
-    texto += CabeceraCsv() + "\n";
+    texto += CabeceraCsv() + (base.patron ? "," + CabeceraCsvPatron() : "") + "\n";
     for (const std::string& f : filas)
         texto += f;
     return texto;

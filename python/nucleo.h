@@ -33,6 +33,8 @@ struct ValoresPy {
     std::optional<std::array<double, 3>> orientacion;
     std::optional<std::string> modelo;
     std::optional<double> E, C, longitud; // the tube model's own
+    // E, C and T given as profiles of (l, value) points, in place of a number.
+    std::array<std::optional<std::vector<std::array<double, 2>>>, 3> perfiles;
 };
 
 // A shell as the module keeps it: a checked description and its orientation.
@@ -74,11 +76,13 @@ struct EjeBarridoPy {
     Campo campo;
     std::string nombre;
     std::vector<double> valores;
+    std::string camino = {}; // a path of the description, in place of campo
 };
 
 // The sweep's grid of base, the last axis fastest, measured on hilos threads
 // (0 for the CPUs the process may use) with o: the CSV text that conchwright-cli sweep writes,
-// its header first. parar is asked between shells from the calling thread;
+// its header first (the pattern's columns after the measures' when base
+// has a pattern). parar is asked between shells from the calling thread;
 // once it says true, the workers stop after their shell and nothing is
 // returned. Throws ErrorEntrada naming the first bad cell in the grid's
 // order ("cell W 0.5: ...").

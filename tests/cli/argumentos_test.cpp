@@ -313,6 +313,24 @@ TEST(LeeOrden, SheetAxesLogAndCell) {
             << nombre;
 }
 
+TEST(LeeOrden, AnAxisNamedByAPathOfTheDescription) {
+    const Orden o = LeeOrden({"sheet", "--across", "ornament.ribs.count", "0", "40", "3", "--down",
+                              "C.1.1", "0.1", "1", "2", "--log", "C.1.1", "-o", "s.png"});
+    EXPECT_EQ(o.columnas->nombre, "ornament.ribs.count");
+    EXPECT_EQ(o.columnas->camino, "ornament.ribs.count");
+    EXPECT_EQ(o.filas->camino, "C.1.1");
+    EXPECT_TRUE(o.filas->logaritmico);
+    // A value option's name stays the field it always was.
+    const Orden v = LeeOrden({"sweep", "--vary", "W", "1", "2", "2", "--vary", "pattern.seed", "1",
+                              "4", "4", "-o", "s.csv"});
+    EXPECT_EQ(v.ejes[0].camino, "");
+    EXPECT_EQ(v.ejes[0].campo, Campo::W);
+    EXPECT_EQ(v.ejes[1].camino, "pattern.seed");
+    // A -W beside a path axis sets another number, so it is no clash.
+    EXPECT_NO_THROW(
+        LeeOrden({"sweep", "-W", "3", "--vary", "ornament.ribs.count", "1", "2", "2", "-o", "-"}));
+}
+
 TEST(LeeOrden, BadShadedAndSheetCommandLines) {
     const Args hoja = {"sheet", "--across", "W", "1", "10", "2", "--down", "T", "0", "4", "3"};
     auto con = [&](std::initializer_list<const char*> mas) {

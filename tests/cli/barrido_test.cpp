@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <poll.h>
 #include <pty.h>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -367,6 +369,73 @@ TEST(Barrido, AParameterFileGivesTheValuesTheAxesLeave) {
     EXPECT_FALSE(c.Existe("b.csv.part"));
 }
 
+// A tube whose curvature C has three break points, as the file gives them.
+std::string Tubo(const std::string& C, const std::string& largo = "20") {
+    return R"({"conchwright": 1, "model": "tube", "E": 0.05, "C": )" + C +
+           R"(, "T": 0.1, "length": )" + largo + R"(, "rings": 4, "resolution": 12})";
+}
+
+TEST(Barrido, APathStepsThatNumberOfTheFilesShell) {
+    CarpetaLote c;
+    c.Escribe("t.conch", Tubo("[[0, 0.2], [10, 0.3], [20, 0.3]]"));
+    // The value of C's second break point, then its l.
+    for (const auto& [camino, valores, textos] :
+         {std::tuple{"C.1.1", Args{"0.1", "0.5", "2"},
+                     Args{"[[0, 0.2], [10, 0.1], [20, 0.3]]", "[[0, 0.2], [10, 0.5], [20, 0.3]]"}},
+          std::tuple{
+              "C.1.0", Args{"4", "16", "2"},
+              Args{"[[0, 0.2], [4, 0.3], [20, 0.3]]", "[[0, 0.2], [16, 0.3], [20, 0.3]]"}}}) {
+        Args sweep = {"sweep", "t.conch", "--vary", camino};
+        sweep.insert(sweep.end(), valores.begin(), valores.end());
+        const Resultado r = c.Corre(Une(sweep, {"-o", "s.csv"}));
+        ASSERT_EQ(r.codigo, 0) << r.error;
+        const std::vector<std::string> l = Lineas(c.Lee("s.csv"));
+        ASSERT_EQ(l.size(), 3u) << camino;
+        for (std::size_t k = 0; k < 2; ++k) {
+            c.Escribe("uno.conch", Tubo(textos[k]));
+            ASSERT_EQ(c.Corre({"measure", "uno.conch", "-o", "uno.csv"}).codigo, 0);
+            const std::vector<std::string> uno = Lineas(c.Lee("uno.csv"));
+            EXPECT_EQ(l[0], std::string(camino) + "," + uno[0]);
+            EXPECT_EQ(l[k + 1], valores[k] + "," + uno[1]) << camino;
+        }
+    }
+    // --log on a path, as on a name.
+    ASSERT_EQ(c.Corre({"sweep", "t.conch", "--vary", "length", "10", "40", "3", "--log", "length",
+                       "-o", "l.csv"})
+                  .codigo,
+              0);
+    const std::vector<std::string> l = Lineas(c.Lee("l.csv"));
+    ASSERT_EQ(l.size(), 4u);
+    EXPECT_TRUE(l[1].starts_with("10,") && l[2].starts_with("20,") && l[3].starts_with("40,"))
+        << l[2];
+    // An l that stops increasing is the profile's own line, and nothing is written.
+    const Resultado r =
+        c.Corre({"sweep", "t.conch", "--vary", "C.1.0", "0", "10", "2", "-o", "z.csv"});
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_EQ(r.error, "conchwright-cli: cell C.1.0 0: C: l must increase, 0 after 0\n");
+    EXPECT_FALSE(c.Existe("z.csv") || c.Existe("z.csv.part"));
+    const Resultado perfil =
+        c.Corre({"sweep", "t.conch", "--vary", "C", "0", "1", "2", "-o", "z.csv"});
+    EXPECT_EQ(perfil.error, "conchwright-cli: --vary C: a profile, not a number; its break point "
+                            "K is C.K.0 (l) and C.K.1 (the value)\n");
+}
+
+TEST(Barrido, AShellWithAPatternHasItsMeasuresToo) {
+    CarpetaLote c;
+    const Resultado r = c.Corre({"sweep", "--pattern", "axial", "--revolutions", "2", "--vary",
+                                 "pattern.diffusion_b", "0.1", "0.2", "2", "-o", "s.csv"});
+    ASSERT_EQ(r.codigo, 0) << r.error;
+    const std::vector<std::string> l = Lineas(c.Lee("s.csv"));
+    ASSERT_EQ(l.size(), 3u);
+    const std::string fin = ",pattern_wavelength,pattern_angle,pattern_pigmented";
+    EXPECT_TRUE(l[0].starts_with("pattern.diffusion_b,") && l[0].ends_with(fin)) << l[0];
+    // The pattern's constants are doubles, and their column says so.
+    EXPECT_TRUE(l[1].starts_with("0.1,") && l[2].starts_with("0.2,"));
+    for (const std::string& fila : l)
+        EXPECT_EQ(std::count(fila.begin(), fila.end(), ','),
+                  std::count(l[0].begin(), l[0].end(), ','));
+}
+
 TEST(Barrido, RefusalsWriteNothing) {
     const struct {
         Args args;
@@ -394,6 +463,38 @@ TEST(Barrido, RefusalsWriteNothing) {
         {{"sweep", "--vary", "W", "1", "2", "2", "--resume", "-o", "-"},
          2,
          "conchwright-cli: --resume needs a file to resume: -o - keeps no rows\n"
+         "Try 'conchwright-cli sweep --help'.\n"},
+        {{"sweep", "--vary", "ornament.ribs.cont", "0", "40", "3", "-o", "z.csv"},
+         1,
+         "conchwright-cli: --vary ornament.ribs.cont: no value of this shell's description; "
+         "ornament.ribs holds count, height, lean, profile, width\n"},
+        {{"sweep", "--vary", "ornament.ribs.profile", "0", "1", "2", "-o", "z.csv"},
+         1,
+         "conchwright-cli: --vary ornament.ribs.profile: a name, not a number\n"},
+        {{"sweep", "--vary", "ornament.ribs.count", "0", "2000", "2", "-o", "z.csv"},
+         1,
+         "conchwright-cli: cell ornament.ribs.count 2000: ornament.ribs.count: 2000 is outside "
+         "its range 0..1000\n"},
+        {{"sweep", "--vary", "pattern.cells", "100", "200", "2", "-o", "z.csv"},
+         1,
+         "conchwright-cli: --vary pattern.cells: this shell has no pattern to vary\n"},
+        {{"sweep", "--pattern", "dots", "--vary", "pattern.cells", "100", "201", "3", "-o",
+          "z.csv"},
+         1,
+         "conchwright-cli: --vary pattern.cells: a whole number, and its axis gives 150.5\n"},
+        {{"sweep", "--vary", "ornament.ribs.count", "1", "2", "2", "--vary", "ornament.ribs.count",
+          "1", "2", "2", "-o", "z.csv"},
+         2,
+         "conchwright-cli: --vary names ornament.ribs.count twice\n"
+         "Try 'conchwright-cli sweep --help'.\n"},
+        {{"sweep", "--ribs", "12", "--vary", "ornament.ribs.count", "1", "2", "2", "-o", "z.csv"},
+         2,
+         "conchwright-cli: --ribs sets ornament.ribs.count, which --vary steps\n"
+         "Try 'conchwright-cli sweep --help'.\n"},
+        {{"sweep", "--model", "tube", "--profile", "C", "0:0,5:1", "--vary", "C.1.1", "0", "1", "2",
+          "-o", "z.csv"},
+         2,
+         "conchwright-cli: --profile C 0:0,5:1 sets C.1.1, which --vary steps\n"
          "Try 'conchwright-cli sweep --help'.\n"},
     };
     for (const auto& k : casos) {

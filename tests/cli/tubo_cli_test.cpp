@@ -124,3 +124,40 @@ TEST(TuboCli, ABadValueIsOneLineAndWritesNothing) {
             EXPECT_FALSE(c.Existe(salida)) << k.nombre << " " << orden;
         }
 }
+
+// A profile's break point as a sheet's axis: its values label the columns,
+// and a point that is not there, or an l out of order, stops the sheet.
+TEST(TuboCli, ASheetStepsAProfilesBreakPoint) {
+    CarpetaLote c;
+    c.Escribe("t.conch", R"({"conchwright": 1, "model": "tube", "E": 0.05,
+        "C": [[0, 0.2], [10, 0.3], [20, 0.3]], "length": 20, "rings": 4, "resolution": 12})");
+    const Args hoja = {"sheet", "t.conch", "--down", "E", "0.03", "0.06", "2", "--cell", "60"};
+    Args bien = hoja;
+    for (const char* a : {"--across", "C.1.1", "0.125", "0.75", "2", "-o", "s.svg"})
+        bien.push_back(a);
+    const auto r = c.Corre(bien);
+    ASSERT_EQ(r.codigo, 0) << r.error;
+    const std::string svg = c.Lee("s.svg");
+    for (const char* rotulo : {">C.1.1<", ">0.125<", ">0.75<", ">E<"})
+        EXPECT_NE(svg.find(rotulo), std::string::npos) << rotulo;
+    const struct {
+        Args eje;
+        const char* linea;
+    } casos[] = {
+        {{"--across", "C.3.1", "0", "1", "2"},
+         "--across C.3.1: C is a list of 3, counted from 0, and 3 is no place in it"},
+        {{"--across", "C.1.0", "5", "20", "2"},
+         "cell C.1.0 20, E 0.03: C: l must increase, 20 after 20"},
+        {{"--across", "ornament.ribs.count", "0", "20", "2"},
+         "cell ornament.ribs.count 20, E 0.03: ornament: the tube model's shell is smooth"},
+    };
+    for (const auto& k : casos) {
+        Args a = hoja;
+        a.insert(a.end(), k.eje.begin(), k.eje.end());
+        a.insert(a.end(), {"-o", "z.png"});
+        const auto f = c.Corre(a);
+        EXPECT_EQ(f.codigo, 1) << k.linea;
+        EXPECT_EQ(f.error, std::string("conchwright-cli: ") + k.linea + "\n");
+        EXPECT_FALSE(c.Existe("z.png")) << k.linea;
+    }
+}

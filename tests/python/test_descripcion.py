@@ -113,3 +113,22 @@ def test_pattern_is_the_flat_pattern_the_command_line_draws(tmp_path):
         concha.pattern()
     with pytest.raises(ValueError, match="no pattern"):
         concha.pattern(preset="zebra")
+
+
+def test_a_sweep_steps_a_path_and_measures_the_pattern(tmp_path):
+    # A still system keeps its start: pigmented where start_a is above half
+    # the scale, and no stripes at all.
+    ruta = tmp_path / "quieto.conch"
+    ruta.write_text('{"conchwright": 1, "pattern": {"production": 0, "decay_a": 0, "decay_b": 0,'
+                    ' "diffusion_a": 0, "diffusion_b": 0, "fluctuation": 0, "scale": 1,'
+                    ' "rows": 4}}')
+    quieto = conchwright.Shell.load(ruta)
+    r = conchwright.sweep({"pattern.start_a": (0.25, 0.75, 2)}, shell=quieto)
+    assert list(r["pattern.start_a"]) == [0.25, 0.75]
+    assert list(r["pattern_pigmented"]) == [0, 1]
+    assert np.all(np.isnan(r["pattern_wavelength"])) and np.all(np.isnan(r["pattern_angle"]))
+    assert quieto.pattern_measures()["pigmented"] == 1
+    with pytest.raises(ValueError, match=r"vary\[pattern.cells\]: a whole number"):
+        conchwright.sweep({"pattern.cells": (10, 21, 3)}, shell=quieto)
+    with pytest.raises(ValueError, match="no pattern"):
+        conchwright.Shell().pattern_measures()

@@ -53,3 +53,29 @@ def test_a_saved_tube_is_the_clis(tmp_path):
                    check=True)
     assert (tmp_path / "a.conch").read_text() == (tmp_path / "b.conch").read_text()
     assert cw.Shell.load(str(tmp_path / "a.conch")) == s
+
+
+def test_profiles_are_lists_of_pairs_or_arrays(tmp_path):
+    import numpy as np
+    puntos = [[0, 0], [8, 0.9], [30, 0.9]]
+    s = cw.Shell(model="tube", C=puntos, length=30)
+    assert cw.Shell(model="tube", C=np.array(puntos), length=30) == s
+    assert s.to_dict()["C"] == puntos
+    s.save(str(tmp_path / "a.conch"))
+    subprocess.run([os.environ["CONCHA_CLI"], "save", "--model", "tube", "--profile", "C",
+                    "0:0,8:0.9,30:0.9", "--length", "30", "-o", str(tmp_path / "b.conch")],
+                   check=True)
+    assert (tmp_path / "a.conch").read_text() == (tmp_path / "b.conch").read_text()
+
+
+@pytest.mark.parametrize("kwargs, text", [
+    (dict(model="tube", C=[1, 2, 3]), "C: a number, or a profile of [l, value] rows"),
+    (dict(model="tube", E=[[0, 1, 2], [1, 2, 3]]), "not shape (2, 3)"),
+    (dict(model="tube", T=[[0, 0], [0, 1]]), "T's profile: l must increase, 0 after 0"),
+    (dict(model="tube", C="0:0,8:1"), "C: a number, or a profile"),
+    (dict(T=[[0, 0], [1, 1]]), 'T: a profile for the native model, which has none'),
+])
+def test_a_bad_profile_is_named(kwargs, text):
+    with pytest.raises(ValueError) as e:
+        cw.Shell(**kwargs)
+    assert text in str(e.value)
