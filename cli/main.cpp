@@ -9,6 +9,7 @@
 #include "ordenes.h"
 #include "texto.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -44,7 +45,15 @@ int Ejecuta(int argc, char** argv) {
     if (orden.comando == Comando::Pinta || orden.comando == Comando::Hoja ||
         orden.comando == Comando::Lote)
         app = CreaAplicacion(argv[0]);
-    return EjecutaOrden(orden, std::cerr);
+    const int codigo = EjecutaOrden(orden, std::cerr);
+    if (codigo != 0 && app) {
+        // Qt's teardown may start what the failure stopped (its fonts, with
+        // the memory gone) and speak of it: the one line said stays the last.
+        std::cout.flush();
+        std::cerr.flush();
+        std::_Exit(codigo);
+    }
+    return codigo;
 }
 } // namespace
 

@@ -148,8 +148,8 @@ TEST(TuboCli, ASheetStepsAProfilesBreakPoint) {
          "--across C.3.1: C is a list of 3, counted from 0, and 3 is no place in it"},
         {{"--across", "C.1.0", "5", "20", "2"},
          "cell C.1.0 20, E 0.03: C: l must increase, 20 after 20"},
-        {{"--across", "ornament.ribs.count", "0", "20", "2"},
-         "cell ornament.ribs.count 20, E 0.03: ornament: the tube model's shell is smooth"},
+        {{"--across", "length", "0", "20", "2"},
+         "cell length 0, E 0.03: length: 0 is outside its range 0.001..1000000"},
     };
     for (const auto& k : casos) {
         Args a = hoja;
