@@ -1,8 +1,10 @@
 // ---------------------------------------------------------------------------
-// The two writers the page does not carry: glTF and 3MF need tinygltf and
-// libzip, which have no WebAssembly build here. The page offers neither.
+// What the page does not carry: the glTF and 3MF writers need tinygltf and
+// libzip, the PNG encoder zlib, which have no WebAssembly build here.
 // ---------------------------------------------------------------------------
+#include "error_dibujo.h"
 #include "mallas.h"
+#include "png.h"
 
 void EscribeGlb(std::ostream&, const MallaTriangulos&, const Objeto&) {
     throw ErrorArchivo("the page writes no glTF file");
@@ -10,4 +12,9 @@ void EscribeGlb(std::ostream&, const MallaTriangulos&, const Objeto&) {
 
 void Escribe3mf(std::ostream&, const MallaTriangulos&, const Objeto&) {
     throw ErrorArchivo("the page writes no 3MF file");
+}
+
+// The flat pattern's picture: the page shows the pattern on the shell only.
+std::string CodificaPngRapido(const ImagenRgba&, int) {
+    throw ErrorDibujo("the page draws no PNG");
 }

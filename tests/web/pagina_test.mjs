@@ -330,9 +330,9 @@ prueba('a bad model in the link is refused, keeping the model, and the page stay
     }
     const p = c.pagina || page;
     await p.waitForFunction(() => document.getElementById('mensaje').textContent !== '', { timeout: 5000 }).catch(() => {});
-    // The command line's words, less the growing tube, which the page does not offer.
+    // The command line's words, the growing tube among the models the page offers.
     const error = ejecuta(['export', '--model', c.modelo, '-o', path.join(salida, 'nunca.stl')]).split('\n')[0];
-    const esperado = error.replace(/^conchwright-cli: --model/, 'the model').replace('native, raup or tube', 'native or raup');
+    const esperado = error.replace(/^conchwright-cli: --model/, 'the model');
     const visto = await mensaje(p);
     if (visto !== esperado) malos.push(`${c.nombre}: "${visto}", not "${esperado}"`);
     const modelo = await p.$eval('#modelo', (e) => e.value);
