@@ -23,6 +23,7 @@
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
+#include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <cmath>
@@ -31,6 +32,7 @@
 #include <utility>
 
 using emscripten::val;
+using Json = nlohmann::json;
 
 namespace {
 
@@ -119,6 +121,37 @@ class ConchaWeb {
             return Falla(-1, MensajeDe(e));
         }
     }
+
+    // The current description with the keys of cambios set: a JSON object
+    // from JSON pointers ("/ornament/ribs/count") to the values, null to leave
+    // the key out. Edited here, not in the page's script, whose numbers would
+    // lose a zero's sign. Tried as PonConcha.
+    bool Edita(const std::string& cambios) {
+        Json j = Json::parse(TextoDeConcha(d_));
+        try {
+            const Json c = Json::parse(cambios);
+            for (const auto& [clave, valor] : c.items()) {
+                const Json::json_pointer p(clave);
+                if (!valor.is_null())
+                    j[p] = valor;
+                else if (j.contains(p.parent_pointer()) && j[p.parent_pointer()].is_object())
+                    j[p.parent_pointer()].erase(p.back());
+            }
+        } catch (const Json::exception& e) {
+            return Falla(-1, e.what()); // the page's own mistake, said rather than thrown
+        }
+        return PonConcha(j.dump());
+    }
+
+    // A part of the current description as JSON ("/section"), "null" for none.
+    std::string Parte(const std::string& puntero) const {
+        const Json j = Json::parse(TextoDeConcha(d_));
+        const Json::json_pointer p(puntero);
+        return j.contains(p) ? j[p].dump() : "null";
+    }
+
+    // The current description as one line, for the link.
+    std::string ConchCorta() const { return Json::parse(TextoDeConcha(d_)).dump(); }
 
     // The current description as `save` writes it to a .conch, and its model's name.
     std::string Conch() const { return TextoDeConcha(d_); }
@@ -291,14 +324,14 @@ class ConchaWeb {
     int campo_ = -1;
 };
 
-// The preset pattern nombre in the text of a .conch that holds it, for the
-// page to take its "pattern"; empty for another name.
-std::string ConchaConPatron(const std::string& nombre) {
+// The preset pattern nombre as a .conch's "pattern" holds it; "null" for
+// another name.
+std::string PatronPreset(const std::string& nombre) {
     const auto p = PatronDeNombre(nombre);
-    if (!p) return "";
+    if (!p) return "null";
     Descripcion d = DescripcionInicial();
     d.patron = *p;
-    return TextoDeConcha(d);
+    return Json::parse(TextoDeConcha(d))["pattern"].dump();
 }
 
 // The ranges of the seven values in a model ("native" or "raup"), for the
@@ -365,6 +398,9 @@ EMSCRIPTEN_BINDINGS(conchwright) {
         .function("colores", &ConchaWeb::Colores)
         .function("ponConcha", &ConchaWeb::PonConcha)
         .function("conch", &ConchaWeb::Conch)
+        .function("edita", &ConchaWeb::Edita)
+        .function("parte", &ConchaWeb::Parte)
+        .function("conchCorta", &ConchaWeb::ConchCorta)
         .function("modelo", &ConchaWeb::NombreModelo)
         .function("sencilla", &ConchaWeb::Sencilla)
         .function("textos", &ConchaWeb::Textos)
@@ -377,7 +413,7 @@ EMSCRIPTEN_BINDINGS(conchwright) {
         .function("giroVista", &ConchaWeb::GiroVista)
         .function("regenera", &ConchaWeb::Regenera);
     emscripten::function("numero", &Numero);
-    emscripten::function("conchaConPatron", &ConchaConPatron);
+    emscripten::function("patronPreset", &PatronPreset);
     emscripten::function("ornamentoInicial", &OrnamentoInicial);
     emscripten::function("limitesTamano", &LimitesTamano);
     emscripten::function("rangos", &Rangos);

@@ -145,7 +145,7 @@ function cambiaConcha() {
 // ----- The link --------------------------------------------------------------
 // The seven values as typed, or the whole description when it holds more.
 function fragmento() {
-  if (!concha.sencilla()) return 'conch=' + encodeURIComponent(JSON.stringify(descripcion()));
+  if (!concha.sencilla()) return 'conch=' + encodeURIComponent(concha.conchCorta());
   return 'model=' + modelo + '&' + claves.map((c, k) => c + '=' + encodeURIComponent(textos[k])).join('&');
 }
 
@@ -164,7 +164,7 @@ function textosDeFragmento(f) {
   let alguno = false;
   if (p.has('model')) {
     const m = p.get('model');
-    if (m === 'tube') return { conch: JSON.stringify(tuboInicial(descripcion())) };
+    if (m === 'tube') return { cambios: tuboInicial };
     // The module's words for a model it does not know.
     if (!esModelo(m)) return { mensaje: concha.pon(m, textos, false) ? '' : concha.mensaje() };
     $('modelo').value = m;
@@ -183,8 +183,8 @@ function textosDeFragmento(f) {
 function abreFragmento(f) {
   const l = textosDeFragmento(f);
   if (!l) return;
-  if (l.conch !== undefined) {
-    if (!aplica(l.conch, 'link')) ponFragmento();
+  if (l.conch !== undefined || l.cambios) {
+    if (!(l.cambios ? edita(l.cambios) : aplica(l.conch, 'link'))) ponFragmento();
     return;
   }
   if (l.mensaje !== undefined) {
@@ -237,8 +237,8 @@ const extras = [
 const valorEn = (d, ruta) => ruta.reduce((o, k) => (o === undefined ? o : o[k]), d);
 
 // A description's text tried; on a refusal the shell stays and the line says why.
-function aplica(texto, origen = '') {
-  if (!concha.ponConcha(texto)) {
+function aplica(texto, origen = '', cambios = null) {
+  if (!(cambios === null ? concha.ponConcha(texto) : concha.edita(cambios))) {
     di('valores', (origen ? origen + ': ' : '') + concha.mensaje());
     return false;
   }
@@ -252,40 +252,38 @@ function aplica(texto, origen = '') {
   return true;
 }
 
-// The current description with one key set (or, with undefined, left out).
-function cambiaClave(ruta, valor) {
-  const d = descripcion();
-  let o = d;
-  for (const k of ruta.slice(0, -1)) o = o[k] = o[k] || {};
-  if (valor === undefined) delete o[ruta.at(-1)];
-  else o[ruta.at(-1)] = valor;
-  return aplica(JSON.stringify(d));
+// Keys of the current description set, each a JSON pointer to a value's
+// JSON text ('null' leaves the key out); the module edits the description.
+function edita(cambios) {
+  return aplica(null, '', '{' + Object.entries(cambios).map(([p, v]) => JSON.stringify(p) + ':' + v).join(',') + '}');
 }
+const cambiaClave = (ruta, texto) => edita({ ['/' + ruta.join('/')]: texto });
 
 // A file's description, whose section and pattern stay on offer beside the ellipse and the presets.
 function abreConch(texto, nombre) {
   if (!aplica(texto, nombre)) return;
   const d = descripcion();
-  seccionCargada = d.section.kind === 'ellipse' ? null : d.section;
-  patronCargado = d.pattern && !nombrePatron(d.pattern) ? d.pattern : null;
+  seccionCargada = d.section.kind === 'ellipse' ? null : concha.parte('/section');
+  patronCargado = d.pattern && !nombrePatron(d.pattern) ? concha.parte('/pattern') : null;
+  // The profile editor on the first value the file gives a profile.
+  const perfilado = ['E', 'C', 'T'].find((k) => Array.isArray(d[k]));
+  if (perfilado) $('perfil-valor').value = perfilado;
   muestraDescripcion();
 }
 
 // The preset a pattern is, whatever its diffusion constants; the one chosen first.
 function nombrePatron(p) {
-  const sin = (x) => JSON.stringify({ ...x, diffusion_a: 0, diffusion_b: 0 });
+  const sin = (x) => JSON.stringify(Object.entries({ ...x, diffusion_a: 0, diffusion_b: 0 }).sort());
   const nombres = [$('patron').value, ...Object.keys(presets)];
-  return nombres.find((n) => presets[n] && sin(presets[n]) === sin(p));
+  return nombres.find((n) => presets[n] && sin(JSON.parse(presets[n])) === sin(p));
 }
 
 // The growing tube starts as a gently curved horn, in the hand, section and
 // pattern of the shell before it; ornament it has none.
-function tuboInicial(d) {
-  const t = { conchwright: 1, model: 'tube', E: 0.06, C: 0.06, T: 0, S: 1, length: 30, rings: 6,
-    resolution: 24, hand: d.hand, section: d.section };
-  if (d.pattern) t.pattern = d.pattern;
-  return t;
-}
+const tuboInicial = {
+  '/model': '"tube"', '/D': 'null', '/W': 'null', '/revolutions': 'null', '/rings': '6', '/angle_step': 'null',
+  '/ornament': 'null', '/E': '0.06', '/C': '0.06', '/T': '0', '/S': '1', '/length': '30', '/resolution': '24',
+};
 
 function muestraDescripcion() {
   const d = descripcion(), tubo = d.model === 'tube';
@@ -293,11 +291,11 @@ function muestraDescripcion() {
   $('valores').hidden = tubo;
   $('valores-tubo').hidden = !tubo;
   $('mano').value = d.hand;
-  if (d.section.kind !== 'ellipse') seccionCargada = d.section;
+  if (d.section.kind !== 'ellipse') seccionCargada = concha.parte('/section');
   $('seccion').options[1].disabled = !seccionCargada;
   $('seccion').value = d.section.kind === 'ellipse' ? 'ellipse' : 'cargada';
   const n = d.pattern ? nombrePatron(d.pattern) || 'cargado' : '';
-  if (n === 'cargado') patronCargado = d.pattern;
+  if (n === 'cargado') patronCargado = concha.parte('/pattern');
   $('patron').querySelector('[value=cargado]').disabled = !patronCargado;
   $('patron').value = n;
   for (const x of extras) {
@@ -330,7 +328,7 @@ function pruebaExtra(x, texto) {
     di('valores', x.nombre + ' needs a number, not \'' + texto + '\'');
     return;
   }
-  if (!cambiaClave(x.ruta, v)) marcaExtra(x.campo);
+  if (!cambiaClave(x.ruta, JSON.stringify(v))) marcaExtra(x.campo);
 }
 
 function conectaExtras() {
@@ -348,15 +346,15 @@ function conectaExtras() {
     x.campo.addEventListener('change', () => pruebaExtra(x, x.campo.value.trim()));
   }
   $('mano').addEventListener('change', () => {
-    if (!cambiaClave(['hand'], $('mano').value)) muestraDescripcion();
+    if (!cambiaClave(['hand'], JSON.stringify($('mano').value))) muestraDescripcion();
   });
   $('seccion').addEventListener('change', () => {
-    const s = $('seccion').value === 'ellipse' ? { kind: 'ellipse' } : seccionCargada;
+    const s = $('seccion').value === 'ellipse' ? '{"kind": "ellipse"}' : seccionCargada;
     if (!cambiaClave(['section'], s)) muestraDescripcion();
   });
   $('patron').addEventListener('change', () => {
     const n = $('patron').value;
-    const p = n === '' ? undefined : n === 'cargado' ? patronCargado : presets[n];
+    const p = n === '' ? 'null' : n === 'cargado' ? patronCargado : presets[n];
     if (!cambiaClave(['pattern'], p)) muestraDescripcion();
   });
   $('perfil-valor').addEventListener('change', muestraDescripcion);
@@ -367,9 +365,8 @@ function conectaExtras() {
 // between commas; empty, the value is constant again, at its first point's.
 function cambiaPerfil() {
   const clave = $('perfil-valor').value, t = $('perfil').value.trim();
-  const antes = descripcion()[clave];
   if (t === '') {
-    if (Array.isArray(antes)) cambiaClave([clave], antes[0][1]);
+    if (Array.isArray(descripcion()[clave])) cambiaClave([clave], concha.parte(`/${clave}/0/1`));
     return;
   }
   const puntos = t.split(',').map((par) => par.split(':').map((x) => M.numero(x.trim())));
@@ -378,7 +375,7 @@ function cambiaPerfil() {
     di('valores', 'The profile of ' + clave + ' needs l:value pairs between commas, not \'' + t + '\'');
     return;
   }
-  if (!cambiaClave([clave], puntos)) marcaExtra($('perfil'));
+  if (!cambiaClave([clave], JSON.stringify(puntos))) marcaExtra($('perfil'));
 }
 
 // The file input takes a .conch, or a .vel as File > Load does.
@@ -736,7 +733,7 @@ document.querySelectorAll('input[name=tipo]').forEach((r) => r.addEventListener(
 
 $('modelo').addEventListener('change', () => {
   if (modeloPedido() === 'tube') {
-    if (!aplica(JSON.stringify(tuboInicial(descripcion())))) $('modelo').value = modelo;
+    if (!edita(tuboInicial)) $('modelo').value = modelo;
     return;
   }
   ponRangos();
@@ -862,7 +859,7 @@ async function arranca() {
   cargaEjemplos();
   ornamentoInicial = JSON.parse(M.ornamentoInicial());
   for (const o of $('patron').options)
-    if (o.value && o.value !== 'cargado') presets[o.value] = JSON.parse(M.conchaConPatron(o.value)).pattern;
+    if (o.value && o.value !== 'cargado') presets[o.value] = M.patronPreset(o.value);
   conectaExtras();
   document.querySelectorAll('#valores-tubo input, #valores-tubo select, #descrita input, #descrita select, #abre')
     .forEach((e) => { e.disabled = false; });
