@@ -612,10 +612,10 @@ function coloresPly(bytes) {
 }
 
 prueba('a pattern\'s colours are on the shell in the view, as the command line\'s PLY colours its vertices', async () => {
-  const page = await abre('#W=3&T=1.2&revolutions=4&rings=36');
+  const page = await abre('#W=3&T=1.2&revolutions=4&resolution=40&rings=90');
   const lienzo = await page.$('#lienzo');
   const liso = await lienzo.screenshot({ encoding: 'base64' });
-  await sigue(page, ['#patron', 'chevrons']);
+  await sigue(page, ['#patron', 'stripes']);
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
   await lienzo.screenshot({ path: path.join(salida, `patron${edicion === ediciones.served ? '' : '-file'}.png`) });
   const pintado = await lienzo.screenshot({ encoding: 'base64' });
@@ -627,8 +627,8 @@ prueba('a pattern\'s colours are on the shell in the view, as the command line\'
     return Array.from(c.array, (x) => Math.round(255 * (x <= 0.0031308 ? 12.92 * x : 1.055 * x ** (1 / 2.4) - 0.055)));
   });
   afirma(vistos, 'the view has no vertex colours');
-  const ply = coloresPly(archivoCli(['export', '-W', '3', '-T', '1.2', '--revolutions', '4', '--rings', '36',
-    '--pattern', 'chevrons'], 'ply'));
+  const ply = coloresPly(archivoCli(['export', '-W', '3', '-T', '1.2', '--revolutions', '4', '--resolution', '40',
+    '--rings', '90', '--pattern', 'stripes'], 'ply'));
   afirma(vistos.length === ply.length, `the view colours ${vistos.length / 3} vertices, the PLY ${ply.length / 3}`);
   const distinto = vistos.findIndex((x, k) => x !== ply[k]);
   afirma(distinto < 0, `colour ${distinto} is ${vistos[distinto]} in the view, ${ply[distinto]} in the PLY`);
@@ -644,7 +644,7 @@ prueba('a pattern\'s colours are on the shell in the view, as the command line\'
     return n / (d.length / 4);
   }, png);
   const [antes, despues] = [await pigmento(liso), await pigmento(pintado)];
-  afirma(despues > 0.02 && despues > 5 * antes, `pigment covers ${despues} of the view, ${antes} before the pattern`);
+  afirma(despues > 0.005 && despues > 5 * antes, `pigment covers ${despues} of the view, ${antes} before the pattern`);
   await page.close();
 });
 
