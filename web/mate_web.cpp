@@ -5,6 +5,8 @@
 // ---------------------------------------------------------------------------
 #include <cmath>
 
+#undef hypot // compat_web.h's name for the three-argument form
+
 namespace {
 
 // sqrt(ax^2 + ay^2), ax >= ay, with the error of the first square root

@@ -1,14 +1,10 @@
 // ---------------------------------------------------------------------------
-// What the page does not carry: the glTF and 3MF writers need tinygltf and
-// libzip, the PNG encoder zlib, which have no WebAssembly build here.
+// What the page does not carry: the 3MF writer needs libzip, the PNG encoder
+// zlib, which have no WebAssembly build here.
 // ---------------------------------------------------------------------------
 #include "error_dibujo.h"
 #include "mallas.h"
 #include "png.h"
-
-void EscribeGlb(std::ostream&, const MallaTriangulos&, const Objeto&) {
-    throw ErrorArchivo("the page writes no glTF file");
-}
 
 void Escribe3mf(std::ostream&, const MallaTriangulos&, const Objeto&) {
     throw ErrorArchivo("the page writes no 3MF file");
