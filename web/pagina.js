@@ -649,14 +649,17 @@ document.querySelectorAll('#vistas button').forEach((b) =>
 // ----- The wall and the size -------------------------------------------------------
 // As the command line reads --wall and --size, the field named in place of
 // the option: a number, and within the bounds the exports allow.
+// The texts as last committed: a measure that comes due while one is typed
+// takes the value before it, not half of it.
+const dados = { grosor: '0.1', tamano: '' };
 function grosorDado() {
-  const t = $('grosor').value.trim(), v = M.numero(t);
+  const t = dados.grosor, v = M.numero(t);
   if (!(v > 0 && v < 1)) return { error: 'Wall fraction needs a fraction above 0 and below 1, not \'' + t + '\'' };
   return { valor: v };
 }
 
 function tamanoDado() {
-  const t = $('tamano').value.trim();
+  const t = dados.tamano;
   if (t === '') return { valor: 0 };
   const v = M.numero(t), [minimo, maximo] = M.limitesTamano();
   if (!(v >= minimo && v <= maximo))
@@ -786,7 +789,12 @@ function mide() {
   di('medidas', grosor.error || '');
   window.conchaMedidas = valores;
 }
-const opcionCambia = () => { pideMedidas(); compruebaDescarga(); };
+const opcionCambia = () => {
+  dados.grosor = $('grosor').value.trim();
+  dados.tamano = $('tamano').value.trim();
+  pideMedidas();
+  compruebaDescarga();
+};
 $('grosor').addEventListener('change', opcionCambia);
 $('tamano').addEventListener('change', opcionCambia);
 
