@@ -300,14 +300,15 @@ function muestraDescripcion() {
   $('patron').value = n;
   for (const x of extras) {
     let v = valorEn(d, x.ruta);
-    if (v === undefined) v = x.inicial ? x.inicial() : valorEn(ornamentoInicial, x.ruta.slice(1));
+    // Without a pattern its constants have no value to show.
+    if (v === undefined) v = x.inicial ? x.inicial() : x.adorno ? valorEn(ornamentoInicial, x.ruta.slice(1)) : '';
     // A value given by its profile is edited there.
     const perfil = Array.isArray(v);
     x.campo.disabled = x.deslizador.disabled = perfil || (x.tubo && !tubo) || (x.adorno && tubo) ||
       (x.patron && !d.pattern);
     x.campo.value = perfil ? 'profile' : String(v);
     x.campo.removeAttribute('aria-invalid');
-    if (!perfil) x.deslizador.value = v;
+    if (!perfil && v !== '') x.deslizador.value = v;
   }
   const p = d[$('perfil-valor').value];
   $('perfil').value = Array.isArray(p) ? p.map(([l, v]) => l + ':' + v).join(',') : '';
