@@ -177,9 +177,15 @@ inline from_chars_result from_chars(const char* first, const char* last, double&
 // taken over for every source after this header; the two-argument forms stay
 // the C library's (see mate_web.cpp).
 namespace std {
-inline double conchaweb_hypot(double x, double y) { return std::hypot(x, y); }
-inline float conchaweb_hypot(float x, float y) { return std::hypot(x, y); }
-inline long double conchaweb_hypot(long double x, long double y) { return std::hypot(x, y); }
+inline double conchaweb_hypot(double x, double y) {
+    return std::hypot(x, y);
+}
+inline float conchaweb_hypot(float x, float y) {
+    return std::hypot(x, y);
+}
+inline long double conchaweb_hypot(long double x, long double y) {
+    return std::hypot(x, y);
+}
 inline double conchaweb_hypot(double x, double y, double z) {
     x = std::fabs(x), y = std::fabs(y), z = std::fabs(z);
     const double a = x < y ? (y < z ? z : y) : (x < z ? z : x);

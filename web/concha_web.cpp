@@ -83,8 +83,8 @@ class ConchaWeb {
         campo_ = -1;
         const auto t = TipoModeloDeNombre(modelo);
         if (!t)
-            return Falla(-1, "the model is native, raup or tube, not '" +
-                                 TextoVisible(modelo, 20) + "'");
+            return Falla(-1, "the model is native, raup or tube, not '" + TextoVisible(modelo, 20) +
+                                 "'");
         // The growing tube's values are not these seven: PonConcha takes them.
         if (*t == TipoModelo::Tubo)
             return Falla(-1, "the tube model's values are E, C, T and its length, not these seven");
@@ -382,8 +382,9 @@ val ColumnasDeMedidas() {
 std::string OrnamentoInicial() {
     const Ornamento o;
     return std::string("{\"ribs\": {\"count\": ") + TextoCorto(o.costillas.cuenta) +
-           ", \"height\": " + TextoCorto(o.costillas.altura) + "}, \"cords\": {\"count\": " +
-           TextoCorto(o.cordones.cuenta) + ", \"height\": " + TextoCorto(o.cordones.altura) + "}}";
+           ", \"height\": " + TextoCorto(o.costillas.altura) +
+           "}, \"cords\": {\"count\": " + TextoCorto(o.cordones.cuenta) +
+           ", \"height\": " + TextoCorto(o.cordones.altura) + "}}";
 }
 
 EMSCRIPTEN_BINDINGS(conchwright) {
