@@ -31,9 +31,9 @@ mkdir -p "$fuente/servida" "$fuente/uno"
 python3 - examples "$fuente/servida/ejemplos.js" <<'PY'
 import json, pathlib, sys
 carpeta = pathlib.Path(sys.argv[1])
-ejemplos = {p.stem: p.read_text() for p in sorted(carpeta.glob('*.vel'))}
+ejemplos = {p.stem: p.read_text() for p in sorted([*carpeta.glob('*.vel'), *carpeta.glob('*.conch')])}
 pathlib.Path(sys.argv[2]).write_text(
-    '// The example shells, as their .vel files hold them.\nexport default ' +
+    '// The example shells, as their .vel and .conch files hold them.\nexport default ' +
     json.dumps(ejemplos, indent=1) + ';\n')
 PY
 cp "$fuente/servida/ejemplos.js" "$fuente/uno/"

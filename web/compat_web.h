@@ -1,7 +1,8 @@
 // ---------------------------------------------------------------------------
 // What emscripten's libc++ lacks of the C++20 library that the sources use:
 // std::bit_cast, and the floating-point std::to_chars and std::from_chars with
-// the output of GCC's. Force-included into every page source.
+// the output of GCC's; and the three-argument std::hypot as GCC's library
+// computes it. Force-included into every page source.
 // ---------------------------------------------------------------------------
 #pragma once
 
@@ -170,3 +171,27 @@ inline from_chars_result from_chars(const char* first, const char* last, double&
 }
 
 } // namespace std
+
+// libc++'s std::hypot(x, y, z) is sqrt(x^2 + y^2 + z^2); GCC's scales by the
+// largest first, which the native meshes' last bits follow. The name is
+// taken over for every source after this header; the two-argument forms stay
+// the C library's (see mate_web.cpp).
+namespace std {
+inline double conchaweb_hypot(double x, double y) {
+    return std::hypot(x, y);
+}
+inline float conchaweb_hypot(float x, float y) {
+    return std::hypot(x, y);
+}
+inline long double conchaweb_hypot(long double x, long double y) {
+    return std::hypot(x, y);
+}
+inline double conchaweb_hypot(double x, double y, double z) {
+    x = std::fabs(x), y = std::fabs(y), z = std::fabs(z);
+    const double a = x < y ? (y < z ? z : y) : (x < z ? z : x);
+    if (a == 0) return 0;
+    return a * std::sqrt((x / a) * (x / a) + (y / a) * (y / a) + (z / a) * (z / a));
+}
+} // namespace std
+using std::conchaweb_hypot;
+#define hypot conchaweb_hypot

@@ -69,9 +69,9 @@ function construyeControles() {
   ponRangos();
 }
 
-// The sliders' ranges in the chosen model.
+// The seven's ranges in the chosen model; the tube has rows of its own.
 function ponRangos() {
-  M.rangos(modeloPedido()).forEach((r, k) => {
+  M.rangos(modeloPedido() === 'tube' ? 'native' : modeloPedido()).forEach((r, k) => {
     const d = deslizadores[k];
     if (k === LOG_W) {
       d.min = Math.log10(r.minimo); d.max = Math.log10(r.maximo); d.step = 0.001;
@@ -116,8 +116,8 @@ function intenta(k, texto) {
 
 // The field a refusal names: the module's, else the one typed in.
 let invalido = -1;
-function intentaTodos(nuevos, k) {
-  if (!concha.pon(modeloPedido(), nuevos)) {
+function intentaTodos(nuevos, k, sola = false) {
+  if (!concha.pon(modeloPedido(), nuevos, sola)) {
     const c = concha.campo();
     invalido = c >= 0 ? c : k;
     marcaInvalido(invalido);
@@ -126,18 +126,26 @@ function intentaTodos(nuevos, k) {
   }
   invalido = -1;
   textos = nuevos;
-  modelo = modeloPedido();
   di('valores', '');
   muestraValores();
+  cambiaConcha();
+  return true;
+}
+
+// After any change of the shell: every control, the link, the view, the measures.
+function cambiaConcha() {
+  modelo = concha.modelo();
+  muestraDescripcion();
   ponFragmento();
   actualizaMalla();
   pideMedidas();
   compruebaDescarga();
-  return true;
 }
 
 // ----- The link --------------------------------------------------------------
+// The seven values as typed, or the whole description when it holds more.
 function fragmento() {
+  if (!concha.sencilla()) return 'conch=' + encodeURIComponent(concha.conchCorta());
   return 'model=' + modelo + '&' + claves.map((c, k) => c + '=' + encodeURIComponent(textos[k])).join('&');
 }
 
@@ -152,11 +160,13 @@ function ponFragmento() {
 // a message when its model is none of the list's (the model then stays).
 function textosDeFragmento(f) {
   const p = new URLSearchParams(f.replace(/^#/, ''));
+  if (p.has('conch')) return { conch: p.get('conch') };
   let alguno = false;
   if (p.has('model')) {
     const m = p.get('model');
+    if (m === 'tube') return { cambios: tuboInicial };
     // The module's words for a model it does not know.
-    if (!esModelo(m)) return { mensaje: concha.pon(m, textos) ? '' : concha.mensaje() };
+    if (!esModelo(m)) return { mensaje: concha.pon(m, textos, false) ? '' : concha.mensaje() };
     $('modelo').value = m;
     ponRangos();
     alguno = true;
@@ -173,6 +183,10 @@ function textosDeFragmento(f) {
 function abreFragmento(f) {
   const l = textosDeFragmento(f);
   if (!l) return;
+  if (l.conch !== undefined || l.cambios) {
+    if (!(l.cambios ? edita(l.cambios) : aplica(l.conch, 'link'))) ponFragmento();
+    return;
+  }
   if (l.mensaje !== undefined) {
     muestraValores();
     ponFragmento();
@@ -194,6 +208,187 @@ function muestraTextos(t) {
   t.forEach((x, k) => { campos[k].value = x; ponDeslizador(k, x); });
 }
 
+// ----- The whole description ---------------------------------------------------
+// Hand, section, ornament, pattern and the growing tube's values edit the
+// description as a .conch holds it, and the module reads that text as the
+// command line reads the file: its checks and its words are the command line's.
+const descripcion = () => JSON.parse(concha.conch());
+let seccionCargada = null, patronCargado = null;
+const presets = {}; // the pattern presets, as a .conch holds them
+let ornamentoInicial; // the ornament's start-up values
+
+// The values edited by a row of their own, by their key in the description.
+const extras = [
+  { id: 'E', ruta: ['E'], tubo: true },
+  { id: 'C', ruta: ['C'], tubo: true },
+  { id: 'T', ruta: ['T'], tubo: true },
+  { id: 'S', ruta: ['S'], tubo: true },
+  { id: 'length', ruta: ['length'], tubo: true },
+  { id: 'resolution', ruta: ['resolution'], tubo: true },
+  // Left out of the file, the spacing is automatic.
+  { id: 'rings', ruta: ['rings'], tubo: true, inicial: () => 0 },
+  { id: 'ribs', ruta: ['ornament', 'ribs', 'count'], adorno: true },
+  { id: 'ribs-height', ruta: ['ornament', 'ribs', 'height'], adorno: true },
+  { id: 'cords', ruta: ['ornament', 'cords', 'count'], adorno: true },
+  { id: 'cords-height', ruta: ['ornament', 'cords', 'height'], adorno: true },
+  { id: 'diffusion-a', ruta: ['pattern', 'diffusion_a'], patron: true },
+  { id: 'diffusion-b', ruta: ['pattern', 'diffusion_b'], patron: true },
+];
+const valorEn = (d, ruta) => ruta.reduce((o, k) => (o === undefined ? o : o[k]), d);
+
+// A description's text tried; on a refusal the shell stays and the line says why.
+function aplica(texto, origen = '', cambios = null) {
+  if (!(cambios === null ? concha.ponConcha(texto) : concha.edita(cambios))) {
+    di('valores', (origen ? origen + ': ' : '') + concha.mensaje());
+    return false;
+  }
+  invalido = -1;
+  di('valores', '');
+  if (concha.modelo() !== 'tube') {
+    textos = concha.textos();
+    muestraValores();
+  }
+  cambiaConcha();
+  return true;
+}
+
+// Keys of the current description set, each a JSON pointer to a value's
+// JSON text ('null' leaves the key out); the module edits the description.
+function edita(cambios) {
+  return aplica(null, '', '{' + Object.entries(cambios).map(([p, v]) => JSON.stringify(p) + ':' + v).join(',') + '}');
+}
+const cambiaClave = (ruta, texto) => edita({ ['/' + ruta.join('/')]: texto });
+
+// A file's description, whose section and pattern stay on offer beside the ellipse and the presets.
+function abreConch(texto, nombre) {
+  if (!aplica(texto, nombre)) return;
+  const d = descripcion();
+  seccionCargada = d.section.kind === 'ellipse' ? null : concha.parte('/section');
+  patronCargado = d.pattern && !nombrePatron(d.pattern) ? concha.parte('/pattern') : null;
+  // The profile editor on the first value the file gives a profile.
+  const perfilado = ['E', 'C', 'T'].find((k) => Array.isArray(d[k]));
+  if (perfilado) $('perfil-valor').value = perfilado;
+  muestraDescripcion();
+}
+
+// The preset a pattern is, whatever its diffusion constants; the one chosen first.
+function nombrePatron(p) {
+  const sin = (x) => JSON.stringify(Object.entries({ ...x, diffusion_a: 0, diffusion_b: 0 }).sort());
+  const nombres = [$('patron').value, ...Object.keys(presets)];
+  return nombres.find((n) => presets[n] && sin(JSON.parse(presets[n])) === sin(p));
+}
+
+// The growing tube starts as a gently curved horn, in the hand, section and
+// pattern of the shell before it; ornament it has none.
+const tuboInicial = {
+  '/model': '"tube"', '/D': 'null', '/W': 'null', '/revolutions': 'null', '/rings': '6', '/angle_step': 'null',
+  '/ornament': 'null', '/E': '0.06', '/C': '0.06', '/T': '0', '/S': '1', '/length': '30', '/resolution': '24',
+};
+
+function muestraDescripcion() {
+  const d = descripcion(), tubo = d.model === 'tube';
+  $('modelo').value = d.model;
+  $('valores').hidden = tubo;
+  $('valores-tubo').hidden = !tubo;
+  $('mano').value = d.hand;
+  if (d.section.kind !== 'ellipse') seccionCargada = concha.parte('/section');
+  $('seccion').options[1].disabled = !seccionCargada;
+  $('seccion').value = d.section.kind === 'ellipse' ? 'ellipse' : 'cargada';
+  const n = d.pattern ? nombrePatron(d.pattern) || 'cargado' : '';
+  if (n === 'cargado') patronCargado = concha.parte('/pattern');
+  $('patron').querySelector('[value=cargado]').disabled = !patronCargado;
+  $('patron').value = n;
+  for (const x of extras) {
+    let v = valorEn(d, x.ruta);
+    // Without a pattern its constants have no value to show.
+    if (v === undefined) v = x.inicial ? x.inicial() : x.adorno ? valorEn(ornamentoInicial, x.ruta.slice(1)) : '';
+    // A value given by its profile is edited there.
+    const perfil = Array.isArray(v);
+    x.campo.disabled = x.deslizador.disabled = perfil || (x.tubo && !tubo) || (x.adorno && tubo) ||
+      (x.patron && !d.pattern);
+    x.campo.value = perfil ? 'profile' : String(v);
+    x.campo.removeAttribute('aria-invalid');
+    if (!perfil && v !== '') x.deslizador.value = v;
+  }
+  const p = d[$('perfil-valor').value];
+  $('perfil').value = Array.isArray(p) ? p.map(([l, v]) => l + ':' + v).join(',') : '';
+  $('perfil').removeAttribute('aria-invalid');
+}
+
+function marcaExtra(campo) {
+  marcaInvalido(-1);
+  document.querySelectorAll('#valores-tubo [aria-invalid], #descrita [aria-invalid]')
+    .forEach((e) => e.removeAttribute('aria-invalid'));
+  campo.setAttribute('aria-invalid', 'true');
+}
+
+function pruebaExtra(x, texto) {
+  const v = M.numero(texto);
+  if (Number.isNaN(v)) {
+    marcaExtra(x.campo);
+    di('valores', x.nombre + ' needs a number, not \'' + texto + '\'');
+    return;
+  }
+  if (!cambiaClave(x.ruta, JSON.stringify(v))) marcaExtra(x.campo);
+}
+
+function conectaExtras() {
+  for (const x of extras) {
+    x.campo = $('t-' + x.id);
+    x.deslizador = $('r-' + x.id);
+    x.nombre = document.querySelector(`label[for="t-${x.id}"]`).textContent;
+    x.deslizador.addEventListener('input', (e) => {
+      x.campo.value = x.deslizador.value;
+      marcaEntrada(e.timeStamp);
+      mueve();
+      pruebaExtra(x, x.campo.value);
+    });
+    x.deslizador.addEventListener('change', para);
+    x.campo.addEventListener('change', () => pruebaExtra(x, x.campo.value.trim()));
+  }
+  $('mano').addEventListener('change', () => {
+    if (!cambiaClave(['hand'], JSON.stringify($('mano').value))) muestraDescripcion();
+  });
+  $('seccion').addEventListener('change', () => {
+    const s = $('seccion').value === 'ellipse' ? '{"kind": "ellipse"}' : seccionCargada;
+    if (!cambiaClave(['section'], s)) muestraDescripcion();
+  });
+  $('patron').addEventListener('change', () => {
+    const n = $('patron').value;
+    const p = n === '' ? 'null' : n === 'cargado' ? patronCargado : presets[n];
+    if (!cambiaClave(['pattern'], p)) muestraDescripcion();
+  });
+  $('perfil-valor').addEventListener('change', muestraDescripcion);
+  $('perfil').addEventListener('change', cambiaPerfil);
+}
+
+// The break points as the command line's --profile takes them, l:value
+// between commas; empty, the value is constant again, at its first point's.
+function cambiaPerfil() {
+  const clave = $('perfil-valor').value, t = $('perfil').value.trim();
+  if (t === '') {
+    if (Array.isArray(descripcion()[clave])) cambiaClave([clave], concha.parte(`/${clave}/0/1`));
+    return;
+  }
+  const puntos = t.split(',').map((par) => par.split(':').map((x) => M.numero(x.trim())));
+  if (puntos.some((p) => p.length !== 2 || p.some(Number.isNaN))) {
+    marcaExtra($('perfil'));
+    di('valores', 'The profile of ' + clave + ' needs l:value pairs between commas, not \'' + t + '\'');
+    return;
+  }
+  if (!cambiaClave([clave], JSON.stringify(puntos))) marcaExtra($('perfil'));
+}
+
+// The file input takes a .conch, or a .vel as File > Load does.
+$('abre').addEventListener('change', async () => {
+  const f = $('abre').files[0];
+  if (!f) return;
+  const texto = await f.text();
+  if (/\.vel$/i.test(f.name)) abreVel(texto, f.name);
+  else abreConch(texto, f.name);
+  $('abre').value = '';
+});
+
 // ----- The view --------------------------------------------------------------
 const lienzo = $('lienzo');
 let renderizador = null;
@@ -205,9 +400,24 @@ escena.add(new THREE.HemisphereLight(0xffffff, 0x303040, 1.2));
 const luz = new THREE.DirectionalLight(0xffffff, 2.2);
 luz.position.set(1, 1.5, 2);
 camara.add(luz);
+const marfil = 0xf1e6cf;
 const material = new THREE.MeshStandardMaterial({
-  color: 0xf1e6cf, roughness: 0.55, metalness: 0.0, side: THREE.DoubleSide,
+  color: marfil, roughness: 0.55, metalness: 0.0, side: THREE.DoubleSide,
 });
+
+// A pattern's colours are sRGB bytes, as the files hold them; three.js takes
+// vertex colours in its linear working space.
+const lineal = Float32Array.from({ length: 256 }, (_, k) =>
+  new THREE.Color().setRGB(k / 255, 0, 0, THREE.SRGBColorSpace).r);
+function ponColores(g, bytes) {
+  const conColor = bytes.length > 0;
+  if (conColor) g.setAttribute('color', new THREE.BufferAttribute(Float32Array.from(bytes, (b) => lineal[b]), 3));
+  if (material.vertexColors !== conColor) {
+    material.vertexColors = conColor;
+    material.color.set(conColor ? 0xffffff : marfil);
+    material.needsUpdate = true;
+  }
+}
 // The full mesh, and a reduced one drawn while a slider or the view moves.
 const objeto = new THREE.Mesh(new THREE.BufferGeometry(), material);
 const reducido = new THREE.Mesh(new THREE.BufferGeometry(), material);
@@ -266,6 +476,7 @@ function ponCompleta() {
   g.setAttribute('position', new THREE.BufferAttribute(concha.posiciones().slice(), 3));
   g.setAttribute('normal', new THREE.BufferAttribute(concha.normales().slice(), 3));
   g.setIndex(new THREE.BufferAttribute(concha.indices().slice(), 1));
+  ponColores(g, concha.colores());
   g.computeBoundingSphere();
   objeto.geometry.dispose();
   objeto.geometry = g;
@@ -284,7 +495,7 @@ function ponCompleta() {
 // Software WebGL draws about this many at 60 frames a second.
 const MaxTriangulosReducida = 8000;
 function ponReducida() {
-  const p = concha.posiciones(), n = concha.normales(), ind = concha.indices();
+  const p = concha.posiciones(), n = concha.normales(), ind = concha.indices(), c = concha.colores();
   const R = Math.floor(concha.totalAnillos()), P = p.length / 3 / (R + 1);
   const triangulos = ind.length / 3;
   if (P < 2 || R < 1 || triangulos <= MaxTriangulosReducida || !Number.isInteger(P)) {
@@ -302,13 +513,14 @@ function ponReducida() {
   };
   const anillos = elige(R, paso), puntos = elige(P - 1, salto);
   const pos = new Float32Array(anillos.length * puntos.length * 3);
-  const nor = new Float32Array(pos.length);
+  const nor = new Float32Array(pos.length), col = new Uint8Array(c.length ? pos.length : 0);
   let w = 0;
   for (const i of anillos) {
     for (const j of puntos) {
       const o = 3 * (i * P + j);
       pos[w] = p[o]; pos[w + 1] = p[o + 1]; pos[w + 2] = p[o + 2];
       nor[w] = n[o]; nor[w + 1] = n[o + 1]; nor[w + 2] = n[o + 2];
+      if (col.length) { col[w] = c[o]; col[w + 1] = c[o + 1]; col[w + 2] = c[o + 2]; }
       w += 3;
     }
   }
@@ -328,6 +540,7 @@ function ponReducida() {
   g.setAttribute('position', new THREE.BufferAttribute(pos, 3));
   g.setAttribute('normal', new THREE.BufferAttribute(nor, 3));
   g.setIndex(new THREE.BufferAttribute(caras, 1));
+  ponColores(g, col);
   g.computeBoundingSphere();
   reducido.geometry.dispose();
   reducido.geometry = g;
@@ -437,14 +650,17 @@ document.querySelectorAll('#vistas button').forEach((b) =>
 // ----- The wall and the size -------------------------------------------------------
 // As the command line reads --wall and --size, the field named in place of
 // the option: a number, and within the bounds the exports allow.
+// The texts as last committed: a measure that comes due while one is typed
+// takes the value before it, not half of it.
+const dados = { grosor: '0.1', tamano: '' };
 function grosorDado() {
-  const t = $('grosor').value.trim(), v = M.numero(t);
+  const t = dados.grosor, v = M.numero(t);
   if (!(v > 0 && v < 1)) return { error: 'Wall fraction needs a fraction above 0 and below 1, not \'' + t + '\'' };
   return { valor: v };
 }
 
 function tamanoDado() {
-  const t = $('tamano').value.trim();
+  const t = dados.tamano;
   if (t === '') return { valor: 0 };
   const v = M.numero(t), [minimo, maximo] = M.limitesTamano();
   if (!(v >= minimo && v <= maximo))
@@ -488,7 +704,7 @@ function descarga(formato) {
 function compruebaDescarga() {
   if (!fallida || !concha) return;
   if (fallida === 'vel') {
-    if (modelo === 'native') { fallida = null; di('descarga', ''); }
+    if (modelo === 'native' && concha.sencilla()) { fallida = null; di('descarga', ''); }
     return;
   }
   const tipo = Number(document.querySelector('input[name=tipo]:checked').value);
@@ -502,18 +718,31 @@ function compruebaDescarga() {
 document.querySelectorAll('button[data-formato]').forEach((b) =>
   b.addEventListener('click', () => descarga(b.dataset.formato)));
 $('vel').addEventListener('click', () => {
-  if (modelo !== 'native') {
+  if (modelo !== 'native' || !concha.sencilla()) {
     fallida = 'vel';
-    di('descarga', 'A .vel file holds only the native model\'s values, not a shell of Raup\'s model');
+    di('descarga', modelo === 'raup'
+      ? 'A .vel file holds only the native model\'s values, not a shell of Raup\'s model'
+      : 'A .vel file holds only the native model\'s seven values: download the description (.conch)');
     return;
   }
   fallida = null;
   di('descarga', '');
   guarda(new TextEncoder().encode(concha.vel()), 'shell.vel');
 });
+$('conch').addEventListener('click', () => {
+  if (fallida === 'vel') { fallida = null; di('descarga', ''); }
+  guarda(new TextEncoder().encode(concha.conch()), 'shell.conch');
+});
 document.querySelectorAll('input[name=tipo]').forEach((r) => r.addEventListener('change', compruebaDescarga));
 
-$('modelo').addEventListener('change', () => { ponRangos(); intentaTodos(textos.slice(), 0); });
+$('modelo').addEventListener('change', () => {
+  if (modeloPedido() === 'tube') {
+    if (!edita(tuboInicial)) $('modelo').value = modelo;
+    return;
+  }
+  ponRangos();
+  if (!intentaTodos(textos.slice(), 0) && modelo === 'tube') $('modelo').value = modelo;
+});
 
 // ----- Measures ------------------------------------------------------------------
 let columnas, celdas, columnaPared;
@@ -561,7 +790,12 @@ function mide() {
   di('medidas', grosor.error || '');
   window.conchaMedidas = valores;
 }
-const opcionCambia = () => { pideMedidas(); compruebaDescarga(); };
+const opcionCambia = () => {
+  dados.grosor = $('grosor').value.trim();
+  dados.tamano = $('tamano').value.trim();
+  pideMedidas();
+  compruebaDescarga();
+};
 $('grosor').addEventListener('change', opcionCambia);
 $('tamano').addEventListener('change', opcionCambia);
 
@@ -579,14 +813,21 @@ function cargaEjemplos() {
 $('ejemplo').addEventListener('change', () => {
   const n = $('ejemplo').value;
   if (!n) return;
-  const t = concha.textosDeVel(ejemplos[n]);
-  if (t.length !== textos.length) { di('valores', n + '.vel: ' + concha.mensaje()); return; }
+  if (ejemplos[n].trimStart().startsWith('{')) { abreConch(ejemplos[n], n + '.conch'); return; }
+  abreVel(ejemplos[n], n + '.vel');
+});
+
+// A parameter file's values, as File > Load takes them.
+function abreVel(texto, nombre) {
+  const t = concha.textosDeVel(texto);
+  if (t.length !== textos.length) { di('valores', nombre + ': ' + concha.mensaje()); return; }
   // A parameter file holds the native model's values.
   $('modelo').value = 'native';
   ponRangos();
   muestraTextos(t);
-  intentaTodos(t, 0);
-});
+  // A parameter file holds only the seven values: nothing else stays.
+  intentaTodos(t, 0, true);
+}
 
 $('proyector').addEventListener('click', () => {
   const activo = document.documentElement.classList.toggle('proyector');
@@ -625,6 +866,12 @@ async function arranca() {
   construyeControles();
   construyeMedidas();
   cargaEjemplos();
+  ornamentoInicial = JSON.parse(M.ornamentoInicial());
+  for (const o of $('patron').options)
+    if (o.value && o.value !== 'cargado') presets[o.value] = M.patronPreset(o.value);
+  conectaExtras();
+  document.querySelectorAll('#valores-tubo input, #valores-tubo select, #descrita input, #descrita select, #abre')
+    .forEach((e) => { e.disabled = false; });
   const enlace = location.hash; // before the start-up values write theirs
   intentaTodos(textos, 0);
   if (enlace) abreFragmento(enlace);

@@ -1,13 +1,16 @@
 // ---------------------------------------------------------------------------
-// The two writers the page does not carry: glTF and 3MF need tinygltf and
-// libzip, which have no WebAssembly build here. The page offers neither.
+// What the page does not carry: the 3MF writer needs libzip, the PNG encoder
+// zlib, which have no WebAssembly build here.
 // ---------------------------------------------------------------------------
+#include "error_dibujo.h"
 #include "mallas.h"
-
-void EscribeGlb(std::ostream&, const MallaTriangulos&, const Objeto&) {
-    throw ErrorArchivo("the page writes no glTF file");
-}
+#include "png.h"
 
 void Escribe3mf(std::ostream&, const MallaTriangulos&, const Objeto&) {
     throw ErrorArchivo("the page writes no 3MF file");
+}
+
+// The flat pattern's picture: the page shows the pattern on the shell only.
+std::string CodificaPngRapido(const ImagenRgba&, int) {
+    throw ErrorDibujo("the page draws no PNG");
 }

@@ -47,8 +47,10 @@ async function abre(fragmento = '', ancho = 1280, alto = 800, nav = navegador) {
 }
 
 // ----- What the page shows -------------------------------------------------------
-const posiciones = (page) => page.evaluate(() =>
-  Array.from(window.conchaPagina.objeto.geometry.attributes.position.array));
+// Passed as texts: the browser's answer would drop the sign of a zero.
+const posiciones = async (page) => (await page.evaluate(() =>
+  Array.from(window.conchaPagina.objeto.geometry.attributes.position.array, (v) => (Object.is(v, -0) ? '-0' : v))))
+  .map(Number);
 const mensaje = (page, id = 'mensaje') => page.$eval('#' + id, (e) => e.textContent);
 const mensajes = (page) => page.evaluate(() =>
   ['mensaje', 'mensaje-medidas', 'mensaje-descarga'].map((id) => document.getElementById(id).textContent));
@@ -108,14 +110,15 @@ function archivoCli(args, ext) {
 // The float32 vertices of an OBJ file, whose numbers read back exactly.
 function verticesObj(bytes) {
   return String(bytes).split('\n').filter((l) => l.startsWith('v '))
-    .flatMap((l) => l.split(' ').slice(1).map((x) => Math.fround(Number(x))));
+    .flatMap((l) => l.split(' ').slice(1, 4).map((x) => Math.fround(Number(x))));
 }
 
 function mismosFloats(a, b) {
   if (a.length !== b.length) return `${a.length / 3} vertices, not ${b.length / 3}`;
   const x = new Uint32Array(Float32Array.from(a).buffer), y = new Uint32Array(Float32Array.from(b).buffer);
+  const texto = (v) => (Object.is(v, -0) ? '-0' : String(v));
   for (let k = 0; k < x.length; ++k)
-    if (x[k] !== y[k]) return `coordinate ${k} is ${a[k]}, not ${b[k]}`;
+    if (x[k] !== y[k]) return `coordinate ${k} is ${texto(a[k])}, not ${texto(b[k])}`;
   return '';
 }
 
@@ -184,6 +187,8 @@ const exportaciones = [
     fragmento: '#model=raup&D=0.2&W=20000&T=0.5&S=0.8&revolutions=3&resolution=16&rings=30',
     args: ['export', '--model', 'raup', '-D', '0.2', '-W', '20000', '-T', '0.5', '-S', '0.8', '--revolutions', '3',
       '--resolution', '16', '--rings', '30', '--solid', '--pose', 'upright'] },
+  { nombre: 'glTF surface of the nautilus', formato: 'glb', ejemplo: 'nautilus',
+    args: ['export', path.join(raiz, 'examples/nautilus.vel')] },
   { nombre: '3DS surface of the clam', formato: '3ds', ejemplo: 'clam',
     args: ['export', path.join(raiz, 'examples/clam.vel')] },
   { nombre: 'parameter file of a typed shell', formato: 'vel', boton: '#vel',
@@ -330,9 +335,9 @@ prueba('a bad model in the link is refused, keeping the model, and the page stay
     }
     const p = c.pagina || page;
     await p.waitForFunction(() => document.getElementById('mensaje').textContent !== '', { timeout: 5000 }).catch(() => {});
-    // The command line's words, less the growing tube, which the page does not offer.
+    // The command line's words, the growing tube among the models the page offers.
     const error = ejecuta(['export', '--model', c.modelo, '-o', path.join(salida, 'nunca.stl')]).split('\n')[0];
-    const esperado = error.replace(/^conchwright-cli: --model/, 'the model').replace('native, raup or tube', 'native or raup');
+    const esperado = error.replace(/^conchwright-cli: --model/, 'the model');
     const visto = await mensaje(p);
     if (visto !== esperado) malos.push(`${c.nombre}: "${visto}", not "${esperado}"`);
     const modelo = await p.$eval('#modelo', (e) => e.value);
@@ -449,6 +454,243 @@ prueba('a refused .vel download leaves the parameters\' line alone and clears wi
   [valores, medidas, descarga] = await mensajes(page);
   afirma(!valores && !descarga, `with the native model the lines say "${valores}", "${descarga}"`);
   await page.close();
+});
+
+// ----- Described shells ----------------------------------------------------------
+const ejemplosConch = fs.readdirSync(path.join(raiz, 'examples')).filter((f) => f.endsWith('.conch')).sort();
+
+// Waits until the page has taken a change: the link moved on, or a message came.
+async function esperaCambio(page, hace) {
+  const antes = await fragmento(page);
+  await hace();
+  await page.waitForFunction((f) => location.hash !== f || document.getElementById('mensaje').textContent !== '',
+    { timeout: 20000 }, antes);
+}
+
+async function abreArchivo(page, ruta) {
+  await esperaCambio(page, async () => (await page.$('#abre')).uploadFile(ruta));
+}
+
+// The measure row once it is there (it follows the shell by a moment).
+async function filaMedidas(page, esperada) {
+  await page.waitForFunction((f) => document.getElementById('fila-csv').value === f, { timeout: 20000 }, esperada)
+    .catch(() => {});
+  return page.$eval('#fila-csv', (e) => e.value);
+}
+
+// One described shell in the page against the command line's: the view's
+// vertices and a download against its export, the .conch against its save,
+// the panel against its measure, and the link against a page opened from it.
+// extra: the download's own export options; medida: the measure's.
+async function comparaConLinea(page, nombre, args, formato = 'obj', extra = [], medida = []) {
+  const malos = [];
+  const cli = (orden, ext, mas = []) => archivoCli([orden, ...args, ...mas], ext);
+  const visto = await posiciones(page);
+  const obj = verticesObj(cli('export', 'obj'));
+  const diferencia = mismosFloats(visto, obj);
+  if (diferencia) malos.push(`${nombre}: the view is not the command line's OBJ: ${diferencia}`);
+  const bytes = await descarga(page, `button[data-formato="${formato}"]`, 'shell.' + formato);
+  const esperado = cli('export', formato, extra);
+  if (Buffer.compare(bytes, esperado) !== 0)
+    malos.push(`${nombre}: the ${formato} download's ${bytes.length} bytes differ from the command line's ${esperado.length}`);
+  const conch = await descarga(page, '#conch', 'shell.conch');
+  if (Buffer.compare(conch, cli('save', 'conch')) !== 0)
+    malos.push(`${nombre}: the .conch download is not the command line's save:\n${conch}`);
+  const medidas = String(cli('measure', 'csv', medida)).split('\n')[1];
+  const fila = await filaMedidas(page, medidas);
+  if (fila !== medidas) malos.push(`${nombre}: the measures are "${fila}", not "${medidas}"`);
+  const f = await fragmento(page);
+  const otra = await abre(f);
+  const enlace = mismosFloats(await posiciones(otra), obj);
+  if (enlace) malos.push(`${nombre}: the link ${f.slice(0, 60)}... opens another shell: ${enlace}`);
+  await otra.close();
+  return malos;
+}
+
+prueba('each example .conch opened from a file is the command line\'s shell, download, save, measures and link', async () => {
+  const malos = [];
+  for (const n of ejemplosConch) {
+    const page = await abre();
+    const ruta = path.join(raiz, 'examples', n);
+    await abreArchivo(page, ruta);
+    const m = await mensaje(page);
+    if (m) { malos.push(`${n}: "${m}"`); await page.close(); continue; }
+    malos.push(...await comparaConLinea(page, n, [ruta]));
+    await page.close();
+  }
+  afirma(malos.length === 0, malos.join('\n'));
+});
+
+// A pattern preset with its two diffusion constants changed, as a file the
+// test writes from the command line's own save of the preset.
+function patronConDifusion(nombre, a, b) {
+  const texto = String(archivoCli(['save', '--pattern', nombre], 'conch'));
+  const d = JSON.parse(texto);
+  afirma(d.pattern, `the command line's save of --pattern ${nombre} holds no pattern`);
+  const cambiado = texto.replace(/"diffusion_a": [^,]+,/, `"diffusion_a": ${a},`)
+    .replace(/"diffusion_b": [^,]+,/, `"diffusion_b": ${b},`);
+  const ruta = path.join(salida, `patron-${nombre}.conch`);
+  fs.writeFileSync(ruta, cambiado);
+  afirma(JSON.parse(cambiado).pattern.diffusion_a === a, 'the test could not set the diffusion');
+  return ruta;
+}
+
+// Each shell built with the page's own controls: [selector, value] pairs,
+// a select chosen or a field typed, against the command line's options.
+const descritas = [
+  { nombre: 'a dextral ribbed and corded shell', formato: 'stl',
+    pasos: [['#mano', 'right'], ['#t-ribs', '12'], ['#t-ribs-height', '0.08'], ['#t-cords', '8'], ['#t-cords-height', '0.04']],
+    args: ['--hand', 'right', '--ribs', '12,0.08', '--cords', '8,0.04'] },
+  { nombre: 'a dextral ribbed solid at 60 mm', formato: 'stl', tipo: 1, tamano: '60',
+    pasos: [['#t-1', '2.5'], ['#t-4', '3'], ['#mano', 'right'], ['#t-ribs', '20']],
+    args: ['-W', '2.5', '--revolutions', '3', '--hand', 'right', '--ribs', '20'],
+    extra: ['--solid', '--size', '60', '--pose', 'upright'], medida: ['--size', '60'] },
+  { nombre: 'the dextral whelk\'s section, then the ellipse', formato: 'ply',
+    pasos: [['#ejemplo', 'dextral-whelk'], ['#seccion', 'ellipse']],
+    args: ['-D', '0', '-W', '3', '-T', '3', '-S', '1', '--revolutions', '6', '--resolution', '40', '--rings', '60', '--hand', 'right'] },
+  { nombre: 'the dextral whelk\'s section, the ellipse and the section again', formato: 'obj',
+    pasos: [['#ejemplo', 'dextral-whelk'], ['#seccion', 'ellipse'], ['#seccion', 'cargada']],
+    args: [path.join(raiz, 'examples/dextral-whelk.conch')] },
+  { nombre: 'a growing tube from its fields', formato: 'stl',
+    pasos: [['#modelo', 'tube'], ['#t-E', '0.05'], ['#t-C', '0.2'], ['#t-T', '0.1'], ['#t-length', '25']],
+    args: ['--model', 'tube', '-E', '0.05', '-C', '0.2', '-T', '0.1', '--length', '25', '--rings', '6', '--resolution', '24'] },
+  { nombre: 'a growing tube with a profile of C', formato: 'obj',
+    pasos: [['#modelo', 'tube'], ['#perfil-valor', 'C', false], ['#perfil', '0:0,8:0.9,30:0.9'], ['#t-rings', '0']],
+    args: ['--model', 'tube', '-E', '0.06', '--length', '30', '--resolution', '24', '--profile', 'C', '0:0,8:0.9,30:0.9'] },
+  { nombre: 'the dots pattern', formato: 'ply', pasos: [['#patron', 'dots']], args: ['--pattern', 'dots'] },
+  { nombre: 'the branching pattern on a dextral shell, as glTF with its vertex colours', formato: 'glb',
+    pasos: [['#t-1', '3'], ['#t-4', '4'], ['#mano', 'right'], ['#patron', 'branching']],
+    args: ['-W', '3', '--revolutions', '4', '--hand', 'right', '--pattern', 'branching'] },
+  { nombre: 'the stripes pattern with other diffusion constants', formato: 'ply',
+    pasos: [['#patron', 'stripes'], ['#t-diffusion-a', '0.1'], ['#t-diffusion-b', '0.3']],
+    args: () => [patronConDifusion('stripes', 0.1, 0.3)] },
+];
+
+// A select chosen or a field typed; cambia false: a choice that leaves the shell as it is.
+async function sigue(page, [selector, valor, cambia = true]) {
+  const select = await page.$eval(selector, (e) => e.tagName === 'SELECT');
+  const hace = () => (select ? page.select(selector, valor) : escribe(page, selector, valor));
+  await (cambia ? esperaCambio(page, hace) : hace());
+  const m = await mensaje(page);
+  if (m) throw new Error(`${selector} ${valor}: "${m}"`);
+}
+
+prueba('the page\'s hand, section, ornament, tube and pattern controls give the command line\'s shell', async () => {
+  const malos = [];
+  for (const c of descritas) {
+    const page = await abre();
+    try {
+      for (const p of c.pasos) await sigue(page, p);
+      await page.click(`input[name=tipo][value="${c.tipo || 0}"]`);
+      if (c.tamano) await escribe(page, '#tamano', c.tamano);
+      const args = typeof c.args === 'function' ? c.args() : c.args;
+      malos.push(...await comparaConLinea(page, c.nombre, args, c.formato, c.extra, c.medida));
+    } catch (e) {
+      malos.push(`${c.nombre}: ${e.message}`);
+    }
+    await page.close();
+  }
+  afirma(malos.length === 0, malos.join('\n'));
+});
+
+// The vertex colours of a binary PLY, as bytes, in vertex order.
+function coloresPly(bytes) {
+  const fin = bytes.indexOf('end_header\n') + 'end_header\n'.length;
+  const cabecera = String(bytes.subarray(0, fin)).split('\n');
+  const vertices = Number(/element vertex (\d+)/.exec(cabecera.join('\n'))[1]);
+  const propiedades = [];
+  for (const l of cabecera.slice(cabecera.findIndex((x) => x.startsWith('element vertex')) + 1)) {
+    if (!l.startsWith('property')) break;
+    const [, tipo, nombre] = l.split(' ');
+    propiedades.push({ nombre, largo: tipo === 'float' ? 4 : 1 });
+  }
+  const paso = propiedades.reduce((s, p) => s + p.largo, 0);
+  const colores = [];
+  for (let v = 0; v < vertices; ++v) {
+    let o = fin + v * paso;
+    for (const p of propiedades) {
+      if (['red', 'green', 'blue'].includes(p.nombre)) colores.push(bytes[o]);
+      o += p.largo;
+    }
+  }
+  return colores;
+}
+
+prueba('a pattern\'s colours are on the shell in the view, as the command line\'s PLY colours its vertices', async () => {
+  const page = await abre('#W=3&T=1.2&revolutions=4&resolution=40&rings=90');
+  const lienzo = await page.$('#lienzo');
+  const liso = await lienzo.screenshot({ encoding: 'base64' });
+  await sigue(page, ['#patron', 'stripes']);
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  await lienzo.screenshot({ path: path.join(salida, `patron${edicion === ediciones.served ? '' : '-file'}.png`) });
+  const pintado = await lienzo.screenshot({ encoding: 'base64' });
+  // The view's colours back in sRGB bytes, as three.js converts them.
+  const vistos = await page.evaluate(() => {
+    const { objeto } = window.conchaPagina;
+    const c = objeto.geometry.attributes.color;
+    if (!c || !objeto.material.vertexColors) return null;
+    return Array.from(c.array, (x) => Math.round(255 * (x <= 0.0031308 ? 12.92 * x : 1.055 * x ** (1 / 2.4) - 0.055)));
+  });
+  afirma(vistos, 'the view has no vertex colours');
+  const ply = coloresPly(archivoCli(['export', '-W', '3', '-T', '1.2', '--revolutions', '4', '--resolution', '40',
+    '--rings', '90', '--pattern', 'stripes'], 'ply'));
+  afirma(vistos.length === ply.length, `the view colours ${vistos.length / 3} vertices, the PLY ${ply.length / 3}`);
+  const distinto = vistos.findIndex((x, k) => x !== ply[k]);
+  afirma(distinto < 0, `colour ${distinto} is ${vistos[distinto]} in the view, ${ply[distinto]} in the PLY`);
+  // Dark pigment shows where the plain shell had none: the pixels well below
+  // the ground's brightness that are as red-brown as the pigment.
+  const pigmento = (png) => page.evaluate(async (b64) => {
+    const img = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
+    const c = new OffscreenCanvas(img.width, img.height).getContext('2d');
+    c.drawImage(img, 0, 0);
+    const d = c.getImageData(0, 0, img.width, img.height).data;
+    let n = 0;
+    for (let k = 0; k < d.length; k += 4) if (d[k] > 40 && d[k] > 1.6 * d[k + 2] && d[k] < 160) ++n;
+    return n / (d.length / 4);
+  }, png);
+  const [antes, despues] = [await pigmento(liso), await pigmento(pintado)];
+  afirma(despues > 0.005 && despues > 5 * antes, `pigment covers ${despues} of the view, ${antes} before the pattern`);
+  await page.close();
+});
+
+// A refusal keeps the shell: a file's words and a typed tube value's are the
+// command line's, naming the key where it names the file or the option.
+const rechazosDescritos = [
+  { nombre: 'a .conch with W out of range', archivo: ['malo.conch', '{"conchwright": 1, "W": 20000}\n'] },
+  { nombre: 'a .conch with an unknown key', archivo: ['clave.conch', '{"conchwright": 1, "ribs": 3}\n'] },
+  { nombre: 'a tube\'s E out of range', pasos: [['#modelo', 'tube']], campo: '#t-E', texto: '200',
+    args: ['--model', 'tube', '-E', '200'], opcion: ['-E 200: ', 'E: '] },
+  { nombre: 'a profile whose l does not increase', pasos: [['#modelo', 'tube'], ['#perfil-valor', 'C', false]], campo: '#perfil',
+    texto: '0:1,0:2', args: ['--model', 'tube', '--profile', 'C', '0:1,0:2'], opcion: ['--profile C 0:1,0:2: ', 'C: '] },
+];
+
+prueba('a refused .conch or described value shows the command line\'s message and keeps the shell', async () => {
+  const malos = [];
+  for (const c of rechazosDescritos) {
+    const page = await abre();
+    for (const p of c.pasos || []) await sigue(page, p);
+    const antes = await posiciones(page), fragmentoAntes = await fragmento(page);
+    let esperado;
+    if (c.archivo) {
+      const ruta = path.join(salida, c.archivo[0]);
+      fs.writeFileSync(ruta, c.archivo[1]);
+      await (await page.$('#abre')).uploadFile(ruta);
+      await page.waitForFunction(() => document.getElementById('mensaje').textContent !== '', { timeout: 5000 }).catch(() => {});
+      esperado = ejecuta(['export', ruta, '-o', path.join(salida, 'nunca.stl')]).split('\n')[0]
+        .replace(/^conchwright-cli: /, '').replace(path.dirname(ruta) + '/', '');
+    } else {
+      await escribe(page, c.campo, c.texto);
+      esperado = ejecuta(['export', ...c.args, '-o', path.join(salida, 'nunca.stl')]).split('\n')[0]
+        .replace(/^conchwright-cli: /, '').replace(c.opcion[0], c.opcion[1]);
+      if (await invalido(page, c.campo) !== 'true') malos.push(`${c.nombre}: the field is not marked invalid`);
+    }
+    const visto = await mensaje(page);
+    if (visto !== esperado) malos.push(`${c.nombre}: "${visto}", not "${esperado}"`);
+    if (mismosFloats(await posiciones(page), antes)) malos.push(`${c.nombre}: the shell changed`);
+    if (await fragmento(page) !== fragmentoAntes) malos.push(`${c.nombre}: the link changed`);
+    await page.close();
+  }
+  afirma(malos.length === 0, malos.join('\n'));
 });
 
 // ----- Named views -------------------------------------------------------------------
