@@ -886,7 +886,10 @@ prueba('the served page sends its files gzipped, three.js bundled and minified',
   // Minified, its names are shortened (three.js's own build has this line).
   if (guion.includes('class WebGLRenderer')) malos.push('three.js in pagina.js is not minified');
   console.log(`        the served page transfers ${(total / 1024).toFixed(0)} kB`);
-  if (!(total < 400 * 1024)) malos.push(`the page transfers ${total} bytes`);
+  // A budget that keeps Lighthouse's mobile score (bench/bench_web.mjs) at
+  // 0.9: the page, the module with the description's reader and the glTF
+  // writer, three.js and the described examples.
+  if (!(total < 440 * 1024)) malos.push(`the page transfers ${total} bytes`);
   await page.close();
   afirma(malos.length === 0, malos.join('\n'));
 }, 'served');
