@@ -1,6 +1,6 @@
 // ---------------------------------------------------------------------------
-// EscribeObj: Wavefront OBJ, the object's name, geometric vertices and faces;
-// MaterialObj: the .mtl beside it that gives its colour.
+// BytesObj and EscribeObj: Wavefront OBJ, the object's name, geometric
+// vertices and faces; MaterialObj: the .mtl beside it that gives its colour.
 // ---------------------------------------------------------------------------
 #include "binario.h"
 #include "mallas.h"
@@ -22,7 +22,7 @@ constexpr std::size_t LargoVertice = 2 + 3 * (1 + LargoNumero),
                       LargoCara = 2 + 3 * (1 + LargoIndice);
 } // namespace
 
-void EscribeObj(std::ostream& out, const MallaTriangulos& malla, const Objeto& objeto) {
+std::string BytesObj(const MallaTriangulos& malla, const Objeto& objeto) {
     std::string b;
     b += "# Conchwright\n";
     if (!objeto.Materiales.empty()) b += "mtllib " + TextoSeguro(objeto.Materiales) + "\n";
@@ -60,7 +60,11 @@ void EscribeObj(std::ostream& out, const MallaTriangulos& malla, const Objeto& o
         *p++ = '\n';
     }
     b.resize(std::size_t(p - b.data()));
-    Vuelca(out, b);
+    return b;
+}
+
+void EscribeObj(std::ostream& out, const MallaTriangulos& malla, const Objeto& objeto) {
+    Vuelca(out, BytesObj(malla, objeto));
 }
 
 std::string MaterialObj(const Objeto& objeto) {

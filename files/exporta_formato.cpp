@@ -8,7 +8,6 @@
 #include "mallas.h"
 
 #include <filesystem>
-#include <sstream>
 
 namespace {
 
@@ -73,11 +72,7 @@ std::string BytesDeFormato(Modelo& m, FormatoMalla f, const OpcionesExporta& o) 
     if (!o.Nombre.empty()) objeto.Nombre = o.Nombre;
     if (o.Color) objeto.Color = *o.Color, objeto.ColorDado = true;
     if (f == FormatoMalla::Obj) objeto.Materiales = o.Materiales;
-    std::ostringstream out(std::ios::binary);
-    // In memory, a stream fails only for want of it: say so, not "cannot write".
-    out.exceptions(std::ios::badbit);
-    EscribeFormato(out, malla, f, objeto);
-    return std::move(out).str();
+    return BytesDeEscritor(malla, f, objeto);
 }
 
 void ExportaFormato(Modelo& m, const std::string& ruta, FormatoMalla f, const OpcionesExporta& o) {
