@@ -43,15 +43,12 @@ void CompruebaTamano(const OpcionesExporta& o) {
         throw ErrorMalla("the size must be from 0.01 to 10000 millimetres");
 }
 
-} // namespace
-
-OpcionesMalla OpcionesDeFormato(FormatoMalla f, const OpcionesExporta& o) {
-    return OpcionesPara(f, o);
-}
-
-void ConstruyeMallaDe(Modelo& m, FormatoMalla f, const OpcionesExporta& o, MallaTriangulos& malla) {
+// The mesh of ConstruyeMallaDe; a surface without its normals unless normales.
+void Construye(Modelo& m, FormatoMalla f, const OpcionesExporta& o, MallaTriangulos& malla,
+               bool normales) {
     CompruebaTamano(o);
     OpcionesMalla om = OpcionesPara(f, o);
+    om.Normales = normales;
     if (f != FormatoMalla::Tds && om.Tamano > 0) om.Largo = LargoMayor(m, o.Ecuaciones);
     ConstruyeMalla(m, om, malla);
     malla.Colores.clear();
@@ -61,12 +58,23 @@ void ConstruyeMallaDe(Modelo& m, FormatoMalla f, const OpcionesExporta& o, Malla
     if (f != FormatoMalla::Tds) QuitaCarasNulas(malla);
 }
 
+} // namespace
+
+OpcionesMalla OpcionesDeFormato(FormatoMalla f, const OpcionesExporta& o) {
+    return OpcionesPara(f, o);
+}
+
+void ConstruyeMallaDe(Modelo& m, FormatoMalla f, const OpcionesExporta& o, MallaTriangulos& malla) {
+    Construye(m, f, o, malla, true);
+}
+
 std::string BytesDeFormato(Modelo& m, FormatoMalla f, const OpcionesExporta& o) {
     CompruebaTamano(o);
     if (f == FormatoMalla::Tds && o.Tipo == TipoMalla::Superficie && !(o.Tamano > 0))
         return BytesDeMalla(m);
     MallaTriangulos malla;
-    ConstruyeMallaDe(m, f, o, malla);
+    // OBJ and PLY write no normals; a pattern's colouring may look at them.
+    Construye(m, f, o, malla, !(f == FormatoMalla::Obj || f == FormatoMalla::Ply) || o.Colorea);
 
     Objeto objeto;
     if (!o.Nombre.empty()) objeto.Nombre = o.Nombre;

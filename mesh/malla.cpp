@@ -154,9 +154,12 @@ void Normales(const Borrador& b, const Colocacion& col, std::vector<float>& sali
     }
 }
 
-// Moves b's triangles into salida.
-void Coloca(Borrador& b, const Colocacion& col, MallaTriangulos& salida) {
-    Normales(b, col, salida.Normales);
+// Moves b's triangles into salida, with their normals unless told not to.
+void Coloca(Borrador& b, const Colocacion& col, MallaTriangulos& salida, bool normales = true) {
+    if (normales)
+        Normales(b, col, salida.Normales);
+    else
+        salida.Normales.clear();
     salida.Posiciones.resize(3 * b.p.size());
     for (std::size_t k = 0; k < b.p.size(); ++k) {
         const auto f = col.Pon(b.p[k]);
@@ -189,7 +192,7 @@ void ConstruyeSuperficie(Modelo& m, const OpcionesMalla& o, int R, int P, MallaT
     const double v = R >= 1 ? Volumen(b.p, b.ind) : 0;
     Descapa(b, P);
     if (v < 0) Invierte(b.ind);
-    Coloca(b, col, salida);
+    Coloca(b, col, salida, o.Normales);
     salida.PrimerAnillo = 0;
     salida.UltimoAnillo = R;
 }
