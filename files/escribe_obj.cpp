@@ -1,12 +1,14 @@
 // ---------------------------------------------------------------------------
-// EscribeObj: Wavefront OBJ, the object's name, geometric vertices and faces;
-// MaterialObj: the .mtl beside it that gives its colour.
+// BytesObj and EscribeObj: Wavefront OBJ, the object's name, geometric
+// vertices and faces; MaterialObj: the .mtl beside it that gives its colour.
 // ---------------------------------------------------------------------------
 #include "binario.h"
 #include "mallas.h"
 #include "nombres.h"
 
 #include <charconv>
+#include <cstring>
+#include <vector>
 
 namespace {
 // The shortest decimal that reads back as the same float, "." always.
@@ -20,9 +22,15 @@ void PonNumero(std::string& b, float v) {
 constexpr std::size_t LargoNumero = 16, LargoIndice = 10;
 constexpr std::size_t LargoVertice = 2 + 3 * (1 + LargoNumero),
                       LargoCara = 2 + 3 * (1 + LargoIndice);
+
+// An index's text, 1-based, and its length.
+struct Indice {
+    char cifras[LargoIndice];
+    char largo;
+};
 } // namespace
 
-void EscribeObj(std::ostream& out, const MallaTriangulos& malla, const Objeto& objeto) {
+std::string BytesObj(const MallaTriangulos& malla, const Objeto& objeto) {
     std::string b;
     b += "# Conchwright\n";
     if (!objeto.Materiales.empty()) b += "mtllib " + TextoSeguro(objeto.Materiales) + "\n";
@@ -32,8 +40,9 @@ void EscribeObj(std::ostream& out, const MallaTriangulos& malla, const Objeto& o
     // append a field costs as much as the numbers' text.
     const bool colores = malla.Colores.size() == 3 * malla.Vertices();
     const std::size_t cabeza = b.size();
+    // (and room past the end for a whole index's copy, below)
     b.resize(cabeza + (LargoVertice + (colores ? 3 * (1 + LargoNumero) : 0)) * malla.Vertices() +
-             LargoCara * malla.Triangulos());
+             LargoCara * malla.Triangulos() + sizeof(Indice));
     char* p = b.data() + cabeza;
     for (std::size_t v = 0; v < malla.Vertices(); ++v) {
         *p++ = 'v';
@@ -51,16 +60,30 @@ void EscribeObj(std::ostream& out, const MallaTriangulos& malla, const Objeto& o
             }
         *p++ = '\n';
     }
+    // Each vertex is named by some six faces: its index's text is formed once.
+    std::vector<Indice> indices(malla.Vertices());
+    for (std::size_t v = 0; v < indices.size(); ++v) {
+        Indice& i = indices[v];
+        i.largo = char(std::to_chars(i.cifras, i.cifras + LargoIndice, std::uint64_t(v) + 1).ptr -
+                       i.cifras);
+    }
     for (std::size_t t = 0; t < malla.Triangulos(); ++t) {
         *p++ = 'f';
         for (int k = 0; k < 3; ++k) {
             *p++ = ' ';
-            p = std::to_chars(p, p + LargoIndice, std::uint64_t(malla.Indices[3 * t + k]) + 1).ptr;
+            // All of it copied, a fixed size the compiler copies in a move or two.
+            const Indice& i = indices[malla.Indices[3 * t + k]];
+            std::memcpy(p, &i, sizeof i);
+            p += i.largo;
         }
         *p++ = '\n';
     }
     b.resize(std::size_t(p - b.data()));
-    Vuelca(out, b);
+    return b;
+}
+
+void EscribeObj(std::ostream& out, const MallaTriangulos& malla, const Objeto& objeto) {
+    Vuelca(out, BytesObj(malla, objeto));
 }
 
 std::string MaterialObj(const Objeto& objeto) {

@@ -1,6 +1,6 @@
 // ---------------------------------------------------------------------------
-// EscribePly: binary little-endian PLY, a text header naming the object and
-// the vertex and face elements, then their records.
+// BytesPly and EscribePly: binary little-endian PLY, a text header naming
+// the object and the vertex and face elements, then their records.
 // ---------------------------------------------------------------------------
 #include "binario.h"
 #include "mallas.h"
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <limits>
 
-void EscribePly(std::ostream& out, const MallaTriangulos& malla, const Objeto& objeto) {
+std::string BytesPly(const MallaTriangulos& malla, const Objeto& objeto) {
     const std::size_t V = malla.Vertices(), F = malla.Triangulos();
     // The face list stores indices as int.
     if (V > std::size_t(std::numeric_limits<std::int32_t>::max()))
@@ -54,5 +54,9 @@ void EscribePly(std::ostream& out, const MallaTriangulos& malla, const Objeto& o
         for (std::size_t k = 0; k < 3; ++k)
             p = PonU32(p, malla.Indices[3 * t + k]);
     }
-    Vuelca(out, b);
+    return b;
+}
+
+void EscribePly(std::ostream& out, const MallaTriangulos& malla, const Objeto& objeto) {
+    Vuelca(out, BytesPly(malla, objeto));
 }

@@ -1,6 +1,6 @@
 // ---------------------------------------------------------------------------
-// EscribeStl: binary STL, a header, a facet count and one 50-byte record
-// (normal, three vertices, attribute) a facet.
+// BytesStl and EscribeStl: binary STL, a header, a facet count and one
+// 50-byte record (normal, three vertices, attribute) a facet.
 // ---------------------------------------------------------------------------
 #include "binario.h"
 #include "mallas.h"
@@ -8,7 +8,7 @@
 
 #include <limits>
 
-void EscribeStl(std::ostream& out, const MallaTriangulos& malla, const Objeto& objeto) {
+std::string BytesStl(const MallaTriangulos& malla, const Objeto& objeto) {
     const std::size_t F = malla.Triangulos();
     if (F > std::numeric_limits<std::uint32_t>::max())
         throw ErrorArchivo("the mesh has more facets than an STL file can count");
@@ -29,5 +29,9 @@ void EscribeStl(std::ostream& out, const MallaTriangulos& malla, const Objeto& o
         }
         p = PonU16(p, 0); // attribute byte count
     }
-    Vuelca(out, b);
+    return b;
+}
+
+void EscribeStl(std::ostream& out, const MallaTriangulos& malla, const Objeto& objeto) {
+    Vuelca(out, BytesStl(malla, objeto));
 }

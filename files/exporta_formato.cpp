@@ -8,7 +8,6 @@
 #include "mallas.h"
 
 #include <filesystem>
-#include <sstream>
 
 namespace {
 
@@ -44,15 +43,12 @@ void CompruebaTamano(const OpcionesExporta& o) {
         throw ErrorMalla("the size must be from 0.01 to 10000 millimetres");
 }
 
-} // namespace
-
-OpcionesMalla OpcionesDeFormato(FormatoMalla f, const OpcionesExporta& o) {
-    return OpcionesPara(f, o);
-}
-
-void ConstruyeMallaDe(Modelo& m, FormatoMalla f, const OpcionesExporta& o, MallaTriangulos& malla) {
+// The mesh of ConstruyeMallaDe; a surface without its normals unless normales.
+void Construye(Modelo& m, FormatoMalla f, const OpcionesExporta& o, MallaTriangulos& malla,
+               bool normales) {
     CompruebaTamano(o);
     OpcionesMalla om = OpcionesPara(f, o);
+    om.Normales = normales;
     if (f != FormatoMalla::Tds && om.Tamano > 0) om.Largo = LargoMayor(m, o.Ecuaciones);
     ConstruyeMalla(m, om, malla);
     malla.Colores.clear();
@@ -62,22 +58,29 @@ void ConstruyeMallaDe(Modelo& m, FormatoMalla f, const OpcionesExporta& o, Malla
     if (f != FormatoMalla::Tds) QuitaCarasNulas(malla);
 }
 
+} // namespace
+
+OpcionesMalla OpcionesDeFormato(FormatoMalla f, const OpcionesExporta& o) {
+    return OpcionesPara(f, o);
+}
+
+void ConstruyeMallaDe(Modelo& m, FormatoMalla f, const OpcionesExporta& o, MallaTriangulos& malla) {
+    Construye(m, f, o, malla, true);
+}
+
 std::string BytesDeFormato(Modelo& m, FormatoMalla f, const OpcionesExporta& o) {
     CompruebaTamano(o);
     if (f == FormatoMalla::Tds && o.Tipo == TipoMalla::Superficie && !(o.Tamano > 0))
         return BytesDeMalla(m);
     MallaTriangulos malla;
-    ConstruyeMallaDe(m, f, o, malla);
+    // OBJ and PLY write no normals; a pattern's colouring may look at them.
+    Construye(m, f, o, malla, !(f == FormatoMalla::Obj || f == FormatoMalla::Ply) || o.Colorea);
 
     Objeto objeto;
     if (!o.Nombre.empty()) objeto.Nombre = o.Nombre;
     if (o.Color) objeto.Color = *o.Color, objeto.ColorDado = true;
     if (f == FormatoMalla::Obj) objeto.Materiales = o.Materiales;
-    std::ostringstream out(std::ios::binary);
-    // In memory, a stream fails only for want of it: say so, not "cannot write".
-    out.exceptions(std::ios::badbit);
-    EscribeFormato(out, malla, f, objeto);
-    return std::move(out).str();
+    return BytesDeEscritor(malla, f, objeto);
 }
 
 void ExportaFormato(Modelo& m, const std::string& ruta, FormatoMalla f, const OpcionesExporta& o) {

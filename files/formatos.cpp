@@ -5,14 +5,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <sstream>
 
 namespace {
 constexpr struct {
     std::string_view ext;
     FormatoMalla f;
-} Tabla[] = {{".3ds", FormatoMalla::Tds}, {".stl", FormatoMalla::Stl},
-             {".obj", FormatoMalla::Obj}, {".ply", FormatoMalla::Ply},
-             {".glb", FormatoMalla::Glb}, {".3mf", FormatoMalla::Tmf}};
+} Tabla[] = {{".3ds", FormatoMalla::Tds}, {".stl", FormatoMalla::Stl}, {".obj", FormatoMalla::Obj},
+             {".ply", FormatoMalla::Ply}, {".glb", FormatoMalla::Glb}, {".3mf", FormatoMalla::Tmf}};
 } // namespace
 
 std::string_view ExtensionDe(FormatoMalla f) {
@@ -62,4 +62,39 @@ void EscribeFormato(std::ostream& out, const MallaTriangulos& malla, FormatoMall
     case FormatoMalla::Tmf:
         return Escribe3mf(out, malla, objeto);
     }
+}
+
+// Beside EscribeGlb, not in its file, which the page goes without.
+std::string BytesGlb(const MallaTriangulos& malla, const Objeto& objeto) {
+    // Room for the buffer and a JSON chunk of a few kilobytes from the start,
+    // so that the stream does not grow (and copy) the file as it is written.
+    const std::size_t datos =
+        (malla.Colores.empty() ? 24 : 36) * malla.Vertices() + 12 * malla.Triangulos();
+    std::string espacio;
+    espacio.reserve(datos + 16384);
+    std::ostringstream out(std::move(espacio), std::ios::binary);
+    out.exceptions(std::ios::badbit); // a failed allocation stays std::bad_alloc
+    EscribeGlb(out, malla, objeto);
+    return std::move(out).str();
+}
+
+std::string BytesDeEscritor(const MallaTriangulos& malla, FormatoMalla f, const Objeto& objeto) {
+    switch (f) {
+    case FormatoMalla::Stl:
+        return BytesStl(malla, objeto);
+    case FormatoMalla::Obj:
+        return BytesObj(malla, objeto);
+    case FormatoMalla::Ply:
+        return BytesPly(malla, objeto);
+    case FormatoMalla::Glb:
+        return BytesGlb(malla, objeto);
+    case FormatoMalla::Tds:
+    case FormatoMalla::Tmf:
+        break;
+    }
+    std::ostringstream out(std::ios::binary);
+    // In memory, a stream fails only for want of it: say so, not "cannot write".
+    out.exceptions(std::ios::badbit);
+    EscribeFormato(out, malla, f, objeto);
+    return std::move(out).str();
 }

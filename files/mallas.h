@@ -76,6 +76,13 @@ void EscribeTds(std::ostream& out, const MallaTriangulos& malla, const Objeto& o
 // The writer of f.
 void EscribeFormato(std::ostream& out, const MallaTriangulos& malla, FormatoMalla f,
                     const Objeto& objeto);
+// The bytes EscribeFormato writes, formed in the string itself (no stream
+// copies them); the same needs and errors. Also one writer's own:
+std::string BytesDeEscritor(const MallaTriangulos& malla, FormatoMalla f, const Objeto& objeto);
+std::string BytesStl(const MallaTriangulos& malla, const Objeto& objeto);
+std::string BytesObj(const MallaTriangulos& malla, const Objeto& objeto);
+std::string BytesPly(const MallaTriangulos& malla, const Objeto& objeto);
+std::string BytesGlb(const MallaTriangulos& malla, const Objeto& objeto);
 
 // The sizes a print may have, in millimetres.
 inline constexpr double TamanoMinimo = 0.01, TamanoMaximo = 10000;

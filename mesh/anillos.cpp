@@ -14,6 +14,27 @@ double Distancia(const std::array<float, 3>& a, const std::array<float, 3>& b) {
     return std::hypot(double(a[0]) - b[0], double(a[1]) - b[1], double(a[2]) - b[2]);
 }
 
+// Whether Distancia(a, b) >= umbral, mostly without the three-way hypot: the
+// sum of the squared differences is the squared distance within a few
+// roundings, and hypot's answer is within a few more. Only a distance within
+// a millionth of a millionth of the threshold is left to hypot itself.
+class Umbral {
+  public:
+    explicit Umbral(double umbral)
+        : umbral_(umbral), arriba_(umbral * umbral * (1 + 1e-12)),
+          abajo_(umbral * umbral * (1 - 1e-12)) {}
+    bool Llega(const std::array<float, 3>& a, const std::array<float, 3>& b) const {
+        const double x = double(a[0]) - b[0], y = double(a[1]) - b[1], z = double(a[2]) - b[2];
+        const double s = x * x + y * y + z * z;
+        if (s > arriba_) return true;
+        if (s < abajo_) return false;
+        return Distancia(a, b) >= umbral_;
+    }
+
+  private:
+    double umbral_, arriba_, abajo_;
+};
+
 } // namespace
 
 P3 Interior(P3 p, P3 c, double grosor) {
@@ -39,12 +60,11 @@ bool Distingue(const Modelo& m, const Colocacion& col, int i, int Q, double gros
         for (const float v : p[k])
             mayor = std::max(mayor, double(std::fabs(v)));
     const double umbral = mayor * 0x1p-18;
+    const Umbral u(umbral);
     for (int j = 0; j < Q; ++j) {
         const int jn = (j + 1) % Q;
-        if (!(Distancia(p[j], p[jn]) >= umbral)) return false;
-        if (capas == 2 &&
-            !(Distancia(p[Q + j], p[Q + jn]) >= umbral && Distancia(p[j], p[Q + j]) >= umbral))
-            return false;
+        if (!u.Llega(p[j], p[jn])) return false;
+        if (capas == 2 && !(u.Llega(p[Q + j], p[Q + jn]) && u.Llega(p[j], p[Q + j]))) return false;
     }
     return true;
 }

@@ -10,37 +10,6 @@
 #include <algorithm>
 #include <cassert>
 
-P3 Mapea(EjeArriba eje, P3 p) {
-    switch (eje) {
-    case EjeArriba::Z:
-        return {p.x, p.z, -p.y};
-    case EjeArriba::Y:
-        return {p.x, -p.y, -p.z};
-    case EjeArriba::Modelo:
-        break;
-    }
-    return p;
-}
-
-int ArribaDe(EjeArriba eje) {
-    return eje == EjeArriba::Z ? 2 : 1;
-}
-
-P3 Colocacion::Gira(P3 p) const {
-    return Aplica(giro, Mapea(eje, p));
-}
-
-std::array<float, 3> Colocacion::Pon(P3 p) const {
-    if (tresDs) {
-        // Rounded as the 3D Studio writer rounds, so the numbers are the same.
-        const P3 q{Sencillo(double(s) * p.x), Sencillo(double(s) * p.y), Sencillo(double(s) * p.z)};
-        const P3 r = Mapea(eje, q); // exact: only signs and order change
-        return {float(r.x), float(r.y), float(r.z)};
-    }
-    const P3 q = Gira(p);
-    return {Sencillo((q.x - c.x) * k), Sencillo((q.y - c.y) * k), Sencillo((q.z - c.z) * k)};
-}
-
 P3 CentroDeVolumen(const std::vector<P3>& p, const std::vector<std::uint32_t>& ind) {
     assert(!p.empty());
     const P3 o = p[0]; // about a vertex, to keep the products small

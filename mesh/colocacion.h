@@ -6,6 +6,7 @@
 
 #include "geometria.h"
 #include "malla.h"
+#include "numeros.h"
 #include "postura.h"
 
 #include <array>
@@ -29,6 +30,39 @@ struct Colocacion {
 P3 Mapea(EjeArriba eje, P3 p);
 // The output's vertical axis: 1 (y) for Modelo and Y, 2 (z) for Z.
 int ArribaDe(EjeArriba eje);
+
+// Inline: every vertex of a mesh is placed several times over while its rings
+// are chosen.
+inline P3 Mapea(EjeArriba eje, P3 p) {
+    switch (eje) {
+    case EjeArriba::Z:
+        return {p.x, p.z, -p.y};
+    case EjeArriba::Y:
+        return {p.x, -p.y, -p.z};
+    case EjeArriba::Modelo:
+        break;
+    }
+    return p;
+}
+
+inline int ArribaDe(EjeArriba eje) {
+    return eje == EjeArriba::Z ? 2 : 1;
+}
+
+inline P3 Colocacion::Gira(P3 p) const {
+    return Aplica(giro, Mapea(eje, p));
+}
+
+inline std::array<float, 3> Colocacion::Pon(P3 p) const {
+    if (tresDs) {
+        // Rounded as the 3D Studio writer rounds, so the numbers are the same.
+        const P3 q{Sencillo(double(s) * p.x), Sencillo(double(s) * p.y), Sencillo(double(s) * p.z)};
+        const P3 r = Mapea(eje, q); // exact: only signs and order change
+        return {float(r.x), float(r.y), float(r.z)};
+    }
+    const P3 q = Gira(p);
+    return {Sencillo((q.x - c.x) * k), Sencillo((q.y - c.y) * k), Sencillo((q.z - c.z) * k)};
+}
 
 // The placement of the mesh p (the model points of its vertices) with the
 // triangles ind, closed (or capped for the count), as o says. Calls

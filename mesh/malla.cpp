@@ -90,9 +90,16 @@ Borrador Superficie(const Modelo& m, int R, int P) {
 Borrador Cerrada(const Modelo& m, const Anillos& a, int Q, bool pared) {
     Borrador b;
     const std::uint32_t uQ = std::uint32_t(Q), K = std::uint32_t(a.lista.size());
-    for (const int i : a.lista)
+    // Room for the tubes, caps and annulus at once: no growth copies them.
+    const std::size_t capas = pared ? 2 : 1;
+    b.p.reserve(capas * (std::size_t(K) * uQ + 1) + 1);
+    b.ind.reserve(capas * 6 * (std::size_t(K) + 1) * uQ);
+    for (const int i : a.lista) {
+        // Whole rings at a time; Q is below the grids' 41 points.
+        const double *x = m.MallaX.Anillo(i), *y = m.MallaY.Anillo(i), *z = m.MallaZ.Anillo(i);
         for (int j = 0; j < Q; ++j)
-            b.p.push_back(Leido(m, i, j));
+            b.p.push_back({x[j], y[j], z[j]});
+    }
     const std::uint32_t apice = K * uQ;
     b.p.push_back(Centro(m, a.lista.front(), Q));
     Caras caras{b.ind};
@@ -154,9 +161,12 @@ void Normales(const Borrador& b, const Colocacion& col, std::vector<float>& sali
     }
 }
 
-// Moves b's triangles into salida.
-void Coloca(Borrador& b, const Colocacion& col, MallaTriangulos& salida) {
-    Normales(b, col, salida.Normales);
+// Moves b's triangles into salida, with their normals unless told not to.
+void Coloca(Borrador& b, const Colocacion& col, MallaTriangulos& salida, bool normales = true) {
+    if (normales)
+        Normales(b, col, salida.Normales);
+    else
+        salida.Normales.clear();
     salida.Posiciones.resize(3 * b.p.size());
     for (std::size_t k = 0; k < b.p.size(); ++k) {
         const auto f = col.Pon(b.p[k]);
@@ -189,7 +199,7 @@ void ConstruyeSuperficie(Modelo& m, const OpcionesMalla& o, int R, int P, MallaT
     const double v = R >= 1 ? Volumen(b.p, b.ind) : 0;
     Descapa(b, P);
     if (v < 0) Invierte(b.ind);
-    Coloca(b, col, salida);
+    Coloca(b, col, salida, o.Normales);
     salida.PrimerAnillo = 0;
     salida.UltimoAnillo = R;
 }

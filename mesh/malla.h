@@ -43,6 +43,8 @@ struct OpcionesMalla {
     // A print (Tamano and DetalleMinimo): its base is cut Base above its lowest
     // point, deeper until the section there is Huella (square units) or more
     double Base = 0, Huella = 0;
+    // false: a surface's Normales are left empty, for a writer that has no use for them
+    bool Normales = true;
 };
 
 // Filled by ConstruyeMalla; the caller owns it and may reuse it (the vectors

@@ -72,23 +72,67 @@ std::vector<P3> Ejes() {
     return d;
 }
 
-// Points by coordinate, so that the passes over them run on whole registers.
+// Points by coordinate, so that the passes over them run on whole registers,
+// and the box of each run of Paso consecutive ones (a ring's, in a mesh): the
+// passes below look into a run only where its box could change their result.
 struct Nube {
+    static constexpr std::size_t Paso = 16;
     std::vector<double> x, y, z;
+    std::vector<P3> lo, hi; // of each run
+    double holgura = 0;     // far above the rounding of a sum of three products here
     std::size_t Tamano() const { return x.size(); }
     P3 Punto(std::size_t i) const { return {x[i], y[i], z[i]}; }
+    void Cajas() {
+        lo.clear(), hi.clear();
+        double mayor = 0;
+        for (std::size_t d = 0; d < Tamano(); d += Paso) {
+            P3 a = Punto(d), b = a;
+            for (std::size_t i = d; i < std::min(Tamano(), d + Paso); ++i) {
+                a = {std::min(a.x, x[i]), std::min(a.y, y[i]), std::min(a.z, z[i])};
+                b = {std::max(b.x, x[i]), std::max(b.y, y[i]), std::max(b.z, z[i])};
+            }
+            lo.push_back(a), hi.push_back(b);
+            mayor = std::max({mayor, std::fabs(a.x), std::fabs(a.y), std::fabs(a.z), std::fabs(b.x),
+                              std::fabs(b.y), std::fabs(b.z)});
+        }
+        holgura = 1e-12 * mayor;
+    }
+    // The most that a x + b y + c z can be over run k's box.
+    double Cota(std::size_t k, double a, double b, double c) const {
+        return std::max(a * lo[k].x, a * hi[k].x) + std::max(b * lo[k].y, b * hi[k].y) +
+               std::max(c * lo[k].z, c * hi[k].z);
+    }
 };
 
-// The indices of the points farthest both ways along each direction of d.
+// The indices of the points farthest both ways along each direction of d:
+// the first of the lowest and the last of the highest, as minmax_element
+// finds them over all the points; a run is looked into only where its box
+// reaches as far as the first point of some run does.
 std::vector<std::size_t> Extremos(const Nube& q, const std::vector<P3>& d) {
     std::vector<std::size_t> e;
-    std::vector<double> h(q.Tamano());
+    const std::size_t rachas = q.lo.size();
+    const auto H = [&q](P3 u, std::size_t i) { return u.x * q.x[i] + u.y * q.y[i] + u.z * q.z[i]; };
     for (const P3& u : d) {
-        for (std::size_t i = 0; i < q.Tamano(); ++i)
-            h[i] = u.x * q.x[i] + u.y * q.y[i] + u.z * q.z[i];
-        const auto [lo, hi] = std::minmax_element(h.begin(), h.end());
-        e.push_back(std::size_t(lo - h.begin()));
-        e.push_back(std::size_t(hi - h.begin()));
+        double pisoAlto = -HUGE_VAL, techoBajo = HUGE_VAL;
+        for (std::size_t k = 0; k < rachas; ++k) {
+            const double h = H(u, k * Nube::Paso);
+            pisoAlto = std::max(pisoAlto, h), techoBajo = std::min(techoBajo, h);
+        }
+        std::size_t lo = 0, hi = 0;
+        double bajo = HUGE_VAL, alto = -HUGE_VAL;
+        for (std::size_t k = 0; k < rachas; ++k) {
+            const bool arriba = q.Cota(k, u.x, u.y, u.z) + q.holgura >= pisoAlto,
+                       abajo = -q.Cota(k, -u.x, -u.y, -u.z) - q.holgura <= techoBajo;
+            if (!arriba && !abajo) continue;
+            for (std::size_t i = k * Nube::Paso; i < std::min(q.Tamano(), (k + 1) * Nube::Paso);
+                 ++i) {
+                const double h = H(u, i);
+                if (h < bajo) bajo = h, lo = i;
+                if (!(h < alto)) alto = h, hi = i;
+            }
+        }
+        e.push_back(lo);
+        e.push_back(hi);
     }
     std::sort(e.begin(), e.end());
     e.erase(std::unique(e.begin(), e.end()), e.end());
@@ -108,18 +152,33 @@ bool Criba(Nube& q, const std::vector<P3>& d, double margen) {
     if (!FormaCasco(casco, e) ||
         !(qh->max_outside < margen / 1000 && -qh->min_vertex < margen / 1000))
         return false;
-    // The height of each point above the planes of the facets, the greatest.
-    std::vector<double> alto(q.Tamano(), -HUGE_VAL);
+    struct Plano {
+        double a, b, c, o;
+    };
+    std::vector<Plano> planos;
     facetT* facet;
     FORALLfacets {
-        const double a = facet->normal[0], b = facet->normal[1], c = facet->normal[2],
-                     o = facet->offset + margen;
-        for (std::size_t i = 0; i < q.Tamano(); ++i)
-            alto[i] = std::max(alto[i], a * q.x[i] + b * q.y[i] + c * q.z[i] + o);
+        planos.push_back(
+            {facet->normal[0], facet->normal[1], facet->normal[2], facet->offset + margen});
     }
+    // A point stays when it is on or above some plane. A plane that a run's
+    // box stays below cannot keep any of its points: the sum over the box's
+    // corner, rounded in the same order, is never below a point's.
+    std::vector<const Plano*> cerca;
     std::size_t n = 0;
-    for (std::size_t i = 0; i < q.Tamano(); ++i)
-        if (!(alto[i] < 0)) q.x[n] = q.x[i], q.y[n] = q.y[i], q.z[n] = q.z[i], ++n;
+    for (std::size_t k = 0; k < q.lo.size(); ++k) {
+        cerca.clear();
+        for (const Plano& p : planos)
+            if (!(q.Cota(k, p.a, p.b, p.c) + p.o + q.holgura + 1e-12 * std::fabs(p.o) < 0))
+                cerca.push_back(&p);
+        for (std::size_t i = k * Nube::Paso;
+             i < std::min(q.Tamano(), (k + 1) * Nube::Paso) && !cerca.empty(); ++i) {
+            bool queda = false;
+            for (const Plano* p : cerca)
+                queda = queda || p->a * q.x[i] + p->b * q.y[i] + p->c * q.z[i] + p->o >= 0;
+            if (queda) q.x[n] = q.x[i], q.y[n] = q.y[i], q.z[n] = q.z[i], ++n;
+        }
+    }
     q.x.resize(n), q.y.resize(n), q.z.resize(n);
     return true;
 }
@@ -139,6 +198,7 @@ std::vector<P3> CribaInteriores(const std::vector<P3>& q) {
     // what is surely inside is left out.
     const double margen = 1e-7 * std::max({Ancho(r.x), Ancho(r.y), Ancho(r.z)});
     static const std::vector<P3> ejes = Ejes();
+    r.Cajas();
     if (!Criba(r, ejes, margen)) return q;
     std::vector<P3> quedan(r.Tamano());
     for (std::size_t i = 0; i < r.Tamano(); ++i)

@@ -11,9 +11,9 @@
 #include <array>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace {
 
@@ -37,16 +37,56 @@ int EjeMayor(const float* n) {
     return e;
 }
 
+// The float positions of the vertices placed so far: an open-addressed table
+// of their indices, as many slots as twice the vertices at least (a node-based
+// set allocates once a vertex). Positions compare as floats, so that -0 is 0.
+class Vistos {
+  public:
+    explicit Vistos(const MallaTriangulos& malla) : malla_(malla) {
+        std::size_t n = 16;
+        while (n < 2 * malla.Vertices())
+            n *= 2;
+        huecos_.assign(n, 0);
+    }
+    // Vertex v's position, unless an earlier vertex has it already: false then.
+    bool Pon(std::uint32_t v) {
+        const float* p = &malla_.Posiciones[3 * std::size_t(v)];
+        const std::size_t mascara = huecos_.size() - 1;
+        for (std::size_t k = Clave(p) & mascara;; k = (k + 1) & mascara) {
+            const std::uint32_t h = huecos_[k];
+            if (h == 0) {
+                huecos_[k] = v + 1;
+                return true;
+            }
+            const float* q = &malla_.Posiciones[3 * std::size_t(h - 1)];
+            if (q[0] == p[0] && q[1] == p[1] && q[2] == p[2]) return false;
+        }
+    }
+
+  private:
+    static std::size_t Clave(const float* p) {
+        std::uint64_t h = 0;
+        for (int k = 0; k < 3; ++k) {
+            const float c = p[k] == 0 ? 0.0f : p[k]; // -0 and 0 alike
+            std::uint32_t b;
+            std::memcpy(&b, &c, 4);
+            h = (h ^ b) * 0x9E3779B97F4A7C15u;
+        }
+        return std::size_t(h ^ (h >> 29));
+    }
+    const MallaTriangulos& malla_;
+    std::vector<std::uint32_t> huecos_;
+};
+
 void SeparaEnFloat(MallaTriangulos& malla) {
-    std::unordered_set<std::array<float, 3>, Mezcla> vistos;
-    vistos.reserve(malla.Vertices());
+    Vistos vistos(malla);
     for (std::size_t v = 0; v < malla.Vertices(); ++v) {
         float* p = &malla.Posiciones[3 * v];
         const float* n = &malla.Normales[3 * v];
         const int e = EjeMayor(n);
         const float hacia = n[e] < 0 ? -std::numeric_limits<float>::infinity()
                                      : std::numeric_limits<float>::infinity();
-        while (!vistos.insert({p[0], p[1], p[2]}).second)
+        while (!vistos.Pon(std::uint32_t(v)))
             p[e] = std::nextafter(p[e], hacia);
     }
 }

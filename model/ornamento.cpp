@@ -24,6 +24,36 @@ double Bulto(double x, double w, Perfil p) {
     return c * c;
 }
 
+// Bulto(x, w, p) for w > 0 and mitad = w / 2: the same numbers, with no call
+// (std::floor is one on plain x86-64) and no branch, so that a loop over a
+// ring's points is vectorised (this file is built without trapping math for
+// it). floor(y) is y rounded to a whole number by adding and taking away
+// 2^52, less one where that went up; from 2^52 on, y is whole already.
+template <Perfil p> inline double BultoSinSalto(double x, double w, double mitad) {
+    const double y = x + 0.5;
+    const double m = std::copysign(0x1p52, y), redondo = (y + m) - m;
+    const double abajo = redondo - (redondo > y ? 1.0 : 0.0);
+    const double r = x - (std::fabs(y) < 0x1p52 ? abajo : y);
+    const double t = r / w;
+    double alto;
+    if constexpr (p == Perfil::Agudo) {
+        alto = 1 - 2 * std::fabs(t);
+    } else {
+        const double c = 1 - 4 * t * t;
+        alto = c * c;
+    }
+    return std::fabs(r) >= mitad ? 0.0 : alto;
+}
+
+// The leaning ribs' heights at a ring's n points, from a = its turn times the
+// rib count, each point moved by b.desvio; w > 0.
+template <Perfil p>
+void Inclinadas(const BaseOrnamento& b, double a, double w, int n, Columna& costilla) {
+    const double mitad = w / 2;
+    for (int j = 0; j < n; ++j)
+        costilla[std::size_t(j)] = BultoSinSalto<p>(a + b.desvio[std::size_t(j)], w, mitad);
+}
+
 } // namespace
 
 bool Ornamento::Vacio() const {
@@ -49,6 +79,7 @@ BaseOrnamento BaseDe(const Ornamento& o, const Columna& u, const Columna& v, int
         b.normalV[std::size_t(j)] = l > 0 ? -du / l : 0;
         const double f = double(j + 1) / double(resolucion);
         b.fraccion[std::size_t(j)] = f;
+        b.desvio[std::size_t(j)] = o.costillas.inclinacion * f;
         // A flat section (S 0) has no height to push.
         b.normalVS[std::size_t(j)] = S != 0 ? b.normalV[std::size_t(j)] / S : 0;
         b.cordon[std::size_t(j)] =
@@ -114,15 +145,22 @@ void ColumnasOrnamentadas(const Ornamento& o, const BaseOrnamento& b, int i, int
     const double comun = Comun(o, grados, gradosFin);
     // Ribs that do not lean are the same all round the ring.
     const double recta = k.cuenta > 0 ? Bulto(vueltas * k.cuenta, k.anchura, k.perfil) : 0;
+    Columna costilla;
+    if (!(k.cuenta > 0 && k.inclinacion != 0 && k.anchura > 0))
+        std::fill_n(costilla.begin(), n, recta); // a rib of no width is 0, as recta is
+    else if (k.perfil == Perfil::Agudo)
+        Inclinadas<Perfil::Agudo>(b, vueltas * k.cuenta, k.anchura, n, costilla);
+    else
+        Inclinadas<Perfil::Redondo>(b, vueltas * k.cuenta, k.anchura, n, costilla);
+    const double altura = k.altura, alturaCordon = o.cordones.altura,
+                 alturaNodulo = o.nodulos.altura;
     for (int j = 0; j < n; ++j) {
-        const double f = b.fraccion[std::size_t(j)];
-        const double costilla =
-            k.cuenta > 0 && k.inclinacion != 0
-                ? Bulto(vueltas * k.cuenta + k.inclinacion * f, k.anchura, k.perfil)
-                : recta;
-        const double d = Suma(o, comun, costilla, b.cordon[std::size_t(j)]);
-        uo[std::size_t(j)] = u[std::size_t(j)] + d * b.normalU[std::size_t(j)];
-        vo[std::size_t(j)] = v[std::size_t(j)] + d * b.normalVS[std::size_t(j)];
+        const std::size_t e = std::size_t(j);
+        const double cordon = b.cordon[e];
+        const double d = comun + altura * costilla[e] + alturaCordon * cordon +
+                         alturaNodulo * costilla[e] * cordon;
+        uo[e] = u[e] + d * b.normalU[e];
+        vo[e] = v[e] + d * b.normalVS[e];
     }
 }
 
@@ -135,7 +173,7 @@ Adornador::Adornador(const Modelo& m, const Columna& u, const Columna& v, int n)
 
 void Adornador::GeneraOrnamentado(Modelo& m, int i, int n, const Anillo& a, const Columna& u,
                                   const Columna& v) const {
-    Columna uo{}, vo{};
+    Columna uo, vo; // the first n are written, and only they are read
     ColumnasOrnamentadas(*adorno_, base_, i, ultimo_, m.AnillosPorVuelta, n, u, v, uo, vo);
     GeneraAnillo(m, i, n, a, uo, vo);
 }

@@ -56,6 +56,7 @@ struct BaseOrnamento {
     Columna fraccion{}, normalU{}, normalV{};
     Columna normalVS{}; // normalV / S: what v moves by a unit push (0 for S 0)
     Columna cordon{};   // the cords' profile at each point, the same on every ring
+    Columna desvio{};   // how far a leaning rib is moved at each point, in rib spacings
 };
 
 // From ornament o, the columns of the section's u and v (n points, entries
