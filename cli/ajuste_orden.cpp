@@ -7,6 +7,7 @@
 #include "archivo_concha.h"
 #include "errores_trabajo.h"
 #include "escribe_seguro.h"
+#include "silueta_orden.h"
 #include "texto.h"
 
 #include <cmath>
@@ -32,6 +33,8 @@ const char* UsoAjuste() {
 }
 
 int EjecutaAjuste(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    for (const std::string& a : args)
+        if (a == "--outline") return EjecutaSilueta(args, out, err);
     std::string ejemplar, salida, residuos;
     bool json = false;
     OpcionesAjuste o;
