@@ -95,8 +95,8 @@ void Rellena(const Triangulos2& t, double a, double bx, double by, int lado,
              std::vector<std::uint8_t>& g) {
     g.assign(std::size_t(lado) * std::size_t(lado), 0);
     for (const auto& q : t) {
-        const double x0 = a * q[0] + bx, y0 = a * q[1] + by, x1 = a * q[2] + bx,
-                     y1 = a * q[3] + by, x2 = a * q[4] + bx, y2 = a * q[5] + by;
+        const double x0 = a * q[0] + bx, y0 = a * q[1] + by, x1 = a * q[2] + bx, y1 = a * q[3] + by,
+                     x2 = a * q[4] + bx, y2 = a * q[5] + by;
         const double area = (x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0);
         if (!(std::abs(area) > 0)) continue;
         const double sg = area > 0 ? 1 : -1;
@@ -111,7 +111,8 @@ void Rellena(const Triangulos2& t, double a, double bx, double by, int lado,
                 const double e0 = sg * ((x1 - x0) * (py - y0) - (y1 - y0) * (px - x0));
                 const double e1 = sg * ((x2 - x1) * (py - y1) - (y2 - y1) * (px - x1));
                 const double e2 = sg * ((x0 - x2) * (py - y2) - (y0 - y2) * (px - x2));
-                if (e0 >= 0 && e1 >= 0 && e2 >= 0) g[std::size_t(j) * std::size_t(lado) + std::size_t(i)] = 1;
+                if (e0 >= 0 && e1 >= 0 && e2 >= 0)
+                    g[std::size_t(j) * std::size_t(lado) + std::size_t(i)] = 1;
             }
         }
     }
@@ -133,7 +134,8 @@ Momentos MomentosDe(const Triangulos2& t, int lado, std::vector<std::uint8_t>& g
     double n = 0, sx = 0, sy = 0;
     for (int j = 0; j < lado; ++j)
         for (int i = 0; i < lado; ++i)
-            if (g[std::size_t(j) * std::size_t(lado) + std::size_t(i)]) n += 1, sx += i + 0.5, sy += j + 0.5;
+            if (g[std::size_t(j) * std::size_t(lado) + std::size_t(i)])
+                n += 1, sx += i + 0.5, sy += j + 0.5;
     if (n == 0) return {};
     return {n / (a * a), (sx / n - (1 - a * x0)) / a, (sy / n - (1 - a * y0)) / a};
 }
@@ -230,8 +232,8 @@ using Punto = std::vector<double>;
 struct Limites {
     double lo, hi;
 };
-const Limites LimitesForma[] = {{std::log(1.05), std::log(1e4)}, {0, 0.95}, {0, 30},
-                                {std::log(0.1), std::log(10)}, {1, 10}};
+const Limites LimitesForma[] = {
+    {std::log(1.05), std::log(1e4)}, {0, 0.95}, {0, 30}, {std::log(0.1), std::log(10)}, {1, 10}};
 
 struct Problema {
     const Mascara& foto;
@@ -312,8 +314,10 @@ Punto NelderMead(const std::function<double(const Punto&)>& f, Punto x, const Pu
             const Punto xe = hacia(-2);
             const double fe = f(xe);
             ++usadas;
-            if (fe < fr) s[w] = xe, v[w] = fe;
-            else s[w] = xr, v[w] = fr;
+            if (fe < fr)
+                s[w] = xe, v[w] = fe;
+            else
+                s[w] = xr, v[w] = fr;
         } else if (fr < v[sw]) {
             s[w] = xr, v[w] = fr;
         } else {
@@ -400,7 +404,8 @@ Mascara MascaraDeFoto(const std::vector<std::uint8_t>& rgb, int ancho, int alto,
     const std::size_t n = std::size_t(ancho) * std::size_t(alto);
     std::vector<std::size_t> borde;
     for (int x = 0; x < ancho; ++x)
-        borde.push_back(std::size_t(x)), borde.push_back(std::size_t(alto - 1) * std::size_t(ancho) + std::size_t(x));
+        borde.push_back(std::size_t(x)),
+            borde.push_back(std::size_t(alto - 1) * std::size_t(ancho) + std::size_t(x));
     for (int y = 1; y + 1 < alto; ++y)
         borde.push_back(std::size_t(y) * std::size_t(ancho)),
             borde.push_back(std::size_t(y) * std::size_t(ancho) + std::size_t(ancho - 1));
@@ -471,7 +476,8 @@ ResultadoSilueta AjustaSilueta(const Mascara& foto, const GeneraSilueta& genera,
         for (int x = 0; x < foto.ancho; ++x)
             if (foto.dentro[std::size_t(y) * std::size_t(foto.ancho) + std::size_t(x)]) {
                 n += 1, sx += x + 0.5, sy += y + 0.5;
-                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y),
+                y1 = std::max(y1, y);
             }
     pr.mf = {n, sx / n, sy / n};
     res.tamano = std::hypot(x1 - x0 + 1, y1 - y0 + 1);
@@ -490,7 +496,8 @@ ResultadoSilueta AjustaSilueta(const Mascara& foto, const GeneraSilueta& genera,
     std::vector<Celdas> fotos(2 * Giros);
     for (int e = 0; e < 2; ++e)
         for (int g = 0; g < Giros; ++g)
-            CeldasFoto(foto, pr.mf, DosPi * g / Giros, e == 1, gruesa, fotos[std::size_t(e * Giros + g)]);
+            CeldasFoto(foto, pr.mf, DosPi * g / Giros, e == 1, gruesa,
+                       fotos[std::size_t(e * Giros + g)]);
     static const double Ws[] = {1.15, 1.4, 1.8, 2.5, 3.5, 5, 8, 15, 40, 150};
     static const double Ds[] = {0, 0.1, 0.2, 0.35, 0.5, 0.7};
     static const double Ts[] = {0, 0.4, 1, 1.8, 3, 5};
@@ -503,8 +510,10 @@ ResultadoSilueta AjustaSilueta(const Mascara& foto, const GeneraSilueta& genera,
                                                : std::vector<double>{3};
         for (double V : vueltas)
             for (double D : Ds)
-                for (double T : o.fijaTS ? std::span<const double>(Ts) : std::span<const double>(Uno))
-                    for (double S : o.fijaTS ? std::span<const double>(Ss) : std::span<const double>(Uno))
+                for (double T :
+                     o.fijaTS ? std::span<const double>(Ts) : std::span<const double>(Uno))
+                    for (double S :
+                         o.fijaTS ? std::span<const double>(Ss) : std::span<const double>(Uno))
                         formas.push_back({W, D, T, S, V, false});
     }
     std::vector<Arranque> arranques(formas.size(), Arranque{INFINITY, {}, 0});
@@ -531,7 +540,8 @@ ResultadoSilueta AjustaSilueta(const Mascara& foto, const GeneraSilueta& genera,
     std::sort(arranques.begin(), arranques.end(),
               [](const Arranque& a, const Arranque& b) { return a.coste < b.coste; });
     if (arranques.empty()) {
-        res.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+        res.segundos =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
         return res;
     }
 
@@ -555,7 +565,7 @@ ResultadoSilueta AjustaSilueta(const Mascara& foto, const GeneraSilueta& genera,
     Punto mejorX;
     double mejorCoste = INFINITY;
     bool mejorDerecha = false;
-    const std::size_t nMedia = std::min<std::size_t>(6, arranques.size());
+    const std::size_t nMedia = std::min<std::size_t>(16, arranques.size());
     std::vector<Punto> xs(nMedia);
     std::vector<double> costes(nMedia);
     std::vector<int> usadas(nMedia);
@@ -563,23 +573,42 @@ ResultadoSilueta AjustaSilueta(const Mascara& foto, const GeneraSilueta& genera,
         Problema p = pr;
         p.derecha = arranques[i].forma.derecha;
         p.evaluaciones = 0;
-        xs[i] = NelderMead([&](const Punto& x) { return p.Coste(x, media); },
-                           punto(arranques[i].forma, arranques[i].giro),
-                           pasos(arranques[i].forma, 1), 260, costes[i]);
+        // Restarted once: the simplex of a start far off shrinks before
+        // it arrives.
+        xs[i] = punto(arranques[i].forma, arranques[i].giro);
+        for (double escala : {1.0, 0.4})
+            xs[i] = NelderMead([&](const Punto& x) { return p.Coste(x, media); }, xs[i],
+                               pasos(p.Forma(xs[i]), escala), 260, costes[i]);
         usadas[i] = p.evaluaciones;
     });
-    for (std::size_t i = 0; i < nMedia; ++i) {
+    // The best few of those refined on the finest masks, for the coarser
+    // meshes' facets pull the values a little, and the valleys of D and S
+    // hold several minima.
+    std::vector<std::size_t> orden(nMedia);
+    for (std::size_t i = 0; i < nMedia; ++i)
+        orden[i] = i, pr.evaluaciones += usadas[i];
+    std::sort(orden.begin(), orden.end(),
+              [&](std::size_t a, std::size_t b) { return costes[a] < costes[b]; });
+    const std::size_t nFina = std::min<std::size_t>(4, nMedia);
+    std::vector<Punto> xf(nFina);
+    std::vector<double> costesFinos(nFina);
+    EnParalelo(nFina, [&](std::size_t i) {
+        Problema p = pr;
+        p.derecha = arranques[orden[i]].forma.derecha;
+        p.evaluaciones = 0;
+        xf[i] = xs[orden[i]];
+        for (double escala : {0.4, 0.12})
+            xf[i] = NelderMead([&](const Punto& x) { return p.Coste(x, fina); }, xf[i],
+                               pasos(p.Forma(xf[i]), escala), 200, costesFinos[i]);
+        usadas[i] = p.evaluaciones;
+    });
+    for (std::size_t i = 0; i < nFina; ++i) {
         pr.evaluaciones += usadas[i];
-        if (costes[i] < mejorCoste)
-            mejorCoste = costes[i], mejorX = xs[i], mejorDerecha = arranques[i].forma.derecha;
+        if (costesFinos[i] < mejorCoste)
+            mejorCoste = costesFinos[i], mejorX = xf[i],
+            mejorDerecha = arranques[orden[i]].forma.derecha;
     }
     pr.derecha = mejorDerecha;
-    for (double escala : {0.3, 0.1}) {
-        double coste;
-        mejorX = NelderMead([&](const Punto& p) { return pr.Coste(p, fina); }, mejorX,
-                            pasos(pr.Forma(mejorX), escala), escala > 0.2 ? 220 : 150, coste);
-        mejorCoste = coste;
-    }
     for (std::size_t i = 0; i + 1 < mejorX.size(); ++i) {
         const Limites l = LimitesForma[o.fijaTS ? i : (i < 2 ? i : 4)];
         mejorX[i] = std::clamp(mejorX[i], l.lo, l.hi);
@@ -606,15 +635,19 @@ ResultadoSilueta AjustaSilueta(const Mascara& foto, const GeneraSilueta& genera,
             a[j] += h[j], b[j] -= h[j];
             Celdas ca, cb, pa, pb;
             Momentos ma, mb;
-            for (auto [x, cc, pp, mm] : {std::tuple{&a, &ca, &pa, &ma}, std::tuple{&b, &cb, &pb, &mb}}) {
+            for (auto [x, cc, pp, mm] :
+                 {std::tuple{&a, &ca, &pa, &ma}, std::tuple{&b, &cb, &pb, &mb}}) {
                 try {
                     genera(pr.Forma(*x), fina.detalle, pr.t);
-                    if (!CeldasCandidato(pr.t, fina, fina.ladoMomentos, *cc, *mm)) cc->v.assign(nc, 0);
+                    if (!CeldasCandidato(pr.t, fina, fina.ladoMomentos, *cc, *mm))
+                        cc->v.assign(nc, 0);
                 } catch (const std::exception&) {
                     cc->v.assign(nc, 0);
                 }
-                if (j + 1 == k) CeldasFoto(foto, pr.mf, pr.Giro(*x), false, fina, *pp);
-                else *pp = p0;
+                if (j + 1 == k)
+                    CeldasFoto(foto, pr.mf, pr.Giro(*x), false, fina, *pp);
+                else
+                    *pp = p0;
             }
             double mueve = 0;
             for (std::size_t i = 0; i < nc; ++i) {
@@ -624,10 +657,12 @@ ResultadoSilueta AjustaSilueta(const Mascara& foto, const GeneraSilueta& genera,
             // The outline's mean shift, in pixels, for a step of the size
             // of the fit's tolerances on the values (2 % of W, 0.02 of D,
             // 5 % of T, 3 % of S, half a revolution).
-            const double escalon[] = {0.02, 0.02, 0.05 * std::max(1.0, mejorX[std::min<std::size_t>(2, k - 1)]), 0.03, 0.5};
+            const double escalon[] = {0.02, 0.02,
+                                      0.05 * std::max(1.0, mejorX[std::min<std::size_t>(2, k - 1)]),
+                                      0.03, 0.5};
             if (j + 1 < k)
-                desplaza[j] = mueve / 2 * fina.Celda() * fina.Celda() * pr.mf.area /
-                              perimetro * escalon[o.fijaTS ? j : (j < 2 ? j : 4)] / h[j];
+                desplaza[j] = mueve / 2 * fina.Celda() * fina.Celda() * pr.mf.area / perimetro *
+                              escalon[o.fijaTS ? j : (j < 2 ? j : 4)] / h[j];
         }
         double suma = 0;
         std::size_t borde = 0;
@@ -647,7 +682,8 @@ ResultadoSilueta AjustaSilueta(const Mascara& foto, const GeneraSilueta& genera,
         // a whisker of ridge gives it a huge error and leaves the others'.
         Eigen::MatrixXd jtj = J.transpose() * J;
         jtj.diagonal().array() += 1e-10 * jtj.trace() / double(k) + 1e-300;
-        const Eigen::MatrixXd cov = sigma2 * jtj.ldlt().solve(Eigen::MatrixXd::Identity(long(k), long(k)));
+        const Eigen::MatrixXd cov =
+            sigma2 * jtj.ldlt().solve(Eigen::MatrixXd::Identity(long(k), long(k)));
         auto e = [&](std::size_t i) {
             const double v = cov(long(i), long(i));
             return v >= 0 ? std::sqrt(v) : NAN;
@@ -662,10 +698,13 @@ ResultadoSilueta AjustaSilueta(const Mascara& foto, const GeneraSilueta& genera,
         // tolerances moves the outline by a visible share of its size
         // (along the axis, D only shows through gaps between whorls).
         const double visible = 2e-4 * res.tamano;
-        auto ve = [&](std::size_t i) { return desplaza[o.fijaTS ? i : (i < 2 ? i : 2)] >= visible; };
+        auto ve = [&](std::size_t i) {
+            return desplaza[o.fijaTS ? i : (i < 2 ? i : 2)] >= visible;
+        };
         res.fijado = {res.error[0] <= 0.05 * f.W && ve(0), res.error[1] <= 0.05 && ve(1),
                       o.fijaTS && res.error[2] <= 0.1 * std::max(0.5, f.T) && ve(2),
-                      o.fijaTS && res.error[3] <= 0.05 * f.S && ve(3), res.error[4] <= 0.5 && ve(4)};
+                      o.fijaTS && res.error[3] <= 0.05 * f.S && ve(3),
+                      res.error[4] <= 0.5 && ve(4)};
     }
 
     // The fit's silhouette in the photograph's pixels, and both outlines.
@@ -713,7 +752,8 @@ ResultadoSilueta AjustaSilueta(const Mascara& foto, const GeneraSilueta& genera,
     for (double d : dFit)
         dentro += d <= res.tolerancia;
     res.cubierto = dFit.empty() ? 0 : double(dentro) / double(dFit.size());
-    res.aceptable = res.explicado >= ExplicadoMinimoSilueta && res.cubierto >= CubiertoMinimoSilueta;
+    res.aceptable =
+        res.explicado >= ExplicadoMinimoSilueta && res.cubierto >= CubiertoMinimoSilueta;
     res.evaluaciones = pr.evaluaciones;
     res.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
     return res;

@@ -53,14 +53,14 @@ struct ResultadoSilueta {
     // Whether the view fixes each: a value whose standard error is large
     // (or that the view cannot see) is not fixed.
     std::array<bool, 5> fijado{};
-    double giro = 0;        // the photograph's turn from the view's, radians, clockwise
-    double escala = 0;      // pixels per unit of the view's plane
-    double tamano = 0;      // the silhouette's bounding-box diagonal, pixels
-    double tolerancia = 0;  // pixels
+    double giro = 0;         // the photograph's turn from the view's, radians, clockwise
+    double escala = 0;       // pixels per unit of the view's plane
+    double tamano = 0;       // the silhouette's bounding-box diagonal, pixels
+    double tolerancia = 0;   // pixels
     double rms = 0, p95 = 0; // the photograph's outline to the fit's, pixels
-    double explicado = 0;   // share of the photograph's outline within the tolerance of the fit's
-    double cubierto = 0;    // share of the fit's outline within the tolerance of the photograph's
-    double diferencia = 0;  // area in one silhouette only, as a share of the photograph's
+    double explicado = 0;    // share of the photograph's outline within the tolerance of the fit's
+    double cubierto = 0;     // share of the fit's outline within the tolerance of the photograph's
+    double diferencia = 0;   // area in one silhouette only, as a share of the photograph's
     int evaluaciones = 0;
     double segundos = 0;
     bool aceptable = false;

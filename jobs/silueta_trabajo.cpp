@@ -25,7 +25,8 @@ GeneraSilueta GeneradorEnVista(VistaConcha v) {
         thread_local std::unique_ptr<Modelo> modelo;
         if (!modelo) modelo = std::make_unique<Modelo>();
         Modelo* m = modelo.get();
-        static constexpr float Puntos[] = {12, 20, 32}, Pasos[] = {24, 12, 6}; // 15, 30, 60 rings a revolution
+        static constexpr float Puntos[] = {12, 24, 32},
+                               Pasos[] = {24, 9, 6}; // 15, 40, 60 rings a revolution
         Descripcion d;
         d.modelo = TipoModelo::Raup;
         d.W = float(f.W), d.D = float(f.D), d.T = float(f.T), d.S = float(f.S);
@@ -37,7 +38,9 @@ GeneraSilueta GeneradorEnVista(VistaConcha v) {
         RegeneraEnVista(*m, TipoModelo::Raup, v);
         const int n = int(m->TotalAnillos), q = int(m->Resolucion);
         t.clear();
-        auto p = [&](int i, int j) { return std::array<double, 2>{m->VistaX(i, j), m->VistaY(i, j)}; };
+        auto p = [&](int i, int j) {
+            return std::array<double, 2>{m->VistaX(i, j), m->VistaY(i, j)};
+        };
         auto tri = [&](std::array<double, 2> a, std::array<double, 2> b, std::array<double, 2> c) {
             t.push_back({a[0], a[1], b[0], b[1], c[0], c[1]});
         };
@@ -56,13 +59,15 @@ GeneraSilueta GeneradorEnVista(VistaConcha v) {
 
 ResultadoFoto AjustaFoto(const std::string& ruta, VistaConcha v, double tolerancia) {
     QImage imagen(QString::fromStdString(ruta));
-    if (imagen.isNull()) throw ErrorArchivoEntrada(CitaRuta(ruta) + ": cannot be read as a picture");
+    if (imagen.isNull())
+        throw ErrorArchivoEntrada(CitaRuta(ruta) + ": cannot be read as a picture");
     imagen = imagen.convertToFormat(QImage::Format_RGB888);
     const int w = imagen.width(), h = imagen.height();
     std::vector<std::uint8_t> rgb(std::size_t(w) * std::size_t(h) * 3);
     for (int y = 0; y < h; ++y) {
         const uchar* fila = imagen.constScanLine(y);
-        std::copy(fila, fila + 3 * w, rgb.begin() + std::ptrdiff_t(3 * std::size_t(w) * std::size_t(y)));
+        std::copy(fila, fila + 3 * w,
+                  rgb.begin() + std::ptrdiff_t(3 * std::size_t(w) * std::size_t(y)));
     }
     Mascara m;
     try {
@@ -140,7 +145,8 @@ std::string TextoDeSilueta(const ResultadoFoto& r, bool json) {
             if (!f.fijado) s += (primero ? "\"" : ",\"") + f.nombre + "\"", primero = false;
         s += "]";
         for (const Fila& f : filas) {
-            const std::string v = f.fijado ? Numero(f.valor) : "", e = f.fijado ? Numero(f.error) : "";
+            const std::string v = f.fijado ? Numero(f.valor) : "",
+                              e = f.fijado ? Numero(f.error) : "";
             s += ",\"" + f.nombre + "\":" + (v.empty() ? "null" : v);
             if (std::isfinite(f.error) || f.nombre.size() == 1 || f.nombre == "revolutions")
                 s += ",\"" + f.nombre + "_error\":" + (e.empty() ? "null" : e);
@@ -150,8 +156,9 @@ std::string TextoDeSilueta(const ResultadoFoto& r, bool json) {
     s = "name,value,error,unit\nmodel,raup,,\nhand," + std::string(mano) + ",,\nfit," + veredicto +
         ",,\nview," + vista + ",,\n";
     for (const Fila& f : filas)
-        s += f.nombre + "," + (f.fijado ? Numero(f.valor) + "," + Numero(f.error) + "," + f.unidad
-                                        : std::string(",,not fixed by the view")) +
+        s += f.nombre + "," +
+             (f.fijado ? Numero(f.valor) + "," + Numero(f.error) + "," + f.unidad
+                       : std::string(",,not fixed by the view")) +
              "\n";
     return s;
 }
