@@ -163,6 +163,11 @@ std::string Hoja() {
            "  --label-color COLOUR the labels' colour, a Qt colour name or #rrggbb (default:\n"
            "                       light on a dark background, dark on a light one, and a\n"
            "                       grey that reads on both with --background none)\n"
+           "  --mark FILE.csv      mark specimens on the grid as labelled points: FILE's\n"
+           "                       header names a name (or specimen) column and a column\n"
+           "                       for each axis, as a batch fit's table does; a point\n"
+           "                       beyond the grid's values is drawn at its edge with an\n"
+           "                       arrow pointing out\n"
            "NAME is one of " +
            NombresEje() + "; N is 1.." + std::to_string(EjeMaximo) + ".\n" +
            "Each cell is one shell, checked as a loaded file is; the other values come\n"
