@@ -70,15 +70,15 @@ TEST_F(Marcas, AMarkSitsWhereItsValuesFallAndIsLabelled) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
-        // The disc's solid pixels, near where it should be.
+        // The disc's solid pixels, short of where an arrowhead starts.
         double n = 0, sx = 0, sy = 0;
         for (int py = int(c.donde[1]) - 8; py <= int(c.donde[1]) + 8; ++py)
             for (int px = int(c.donde[0]) - 8; px <= int(c.donde[0]) + 8; ++px)
                 if (px >= 0 && py >= 0 && px < img.width() && py < img.height() &&
                     img.pixel(px, py) == qRgb(224, 33, 138) &&
-                    std::hypot(px + 0.5 - c.donde[0], py + 0.5 - c.donde[1]) < 6)
+                    std::hypot(px + 0.5 - c.donde[0], py + 0.5 - c.donde[1]) < 3.5)
                     n += 1, sx += px + 0.5, sy += py + 0.5;
-        ASSERT_GE(n, 12);
+        ASSERT_GE(n, 8);
         EXPECT_NEAR(sx / n, c.donde[0], 0.75);
         EXPECT_NEAR(sy / n, c.donde[1], 0.75);
     }
