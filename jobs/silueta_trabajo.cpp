@@ -85,9 +85,11 @@ ResultadoFoto AjustaFoto(const std::string& ruta, VistaConcha v, double toleranc
     Descripcion& d = r.descripcion;
     d.modelo = TipoModelo::Raup;
     d.W = float(f.W), d.D = float(f.D), d.T = float(f.T), d.S = float(f.S);
-    d.Revoluciones = float(std::round(f.vueltas * 10) / 10);
-    d.Resolucion = 24;
-    d.PasoAngular = 12;
+    // The fit's own finest mesh: the last ring sets the view, so the
+    // shell drawn from the file is the silhouette fitted.
+    d.Revoluciones = float(f.vueltas);
+    d.Resolucion = 32;
+    d.PasoAngular = 6;
     d.mano = f.derecha ? Mano::Derecha : Mano::Izquierda;
     return r;
 }
@@ -118,7 +120,7 @@ std::string TextoDeSilueta(const ResultadoFoto& r, bool json) {
         {"D", a.forma.D, a.error[1], "", a.fijado[1]},
         {"T", a.forma.T, a.error[2], "", a.fijado[2]},
         {"S", a.forma.S, a.error[3], "", a.fijado[3]},
-        {"revolutions", a.forma.vueltas, a.error[4], "", a.fijado[4]},
+        {"revolutions", a.forma.vueltas, NAN, "", a.fijado[4]},
         {"turn", -a.giro * 180 / M_PI, NAN, "degrees"},
         {"scale", a.escala, NAN, "pixels"},
         {"rms", a.rms, NAN, "pixels"},
