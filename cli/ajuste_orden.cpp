@@ -28,6 +28,10 @@ const char* UsoAjuste() {
            "      --residuals PLY the specimen coloured by its distance to the fit: blue\n"
            "                      on it, green at the tolerance, red at twice it\n"
            "  -h, --help          this text\n\n"
+           "  or:  conchwright-cli fit --outline PHOTO --view VIEW -o FIT.conch [--json]\n"
+           "Fit the silhouette of a shell photographed on a plain background in VIEW\n"
+           "(apertural, abapertural, apical, umbilical or lateral) by W, D, T, S; a value\n"
+           "the view cannot fix is reported \"not fixed by the view\", with no value.\n\n"
            "Exit status: 0 a shell fitted; 1 bad input, nothing written; 2 a bad command\n"
            "line; 3 no shell explains the specimen (the fit is written and reported).\n";
 }
