@@ -3,6 +3,7 @@
 // ---------------------------------------------------------------------------
 #include "silueta_orden.h"
 
+#include "ajuste_orden.h"
 #include "archivo_concha.h"
 #include "errores_trabajo.h"
 #include "silueta_trabajo.h"
@@ -25,6 +26,10 @@ int EjecutaSilueta(const std::vector<std::string>& args, std::ostream& out, std:
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const std::string* v = i + 1 < args.size() ? &args[i + 1] : nullptr;
+        if (a == "-h" || a == "--help") {
+            out << UsoAjuste();
+            return 0;
+        }
         if (a == "--outline" || a == "-o" || a == "--output" || a == "--view" || a == "--model" ||
             a == "--tolerance") {
             if (!v) return uso(a + " needs a value");

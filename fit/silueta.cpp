@@ -232,8 +232,10 @@ using Punto = std::vector<double>;
 struct Limites {
     double lo, hi;
 };
+// W within coiled shells' range: far beyond it the shell is little but its
+// opening, whose outline, seen face on, is any ellipse or disc.
 const Limites LimitesForma[] = {
-    {std::log(1.05), std::log(1e4)}, {0, 0.95}, {0, 30}, {std::log(0.1), std::log(10)}, {1, 10}};
+    {std::log(1.05), std::log(50)}, {0, 0.95}, {0, 30}, {std::log(0.1), std::log(10)}, {1, 10}};
 
 struct Problema {
     const Mascara& foto;
@@ -498,7 +500,7 @@ ResultadoSilueta AjustaSilueta(const Mascara& foto, const GeneraSilueta& genera,
         for (int g = 0; g < Giros; ++g)
             CeldasFoto(foto, pr.mf, DosPi * g / Giros, e == 1, gruesa,
                        fotos[std::size_t(e * Giros + g)]);
-    static const double Ws[] = {1.15, 1.4, 1.8, 2.5, 3.5, 5, 8, 15, 40, 150};
+    static const double Ws[] = {1.15, 1.4, 1.8, 2.5, 3.5, 5, 8, 15, 40};
     static const double Ds[] = {0, 0.1, 0.2, 0.35, 0.5, 0.7};
     static const double Ts[] = {0, 0.4, 1, 1.8, 3, 5};
     static const double Ss[] = {0.6, 0.8, 1, 1.25, 1.6};

@@ -27,7 +27,9 @@ struct Mascara {
 Mascara MascaraDeFoto(const std::vector<std::uint8_t>& rgb, int ancho, int alto,
                       const std::string& nombre);
 
-// A candidate shell: Raup's values, its revolutions and hand.
+// A candidate shell: Raup's values, its revolutions and hand. The fit keeps
+// W within 1.05..50, D within 0..0.95, T 0..30, S 0.1..10, the revolutions
+// 1..10.
 struct FormaSilueta {
     double W = 2, D = 0, T = 1, S = 1, vueltas = 5;
     bool derecha = false;

@@ -7,6 +7,9 @@
 
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -156,6 +159,17 @@ TEST_F(Silueta, AShadedPictureOfAShellIsFittedBackToItsValues) {
             EXPECT_NEAR(valor("S"), c.S, 0.03 * c.S);
         }
         EXPECT_TRUE(QFile::exists(conch));
+        if (!eje) continue;
+        // The same in JSON: what the view cannot fix is null, and named.
+        const Salida j =
+            Ejecuta({"fit", "--outline", foto, "--view", c.vista, "--json", "-o", conch});
+        ASSERT_EQ(j.codigo, 0) << j.err;
+        const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(j.out)).object();
+        EXPECT_EQ(o["view"].toString(), c.vista);
+        EXPECT_TRUE(o["T"].isNull() && o["S"].isNull() && o["T_error"].isNull());
+        EXPECT_NEAR(o["W"].toDouble(), c.W, 0.02 * c.W);
+        const QJsonArray n = o["not_fixed"].toArray();
+        EXPECT_TRUE(n.contains("T") && n.contains("S") && !n.contains("W"));
     }
 }
 
