@@ -12,7 +12,9 @@
 
 struct ResultadoFoto {
     ResultadoSilueta ajuste;
-    Descripcion descripcion; // Raup's model; T 1 and S 1 where the view cannot fix them
+    // Raup's model, on the fit's finest mesh (32 points, 60 rings a
+    // revolution); T 1 and S 1 where the view cannot fix them.
+    Descripcion descripcion;
     VistaConcha vista = VistaConcha::Apertural;
 };
 
@@ -33,5 +35,6 @@ ResultadoFoto AjustaFoto(const std::string& ruta, VistaConcha v, double toleranc
 // The report: the fit's rows, with the view, and the values the view does
 // not fix given no value and no error and "not fixed by the view" for unit;
 // or one JSON object on one line, those values null and named in
-// "not_fixed".
+// "not_fixed". The revolutions have no error: the ring steps make theirs
+// rough, and a silhouette hardly sees the first whorls.
 std::string TextoDeSilueta(const ResultadoFoto& r, bool json);
