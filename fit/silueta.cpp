@@ -11,6 +11,7 @@
 #include <nanoflann.hpp>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -427,6 +428,26 @@ Mascara MascaraDeFoto(const std::vector<std::uint8_t>& rgb, int ancho, int alto,
             m = std::max(m, std::abs(int(rgb[3 * i + std::size_t(k)]) - fondo[k]));
         d[i] = std::uint8_t(m);
         h[std::size_t(m)] += 1;
+    }
+    // A photograph's grain: each distance the median of its 3 x 3, which
+    // keeps an edge where it is and drops specks.
+    {
+        std::vector<std::uint8_t> m(d);
+        std::array<std::uint8_t, 9> v;
+        for (int y = 1; y + 1 < alto; ++y)
+            for (int x = 1; x + 1 < ancho; ++x) {
+                int k = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        v[std::size_t(k++)] =
+                            d[std::size_t(y + dy) * std::size_t(ancho) + std::size_t(x + dx)];
+                std::nth_element(v.begin(), v.begin() + 4, v.end());
+                m[std::size_t(y) * std::size_t(ancho) + std::size_t(x)] = v[4];
+            }
+        d.swap(m);
+        std::fill(h.begin(), h.end(), 0);
+        for (std::uint8_t x : d)
+            h[x] += 1;
     }
     std::vector<int> ruido;
     for (std::size_t i : borde)

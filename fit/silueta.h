@@ -18,7 +18,7 @@ struct Mascara {
 
 // The shell in a photograph on a plain background: the background's colour
 // is the median of the picture's border; a pixel is the shell's when its
-// distance from that colour passes a threshold (a share of Otsu's threshold
+// distance from that colour (the median of its 3 x 3) passes a threshold (a share of Otsu's threshold
 // of those distances, low enough to keep the shadowed rim, above the
 // border's noise); the largest connected piece is kept, and holes of less
 // than a thousandth of it are filled. rgb holds ancho x alto x 3 bytes.

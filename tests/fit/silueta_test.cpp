@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <random>
@@ -64,8 +65,9 @@ std::map<std::string, Fila> Filas(const std::string& csv) {
 }
 
 // The picture turned by grados and scaled by escala about its centre, on a
-// black ground: a photograph is seldom upright or of the render's size.
-void Gira(const QString& ruta, double grados, double escala) {
+// black ground, with Gaussian grain of `grano` levels: a photograph is
+// seldom upright, of the render's size or clean.
+void Gira(const QString& ruta, double grados, double escala, double grano) {
     const QImage a(ruta);
     const int lado = int(std::ceil(a.width() * escala * 1.5));
     QImage b(lado, lado, QImage::Format_RGB32);
@@ -77,12 +79,21 @@ void Gira(const QString& ruta, double grados, double escala) {
     p.scale(escala, escala);
     p.drawImage(QPointF(-a.width() / 2.0, -a.height() / 2.0), a);
     p.end();
+    std::mt19937 azar(5);
+    std::normal_distribution<double> ruido(0, grano);
+    for (int y = 0; grano > 0 && y < lado; ++y)
+        for (int x = 0; x < lado; ++x) {
+            const QRgb c = b.pixel(x, y);
+            auto g = [&](int v) { return std::clamp(int(std::lround(v + ruido(azar))), 0, 255); };
+            b.setPixel(x, y, qRgb(g(qRed(c)), g(qGreen(c)), g(qBlue(c))));
+        }
     ASSERT_TRUE(b.save(ruta));
 }
 
 TEST_F(Silueta, AShadedPictureOfAShellIsFittedBackToItsValues) {
     // Snails' shells, their whorls touching, seed fixed here; each drawn in
-    // its view, turned and scaled, then fitted. Along the axis only W shows.
+    // its view, turned and scaled (one grainy), then fitted. Along the axis
+    // only W shows.
     std::mt19937 azar(34);
     std::uniform_real_distribution<double> u(0, 1);
     struct Caso {
@@ -130,7 +141,7 @@ TEST_F(Silueta, AShadedPictureOfAShellIsFittedBackToItsValues) {
                                   "-o",
                                   foto});
         ASSERT_EQ(r.codigo, 0) << r.err;
-        Gira(foto, c.grados, c.escala);
+        Gira(foto, c.grados, c.escala, i == 1 ? 12 : 0);
         const Salida s = Ejecuta({"fit", "--outline", foto, "--view", c.vista, "-o", conch});
         ASSERT_EQ(s.codigo, 0) << s.err << s.out;
         auto f = Filas(s.out);
