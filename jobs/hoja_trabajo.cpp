@@ -118,17 +118,15 @@ QByteArray Pinta(const OpcionesHoja& o, Modelo& m) {
     std::vector<PuntoMarca> puntos;
     const int nx = int(xs.size()), ny = int(ys.size());
     for (const MarcaHoja& k : o.marcas)
-        puntos.push_back(PuntoDeMarca(hoja, nx, ny,
-                                      LugarEnEje(xs, o.columnas.logaritmico, k.x),
+        puntos.push_back(PuntoDeMarca(hoja, nx, ny, LugarEnEje(xs, o.columnas.logaritmico, k.x),
                                       LugarEnEje(ys, o.filas.logaritmico, k.y)));
     const auto marca = [&](QPainter& p) {
-        PintaMarcas(p, hoja, nx, ny, puntos, o.marcas, ColorRotulos(hoja, fondo));
+        PintaMarcas(p, puntos, o.marcas, ColorRotulos(hoja, fondo));
     };
     if (o.formato == Formato::Png) {
         // Each cell painted into the sheet where it was drawn.
         QImage imagen = PintaHojaEnImagen(hoja, fondo, alfa, o.hilos, desplazamiento, imagenDe);
-        if (!o.marcas.empty())
-            PintaEn(imagen, marca, "the sheet's marks could not be drawn");
+        if (!o.marcas.empty()) PintaEn(imagen, marca, "the sheet's marks could not be drawn");
         return CodificaPng(imagen, o.hilos);
     }
     // On an SVG or PDF page the wire style stays lines; the shaded cells'

@@ -83,9 +83,8 @@ PuntoMarca PuntoDeMarca(const DisposicionHoja& hoja, int columnas, int filas, do
     return m;
 }
 
-void PintaMarcas(QPainter& pintor, const DisposicionHoja&, int, int,
-                 const std::vector<PuntoMarca>& puntos, const std::vector<MarcaHoja>& marcas,
-                 QColor rotulos) {
+void PintaMarcas(QPainter& pintor, const std::vector<PuntoMarca>& puntos,
+                 const std::vector<MarcaHoja>& marcas, QColor rotulos) {
     constexpr double Radio = 4, Flecha = 9;
     pintor.save();
     pintor.setRenderHint(QPainter::Antialiasing);

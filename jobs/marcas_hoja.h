@@ -51,6 +51,5 @@ inline const QColor ColorMarca(224, 33, 138);
 // is held at the edge) and its name beside it, in `rotulos` at the labels'
 // face. Precondition: a QGuiApplication exists. Throws ErrorDibujo as
 // LetraRotulos.
-void PintaMarcas(QPainter& pintor, const DisposicionHoja& hoja, int columnas, int filas,
-                 const std::vector<PuntoMarca>& puntos, const std::vector<MarcaHoja>& marcas,
-                 QColor rotulos);
+void PintaMarcas(QPainter& pintor, const std::vector<PuntoMarca>& puntos,
+                 const std::vector<MarcaHoja>& marcas, QColor rotulos);
