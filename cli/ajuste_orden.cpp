@@ -7,6 +7,7 @@
 #include "archivo_concha.h"
 #include "errores_trabajo.h"
 #include "escribe_seguro.h"
+#include "silueta_orden.h"
 #include "texto.h"
 
 #include <cmath>
@@ -27,11 +28,17 @@ const char* UsoAjuste() {
            "      --residuals PLY the specimen coloured by its distance to the fit: blue\n"
            "                      on it, green at the tolerance, red at twice it\n"
            "  -h, --help          this text\n\n"
+           "  or:  conchwright-cli fit --outline PHOTO --view VIEW -o FIT.conch [--json]\n"
+           "Fit the silhouette of a shell photographed on a plain background in VIEW\n"
+           "(apertural, abapertural, apical, umbilical or lateral) by W, D, T, S; a value\n"
+           "the view cannot fix is reported \"not fixed by the view\", with no value.\n\n"
            "Exit status: 0 a shell fitted; 1 bad input, nothing written; 2 a bad command\n"
            "line; 3 no shell explains the specimen (the fit is written and reported).\n";
 }
 
 int EjecutaAjuste(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    for (const std::string& a : args)
+        if (a == "--outline") return EjecutaSilueta(args, out, err);
     std::string ejemplar, salida, residuos;
     bool json = false;
     OpcionesAjuste o;

@@ -113,6 +113,7 @@ struct Orden {
     int altoPatron = 0; // pattern only: --size W[xH]; 0 for as many rows as rings
     // sheet only: --label-color, 0xRRGGBB; empty for one that reads on the background
     std::optional<std::uint32_t> colorRotulos;
+    std::string marcas; // sheet only: --mark FILE.csv
 };
 
 inline constexpr int LadoMinimo = 16, LadoMaximo = 4096;

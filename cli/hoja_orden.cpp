@@ -35,6 +35,7 @@ OpcionesHoja HojaDeOrden(const Orden& o) {
     h.hilos = o.hilos;
     h.ppp = o.ppp;
     h.colorRotulos = o.colorRotulos;
+    if (!o.marcas.empty()) h.marcas = LeeMarcas(o.marcas, h.columnas.nombre, h.filas.nombre);
     return h;
 }
 

@@ -4,12 +4,14 @@
 // ---------------------------------------------------------------------------
 #include "ordenes.h"
 
+#include "ajuste_trabajo.h"
 #include "archivo_concha.h"
 #include "csv.h"
 #include "escribe_seguro.h"
 #include "lector.h"
 #include "medidas_orden.h"
 #include "numeros.h"
+#include "silueta_trabajo.h"
 #include "texto.h"
 #include "valores.h"
 
@@ -25,6 +27,7 @@
 #include <optional>
 #include <ostream>
 #include <sys/stat.h>
+#include <tuple>
 
 namespace {
 
@@ -63,6 +66,7 @@ struct Columnas {
     int modelo = -1;
     int vista = -1;
     int concha = -1;
+    int ejemplar = -1, vistaFoto = -1; // specimen, outline_view
     std::array<int, CamposValor> valores{-1, -1, -1, -1, -1, -1, -1};
     std::array<int, 3> angulos{-1, -1, -1};
     std::size_t campos = 0; // the header's fields up to its last named one
@@ -75,7 +79,7 @@ std::string TodasLasColumnas() {
     t += ", model, view";
     for (const char* a : NombresAngulos)
         t += std::string(", ") + a;
-    return t + ", shell";
+    return t + ", shell, specimen, outline_view";
 }
 
 int* ColumnaDe(Columnas& c, const std::string& nombre) {
@@ -83,6 +87,8 @@ int* ColumnaDe(Columnas& c, const std::string& nombre) {
     if (nombre == "model") return &c.modelo;
     if (nombre == "view") return &c.vista;
     if (nombre == "shell") return &c.concha;
+    if (nombre == "specimen") return &c.ejemplar;
+    if (nombre == "outline_view") return &c.vistaFoto;
     for (std::size_t k = 0; k < CamposValor; ++k)
         if (nombre == NombreDeCampo(Campo(k))) return &c.valores[k];
     for (std::size_t k = 0; k < 3; ++k)
@@ -141,7 +147,89 @@ struct Fila {
     std::string nombre;
     std::string donde; // "table.csv:7"
     Orden orden;
+    std::string ajuste; // a fitted specimen's line of fits.csv
 };
+
+// fits.csv's columns after name and specimen: the fit's report rows, by name
+// (a value and, where it has one, its standard error), then which values
+// the view could not fix and the fit's exit status.
+constexpr const char* ColumnasAjuste[] = {
+    "fit",  "model",       "hand",      "view",    "W",          "D",      "T",
+    "S",    "revolutions", "scale",     "rms",     "rms_share",  "p95",    "p95_share",
+    "size", "tolerance",   "explained", "covered", "iterations", "seconds"};
+constexpr const char* ConError[] = {"W", "D", "T", "S", "revolutions", "scale"};
+
+std::string CabeceraDeAjustes() {
+    std::string t = "name,specimen";
+    for (const char* c : ColumnasAjuste) {
+        t += std::string(",") + c;
+        if (std::find_if(std::begin(ConError), std::end(ConError), [&](const char* e) {
+                return std::strcmp(e, c) == 0;
+            }) != std::end(ConError))
+            t += std::string(",") + c + "_error";
+    }
+    return t + ",not_fixed,exit\n";
+}
+
+// The fit's report (name,value,error,unit rows) as one line of fits.csv.
+std::string LineaDeAjuste(const std::string& nombre, const std::string& ejemplar,
+                          const std::string& informe, bool aceptable) {
+    std::map<std::string, std::pair<std::string, std::string>> filas;
+    std::string noFijados;
+    std::size_t a = 0;
+    while (a < informe.size()) {
+        const std::size_t b = std::min(informe.find('\n', a), informe.size());
+        std::vector<std::string> c(1);
+        for (std::size_t i = a; i < b; ++i)
+            if (informe[i] == ',')
+                c.emplace_back();
+            else
+                c.back() += informe[i];
+        c.resize(std::max<std::size_t>(c.size(), 4));
+        filas[c[0]] = {c[1], c[2]};
+        if (c[3] == "not fixed by the view") noFijados += (noFijados.empty() ? "" : " ") + c[0];
+        a = b + 1;
+    }
+    // A cell in quotes where it needs them: a file's name may hold a comma.
+    auto cita = [](const std::string& t) {
+        if (t.find_first_of(",\"\r\n") == std::string::npos) return t;
+        std::string q = "\"";
+        for (char ch : t)
+            q += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+        return q + "\"";
+    };
+    std::string t = nombre + "," + cita(ejemplar);
+    for (const char* c : ColumnasAjuste) {
+        t += "," + filas[c].first;
+        if (std::find_if(std::begin(ConError), std::end(ConError), [&](const char* e) {
+                return std::strcmp(e, c) == 0;
+            }) != std::end(ConError))
+            t += "," + filas[c].second;
+    }
+    return t + "," + noFijados + "," + (aceptable ? "0" : "3") + "\n";
+}
+
+// The specimen beside the table fitted, a scan or, with an outline view, a
+// photograph; its shell is the row's and its report the row's fits.csv line.
+void AjustaEjemplar(const std::string& celda, const std::string& ruta, const std::string& vista,
+                    const std::string& donde, Fila& f) {
+    Descripcion d;
+    std::string informe;
+    bool aceptable;
+    if (!vista.empty()) {
+        const auto v = VistaDeNombre(vista);
+        if (!v)
+            throw ErrorEntrada(donde + ": outline_view: " + Celda(vista) +
+                               " is none of apertural, abapertural, apical, umbilical, lateral");
+        const ResultadoFoto r = AjustaFoto(ruta, *v, 0.02);
+        d = r.descripcion, informe = TextoDeSilueta(r, false), aceptable = r.ajuste.aceptable;
+    } else {
+        const ResultadoAjuste r = AjustaPuntos(LeeEjemplarEntrada(ruta), ruta, OpcionesAjuste{});
+        d = r.descripcion, informe = TextoDeAjuste(r, false), aceptable = r.aceptable;
+    }
+    f.orden.base = d;
+    f.ajuste = LineaDeAjuste(f.nombre, celda, informe, aceptable);
+}
 
 // The row's view or angles in place of the command line's; the angles it
 // leaves empty are the command line's (0 under a view).
@@ -174,7 +262,7 @@ void PonOrientacion(const Orden& o, const Columnas& c, const RegistroCsv& r,
 }
 
 Fila FilaDe(const Orden& o, const Columnas& c, const RegistroCsv& r, const std::string& donde) {
-    Fila f{SinBlancos(r.campos[std::size_t(c.nombre)]), donde, o};
+    Fila f{SinBlancos(r.campos[std::size_t(c.nombre)]), donde, o, {}};
     f.orden.entrada.clear(); // the values start from the start-up shell, not the table
     if (const std::string t = c.concha < 0 ? "" : SinBlancos(r.campos[std::size_t(c.concha)]);
         !t.empty()) {
@@ -186,6 +274,22 @@ Fila FilaDe(const Orden& o, const Columnas& c, const RegistroCsv& r, const std::
             throw ErrorEntrada(donde + ": shell: " + CitaRuta(ruta) + ": " + e.what());
         }
         if (!o.modeloDado) f.orden.modelo = f.orden.base->modelo;
+    }
+    const auto celda = [&](int k) {
+        return k < 0 ? std::string() : SinBlancos(r.campos[std::size_t(k)]);
+    };
+    if (!celda(c.vistaFoto).empty() && celda(c.ejemplar).empty())
+        throw ErrorEntrada(donde + ": outline_view: no specimen to view");
+    if (const std::string t = celda(c.ejemplar); !t.empty()) {
+        if (!celda(c.concha).empty())
+            throw ErrorEntrada(donde + ": specimen: a specimen and a shell exclude each other");
+        const std::string ruta = (std::filesystem::path(o.entrada).parent_path() / t).string();
+        try {
+            AjustaEjemplar(t, ruta, celda(c.vistaFoto), donde, f);
+        } catch (const ErrorEntrada& e) {
+            throw ErrorEntrada(donde + ": specimen: " + e.what());
+        }
+        if (!o.modeloDado) f.orden.modelo = TipoModelo::Raup;
     }
     if (!EsNombreLlano(f.nombre))
         throw ErrorEntrada(donde + ": name: " + Celda(f.nombre) +
@@ -364,6 +468,8 @@ void EscribeFilas(const Orden& o, std::vector<std::optional<Fila>>& filas, Model
                   std::ostream& err, bool& fallo) {
     PreparaCarpeta(o.salida);
     std::string tablaMedidas = o.medidas ? "name," + CabeceraDeMedidas() + "\n" : "";
+    std::string tablaAjustes = CabeceraDeAjustes();
+    bool ajustes = false;
     // A failure stops the batch, or with --keep-going is reported: a row whose
     // files fail still has its measures.
     const auto haz = [&](const Fila& f, const std::function<void()>& hace) {
@@ -379,14 +485,18 @@ void EscribeFilas(const Orden& o, std::vector<std::optional<Fila>>& filas, Model
         if (!f) continue;
         haz(*f, [&] { EscribeArchivos(o, *f, m); });
         if (o.medidas) haz(*f, [&] { tablaMedidas += MedidasDeFila(*f, m); });
+        if (!f->ajuste.empty()) tablaAjustes += f->ajuste, ajustes = true;
     }
-    if (!o.medidas) return;
-    const std::string ruta = o.salida + "/measures.csv";
-    CompruebaNoEnlace(ruta);
-    try {
-        EscribeSeguro(ruta, tablaMedidas);
-    } catch (const ErrorArchivo& e) {
-        throw ErrorEntrada(ruta + ": " + SinLinea(e));
+    for (auto [pide, nombre, tabla] : {std::tuple{o.medidas, "measures.csv", &tablaMedidas},
+                                       std::tuple{ajustes, "fits.csv", &tablaAjustes}}) {
+        if (!pide) continue;
+        const std::string ruta = o.salida + "/" + nombre;
+        CompruebaNoEnlace(ruta);
+        try {
+            EscribeSeguro(ruta, *tabla);
+        } catch (const ErrorArchivo& e) {
+            throw ErrorEntrada(ruta + ": " + SinLinea(e));
+        }
     }
 }
 

@@ -284,6 +284,10 @@ void LeeColorRotulos(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     o.colorRotulos = Color(arg, l.Valor(arg));
 }
 
+void LeeMarcas(Orden& o, Lector& l, const std::string& arg, Vistas&) {
+    o.marcas = l.Valor(arg);
+}
+
 void LeeFondo(Orden& o, Lector& l, const std::string& arg, Vistas&) {
     const std::string& t = l.Valor(arg);
     o.sombreado.transparente = t == "none";
@@ -529,6 +533,7 @@ constexpr Opcion Opciones[] = {
     {"--log", Hoja | Barrido, Grupo::Ambos, LeeLog},
     {"--cell", Hoja, Grupo::Ambos, LeeCelda},
     {"--label-color", Hoja, Grupo::Ambos, LeeColorRotulos},
+    {"--mark", Hoja, Grupo::Ambos, LeeMarcas},
     {"--render", Lote, Grupo::Ambos, LeePintura},
     {"--render-size", Lote, Grupo::Ambos, LeeLadoLote},
     {"--export", Lote, Grupo::Ambos, LeeMallaLote},

@@ -59,6 +59,8 @@ void PintaBorde(QPainter& pintor, const Caja& c) {
     pintor.drawRect(QRectF(c.x + 0.5, c.y + 0.5, c.ancho - 1, c.alto - 1));
 }
 
+} // namespace
+
 QColor ColorRotulos(const DisposicionHoja& hoja, QColor fondo) {
     if (hoja.colorRotulos) return QColor::fromRgb(QRgb(*hoja.colorRotulos));
     // With no background the sheet may land on a white page or a dark
@@ -66,6 +68,8 @@ QColor ColorRotulos(const DisposicionHoja& hoja, QColor fondo) {
     if (fondo.alpha() == 0) return ColorRotulosSinFondo;
     return fondo.lightness() < 128 ? QColor(230, 230, 230) : QColor(24, 24, 24);
 }
+
+namespace {
 
 void PintaRotulos(QPainter& pintor, const DisposicionHoja& hoja, QColor fondo) {
     pintor.setPen(ColorRotulos(hoja, fondo));

@@ -29,6 +29,11 @@ QFont LetraRotulos(double pixeles);
 // DisponHoja's anchoTitulo. Throws ErrorDibujo as LetraRotulos.
 double AnchoTexto(const std::string& texto, double pixeles);
 
+// The labels' colour on `fondo`: hoja.colorRotulos when it is set, else
+// light on a dark `fondo`, dark on a light one, ColorRotulosSinFondo on a
+// transparent one.
+QColor ColorRotulos(const DisposicionHoja& hoja, QColor fondo);
+
 // Fills the whole sheet with `fondo`; then for every cell calls
 // pintaCelda(index, painter) with the painter moved to the cell's top-left and
 // clipped to it (the cell is celda x celda painter units); then draws the

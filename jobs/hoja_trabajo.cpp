@@ -138,10 +138,19 @@ QByteArray Pinta(const OpcionesHoja& o, Modelo& m) {
     const bool alfa = o.estilo == Estilo::Sombreado && o.sombreado.transparente;
     // The wire style's cells are drawn at their margin.
     const int desplazamiento = o.estilo == Estilo::Sombreado ? 0 : margen;
+    // The marks over the cells and labels, each where its values fall.
+    std::vector<PuntoMarca> puntos;
+    const int nx = int(xs.size()), ny = int(ys.size());
+    for (const MarcaHoja& k : o.marcas)
+        puntos.push_back(PuntoDeMarca(hoja, nx, ny, LugarEnEje(xs, o.columnas.logaritmico, k.x),
+                                      LugarEnEje(ys, o.filas.logaritmico, k.y)));
+    const auto marca = [&](QPainter& p) {
+        PintaMarcas(p, puntos, o.marcas, ColorRotulos(hoja, fondo));
+    };
     if (o.formato == Formato::Png) {
         // Each cell painted into the sheet where it was drawn.
-        const QImage imagen =
-            PintaHojaEnImagen(hoja, fondo, alfa, o.hilos, desplazamiento, imagenDe);
+        QImage imagen = PintaHojaEnImagen(hoja, fondo, alfa, o.hilos, desplazamiento, imagenDe);
+        if (!o.marcas.empty()) PintaEn(imagen, marca, "the sheet's marks could not be drawn");
         return CodificaPng(imagen, o.hilos);
     }
     // On an SVG or PDF page the wire style stays lines; the shaded cells'
@@ -170,6 +179,7 @@ QByteArray Pinta(const OpcionesHoja& o, Modelo& m) {
                                    celda(i, m);
                                    PintaAlambre(p, m, o.dibujo, lado);
                                });
+                               marca(pintor);
                            });
 }
 

@@ -5,6 +5,7 @@
 
 #include "descripcion.h"
 #include "dibuja.h"
+#include "marcas_hoja.h"
 #include "prepara.h"
 #include "retrato.h"
 #include "sombreado.h"
@@ -41,6 +42,7 @@ struct OpcionesHoja {
     int ppp = PuntosPorPulgada;  // a PDF's pixels to the inch
     // The labels' colour, 0xRRGGBB; empty for one that reads on the background.
     std::optional<std::uint32_t> colorRotulos;
+    std::vector<MarcaHoja> marcas; // specimens marked on the grid (PintaMarcas)
 };
 
 // Every cell's shell checked first, as PreparaConcha checks one (a failure

@@ -16,6 +16,7 @@
 #include "opciones_py.h"
 #include "patron_trabajo.h"
 #include "retrato_trabajo.h"
+#include "silueta_trabajo.h"
 #include "texto.h"
 
 #include <pybind11/numpy.h>
@@ -601,10 +602,55 @@ Ctrl+C stops it between two shells and raises KeyboardInterrupt.
 Raises ValueError naming the first bad cell.)");
 }
 
+// fit(outline=PHOTO, view=VIEW): a photograph's silhouette.
+py::tuple AjustaFotoPy(const py::object& foto, const std::string& vista, double tolerancia) {
+    const auto v = VistaDeNombre(vista);
+    if (!v) throw ErrorEntrada("view: apertural, abapertural, apical, umbilical or lateral");
+    const std::string ruta = RutaDe(foto);
+    const ResultadoFoto r = SinCandado([&] { return AjustaFoto(ruta, *v, tolerancia); });
+    const ResultadoSilueta& a = r.ajuste;
+    ConchaPy c;
+    c.descripcion = r.descripcion;
+    c.anillos = 360 / r.descripcion.PasoAngular;
+    py::dict informe;
+    informe["model"] = "raup";
+    informe["hand"] = NombreDeMano(r.descripcion.mano);
+    informe["fit"] = a.aceptable ? "shell" : "poor";
+    informe["view"] = vista;
+    py::list noFijados;
+    const double valores[] = {a.forma.W, a.forma.D, a.forma.T, a.forma.S};
+    const char* nombres[] = {"W", "D", "T", "S"};
+    for (std::size_t k = 0; k < 4; ++k) {
+        const std::string n = nombres[k];
+        informe[n.c_str()] = a.fijado[k] ? py::cast(valores[k]) : py::none();
+        informe[(n + "_error").c_str()] = a.fijado[k] ? py::cast(a.error[k]) : py::none();
+        if (!a.fijado[k]) noFijados.append(n);
+    }
+    informe["revolutions"] = a.fijado[4] ? py::cast(a.forma.vueltas) : py::none();
+    if (!a.fijado[4]) noFijados.append("revolutions");
+    informe["not_fixed"] = noFijados;
+    informe["turn"] = -a.giro * 180 / M_PI, informe["scale"] = a.escala;
+    informe["rms"] = a.rms, informe["p95"] = a.p95, informe["size"] = a.tamano;
+    informe["tolerance"] = a.tolerancia, informe["explained"] = a.explicado,
+    informe["covered"] = a.cubierto, informe["area_mismatch"] = a.diferencia;
+    informe["iterations"] = a.evaluaciones, informe["seconds"] = a.segundos;
+    return py::make_tuple(c, informe);
+}
+
 // fit(points_or_path): the points an (N, 3) array or a scan file.
-py::tuple Ajusta(const py::object& ejemplar, double tolerancia) {
+py::tuple Ajusta(const py::object& ejemplar, double tolerancia, const py::object& foto,
+                 const std::optional<std::string>& vista) {
     if (!(tolerancia > 0 && tolerancia < 1))
         throw ErrorEntrada("tolerance: a share between 0 and 1");
+    if (!foto.is_none() || vista) {
+        if (foto.is_none() || !vista)
+            throw ErrorEntrada("outline: a photograph's path and its view=");
+        if (!ejemplar.is_none())
+            throw ErrorEntrada("outline: a photograph or points_or_path, not both");
+        return AjustaFotoPy(foto, *vista, tolerancia);
+    }
+    if (ejemplar.is_none())
+        throw ErrorEntrada("points: an (N, 3) array of numbers or a file's path");
     OpcionesAjuste o;
     o.tolerancia = tolerancia;
     ResultadoAjuste r;
@@ -668,7 +714,9 @@ OSError. Long calls release the interpreter's lock, so threads run meanwhile.)";
     TraduceExcepciones(m);
     DefineConcha(m);
     DefineBarrido(m);
-    m.def("fit", &Ajusta, py::arg("points_or_path"), py::kw_only(), py::arg("tolerance") = 0.02,
+    m.def("fit", &Ajusta, py::arg("points_or_path") = py::none(), py::kw_only(),
+          py::arg("tolerance") = 0.02, py::arg("outline") = py::none(),
+          py::arg("view") = py::none(),
           R"(The shell of Raup's model nearest a specimen, as conchwright-cli fit finds it.
 
 points_or_path: an (N, 3) array of points (N at least 100) or the path of a
@@ -678,5 +726,9 @@ tolerance: the distance, as a share of the specimen's size, within which a
 Returns (Shell, report): the report a dict of the fitted values with their
 standard errors (W, W_error, ...), axis, apex, the rms and p95 distances,
 the explained and covered shares, and fit "shell", or "poor" for a specimen
-that no shell explains. Raises ValueError for input that cannot be fitted.)");
+that no shell explains. Raises ValueError for input that cannot be fitted.
+outline, view: instead of points_or_path, the path of a photograph of a
+  shell on a plain background and its view ("apertural", "abapertural",
+  "apical", "umbilical", "lateral"), fitted as conchwright-cli fit --outline
+  fits it; a value the view cannot fix is None and named in not_fixed.)");
 }

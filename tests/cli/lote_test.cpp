@@ -106,7 +106,7 @@ TEST(Lote, BadRowsAreNamedAndNothingIsWritten) {
         {"unknown column", "name,X\na,1\n",
          "conchwright-cli: t.csv:1: unknown column \"X\"; the columns are name, D, W, T, S, "
          "revolutions, resolution, rings, model, view, orientation_x, orientation_y, "
-         "orientation_z, shell\n"},
+         "orientation_z, shell, specimen, outline_view\n"},
         {"model", "name,model\na,raup\nb,Raup\n",
          "conchwright-cli: t.csv:3: model: \"Raup\" is not native, raup or tube\n"},
         {"range of the row's model", "name,model,W\na,raup,2e5\nb,,2e5\n",

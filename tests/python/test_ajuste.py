@@ -1,6 +1,8 @@
 # conchwright.fit: a shell's points made here from Raup's closed form, moved
 # and shaken, fitted back; input it refuses.
 import math
+import os
+import subprocess
 
 import numpy as np
 import pytest
@@ -46,3 +48,34 @@ def test_too_few_points_or_a_bad_file_are_refused(tmp_path):
     (tmp_path / "x.stl").write_bytes(b"\0" * 84)
     with pytest.raises(ValueError, match="no points"):
         conchwright.fit(tmp_path / "x.stl")
+
+
+def test_a_photographs_outline_comes_back_to_what_its_view_shows(tmp_path):
+    # A shaded picture drawn by the command line, from the front and from
+    # the apex: the front fixes all four values, the apex only W.
+    casos = [("apertural", "WDTS"), ("apical", "W")]
+    for vista, fijos in casos:
+        foto = tmp_path / (vista + ".png")
+        subprocess.run([os.environ["CONCHA_CLI"], "render", "--model", "raup", "-W", "2.8", "-D",
+                        "0.12", "-T", "2.2", "-S", "0.9", "--revolutions", "5", "--hand", "right",
+                        "--resolution", "40", "--rings", "60", "--style", "shaded", "--view",
+                        vista, "--size", "400", "-o", str(foto)], check=True)
+        shell, report = conchwright.fit(outline=foto, view=vista)
+        assert report["fit"] == "shell" and report["hand"] == "right"
+        assert report["view"] == vista
+        assert set(report["not_fixed"]) >= set("WDTS") - set(fijos)
+        verdad = {"W": 2.8, "D": 0.12, "T": 2.2, "S": 0.9}
+        for k in "WDTS":
+            if k in fijos:
+                tolerancia = {"W": 0.02 * 2.8, "D": 0.02, "T": 0.05 * 2.2, "S": 0.03 * 0.9}[k]
+                assert abs(report[k] - verdad[k]) <= tolerancia, (vista, k, report[k])
+            else:
+                assert report[k] is None and report[k + "_error"] is None
+        assert shell.W == pytest.approx(report["W"], rel=1e-6)
+
+
+def test_an_outline_needs_its_view_and_no_points():
+    with pytest.raises(ValueError, match="view="):
+        conchwright.fit(outline="shell.png")
+    with pytest.raises(ValueError, match="not both"):
+        conchwright.fit(np.zeros((200, 3)), outline="shell.png", view="apical")
