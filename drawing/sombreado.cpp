@@ -15,10 +15,15 @@ EscenaPantalla EscenaDeConcha(const Modelo& m, const MallaTriangulos& malla, dou
     // float beyond an integer's range does not convert.
     if (!(m.TotalAnillos >= 0 && m.TotalAnillos < Malla::Anillos) || m.Resolucion >= Malla::Puntos)
         throw ErrorDibujo("the mesh is not the surface of the current shell");
-    const std::uint32_t puntos =
-        m.Resolucion >= 1 ? std::uint32_t(std::floor(m.Resolucion)) + 1 : 1;
+    const std::size_t puntos = m.Resolucion >= 1 ? std::size_t(std::floor(m.Resolucion)) + 1 : 1;
     const std::size_t anillos = std::size_t(std::floor(m.TotalAnillos)) + 1;
-    if (malla.PrimerAnillo != 0 || malla.Vertices() != anillos * puntos ||
+    // A surface refined for its pattern: each quad of the grid split into
+    // fa x fp, its corners on the bilinear patch, as RefinaSuperficie put them.
+    const std::size_t fa = std::size_t(std::max(1, malla.PartesAnillo)),
+                      fp = std::size_t(std::max(1, malla.PartesPunto));
+    const std::size_t filas = anillos > 1 ? (anillos - 1) * fa + 1 : 1,
+                      columnas = puntos > 1 ? (puntos - 1) * fp + 1 : 1;
+    if (malla.PrimerAnillo != 0 || malla.Vertices() != filas * columnas ||
         malla.Normales.size() != malla.Posiciones.size())
         throw ErrorDibujo("the mesh is not the surface of the current shell");
 
@@ -30,12 +35,23 @@ EscenaPantalla EscenaDeConcha(const Modelo& m, const MallaTriangulos& malla, dou
     const double s = ex < 0 ? -1 : 1;
     const Giro g = GiroDe(m);
     for (std::size_t v = 0; v < e.vertices.size(); ++v) {
-        const int r = int(v / puntos), j = int(v % puntos);
+        const std::size_t i = v / columnas, j = v % columnas;
+        const int r = int(std::min(i / fa, anillos > 1 ? anillos - 2 : 0)),
+                  c = int(std::min(j / fp, puntos > 1 ? puntos - 2 : 0));
+        const double ti = double(i) / double(fa) - r, tj = double(j) / double(fp) - c;
+        const int r1 = ti > 0 ? r + 1 : r, c1 = tj > 0 ? c + 1 : c;
+        const auto bilineal = [&](auto vista) {
+            return (1 - ti) * ((1 - tj) * vista(r, c) + tj * vista(r, c1)) +
+                   ti * ((1 - tj) * vista(r1, c) + tj * vista(r1, c1));
+        };
+        const double x = bilineal([&](int a, int b) { return m.VistaX(a, b); });
+        const double y = bilineal([&](int a, int b) { return m.VistaY(a, b); });
+        const double z = bilineal([&](int a, int b) { return m.VistaZ(a, b); });
         const Punto3 n = GiraPunto(g, malla.Normales[3 * v], malla.Normales[3 * v + 1],
                                    malla.Normales[3 * v + 2]);
-        e.vertices[v] = {float(ex * m.VistaX(r, j) + double(m.DesplX) * escala),
-                         float(ex * m.VistaY(r, j) + double(m.DesplY) * escala),
-                         float(std::fabs(ex) * m.VistaZ(r, j)),
+        e.vertices[v] = {float(ex * x + double(m.DesplX) * escala),
+                         float(ex * y + double(m.DesplY) * escala),
+                         float(std::fabs(ex) * z),
                          float(s * n.x),
                          float(s * n.y),
                          float(n.z)};

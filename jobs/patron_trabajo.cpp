@@ -7,6 +7,7 @@
 #include "errores_trabajo.h"
 #include "png.h"
 #include "recorrido.h"
+#include "refina.h"
 
 #include <algorithm>
 #include <cassert>
@@ -27,6 +28,32 @@ Concentraciones PatronDeConcha(const Descripcion& d) {
     return CalculaPatron(*d.patron, AnillosDePatron(d));
 }
 
+namespace {
+
+// The activator at share u of the edge (cell i spans i / n to (i + 1) / n,
+// its value at the middle) and row position t, bilinear; round a periodic
+// edge, held at a sealed edge's end cells.
+double Muestra(const Concentraciones& c, bool periodico, double u, double t) {
+    const int n = c.celdas;
+    const double x = u * n - 0.5;
+    const double fx = std::floor(x), ft = std::floor(t);
+    const double wx = x - fx, wt = t - ft;
+    const auto celda = [&](double i) {
+        const long k = long(i);
+        return periodico ? int(((k % n) + n) % n) : int(std::clamp<long>(k, 0, n - 1));
+    };
+    const int c0 = celda(fx), c1 = celda(fx + 1);
+    const int f0 = std::clamp(int(ft), 0, c.anillos - 1), f1 = std::min(f0 + 1, c.anillos - 1);
+    return (1 - wt) * ((1 - wx) * c.A(f0, c0) + wx * c.A(f0, c1)) +
+           wt * ((1 - wx) * c.A(f1, c0) + wx * c.A(f1, c1));
+}
+
+// Vertices a refined surface may have: beyond this, the pattern is sampled
+// more coarsely rather than the mesh made larger.
+constexpr std::size_t VerticesMaximos = std::size_t(1) << 22;
+
+} // namespace
+
 std::function<void(MallaTriangulos&)> ColoreaConPatron(const Descripcion& d, const Modelo& m,
                                                        TipoMalla tipo) {
     assert(d.patron);
@@ -34,27 +61,34 @@ std::function<void(MallaTriangulos&)> ColoreaConPatron(const Descripcion& d, con
         throw ErrorEntrada("a pattern colours the surface export only, not a solid or a wall");
     auto c = std::make_shared<const Concentraciones>(PatronDeConcha(d));
     const Patron p = *d.patron;
-    const int puntos = PuntosVisitados(m.Resolucion), anillos = AnillosVisitados(m.TotalAnillos);
     const double resolucion = m.Resolucion;
-    return [c, p, puntos, anillos, resolucion](MallaTriangulos& malla) {
+    return [c, p, resolucion](MallaTriangulos& malla) {
+        const int R = malla.UltimoAnillo - malla.PrimerAnillo;
+        if (R >= 1 && malla.Vertices() >= 2 * std::size_t(R + 1)) {
+            // One vertex a pattern row and a cell, as the pattern's own grid
+            // is laid out, so that bilinear sampling shows it whole.
+            const int P = int(malla.Vertices() / std::size_t(R + 1));
+            int fa = std::max(1, int(std::ceil(double(c->anillos - 1) / R)));
+            int fp = std::max(1, int(std::ceil(double(c->celdas) / (P - 1))));
+            while ((std::size_t(R) * std::size_t(fa) + 1) * (std::size_t(P - 1) * std::size_t(fp) + 1) >
+                       VerticesMaximos &&
+                   (fa > 1 || fp > 1))
+                (fa >= fp ? fa : fp) -= 1;
+            RefinaSuperficie(malla, fa, fp);
+        }
         const std::size_t V = malla.Vertices();
+        const std::size_t filas = std::size_t(std::max(0, R)) * std::size_t(malla.PartesAnillo) + 1;
+        const std::size_t columnas = V / filas;
+        // Point j of the model's ring sits at share j / Resolucion of the
+        // edge; growth runs from the first ring to the last over every row.
+        const double paso = double(malla.PartesPunto) * (resolucion >= 1 ? resolucion : 1);
+        const double porFila = filas > 1 ? double(c->anillos - 1) / double(filas - 1) : 0;
+        const bool periodico = p.borde == BordePatron::Periodico;
         malla.Colores.resize(3 * V);
-        // Each vertex the mean of the cells and rows around it, so that a
-        // pattern finer than the mesh blurs rather than aliases.
-        const int anchoCeldas = std::max(1, int(c->celdas / std::max(1.0, resolucion)));
-        const int altoFilas = std::max(1, c->anillos / std::max(1, anillos));
         for (std::size_t v = 0; v < V; ++v) {
-            const int anillo = malla.PrimerAnillo + int(v / std::size_t(puntos));
-            const int j = int(v % std::size_t(puntos));
-            const int fila = std::min(
-                c->anillos - 1, int(std::int64_t(anillo) * c->anillos / std::max(1, anillos)));
-            const int celda = int(std::floor(j / resolucion * c->celdas)) % c->celdas;
-            double suma = 0;
-            for (int df = -altoFilas / 2; df < altoFilas - altoFilas / 2; ++df)
-                for (int dc = -anchoCeldas / 2; dc < anchoCeldas - anchoCeldas / 2; ++dc)
-                    suma += c->A(std::clamp(fila + df, 0, c->anillos - 1),
-                                 ((celda + dc) % c->celdas + c->celdas) % c->celdas);
-            const auto color = ColorDePigmento(p, suma / (altoFilas * anchoCeldas));
+            const std::size_t i = v / columnas, j = v % columnas;
+            const auto color = ColorDePigmento(p, Muestra(*c, periodico, double(j) / paso,
+                                                          double(i) * porFila));
             std::copy(color.begin(), color.end(), malla.Colores.begin() + std::ptrdiff_t(3 * v));
         }
     };

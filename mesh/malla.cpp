@@ -287,6 +287,7 @@ void ConstruyeMalla(Modelo& m, const OpcionesMalla& o, MallaTriangulos& salida) 
         throw ErrorMalla("the mesh has more points per ring than the 41 the grids hold");
     const int R = int(std::floor(m.TotalAnillos));
     const int P = m.Resolucion >= 1 ? int(std::floor(m.Resolucion)) + 1 : 1;
+    salida.PartesAnillo = salida.PartesPunto = 1;
     if (o.Tipo == TipoMalla::Superficie)
         ConstruyeSuperficie(m, o, R, P, salida);
     else

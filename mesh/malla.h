@@ -56,6 +56,9 @@ struct MallaTriangulos {
     double Base = 0;                         // how deep the flat base was cut, in the mesh's units
     // Red, green, blue of each vertex (a pattern's), or empty: the object's one colour.
     std::vector<std::uint8_t> Colores;
+    // A surface refined for its pattern (RefinaSuperficie): each step between
+    // rings split into PartesAnillo rows, between points into PartesPunto.
+    int PartesAnillo = 1, PartesPunto = 1;
 
     std::size_t Vertices() const { return Posiciones.size() / 3; }
     std::size_t Triangulos() const { return Indices.size() / 3; }

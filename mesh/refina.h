@@ -1,0 +1,22 @@
+// ---------------------------------------------------------------------------
+// RefinaSuperficie: the open surface with each grid quad split into smaller
+// ones, for a pattern finer than the model's rings and points.
+// ---------------------------------------------------------------------------
+#pragma once
+
+#include "malla.h"
+
+// Splits each step between rings of the surface malla into partesAnillo rows
+// and each step between points into partesPunto, and sets PartesAnillo and
+// PartesPunto: ((R) partesAnillo + 1) x ((P - 1) partesPunto + 1) vertices,
+// ring-major, for the R + 1 rings of P points malla held. A new vertex lies on
+// the bilinear patch of its quad (positions in double, rounded to float), its
+// normal the bilinear mean of the corners', made unit (the nearest corner's
+// where that mean vanishes). The triangles are the quads' pairs, wound as the
+// surface's were; the quad that closes each ring (point P - 1 to point 0) is
+// split across rings only. Colores are dropped.
+// Preconditions: malla is a surface as ConstruyeMalla built it (PrimerAnillo
+// 0, PartesAnillo and PartesPunto 1, every triangle kept), with P >= 2 points a
+// ring and at least two rings; 1 <= partesAnillo, partesPunto. Throws
+// std::bad_alloc.
+void RefinaSuperficie(MallaTriangulos& malla, int partesAnillo, int partesPunto);
