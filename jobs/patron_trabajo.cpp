@@ -30,11 +30,14 @@ Concentraciones PatronDeConcha(const Descripcion& d) {
 
 namespace {
 
-// The activator at share u of the edge (cell i spans i / n to (i + 1) / n,
-// its value at the middle) and row position t, bilinear; round a periodic
-// edge, held at a sealed edge's end cells.
+// The activator at share u of the section from its outer edge and row
+// position t, bilinear (cell i spans i / n to (i + 1) / n of the edge, its
+// value at the middle); round a periodic edge. A sealed edge's ends meet
+// half way round, on the inner side where the section meets the previous
+// whorl, and are held there.
 double Muestra(const Concentraciones& c, bool periodico, double u, double t) {
     const int n = c.celdas;
+    if (!periodico) u = u + 0.5 - std::floor(u + 0.5);
     const double x = u * n - 0.5;
     const double fx = std::floor(x), ft = std::floor(t);
     const double wx = x - fx, wt = t - ft;

@@ -217,23 +217,26 @@ std::optional<Patron> PatronDeNombre(std::string_view nombre) {
     p.fluctuacion = 0.3;
     if (nombre == "oblique") {
         // Sources that rise along a sealed edge: its far end fires first and
-        // each firing reaches the near end later, so the bands lean.
-        p.borde = BordePatron::Sellado, p.fluctuacion = 0.02, p.gradiente = 0.5;
-        p.basalB = 0.022, p.decaeA = 0.05, p.iteraciones = 6;
+        // each firing reaches the near end later, so the bands lean. Many
+        // steps a ring, so that a whorl shows several bands, steeply leaning.
+        p.borde = BordePatron::Sellado, p.fluctuacion = 0.02, p.gradiente = 0.2;
+        p.basalB = 0.022, p.decaeA = 0.05, p.iteraciones = 18;
         return p;
     }
     if (nombre == "dots") {
         // A substrate that spreads fast and refills slowly: the edge fires in
-        // rows of spots, then waits.
-        p.basalA = 0.002, p.basalB = 0.006, p.difusionA = 0.01, p.difusionB = 0.3;
-        p.saturacion = 0.2;
+        // rows of spots, then waits. An activator that lasts a little longer
+        // would hold the spots still, in stripes.
+        p.basalA = 0.002, p.basalB = 0.012, p.difusionA = 0.01, p.difusionB = 0.3;
+        p.saturacion = 0.2, p.decaeA = 0.055, p.celdas = 120, p.iteraciones = 30, p.filas = 300;
         return p;
     }
     if (nombre == "chevrons") {
-        // Many pacemakers, each sending a wave both ways: the waves meet in
-        // points. Slower steps make the bands broad.
-        p.fluctuacion = 0.6, p.difusionA = 0.03, p.basalB = 0.022, p.decaeA = 0.05;
-        p.iteraciones = 6;
+        // Pacemakers a few dozen cells apart, each sending a wave both ways:
+        // the waves meet in points. Fast kinetics and few steps a ring, so
+        // that the waves cross the edge slowly and the V's are deep.
+        p.fluctuacion = 0.3, p.difusionA = 0.03, p.produccion = 0.2, p.decaeA = 0.1;
+        p.basalA = 0.02, p.basalB = 0.044, p.iteraciones = 4, p.filas = 300;
         return p;
     }
     // A signal of the whole edge's activity holds the firing back: waves
@@ -241,11 +244,16 @@ std::optional<Patron> PatronDeNombre(std::string_view nombre) {
     p.sistema = SistemaPatron::Global;
     p.basalB = 0.022, p.decaeA = 0.05, p.iteraciones = 6;
     if (nombre == "branching") {
+        // A weak signal: the lines run on and split where a new wave starts.
         p.global = 0.1, p.decaeC = 0.01, p.fluctuacion = 0.5;
+        p.celdas = 360, p.iteraciones = 4, p.filas = 450, p.escala = 0.7;
         return p;
     }
     if (nombre == "triangles") {
-        p.global = 0.3, p.decaeC = 0.02, p.difusionA = 0.02, p.fluctuacion = 0.5;
+        // Many cells, so that a whorl holds triangles of many sizes; full
+        // pigment at a low level, so that their thin edges show.
+        p.global = 0.5, p.decaeC = 0.02, p.difusionA = 0.02, p.fluctuacion = 0.5;
+        p.celdas = 480, p.escala = 0.7;
         return p;
     }
     return std::nullopt;
