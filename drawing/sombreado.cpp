@@ -5,6 +5,7 @@
 
 #include "camara.h"
 #include "gira.h"
+#include "refina.h"
 #include "superficie.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ EscenaPantalla EscenaDeConcha(const Modelo& m, const MallaTriangulos& malla, dou
     const std::size_t puntos = m.Resolucion >= 1 ? std::size_t(std::floor(m.Resolucion)) + 1 : 1;
     const std::size_t anillos = std::size_t(std::floor(m.TotalAnillos)) + 1;
     // A surface refined for its pattern: each quad of the grid split into
-    // fa x fp, its corners on the bilinear patch, as RefinaSuperficie put them.
+    // fa x fp, its corners on the quad's triangles, as RefinaSuperficie put them.
     const std::size_t fa = std::size_t(std::max(1, malla.PartesAnillo)),
                       fp = std::size_t(std::max(1, malla.PartesPunto));
     const std::size_t filas = anillos > 1 ? (anillos - 1) * fa + 1 : 1,
@@ -39,14 +40,18 @@ EscenaPantalla EscenaDeConcha(const Modelo& m, const MallaTriangulos& malla, dou
         const int r = int(std::min(i / fa, anillos > 1 ? anillos - 2 : 0)),
                   c = int(std::min(j / fp, puntos > 1 ? puntos - 2 : 0));
         const double ti = double(i) / double(fa) - r, tj = double(j) / double(fp) - c;
-        const int r1 = ti > 0 ? r + 1 : r, c1 = tj > 0 ? c + 1 : c;
-        const auto bilineal = [&](auto vista) {
-            return (1 - ti) * ((1 - tj) * vista(r, c) + tj * vista(r, c1)) +
-                   ti * ((1 - tj) * vista(r1, c) + tj * vista(r1, c1));
+        // Corners of weight 0 are not read: the last ring or point has no next.
+        double w[4];
+        PesosDeRefino(ti, tj, w);
+        const auto mezcla = [&](const Malla& vista) {
+            double suma = 0;
+            if (w[0] != 0) suma += w[0] * vista(r, c);
+            if (w[1] != 0) suma += w[1] * vista(r, c + 1);
+            if (w[2] != 0) suma += w[2] * vista(r + 1, c);
+            if (w[3] != 0) suma += w[3] * vista(r + 1, c + 1);
+            return suma;
         };
-        const double x = bilineal([&](int a, int b) { return m.VistaX(a, b); });
-        const double y = bilineal([&](int a, int b) { return m.VistaY(a, b); });
-        const double z = bilineal([&](int a, int b) { return m.VistaZ(a, b); });
+        const double x = mezcla(m.VistaX), y = mezcla(m.VistaY), z = mezcla(m.VistaZ);
         const Punto3 n = GiraPunto(g, malla.Normales[3 * v], malla.Normales[3 * v + 1],
                                    malla.Normales[3 * v + 2]);
         e.vertices[v] = {float(ex * x + double(m.DesplX) * escala),

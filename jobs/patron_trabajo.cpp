@@ -73,7 +73,8 @@ std::function<void(MallaTriangulos&)> ColoreaConPatron(const Descripcion& d, con
             const int P = int(malla.Vertices() / std::size_t(R + 1));
             int fa = std::max(1, int(std::ceil(double(c->anillos - 1) / R)));
             int fp = std::max(1, int(std::ceil(double(c->celdas) / (P - 1))));
-            while ((std::size_t(R) * std::size_t(fa) + 1) * (std::size_t(P - 1) * std::size_t(fp) + 1) >
+            while ((std::size_t(R) * std::size_t(fa) + 1) *
+                           (std::size_t(P - 1) * std::size_t(fp) + 1) >
                        VerticesMaximos &&
                    (fa > 1 || fp > 1))
                 (fa >= fp ? fa : fp) -= 1;
@@ -90,8 +91,8 @@ std::function<void(MallaTriangulos&)> ColoreaConPatron(const Descripcion& d, con
         malla.Colores.resize(3 * V);
         for (std::size_t v = 0; v < V; ++v) {
             const std::size_t i = v / columnas, j = v % columnas;
-            const auto color = ColorDePigmento(p, Muestra(*c, periodico, double(j) / paso,
-                                                          double(i) * porFila));
+            const auto color =
+                ColorDePigmento(p, Muestra(*c, periodico, double(j) / paso, double(i) * porFila));
             std::copy(color.begin(), color.end(), malla.Colores.begin() + std::ptrdiff_t(3 * v));
         }
     };

@@ -1,9 +1,8 @@
 // ---------------------------------------------------------------------------
-// RefinaSuperficie: bilinear patches over the surface's quads.
+// RefinaSuperficie: the surface's quads split, their triangles kept.
 // ---------------------------------------------------------------------------
 #include "refina.h"
 
-#include <algorithm>
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -29,7 +28,8 @@ void RefinaSuperficie(MallaTriangulos& malla, int partesAnillo, int partesPunto)
             const double tj = double(j - c0 * fp) / double(fp);
             const std::size_t esquina[4] = {r0 * P + c0, r0 * P + c0 + 1, (r0 + 1) * P + c0,
                                             (r0 + 1) * P + c0 + 1};
-            const double peso[4] = {(1 - ti) * (1 - tj), (1 - ti) * tj, ti * (1 - tj), ti * tj};
+            double peso[4];
+            PesosDeRefino(ti, tj, peso);
             const std::size_t v = i * columnas + j;
             double n[3] = {0, 0, 0};
             for (std::size_t e = 0; e < 3; ++e) {

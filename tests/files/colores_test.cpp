@@ -1,7 +1,7 @@
 // ---------------------------------------------------------------------------
 // A pattern's vertex colours in PLY, OBJ and glb, read back by assimp, and
-// 3MF's colour group, read back by lib3mf: each vertex shows the colour of
-// its ring, solved by hand.
+// 3MF's colour group, read back by lib3mf: each vertex of the surface refined
+// to the pattern's cells shows the colour of its growth time, solved by hand.
 // ---------------------------------------------------------------------------
 #include "ayuda_archivos.h"
 #include "lee_3mf.h"
@@ -36,35 +36,46 @@ Patron Decae() {
     return p;
 }
 
+// Ring i of 19 (0..18) at pattern row t = i (rows - 1) / 18; between two
+// rows the activator is the linear mix of theirs.
 Rgb ColorDeAnillo(const Patron& p, int i) {
-    const double a = p.inicioA * std::pow(1 - p.decaeA, p.iteraciones * (i + 1));
-    const double t = std::min(1.0, a / p.escala);
-    return {int(std::lround(200 * t)), int(std::lround(100 * t)), int(std::lround(250 * t))};
+    const double t = double(i) * (p.filas - 1) / 18;
+    const int k = int(std::floor(t));
+    const double f = t - k;
+    const auto fila = [&](int r) {
+        return p.inicioA * std::pow(1 - p.decaeA, p.iteraciones * (r + 1));
+    };
+    const double a = f > 0 ? (1 - f) * fila(k) + f * fila(k + 1) : fila(k);
+    const double c = std::min(1.0, a / p.escala);
+    return {int(std::lround(200 * c)), int(std::lround(100 * c)), int(std::lround(250 * c))};
 }
 
-// The ring of the vertex nearest (x, y, z) and its distance, from the
-// surface's ring-major order of 13 points a ring.
+// The ring of the vertex nearest (x, y, z) and its distance, from the refined
+// surface's ring-major order: 19 rings of 12 PartesPunto + 1 points (the
+// pattern has a row for each ring or fewer, so no ring is split).
 std::pair<int, double> AnilloCercano(const MallaTriangulos& malla, double x, double y, double z) {
     double mejor = 1e300;
     int r = -1;
+    const std::size_t puntos = 12 * std::size_t(malla.PartesPunto) + 1;
     for (std::size_t v = 0; v < malla.Vertices(); ++v) {
         const double dx = x - malla.Posiciones[3 * v], dy = y - malla.Posiciones[3 * v + 1],
                      dz = z - malla.Posiciones[3 * v + 2];
         if (dx * dx + dy * dy + dz * dz < mejor)
-            mejor = dx * dx + dy * dy + dz * dz, r = int(v / 13);
+            mejor = dx * dx + dy * dy + dz * dz, r = int(v / puntos);
     }
     return {r, std::sqrt(mejor)};
 }
 
-// A shell of one revolution, 19 rings of 13 points, with the Decae pattern.
+// A shell of one revolution, 19 rings of 13 points, with the Decae pattern of
+// `filas` rows over its rings, 240 cells round the edge: 20 points a step.
 struct ConchaDecae {
     Patron p = Decae();
     std::unique_ptr<Modelo> m = std::make_unique<Modelo>();
     OpcionesExporta e;
-    ConchaDecae() {
+    explicit ConchaDecae(int filas) {
         Descripcion d = DescripcionInicial(); // 1 revolution of 18 rings: rings 0..18
         d.Resolucion = 12;
-        p.filas = 19; // one row a ring
+        p.filas = filas;
         d.patron = p;
         PreparaConcha(d, {0, 0, 0}, *m);
         RegeneraConcha(*m, d.modelo);
@@ -75,9 +86,12 @@ struct ConchaDecae {
 } // namespace
 
 TEST(ColoresDePatron, Lib3mfReadsEachCornerTheColourOfItsRing) {
-    ConchaDecae c;
+    ConchaDecae c(19); // one row a ring
     MallaTriangulos malla;
     ConstruyeMallaDe(*c.m, FormatoMalla::Tmf, c.e, malla);
+    ASSERT_EQ(malla.PartesAnillo, 1);
+    ASSERT_EQ(malla.PartesPunto, 20);
+    ASSERT_EQ(malla.Vertices(), 19u * 241u);
     CarpetaTemporal carpeta;
     const std::string ruta = carpeta.Ruta("c.3mf");
     {
@@ -101,7 +115,9 @@ TEST(ColoresDePatron, Lib3mfReadsEachCornerTheColourOfItsRing) {
 }
 
 TEST(ColoresDePatron, AssimpReadsEachVertexTheColourOfItsRing) {
-    ConchaDecae concha;
+    ConchaDecae concha(10); // odd rings half way between two rows
+    ASSERT_EQ(ColorDeAnillo(concha.p, 3)[0],
+              int(std::lround(200 * (std::pow(0.95, 4) + std::pow(0.95, 6)) / 2)));
     const Patron& p = concha.p;
     CarpetaTemporal carpeta;
     for (FormatoMalla f : {FormatoMalla::Ply, FormatoMalla::Obj, FormatoMalla::Glb}) {
