@@ -253,7 +253,7 @@ std::optional<Patron> PatronDeNombre(std::string_view nombre) {
         // Many cells, so that a whorl holds triangles of many sizes; full
         // pigment at a low level, so that their thin edges show.
         p.global = 0.5, p.decaeC = 0.02, p.difusionA = 0.02, p.fluctuacion = 0.5;
-        p.celdas = 480, p.escala = 0.7;
+        p.celdas = 720, p.filas = 300, p.escala = 0.7;
         return p;
     }
     return std::nullopt;
