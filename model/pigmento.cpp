@@ -34,9 +34,11 @@ void PonBordes(std::vector<double>& v, int n, BordePatron borde) {
 
 // One iteration of every cell from a, b into na, nb. No sum in the loops,
 // which would keep them from running several cells at once.
-void Itera(const Patron& p, const double* __restrict s, const double* __restrict a,
-           const double* __restrict b, double* __restrict na, double* __restrict nb, int n,
-           double c) {
+// Cloned for wider vectors where the machine has them: the same operations on
+// each cell, so the same bytes.
+__attribute__((target_clones("avx2", "default"))) void
+Itera(const Patron& p, const double* __restrict s, const double* __restrict a,
+      const double* __restrict b, double* __restrict na, double* __restrict nb, int n, double c) {
     const double ra = p.decaeA, rb = p.decaeB, k = p.saturacion, ba = p.basalA, bb = p.basalB;
     const double da = p.difusionA, db = p.difusionB, gc = p.global * c;
     if (p.sistema == SistemaPatron::Saturacion) {
@@ -56,11 +58,20 @@ void Itera(const Patron& p, const double* __restrict s, const double* __restrict
     }
 }
 
+// Eight sums side by side (one vector's lanes), then added in a fixed order:
+// the same bytes on every machine, without one long chain of additions.
 double Media(const std::vector<double>& a, int n) {
-    double suma = 0;
-    for (int i = 1; i <= n; ++i)
-        suma += a[std::size_t(i)];
-    return suma / n;
+    double suma[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    const double* v = a.data() + 1;
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (int k = 0; k < 8; ++k)
+            suma[k] += v[i + k];
+    for (; i < n; ++i)
+        suma[0] += v[i];
+    return (((suma[0] + suma[1]) + (suma[2] + suma[3])) +
+            ((suma[4] + suma[5]) + (suma[6] + suma[7]))) /
+           n;
 }
 
 } // namespace
