@@ -7,6 +7,7 @@
 #include "errores.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -165,9 +166,19 @@ std::uint64_t Aleatorio::Siguiente() {
 }
 
 Concentraciones CalculaPatron(const Patron& p, int anillos) {
+    const std::vector<double> a(std::size_t(p.celdas), p.inicioA),
+        b(std::size_t(p.celdas), p.inicioB);
+    return CalculaPatronDesde(p, anillos, a, b);
+}
+
+Concentraciones CalculaPatronDesde(const Patron& p, int anillos, const std::vector<double>& a0,
+                                   const std::vector<double>& b0) {
     const int n = p.celdas;
+    assert(a0.size() == std::size_t(n) && b0.size() == std::size_t(n));
     const std::size_t ancho = std::size_t(n) + 2;
-    std::vector<double> s(ancho), a(ancho, p.inicioA), b(ancho, p.inicioB), na(ancho), nb(ancho);
+    std::vector<double> s(ancho), a(ancho), b(ancho), na(ancho), nb(ancho);
+    std::copy(a0.begin(), a0.end(), a.begin() + 1);
+    std::copy(b0.begin(), b0.end(), b.begin() + 1);
     Aleatorio azar(p.semilla);
     for (int i = 1; i <= n; ++i)
         s[std::size_t(i)] = p.produccion * (1 + p.fluctuacion * (2 * azar.Uniforme() - 1)) *
@@ -176,7 +187,11 @@ Concentraciones CalculaPatron(const Patron& p, int anillos) {
     Concentraciones r;
     r.anillos = anillos, r.celdas = n;
     r.valor.resize(std::size_t(anillos) * std::size_t(n) * 2);
-    double c = p.sistema == SistemaPatron::Global ? p.inicioA : 0;
+    // The homogeneous start's mean is start_a itself, to the bit.
+    double c = p.sistema != SistemaPatron::Global ? 0
+               : std::all_of(a0.begin(), a0.end(), [&](double v) { return v == a0[0]; })
+                   ? a0[0]
+                   : Media(a, n);
     for (int anillo = 0; anillo < anillos; ++anillo) {
         for (int it = 0; it < p.iteraciones; ++it) {
             PonBordes(a, n, p.borde);

@@ -96,6 +96,12 @@ struct Concentraciones {
 // Precondition: FallaDePatron(p) is empty, anillos >= 1. Throws std::bad_alloc.
 Concentraciones CalculaPatron(const Patron& p, int anillos);
 
+// As CalculaPatron, from the edge a0, b0 (cell by cell) instead of p's
+// homogeneous start; the global signal starts at a0's mean. Precondition:
+// as CalculaPatron's, and a0, b0 hold p.celdas values each.
+Concentraciones CalculaPatronDesde(const Patron& p, int anillos, const std::vector<double>& a0,
+                                   const std::vector<double>& b0);
+
 // The generator of the source fluctuations (splitmix64): u in [0, 1).
 class Aleatorio {
   public:
