@@ -55,15 +55,34 @@ double Muestra(const Concentraciones& c, bool periodico, double u, double t) {
 // more coarsely rather than the mesh made larger.
 constexpr std::size_t VerticesMaximos = std::size_t(1) << 22;
 
+// A solid or a wall: its outer rings take the pattern at their own points
+// (the print keeps its rings and welds, so it is not refined), the caps and
+// the inner tube the ground.
+void ColoreaCerrada(const Concentraciones& c, const Patron& p, MallaTriangulos& malla) {
+    const std::size_t Q = std::size_t(malla.PuntosExteriores), V = malla.Vertices();
+    const std::size_t fuera = std::min(V, malla.AnillosExteriores.size() * Q);
+    const double porAnillo =
+        malla.UltimoDelModelo > 0 ? double(c.anillos - 1) / malla.UltimoDelModelo : 0;
+    const bool periodico = p.borde == BordePatron::Periodico;
+    malla.Colores.resize(3 * V);
+    for (std::size_t v = 0; v < V; ++v) {
+        const auto color =
+            v < fuera ? ColorDePigmento(p, Muestra(c, periodico, double(v % Q) / Q,
+                                                   malla.AnillosExteriores[v / Q] * porAnillo))
+                      : p.fondo;
+        std::copy(color.begin(), color.end(), malla.Colores.begin() + std::ptrdiff_t(3 * v));
+    }
+}
+
 } // namespace
 
 std::function<void(MallaTriangulos&)> ColoreaConPatron(const Descripcion& d, const Modelo& m,
                                                        TipoMalla tipo) {
     assert(d.patron);
-    if (tipo != TipoMalla::Superficie)
-        throw ErrorEntrada("a pattern colours the surface export only, not a solid or a wall");
     auto c = std::make_shared<const Concentraciones>(PatronDeConcha(d));
     const Patron p = *d.patron;
+    if (tipo != TipoMalla::Superficie)
+        return [c, p](MallaTriangulos& malla) { ColoreaCerrada(*c, p, malla); };
     const double resolucion = m.Resolucion;
     return [c, p, resolucion](MallaTriangulos& malla) {
         const int R = malla.UltimoAnillo - malla.PrimerAnillo;

@@ -27,9 +27,11 @@ Concentraciones PatronDeConcha(const Descripcion& d);
 // column j of the ring-major grid at share j / (PartesPunto Resolucion) of
 // the edge, fine row i at row i (rows - 1) / (fine rows - 1) of the pattern.
 // The pattern is computed now; Resolucion is m's, as the mesh will be built.
+// For a solid or a wall (tipo), the mesh is not refined: its outer rings'
+// vertices take the pattern at their own ring and point, the caps and the
+// inner tube the ground colour.
 // Preconditions: PreparaConcha(d, ..., m) ran, d.patron; the mesh it is given
-// is a surface as ConstruyeMalla built it. Throws ErrorEntrada for a solid
-// or a wall, whose vertices keep no place on the pattern.
+// is of kind tipo as ConstruyeMalla built it. Throws what PatronDeConcha throws.
 std::function<void(MallaTriangulos&)> ColoreaConPatron(const Descripcion& d, const Modelo& m,
                                                        TipoMalla tipo);
 
