@@ -165,6 +165,11 @@ std::uint64_t Aleatorio::Siguiente() {
     return z ^ (z >> 31);
 }
 
+int FilasDePatron(const Patron& p, float revoluciones) {
+    const float filas = float(double(p.filas) * double(revoluciones));
+    return std::max(1, int(std::lround(filas)));
+}
+
 Concentraciones CalculaPatron(const Patron& p, int anillos) {
     const std::vector<double> a(std::size_t(p.celdas), p.inicioA),
         b(std::size_t(p.celdas), p.inicioB);

@@ -90,6 +90,10 @@ struct Concentraciones {
     }
 };
 
+// The rows p lays down over a shell of `revoluciones`: p.filas a revolution,
+// rounded as a single like every count the model stores, at least one.
+int FilasDePatron(const Patron& p, float revoluciones);
+
 // Steps p from its homogeneous start and stores the edge after every
 // p.iteraciones iterations, anillos times. The same bytes on every machine:
 // one thread, our own generator, no library distribution.
