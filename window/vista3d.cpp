@@ -4,6 +4,7 @@
 #include "vista3d.h"
 
 #include "codifica.h"
+#include "colorea_patron.h"
 #include "decoracion.h"
 #include "error_archivo.h"
 #include "escribe_seguro.h"
@@ -13,6 +14,7 @@
 #include "regenera.h"
 #include "retrato.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
@@ -32,7 +34,8 @@
 #include <thread>
 
 ParametrosVista ParametrosVistaDe(const Modelo& m) {
-    return {m.D, m.W, m.T, m.S, m.Revoluciones, m.Resolucion, m.AnillosPorVuelta, m.PasoAngular};
+    return {m.D,           m.W,         m.T, m.S, m.Revoluciones, m.Resolucion, m.AnillosPorVuelta,
+            m.PasoAngular, std::nullopt};
 }
 
 namespace {
@@ -70,6 +73,10 @@ struct EscenaVista {
                 } else {
                     RegeneraConcha(m);
                     ConstruyeMalla(m, OpcionesMalla{}, malla);
+                    if (v.patron)
+                        ColoreaSuperficie(
+                            CalculaPatron(*v.patron, FilasDePatron(*v.patron, m.Revoluciones)),
+                            *v.patron, m.Resolucion, malla);
                 }
             } catch (const std::bad_alloc&) {
                 mensaje = "out of memory";
@@ -207,12 +214,19 @@ Vista3D::~Vista3D() {
 }
 
 void Vista3D::PonParametros(const Modelo& m) {
-    const ParametrosVista p = ParametrosVistaDe(m);
+    ParametrosVista p = ParametrosVistaDe(m);
+    p.patron = parametros_.patron;
     if (hayParametros_ && p == parametros_) return;
     const bool primera = !hayParametros_;
     parametros_ = p;
     hayParametros_ = true;
     if (!primera) Movimiento();
+    Pide();
+}
+
+void Vista3D::PonPatron(std::optional<Patron> p) {
+    if (p == parametros_.patron) return;
+    parametros_.patron = std::move(p);
     Pide();
 }
 
@@ -418,6 +432,20 @@ void Vista3D::AbreMenu(const QPoint& global) {
     menu.addAction(QStringLiteral("&Save picture…"), this, [this] { GuardaDibujo(false); });
     menu.addAction(QStringLiteral("Save picture at &twice the size…"), this,
                    [this] { GuardaDibujo(true); });
+    // The presets of the command line's --pattern, each by its name.
+    QMenu* patrones = menu.addMenu(QStringLiteral("&Pattern"));
+    patrones->setObjectName(QStringLiteral("MenuPatron"));
+    QActionGroup* grupo = new QActionGroup(patrones);
+    const auto opcion = [&](const QString& texto, std::optional<Patron> p) {
+        QAction* a = patrones->addAction(texto, this, [this, p] { PonPatron(p); });
+        a->setCheckable(true);
+        a->setChecked(p == parametros_.patron);
+        a->setActionGroup(grupo);
+        a->setObjectName(QStringLiteral("Patron_") + (p ? texto : QStringLiteral("none")));
+    };
+    opcion(QStringLiteral("none"), std::nullopt);
+    for (const char* nombre : NombresPatron)
+        opcion(QString::fromLatin1(nombre), PatronDeNombre(nombre));
     menu.exec(global);
 }
 

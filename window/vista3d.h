@@ -8,6 +8,7 @@
 #include "camara_vista.h"
 #include "dialogos.h"
 #include "modelo.h"
+#include "pigmento.h"
 
 #include <QImage>
 #include <QPoint>
@@ -16,13 +17,16 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class TrabajoVista;
 
-// The seven parameters (and PasoAngular with them) that make a shell.
+// The seven parameters (and PasoAngular with them) that make a shell, and
+// the pigment pattern it wears, if any.
 struct ParametrosVista {
     float D = 0, W = 0, T = 0, S = 0;
     float Revoluciones = 0, Resolucion = 0, AnillosPorVuelta = 0, PasoAngular = 0;
+    std::optional<Patron> patron;
     bool operator==(const ParametrosVista&) const = default;
 };
 ParametrosVista ParametrosVistaDe(const Modelo& m);
@@ -45,6 +49,11 @@ class Vista3D : public QWidget {
     // The shell to show from now on; only a copy is kept. Asks for a frame
     // when the parameters differ from the last ones.
     void PonParametros(const Modelo& m);
+    // The pattern the shell wears from now on (its colours on the surface,
+    // at the pattern's own resolution), or none: one colour. Kept across
+    // PonParametros. Precondition: FallaDePatron(*p) is empty.
+    void PonPatron(std::optional<Patron> p);
+    const std::optional<Patron>& PatronVista() const { return parametros_.patron; }
     const EstadoCamara& Camara() const { return camara_; }
     void PonCamara(const EstadoCamara& c);
 
