@@ -22,7 +22,7 @@ Concentraciones PatronDeConcha(const Descripcion& d);
 
 // What colours a surface mesh from d's pattern, at the pattern's own
 // resolution: the surface is first refined (RefinaSuperficie) to about one
-// vertex a row of the pattern and a cell of the edge (at most 4 Mi vertices),
+// vertex a row of the pattern and a cell of the edge (at most 1 Mi vertices),
 // then each vertex takes the activator bilinear in (edge, growth time): fine
 // column j of the ring-major grid at share j / (PartesPunto Resolucion) of
 // the edge, fine row i at row i (rows - 1) / (fine rows - 1) of the pattern.

@@ -34,7 +34,7 @@ double Muestra(const Concentraciones& c, bool periodico, double u, double t) {
 
 // Vertices a refined surface may have: beyond this, the pattern is sampled
 // more coarsely rather than the mesh made larger.
-constexpr std::size_t VerticesMaximos = std::size_t(1) << 22;
+constexpr std::size_t VerticesMaximos = std::size_t(1) << 20;
 
 } // namespace
 

@@ -8,7 +8,7 @@
 #include "pigmento.h"
 
 // Refines the surface malla (RefinaSuperficie) to about one vertex a row of c
-// and a cell of the edge (at most 4 Mi vertices), then gives each vertex the
+// and a cell of the edge (at most 1 Mi vertices), then gives each vertex the
 // activator bilinear in (edge, growth time) through p's colours: fine column
 // j of the ring-major grid at share j / (PartesPunto resolucion) of the edge
 // from its outer point (a sealed edge's ends meeting half way round, on the
