@@ -61,7 +61,8 @@ Itera(const Patron& p, const double* __restrict s, const double* __restrict a,
 
 // Eight sums side by side (one vector's lanes), then added in a fixed order:
 // the same bytes on every machine, without one long chain of additions.
-double Media(const std::vector<double>& a, int n) {
+__attribute__((target_clones("avx2", "default"))) double Media(const std::vector<double>& a,
+                                                               int n) {
     double suma[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     const double* v = a.data() + 1;
     int i = 0;
