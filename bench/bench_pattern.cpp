@@ -74,7 +74,7 @@ BENCHMARK(BM_SombreadoMayor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One pass of the floor over a whole edge, vectorised as widely as the step
 // itself is (the same clones, the same cost model), so that it is a floor.
-__attribute__((target_clones("avx2", "default"))) void
+__attribute__((target_clones("avx512f", "avx2", "default"))) void
 SumaVecinos(const double* __restrict a, const double* __restrict b, double* __restrict na,
             double* __restrict nb, std::size_t n) {
     for (std::size_t i = 1; i <= n; ++i) {

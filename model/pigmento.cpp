@@ -37,7 +37,7 @@ void PonBordes(std::vector<double>& v, int n, BordePatron borde) {
 // which would keep them from running several cells at once.
 // Cloned for wider vectors where the machine has them: the same operations on
 // each cell, so the same bytes.
-__attribute__((target_clones("avx2", "default"))) void
+__attribute__((target_clones("avx512f", "avx2", "default"))) void
 Itera(const Patron& p, const double* __restrict s, const double* __restrict a,
       const double* __restrict b, double* __restrict na, double* __restrict nb, int n, double c) {
     const double ra = p.decaeA, rb = p.decaeB, k = p.saturacion, ba = p.basalA, bb = p.basalB;
@@ -61,8 +61,8 @@ Itera(const Patron& p, const double* __restrict s, const double* __restrict a,
 
 // Eight sums side by side (one vector's lanes), then added in a fixed order:
 // the same bytes on every machine, without one long chain of additions.
-__attribute__((target_clones("avx2", "default"))) double Media(const std::vector<double>& a,
-                                                               int n) {
+__attribute__((target_clones("avx512f", "avx2", "default"))) double
+Media(const std::vector<double>& a, int n) {
     double suma[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     const double* v = a.data() + 1;
     int i = 0;
