@@ -72,6 +72,17 @@ void BM_SombreadoMayor(benchmark::State& st) {
 }
 BENCHMARK(BM_SombreadoMayor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// One pass of the floor over a whole edge, vectorised as widely as the step
+// itself is (the same clones, the same cost model), so that it is a floor.
+__attribute__((target_clones("avx512f", "avx2", "default"))) void
+SumaVecinos(const double* __restrict a, const double* __restrict b, double* __restrict na,
+            double* __restrict nb, std::size_t n) {
+    for (std::size_t i = 1; i <= n; ++i) {
+        na[i] = a[i - 1] + a[i + 1];
+        nb[i] = b[i - 1] + b[i + 1];
+    }
+}
+
 // The floor of each preset: as many cell updates of both species, each a load of its
 // neighbours and a store, with the edge's ends filled as the step fills them.
 void BM_SueloCeldas(benchmark::State& st) {
@@ -82,10 +93,7 @@ void BM_SueloCeldas(benchmark::State& st) {
         for (int it = 0; it < pasos; ++it) {
             a[0] = a[std::size_t(n)], a[std::size_t(n) + 1] = a[1];
             b[0] = b[std::size_t(n)], b[std::size_t(n) + 1] = b[1];
-            for (std::size_t i = 1; i <= std::size_t(n); ++i) {
-                na[i] = a[i - 1] + a[i + 1];
-                nb[i] = b[i - 1] + b[i + 1];
-            }
+            SumaVecinos(a.data(), b.data(), na.data(), nb.data(), std::size_t(n));
             std::swap(a, na);
             std::swap(b, nb);
         }

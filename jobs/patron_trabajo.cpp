@@ -4,6 +4,7 @@
 // ---------------------------------------------------------------------------
 #include "patron_trabajo.h"
 
+#include "colorea_patron.h"
 #include "errores_trabajo.h"
 #include "png.h"
 #include "recorrido.h"
@@ -16,10 +17,7 @@
 #include <vector>
 
 int AnillosDePatron(const Descripcion& d) {
-    // Rounded as a single, like every count the model stores.
-    const float filas =
-        float(double(d.patron ? d.patron->filas : Patron{}.filas) * double(d.Revoluciones));
-    return std::max(1, int(std::lround(filas)));
+    return FilasDePatron(d.patron ? *d.patron : Patron{}, d.Revoluciones);
 }
 
 Concentraciones PatronDeConcha(const Descripcion& d) {
@@ -30,34 +28,13 @@ Concentraciones PatronDeConcha(const Descripcion& d) {
 std::function<void(MallaTriangulos&)> ColoreaConPatron(const Descripcion& d, const Modelo& m,
                                                        TipoMalla tipo) {
     assert(d.patron);
-    if (tipo != TipoMalla::Superficie)
-        throw ErrorEntrada("a pattern colours the surface export only, not a solid or a wall");
     auto c = std::make_shared<const Concentraciones>(PatronDeConcha(d));
     const Patron p = *d.patron;
-    const int puntos = PuntosVisitados(m.Resolucion), anillos = AnillosVisitados(m.TotalAnillos);
+    if (tipo != TipoMalla::Superficie)
+        return [c, p](MallaTriangulos& malla) { ColoreaCerrada(*c, p, malla); };
     const double resolucion = m.Resolucion;
-    return [c, p, puntos, anillos, resolucion](MallaTriangulos& malla) {
-        const std::size_t V = malla.Vertices();
-        malla.Colores.resize(3 * V);
-        // Each vertex the mean of the cells and rows around it, so that a
-        // pattern finer than the mesh blurs rather than aliases.
-        const int anchoCeldas = std::max(1, int(c->celdas / std::max(1.0, resolucion)));
-        const int altoFilas = std::max(1, c->anillos / std::max(1, anillos));
-        for (std::size_t v = 0; v < V; ++v) {
-            const int anillo = malla.PrimerAnillo + int(v / std::size_t(puntos));
-            const int j = int(v % std::size_t(puntos));
-            const int fila = std::min(
-                c->anillos - 1, int(std::int64_t(anillo) * c->anillos / std::max(1, anillos)));
-            const int celda = int(std::floor(j / resolucion * c->celdas)) % c->celdas;
-            double suma = 0;
-            for (int df = -altoFilas / 2; df < altoFilas - altoFilas / 2; ++df)
-                for (int dc = -anchoCeldas / 2; dc < anchoCeldas - anchoCeldas / 2; ++dc)
-                    suma += c->A(std::clamp(fila + df, 0, c->anillos - 1),
-                                 ((celda + dc) % c->celdas + c->celdas) % c->celdas);
-            const auto color = ColorDePigmento(p, suma / (altoFilas * anchoCeldas));
-            std::copy(color.begin(), color.end(), malla.Colores.begin() + std::ptrdiff_t(3 * v));
-        }
-    };
+    return
+        [c, p, resolucion](MallaTriangulos& malla) { ColoreaSuperficie(*c, p, resolucion, malla); };
 }
 
 std::string PintaPatronPlano(const Concentraciones& c, const Patron& p, int ancho, int alto,

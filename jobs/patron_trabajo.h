@@ -26,12 +26,18 @@ Concentraciones PatronDeConcha(const Descripcion& d);
 // the concentrations grow beyond a number.
 MedidasPatron MideDescripcionPatron(const Descripcion& d);
 
-// What sets a surface mesh's vertex colours from d's pattern: vertex v of
-// the ring-major surface of m's rings shows ring PrimerAnillo + v / (points a
-// ring) at the pattern's row of the same share of the rings, and point j at
-// the cell of share j / Resolucion of the edge. The pattern is computed now.
-// Preconditions: PreparaConcha(d, ..., m) ran, d.patron. Throws ErrorEntrada
-// for a mesh other than the surface, which keeps no ring of each vertex.
+// What colours a surface mesh from d's pattern, at the pattern's own
+// resolution: the surface is first refined (RefinaSuperficie) to about one
+// vertex a row of the pattern and a cell of the edge (at most 1 Mi vertices),
+// then each vertex takes the activator bilinear in (edge, growth time): fine
+// column j of the ring-major grid at share j / (PartesPunto Resolucion) of
+// the edge, fine row i at row i (rows - 1) / (fine rows - 1) of the pattern.
+// The pattern is computed now; Resolucion is m's, as the mesh will be built.
+// For a solid or a wall (tipo), the mesh is not refined: its outer rings'
+// vertices take the pattern at their own ring and point, the caps and the
+// inner tube the ground colour.
+// Preconditions: PreparaConcha(d, ..., m) ran, d.patron; the mesh it is given
+// is of kind tipo as ConstruyeMalla built it. Throws what PatronDeConcha throws.
 std::function<void(MallaTriangulos&)> ColoreaConPatron(const Descripcion& d, const Modelo& m,
                                                        TipoMalla tipo);
 

@@ -270,6 +270,9 @@ void ConstruyeCerrada(Modelo& m, const OpcionesMalla& o, int R, int P, MallaTria
     Coloca(b, col, salida);
     salida.PrimerAnillo = a.lista.front();
     salida.UltimoAnillo = a.lista.back();
+    salida.AnillosExteriores = a.lista;
+    salida.PuntosExteriores = Q;
+    salida.UltimoDelModelo = R;
     Separa(salida, impresion ? o.DetalleMinimo / 8 : 0);
     if (impresion) Reasienta(salida, ArribaDe(o.Eje));
     for (std::size_t t = 0; t < salida.Triangulos(); ++t)
@@ -297,6 +300,9 @@ void ConstruyeMalla(Modelo& m, const OpcionesMalla& o, MallaTriangulos& salida) 
         throw ErrorMalla("the mesh has more points per ring than the 41 the grids hold");
     const int R = int(std::floor(m.TotalAnillos));
     const int P = m.Resolucion >= 1 ? int(std::floor(m.Resolucion)) + 1 : 1;
+    salida.PartesAnillo = salida.PartesPunto = 1;
+    salida.AnillosExteriores.clear();
+    salida.PuntosExteriores = salida.UltimoDelModelo = 0;
     if (o.Tipo == TipoMalla::Superficie)
         ConstruyeSuperficie(m, o, R, P, salida);
     else

@@ -58,6 +58,13 @@ struct MallaTriangulos {
     double Base = 0;                         // how deep the flat base was cut, in the mesh's units
     // Red, green, blue of each vertex (a pattern's), or empty: the object's one colour.
     std::vector<std::uint8_t> Colores;
+    // A surface refined for its pattern (RefinaSuperficie): each step between
+    // rings split into PartesAnillo rows, between points into PartesPunto.
+    int PartesAnillo = 1, PartesPunto = 1;
+    // Solido and Pared: the model ring of each ring of outer vertices (Puntos
+    // each, from vertex 0, in order), and the model's last ring; empty else.
+    std::vector<int> AnillosExteriores;
+    int PuntosExteriores = 0, UltimoDelModelo = 0;
 
     std::size_t Vertices() const { return Posiciones.size() / 3; }
     std::size_t Triangulos() const { return Indices.size() / 3; }

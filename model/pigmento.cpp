@@ -7,6 +7,7 @@
 #include "errores.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -34,9 +35,11 @@ void PonBordes(std::vector<double>& v, int n, BordePatron borde) {
 
 // One iteration of every cell from a, b into na, nb. No sum in the loops,
 // which would keep them from running several cells at once.
-void Itera(const Patron& p, const double* __restrict s, const double* __restrict a,
-           const double* __restrict b, double* __restrict na, double* __restrict nb, int n,
-           double c) {
+// Cloned for wider vectors where the machine has them: the same operations on
+// each cell, so the same bytes.
+__attribute__((target_clones("avx512f", "avx2", "default"))) void
+Itera(const Patron& p, const double* __restrict s, const double* __restrict a,
+      const double* __restrict b, double* __restrict na, double* __restrict nb, int n, double c) {
     const double ra = p.decaeA, rb = p.decaeB, k = p.saturacion, ba = p.basalA, bb = p.basalB;
     const double da = p.difusionA, db = p.difusionB, gc = p.global * c;
     if (p.sistema == SistemaPatron::Saturacion) {
@@ -56,11 +59,21 @@ void Itera(const Patron& p, const double* __restrict s, const double* __restrict
     }
 }
 
-double Media(const std::vector<double>& a, int n) {
-    double suma = 0;
-    for (int i = 1; i <= n; ++i)
-        suma += a[std::size_t(i)];
-    return suma / n;
+// Eight sums side by side (one vector's lanes), then added in a fixed order:
+// the same bytes on every machine, without one long chain of additions.
+__attribute__((target_clones("avx512f", "avx2", "default"))) double
+Media(const std::vector<double>& a, int n) {
+    double suma[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    const double* v = a.data() + 1;
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (int k = 0; k < 8; ++k)
+            suma[k] += v[i + k];
+    for (; i < n; ++i)
+        suma[0] += v[i];
+    return (((suma[0] + suma[1]) + (suma[2] + suma[3])) +
+            ((suma[4] + suma[5]) + (suma[6] + suma[7]))) /
+           n;
 }
 
 } // namespace
@@ -153,10 +166,25 @@ std::uint64_t Aleatorio::Siguiente() {
     return z ^ (z >> 31);
 }
 
+int FilasDePatron(const Patron& p, float revoluciones) {
+    const float filas = float(double(p.filas) * double(revoluciones));
+    return std::max(1, int(std::lround(filas)));
+}
+
 Concentraciones CalculaPatron(const Patron& p, int anillos) {
+    const std::vector<double> a(std::size_t(p.celdas), p.inicioA),
+        b(std::size_t(p.celdas), p.inicioB);
+    return CalculaPatronDesde(p, anillos, a, b);
+}
+
+Concentraciones CalculaPatronDesde(const Patron& p, int anillos, const std::vector<double>& a0,
+                                   const std::vector<double>& b0) {
     const int n = p.celdas;
+    assert(a0.size() == std::size_t(n) && b0.size() == std::size_t(n));
     const std::size_t ancho = std::size_t(n) + 2;
-    std::vector<double> s(ancho), a(ancho, p.inicioA), b(ancho, p.inicioB), na(ancho), nb(ancho);
+    std::vector<double> s(ancho), a(ancho), b(ancho), na(ancho), nb(ancho);
+    std::copy(a0.begin(), a0.end(), a.begin() + 1);
+    std::copy(b0.begin(), b0.end(), b.begin() + 1);
     Aleatorio azar(p.semilla);
     for (int i = 1; i <= n; ++i)
         s[std::size_t(i)] = p.produccion * (1 + p.fluctuacion * (2 * azar.Uniforme() - 1)) *
@@ -165,7 +193,11 @@ Concentraciones CalculaPatron(const Patron& p, int anillos) {
     Concentraciones r;
     r.anillos = anillos, r.celdas = n;
     r.valor.resize(std::size_t(anillos) * std::size_t(n) * 2);
-    double c = p.sistema == SistemaPatron::Global ? p.inicioA : 0;
+    // The homogeneous start's mean is start_a itself, to the bit.
+    double c = p.sistema != SistemaPatron::Global ? 0
+               : std::all_of(a0.begin(), a0.end(), [&](double v) { return v == a0[0]; })
+                   ? a0[0]
+                   : Media(a, n);
     for (int anillo = 0; anillo < anillos; ++anillo) {
         for (int it = 0; it < p.iteraciones; ++it) {
             PonBordes(a, n, p.borde);
@@ -217,23 +249,26 @@ std::optional<Patron> PatronDeNombre(std::string_view nombre) {
     p.fluctuacion = 0.3;
     if (nombre == "oblique") {
         // Sources that rise along a sealed edge: its far end fires first and
-        // each firing reaches the near end later, so the bands lean.
-        p.borde = BordePatron::Sellado, p.fluctuacion = 0.02, p.gradiente = 0.5;
-        p.basalB = 0.022, p.decaeA = 0.05, p.iteraciones = 6;
+        // each firing reaches the near end later, so the bands lean. Many
+        // steps a ring, so that a whorl shows several bands, steeply leaning.
+        p.borde = BordePatron::Sellado, p.fluctuacion = 0.02, p.gradiente = 0.2;
+        p.basalB = 0.022, p.decaeA = 0.05, p.iteraciones = 18;
         return p;
     }
     if (nombre == "dots") {
         // A substrate that spreads fast and refills slowly: the edge fires in
-        // rows of spots, then waits.
-        p.basalA = 0.002, p.basalB = 0.006, p.difusionA = 0.01, p.difusionB = 0.3;
-        p.saturacion = 0.2;
+        // rows of spots, then waits. An activator that lasts a little longer
+        // would hold the spots still, in stripes.
+        p.basalA = 0.002, p.basalB = 0.012, p.difusionA = 0.01, p.difusionB = 0.3;
+        p.saturacion = 0.2, p.decaeA = 0.055, p.celdas = 120, p.iteraciones = 30, p.filas = 300;
         return p;
     }
     if (nombre == "chevrons") {
-        // Many pacemakers, each sending a wave both ways: the waves meet in
-        // points. Slower steps make the bands broad.
-        p.fluctuacion = 0.6, p.difusionA = 0.03, p.basalB = 0.022, p.decaeA = 0.05;
-        p.iteraciones = 6;
+        // Pacemakers a few dozen cells apart, each sending a wave both ways:
+        // the waves meet in points. Fast kinetics and few steps a ring, so
+        // that the waves cross the edge slowly and the V's are deep.
+        p.fluctuacion = 0.3, p.difusionA = 0.03, p.produccion = 0.2, p.decaeA = 0.1;
+        p.basalA = 0.02, p.basalB = 0.044, p.iteraciones = 4, p.filas = 300;
         return p;
     }
     // A signal of the whole edge's activity holds the firing back: waves
@@ -241,11 +276,16 @@ std::optional<Patron> PatronDeNombre(std::string_view nombre) {
     p.sistema = SistemaPatron::Global;
     p.basalB = 0.022, p.decaeA = 0.05, p.iteraciones = 6;
     if (nombre == "branching") {
+        // A weak signal: the lines run on and split where a new wave starts.
         p.global = 0.1, p.decaeC = 0.01, p.fluctuacion = 0.5;
+        p.celdas = 360, p.iteraciones = 4, p.filas = 450, p.escala = 0.7;
         return p;
     }
     if (nombre == "triangles") {
-        p.global = 0.3, p.decaeC = 0.02, p.difusionA = 0.02, p.fluctuacion = 0.5;
+        // Many cells, so that a whorl holds triangles of many sizes; full
+        // pigment at a low level, so that their thin edges show.
+        p.global = 0.5, p.decaeC = 0.02, p.difusionA = 0.02, p.fluctuacion = 0.5;
+        p.celdas = 720, p.filas = 300, p.escala = 0.7;
         return p;
     }
     return std::nullopt;

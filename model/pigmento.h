@@ -90,11 +90,21 @@ struct Concentraciones {
     }
 };
 
+// The rows p lays down over a shell of `revoluciones`: p.filas a revolution,
+// rounded as a single like every count the model stores, at least one.
+int FilasDePatron(const Patron& p, float revoluciones);
+
 // Steps p from its homogeneous start and stores the edge after every
 // p.iteraciones iterations, anillos times. The same bytes on every machine:
 // one thread, our own generator, no library distribution.
 // Precondition: FallaDePatron(p) is empty, anillos >= 1. Throws std::bad_alloc.
 Concentraciones CalculaPatron(const Patron& p, int anillos);
+
+// As CalculaPatron, from the edge a0, b0 (cell by cell) instead of p's
+// homogeneous start; the global signal starts at a0's mean. Precondition:
+// as CalculaPatron's, and a0, b0 hold p.celdas values each.
+Concentraciones CalculaPatronDesde(const Patron& p, int anillos, const std::vector<double>& a0,
+                                   const std::vector<double>& b0);
 
 // The generator of the source fluctuations (splitmix64): u in [0, 1).
 class Aleatorio {

@@ -144,7 +144,7 @@ done
 
 # The colour patterns' presets on one shell.
 for p in stripes axial oblique chevrons dots branching triangles; do
-  render "pattern-$p" -W 3 -T 2 --revolutions 5 --rings 60 --resolution 40 --style shaded \
+  render "pattern-$p" -W 2 -T 3 --revolutions 5 --rings 60 --resolution 40 --style shaded \
     --pattern "$p" --size 240
 done
 

@@ -4,6 +4,7 @@
 #include "vista3d.h"
 
 #include "codifica.h"
+#include "colorea_patron.h"
 #include "decoracion.h"
 #include "error_archivo.h"
 #include "escribe_seguro.h"
@@ -16,6 +17,7 @@
 #include "regenera.h"
 #include "retrato.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
@@ -35,8 +37,9 @@
 #include <thread>
 
 ParametrosVista ParametrosVistaDe(const Modelo& m) {
-    return {m.D,           m.W,    m.T, m.S, m.Revoluciones, m.Resolucion, m.AnillosPorVuelta,
-            m.PasoAngular, nullptr};
+    return {
+        m.D,           m.W,          m.T,    m.S, m.Revoluciones, m.Resolucion, m.AnillosPorVuelta,
+        m.PasoAngular, std::nullopt, nullptr};
 }
 
 namespace {
@@ -82,6 +85,10 @@ struct EscenaVista {
                 } else {
                     RegeneraConcha(m);
                     ConstruyeMalla(m, OpcionesMalla{}, malla);
+                    if (v.patron)
+                        ColoreaSuperficie(
+                            CalculaPatron(*v.patron, FilasDePatron(*v.patron, m.Revoluciones)),
+                            *v.patron, m.Resolucion, malla);
                 }
             } catch (const std::bad_alloc&) {
                 mensaje = "out of memory";
@@ -224,7 +231,8 @@ Vista3D::~Vista3D() {
 }
 
 void Vista3D::PonParametros(const Modelo& m) {
-    const ParametrosVista p = ParametrosVistaDe(m);
+    ParametrosVista p = ParametrosVistaDe(m);
+    p.patron = parametros_.patron;
     ParametrosVista siete = parametros_;
     siete.descrita.reset();
     if (hayParametros_ && p == siete) return;
@@ -247,6 +255,12 @@ void Vista3D::PonDescripcion(std::shared_ptr<const Descripcion> d, const QString
     Movimiento();
     Pide();
     update();
+}
+
+void Vista3D::PonPatron(std::optional<Patron> p) {
+    if (p == parametros_.patron) return;
+    parametros_.patron = std::move(p);
+    Pide();
 }
 
 void Vista3D::PonCamara(const EstadoCamara& c) {
@@ -460,6 +474,20 @@ void Vista3D::AbreMenu(const QPoint& global) {
     menu.addAction(QStringLiteral("&Save picture…"), this, [this] { GuardaDibujo(false); });
     menu.addAction(QStringLiteral("Save picture at &twice the size…"), this,
                    [this] { GuardaDibujo(true); });
+    // The presets of the command line's --pattern, each by its name.
+    QMenu* patrones = menu.addMenu(QStringLiteral("&Pattern"));
+    patrones->setObjectName(QStringLiteral("MenuPatron"));
+    QActionGroup* grupo = new QActionGroup(patrones);
+    const auto opcion = [&](const QString& texto, std::optional<Patron> p) {
+        QAction* a = patrones->addAction(texto, this, [this, p] { PonPatron(p); });
+        a->setCheckable(true);
+        a->setChecked(p == parametros_.patron);
+        a->setActionGroup(grupo);
+        a->setObjectName(QStringLiteral("Patron_") + (p ? texto : QStringLiteral("none")));
+    };
+    opcion(QStringLiteral("none"), std::nullopt);
+    for (const char* nombre : NombresPatron)
+        opcion(QString::fromLatin1(nombre), PatronDeNombre(nombre));
     menu.exec(global);
 }
 

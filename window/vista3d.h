@@ -9,6 +9,7 @@
 #include "descripcion.h"
 #include "dialogos.h"
 #include "modelo.h"
+#include "pigmento.h"
 
 #include <QImage>
 #include <QPoint>
@@ -17,15 +18,18 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class TrabajoVista;
 
-// The seven parameters (and PasoAngular with them) that make a shell; or,
-// with `descrita`, a described shell that the seven cannot hold, shown in
-// their place (one description is one shell: its address compares).
+// The seven parameters (and PasoAngular with them) that make a shell, and
+// the pigment pattern it wears, if any; or, with `descrita`, a described
+// shell that the seven cannot hold, shown in their place (one description is
+// one shell: its address compares).
 struct ParametrosVista {
     float D = 0, W = 0, T = 0, S = 0;
     float Revoluciones = 0, Resolucion = 0, AnillosPorVuelta = 0, PasoAngular = 0;
+    std::optional<Patron> patron;
     std::shared_ptr<const Descripcion> descrita;
     bool operator==(const ParametrosVista&) const = default;
 };
@@ -55,6 +59,11 @@ class Vista3D : public QWidget {
     void PonDescripcion(std::shared_ptr<const Descripcion> d, const QString& linea);
     // The line over a described shell; empty when the view shows the seven.
     const QString& Linea() const { return linea_; }
+    // The pattern the shell wears from now on (its colours on the surface,
+    // at the pattern's own resolution), or none: one colour. Kept across
+    // PonParametros. Precondition: FallaDePatron(*p) is empty.
+    void PonPatron(std::optional<Patron> p);
+    const std::optional<Patron>& PatronVista() const { return parametros_.patron; }
     const EstadoCamara& Camara() const { return camara_; }
     void PonCamara(const EstadoCamara& c);
 

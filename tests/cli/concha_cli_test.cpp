@@ -253,8 +253,9 @@ TEST_F(ConchaEnOrdenes, ADescriptionCarriesItsPatternAndBadOnesSayWhy) {
 }
 
 // A pattern of one colour shades as that colour given alone, pixel for pixel
-// (within a level, for light summed in another order on a shared edge), in a
-// picture and in each cell of a sheet.
+// (within a level, for light summed in another order on a shared edge, but
+// for a few pixels on a fold or the outline), in a picture and in each cell
+// of a sheet.
 TEST_F(ConchaEnOrdenes, AOneColourPatternShadesAsThatColour) {
     Escribe("quieto.json", R"({"production": 0, "decay_a": 0, "decay_b": 0, "diffusion_a": 0,
         "diffusion_b": 0, "fluctuation": 0, "start_a": 1, "scale": 2,
@@ -273,16 +274,19 @@ TEST_F(ConchaEnOrdenes, AOneColourPatternShadesAsThatColour) {
         const QImage ia(QString::fromStdString(Ruta("a.png"))),
             ib(QString::fromStdString(Ruta("b.png")));
         ASSERT_EQ(ia.size(), ib.size());
-        int distintos = 0;
+        // The patterned surface is refined to the pattern's cells: its new
+        // corners, rounded to float on the same triangles, may move a fold or
+        // the outline by a sample in a few pixels.
+        int distintos = 0, lejos = 0;
         for (int y = 0; y < ia.height(); ++y)
             for (int x = 0; x < ia.width(); ++x) {
                 const QRgb p = ia.pixel(x, y), q = ib.pixel(x, y);
-                ASSERT_LE(std::abs(qRed(p) - qRed(q)), 1) << x << " " << y;
-                ASSERT_LE(std::abs(qGreen(p) - qGreen(q)), 1) << x << " " << y;
-                ASSERT_LE(std::abs(qBlue(p) - qBlue(q)), 1) << x << " " << y;
+                lejos += std::abs(qRed(p) - qRed(q)) > 1 || std::abs(qGreen(p) - qGreen(q)) > 1 ||
+                         std::abs(qBlue(p) - qBlue(q)) > 1;
                 distintos += p != q;
             }
         EXPECT_LT(distintos, ia.width() * ia.height() / 100);
+        EXPECT_LE(lejos, ia.width() * ia.height() / 2000);
         // And a pattern that varies shows more than one colour on the shell.
         Args c = comun;
         c.insert(c.end(), {"--pattern", "chevrons", "-o", Ruta("c.png")});

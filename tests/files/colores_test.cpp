@@ -1,7 +1,7 @@
 // ---------------------------------------------------------------------------
 // A pattern's vertex colours in PLY, OBJ and glb, read back by assimp, and
-// 3MF's colour group, read back by lib3mf: each vertex shows the colour of
-// its ring, solved by hand.
+// 3MF's colour group, read back by lib3mf: each vertex of the surface refined
+// to the pattern's cells shows the colour of its growth time, solved by hand.
 // ---------------------------------------------------------------------------
 #include "ayuda_archivos.h"
 #include "lee_3mf.h"
@@ -36,48 +36,93 @@ Patron Decae() {
     return p;
 }
 
+// Ring i of 19 (0..18) at pattern row t = i (rows - 1) / 18; between two
+// rows the activator is the linear mix of theirs.
 Rgb ColorDeAnillo(const Patron& p, int i) {
-    const double a = p.inicioA * std::pow(1 - p.decaeA, p.iteraciones * (i + 1));
-    const double t = std::min(1.0, a / p.escala);
-    return {int(std::lround(200 * t)), int(std::lround(100 * t)), int(std::lround(250 * t))};
+    const double t = double(i) * (p.filas - 1) / 18;
+    const int k = int(std::floor(t));
+    const double f = t - k;
+    const auto fila = [&](int r) {
+        return p.inicioA * std::pow(1 - p.decaeA, p.iteraciones * (r + 1));
+    };
+    const double a = f > 0 ? (1 - f) * fila(k) + f * fila(k + 1) : fila(k);
+    const double c = std::min(1.0, a / p.escala);
+    return {int(std::lround(200 * c)), int(std::lround(100 * c)), int(std::lround(250 * c))};
 }
 
-// The ring of the vertex nearest (x, y, z) and its distance, from the
-// surface's ring-major order of 13 points a ring.
+// The ring of the vertex nearest (x, y, z) and its distance, from the refined
+// surface's ring-major order: 19 rings of 12 PartesPunto + 1 points (the
+// pattern has a row for each ring or fewer, so no ring is split).
 std::pair<int, double> AnilloCercano(const MallaTriangulos& malla, double x, double y, double z) {
     double mejor = 1e300;
     int r = -1;
+    const std::size_t puntos = 12 * std::size_t(malla.PartesPunto) + 1;
     for (std::size_t v = 0; v < malla.Vertices(); ++v) {
         const double dx = x - malla.Posiciones[3 * v], dy = y - malla.Posiciones[3 * v + 1],
                      dz = z - malla.Posiciones[3 * v + 2];
         if (dx * dx + dy * dy + dz * dz < mejor)
-            mejor = dx * dx + dy * dy + dz * dz, r = int(v / 13);
+            mejor = dx * dx + dy * dy + dz * dz, r = int(v / puntos);
     }
     return {r, std::sqrt(mejor)};
 }
 
-// A shell of one revolution, 19 rings of 13 points, with the Decae pattern.
+// A shell of one revolution, 19 rings of 13 points, with the Decae pattern of
+// `filas` rows over its rings, 240 cells round the edge: 20 points a step.
 struct ConchaDecae {
     Patron p = Decae();
     std::unique_ptr<Modelo> m = std::make_unique<Modelo>();
     OpcionesExporta e;
-    ConchaDecae() {
+    explicit ConchaDecae(int filas, TipoMalla tipo = TipoMalla::Superficie) {
         Descripcion d = DescripcionInicial(); // 1 revolution of 18 rings: rings 0..18
         d.Resolucion = 12;
-        p.filas = 19; // one row a ring
+        p.filas = filas;
         d.patron = p;
         PreparaConcha(d, {0, 0, 0}, *m);
         RegeneraConcha(*m, d.modelo);
-        e.Colorea = ColoreaConPatron(d, *m, TipoMalla::Superficie);
+        e.Tipo = tipo;
+        e.Colorea = ColoreaConPatron(d, *m, tipo);
     }
 };
+
+// The colour a closed mesh's vertex v should show: its outer ring's (12
+// points a ring from vertex 0, AnillosExteriores naming each one's ring),
+// else the ground, black, for the caps and a wall's inner tube.
+Rgb ColorCerrado(const MallaTriangulos& malla, const Patron& p, std::size_t v) {
+    return v < 12 * malla.AnillosExteriores.size()
+               ? ColorDeAnillo(p, malla.AnillosExteriores[v / 12])
+               : Rgb{0, 0, 0};
+}
+
+std::size_t VerticeCercano(const MallaTriangulos& malla, double x, double y, double z,
+                           double& lejos) {
+    double mejor = 1e300;
+    std::size_t r = 0;
+    for (std::size_t v = 0; v < malla.Vertices(); ++v) {
+        const double dx = x - malla.Posiciones[3 * v], dy = y - malla.Posiciones[3 * v + 1],
+                     dz = z - malla.Posiciones[3 * v + 2];
+        if (dx * dx + dy * dy + dz * dz < mejor) mejor = dx * dx + dy * dy + dz * dz, r = v;
+    }
+    lejos = std::sqrt(mejor);
+    return r;
+}
+
+// glTF's vertex colours are linear; the others' sRGB as written.
+int Canal(FormatoMalla f, float x) {
+    const double s = f != FormatoMalla::Glb ? x
+                     : x <= 0.0031308       ? 12.92 * x
+                                            : 1.055 * std::pow(x, 1 / 2.4) - 0.055;
+    return int(std::lround(s * 255));
+}
 
 } // namespace
 
 TEST(ColoresDePatron, Lib3mfReadsEachCornerTheColourOfItsRing) {
-    ConchaDecae c;
+    ConchaDecae c(19); // one row a ring
     MallaTriangulos malla;
     ConstruyeMallaDe(*c.m, FormatoMalla::Tmf, c.e, malla);
+    ASSERT_EQ(malla.PartesAnillo, 1);
+    ASSERT_EQ(malla.PartesPunto, 20);
+    ASSERT_EQ(malla.Vertices(), 19u * 241u);
     CarpetaTemporal carpeta;
     const std::string ruta = carpeta.Ruta("c.3mf");
     {
@@ -101,7 +146,9 @@ TEST(ColoresDePatron, Lib3mfReadsEachCornerTheColourOfItsRing) {
 }
 
 TEST(ColoresDePatron, AssimpReadsEachVertexTheColourOfItsRing) {
-    ConchaDecae concha;
+    ConchaDecae concha(10); // odd rings half way between two rows
+    ASSERT_EQ(ColorDeAnillo(concha.p, 3)[0],
+              int(std::lround(200 * (std::pow(0.95, 4) + std::pow(0.95, 6)) / 2)));
     const Patron& p = concha.p;
     CarpetaTemporal carpeta;
     for (FormatoMalla f : {FormatoMalla::Ply, FormatoMalla::Obj, FormatoMalla::Glb}) {
@@ -148,5 +195,67 @@ TEST(ColoresDePatron, AssimpReadsEachVertexTheColourOfItsRing) {
         EXPECT_GE(vistos, int(malla.Vertices()) - 12) << ExtensionDe(f); // the apex may weld
         // The rings do differ: the first is darker than the last.
         EXPECT_NE(ColorDeAnillo(p, 0), ColorDeAnillo(p, 18));
+    }
+}
+
+// A solid and a wall carry the pattern on their outer rings and the ground on
+// their caps and inner tube, as every reader reads them.
+TEST(ColoresDePatron, SolidsAndWallsCarryThePatternOutsideAndTheGroundElsewhere) {
+    CarpetaTemporal carpeta;
+    for (TipoMalla tipo : {TipoMalla::Solido, TipoMalla::Pared}) {
+        ConchaDecae concha(19, tipo);
+        for (FormatoMalla f :
+             {FormatoMalla::Ply, FormatoMalla::Obj, FormatoMalla::Glb, FormatoMalla::Tmf}) {
+            SCOPED_TRACE(std::string(ExtensionDe(f)) +
+                         (tipo == TipoMalla::Solido ? " solid" : " wall"));
+            MallaTriangulos malla;
+            ConstruyeMallaDe(*concha.m, f, concha.e, malla);
+            ASSERT_GE(malla.AnillosExteriores.size(), 10u);
+            const std::string ruta = carpeta.Ruta(std::string("c.") + std::string(ExtensionDe(f)));
+            {
+                std::ofstream out(ruta, std::ios::binary);
+                EscribeFormato(out, malla, f, Objeto{});
+            }
+            std::vector<std::pair<std::array<float, 3>, Rgb>> leidos;
+            if (f == FormatoMalla::Tmf) {
+                const Leido3mf l = LeeConLib3mf(ruta);
+                ASSERT_EQ(l.error, "");
+                ASSERT_EQ(l.esquinas.size(), l.ind.size());
+                for (std::size_t k = 0; k < l.ind.size(); ++k) {
+                    const float* q = &l.pos[3 * std::size_t(l.ind[k])];
+                    const std::uint32_t c = l.esquinas[k];
+                    leidos.push_back(
+                        {{q[0], q[1], q[2]}, {int(c >> 16), int((c >> 8) & 0xFF), int(c & 0xFF)}});
+                }
+            } else {
+                Assimp::Importer imp;
+                const aiScene* sc = imp.ReadFile(ruta, aiProcess_ValidateDataStructure);
+                ASSERT_TRUE(sc) << imp.GetErrorString();
+                for (unsigned k = 0; k < sc->mNumMeshes; ++k) {
+                    const aiMesh* am = sc->mMeshes[k];
+                    ASSERT_TRUE(am->HasVertexColors(0));
+                    for (unsigned v = 0; v < am->mNumVertices; ++v) {
+                        const aiColor4D& c = am->mColors[0][v];
+                        leidos.push_back(
+                            {{am->mVertices[v].x, am->mVertices[v].y, am->mVertices[v].z},
+                             {Canal(f, c.r), Canal(f, c.g), Canal(f, c.b)}});
+                    }
+                }
+            }
+            ASSERT_GE(leidos.size(), malla.Vertices());
+            int fuera = 0, dentro = 0;
+            for (const auto& [q, leido] : leidos) {
+                double lejos = 0;
+                const std::size_t v = VerticeCercano(malla, q[0], q[1], q[2], lejos);
+                ASSERT_LT(lejos, 1e-4);
+                const Rgb esperado = ColorCerrado(malla, concha.p, v);
+                for (int e = 0; e < 3; ++e)
+                    ASSERT_NEAR(leido[std::size_t(e)], esperado[std::size_t(e)], 1)
+                        << "vertex " << v;
+                (v < 12 * malla.AnillosExteriores.size() ? fuera : dentro) += 1;
+            }
+            EXPECT_GT(fuera, 0);
+            EXPECT_GT(dentro, 0); // the caps, and the wall's inner tube
+        }
     }
 }

@@ -156,3 +156,60 @@ TEST(Pigmento, TheGradientRaisesTheSourcesAlongTheEdge) {
             << "cell " << i;
     }
 }
+
+// Travelling waves of the depletion system, in its oscillating regime, while
+// they are small: there the explicit step is linear and its dispersion
+// relation is a closed form. With the constants of the oblique bands, but
+// no gradient, no fluctuation and a periodic edge:
+//   a' = s b g(a) - ra a + Da a'',  b' = bb - s b g(a) + Db b'' (rb = 0),
+//   g(a) = a^2 / (1 + k a^2) + ba.
+// Steady state: a' + b' = bb - ra a = 0 gives a* = bb / ra, and then
+// b* = bb / (s g(a*)). Linearised there, J = [[s b* g' - ra, s g], [-s b* g',
+// -s g]] with g' = 2 a* / (1 + k a*^2)^2; one step of the mode exp(i q j)
+// (q = 2 pi m / N) multiplies it by M = I + J - diag(Da, Db) (2 - 2 cos q).
+// Here M's eigenvalues are mu and its conjugate (tr^2 < 4 det: the edge
+// oscillates), and the start a* + e Re(v exp(i q j)), v = (M12, mu - M11)
+// its eigenvector for mu, stays Re(mu^t v exp(i q j)): a band whose crests
+// travel arg(mu) / q cells a step towards the first cell.
+TEST(Pigmento, DepletionBandsTravelAtTheSpeedOfTheirDispersionRelation) {
+    Patron p = *PatronDeNombre("oblique");
+    p.borde = BordePatron::Periodico, p.gradiente = 0, p.fluctuacion = 0;
+    p.difusionB = 0.02, p.celdas = 120, p.iteraciones = 10;
+    const double s = p.produccion, ra = p.decaeA, k = p.saturacion, ba = p.basalA, bb = p.basalB;
+    ASSERT_EQ(p.sistema, SistemaPatron::Agotamiento);
+    ASSERT_EQ(p.decaeB, 0);
+    const double a = bb / ra, g = a * a / (1 + k * a * a) + ba, b = bb / (s * g);
+    const double gp = 2 * a / ((1 + k * a * a) * (1 + k * a * a));
+    const int m = 10;
+    const double q = 2 * std::numbers::pi * m / p.celdas, lap = 2 - 2 * std::cos(q);
+    const double m11 = 1 + s * b * gp - ra - p.difusionA * lap, m12 = s * g, m21 = -s * b * gp,
+                 m22 = 1 - s * g - p.difusionB * lap;
+    const double tr = m11 + m22, det = m11 * m22 - m12 * m21;
+    ASSERT_LT(tr * tr, 4 * det) << "the mode oscillates";
+    const std::complex<double> mu(tr / 2, std::sqrt(det - tr * tr / 4));
+    const std::complex<double> va(m12, 0), vb = mu - m11;
+    const double velocidad = std::arg(mu) / q; // cells a step
+
+    const double e = 1e-4;
+    std::vector<double> a0(std::size_t(p.celdas)), b0(a0.size());
+    for (int j = 0; j < p.celdas; ++j) {
+        const std::complex<double> onda = std::polar(e, q * j);
+        a0[std::size_t(j)] = a + (va * onda).real();
+        b0[std::size_t(j)] = b + (vb * onda).real();
+    }
+    const Concentraciones c = CalculaPatronDesde(p, 30, a0, b0);
+    // The crests' phase, ring by ring, from the activator's mode m.
+    const auto fase = [&](int anillo) {
+        std::complex<double> f = 0;
+        for (int j = 0; j < c.celdas; ++j)
+            f += (double(c.A(anillo, j)) - a) * std::polar(1.0, -q * j);
+        return std::arg(f);
+    };
+    double giro = 0;
+    for (int anillo = 1; anillo < c.anillos; ++anillo)
+        giro += std::remainder(fase(anillo) - fase(anillo - 1), 2 * std::numbers::pi);
+    const double medida = giro / ((c.anillos - 1) * p.iteraciones) / q;
+    EXPECT_NEAR(medida, velocidad, 0.05 * velocidad);
+    // The bands do travel, some ten cells over the rings measured.
+    EXPECT_GT(velocidad * (c.anillos - 1) * p.iteraciones, 10);
+}

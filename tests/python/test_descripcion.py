@@ -97,8 +97,8 @@ def test_ctrl_c_stops_a_sweep_between_shells():
 def test_pattern_is_the_flat_pattern_the_command_line_draws(tmp_path):
     concha = conchwright.Shell(revolutions=2)
     c = concha.pattern(preset="chevrons", seed=5)
-    # 150 rows a revolution, 240 cells, two species.
-    assert c.shape == (300, 240, 2) and c.dtype == np.float32
+    # The preset's 300 rows a revolution, 240 cells, two species.
+    assert c.shape == (600, 240, 2) and c.dtype == np.float32
     assert np.array_equal(c, concha.pattern(preset="chevrons", seed=5))
     assert not np.array_equal(c, concha.pattern(preset="chevrons", seed=6))
     # A still system keeps its start in every cell and ring.

@@ -481,3 +481,44 @@ TEST_F(Vista, SavePictureWritesThePngAtTwiceTheSize) {
 }
 
 } // namespace
+
+// A pattern chosen in the view's menu colours its shell as the command line's
+// picture of the same shell and pattern, pixel for pixel; none takes it off.
+TEST_F(Vista, APatternChosenInItsMenuShowsAsTheCommandLineDrawsIt) {
+    Escribe("Text5", QStringLiteral("2")); // W
+    Escribe("Text6", QStringLiteral("3")); // T
+    Escribe("Text8", QStringLiteral("3")); // revolutions
+    Vista3D* v = Abre(200);
+    ASSERT_NE(v, nullptr);
+    const QImage liso = Captura(v);
+    const auto elige = [v](const char* accion) {
+        QTimer reloj;
+        reloj.setInterval(10);
+        QObject::connect(&reloj, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activePopupWidget();
+            if (!m) return;
+            QMenu* patrones = m->findChild<QMenu*>(QStringLiteral("MenuPatron"));
+            QAction* a = patrones ? patrones->findChild<QAction*>(QString::fromLatin1(accion))
+                                  : nullptr;
+            m->close();
+            if (a) a->trigger();
+        });
+        reloj.start();
+        QTest::keyClick(v, Qt::Key_F10, Qt::ShiftModifier);
+        QTest::qWait(50);
+    };
+    elige("Patron_chevrons");
+    ASSERT_TRUE(v->PatronVista().has_value());
+    Asienta(v);
+    ASSERT_TRUE(v->Mensaje().isEmpty()) << v->Mensaje().toStdString();
+    const QImage vista = Captura(v);
+    EXPECT_EQ(PixelesDistintos(
+                  vista, Cli({"-W", "2", "-T", "3", "--revolutions", "3", "--pattern", "chevrons"},
+                             200)),
+              0);
+    EXPECT_GT(PixelesDistintos(vista, liso), 1000);
+    elige("Patron_none");
+    EXPECT_FALSE(v->PatronVista().has_value());
+    Asienta(v);
+    EXPECT_EQ(PixelesDistintos(Captura(v), liso), 0);
+}
