@@ -21,6 +21,14 @@ std::string Numero(double v) {
     return buf;
 }
 
+// Wider vectors where the machine has them (x86-64); elsewhere (the web
+// page's WebAssembly) one version.
+#if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
+#define ClonesAnchos __attribute__((target_clones("avx512f", "avx2", "default")))
+#else
+#define ClonesAnchos
+#endif
+
 // Whole edges are stepped at once: a and b hold the cells with one ghost on
 // each side, which the edge's kind fills before every iteration.
 void PonBordes(std::vector<double>& v, int n, BordePatron borde) {
@@ -37,8 +45,7 @@ void PonBordes(std::vector<double>& v, int n, BordePatron borde) {
 // which would keep them from running several cells at once.
 // Cloned for wider vectors where the machine has them: the same operations on
 // each cell, so the same bytes.
-__attribute__((target_clones("avx512f", "avx2", "default"))) void
-Itera(const Patron& p, const double* __restrict s, const double* __restrict a,
+ClonesAnchos void Itera(const Patron& p, const double* __restrict s, const double* __restrict a,
       const double* __restrict b, double* __restrict na, double* __restrict nb, int n, double c) {
     const double ra = p.decaeA, rb = p.decaeB, k = p.saturacion, ba = p.basalA, bb = p.basalB;
     const double da = p.difusionA, db = p.difusionB, gc = p.global * c;
@@ -61,8 +68,7 @@ Itera(const Patron& p, const double* __restrict s, const double* __restrict a,
 
 // Eight sums side by side (one vector's lanes), then added in a fixed order:
 // the same bytes on every machine, without one long chain of additions.
-__attribute__((target_clones("avx512f", "avx2", "default"))) double
-Media(const std::vector<double>& a, int n) {
+ClonesAnchos double Media(const std::vector<double>& a, int n) {
     double suma[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     const double* v = a.data() + 1;
     int i = 0;
