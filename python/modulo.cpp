@@ -328,7 +328,9 @@ std::string TextoRangos() {
                    py::arg("revolutions") = py::none(), py::arg("resolution") = py::none(),        \
                    py::arg("rings") = py::none(), py::arg("orientation") = py::none(),             \
                    py::arg("model") = py::none(), py::arg("E") = py::none(),                       \
-                   py::arg("C") = py::none(), py::arg("length") = py::none()
+                   py::arg("C") = py::none(), py::arg("length") = py::none(),              \
+                   py::arg("hand") = py::none(), py::arg("ribs") = py::none(),             \
+                   py::arg("cords") = py::none()
 
 // E, C or T: a number, or a profile of (l, value) rows as a list of pairs or
 // an (n, 2) array.
@@ -358,10 +360,25 @@ void LeeValorOPerfil(const py::object& dado, const char* nombre, Numero& valor,
         perfil->push_back({v(i, 0), v(i, 1)});
 }
 
+// ribs= or cords=: a count, or (count, height).
+std::optional<std::array<double, 2>> LeeAdorno(const py::object& dado, const char* nombre) {
+    if (dado.is_none()) return std::nullopt;
+    const std::string uso = std::string(nombre) + ": a count, or (count, height)";
+    if (py::isinstance<py::str>(dado) || py::isinstance<py::bytes>(dado))
+        throw ErrorValorPy(uso + ", not a string");
+    const auto a = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(dado);
+    if (!a || a.ndim() > 1 || (a.ndim() == 1 && a.shape(0) != 2)) throw ErrorValorPy(uso);
+    if (a.ndim() == 0) return std::array<double, 2>{*a.data(), std::nan("")};
+    return std::array<double, 2>{a.data()[0], a.data()[1]};
+}
+
 ConchaPy DeValores(const std::string& archivo, Numero D, Numero W, const py::object& T, Numero S,
                    Numero rev, Numero res, Numero anillos, Angulos giro, Texto modelo,
-                   const py::object& E, const py::object& C, Numero largo) {
-    ValoresPy v{D, W, {}, S, rev, res, anillos, giro, modelo, {}, {}, largo, {}};
+                   const py::object& E, const py::object& C, Numero largo, Texto mano,
+                   const py::object& costillas, const py::object& cordones) {
+    ValoresPy v{D, W, {}, S, rev, res, anillos, giro, modelo, {}, {}, largo, {}, mano, {}, {}};
+    v.costillas = LeeAdorno(costillas, "ribs");
+    v.cordones = LeeAdorno(cordones, "cords");
     LeeValorOPerfil(E, "E", v.E, v.perfiles[0]);
     LeeValorOPerfil(C, "C", v.C, v.perfiles[1]);
     LeeValorOPerfil(T, "T", v.T, v.perfiles[2]);
@@ -540,13 +557,17 @@ void DefineConcha(py::module_& m) {
         R"(One shell: its description (model, values, hand) and orientation, checked.
 
 Shell(*, D=None, W=None, T=None, S=None, revolutions=None, resolution=None,
-      rings=None, orientation=None, model=None, E=None, C=None, length=None)
+      rings=None, orientation=None, model=None, E=None, C=None, length=None,
+      hand=None, ribs=None, cords=None)
 
 A value left out keeps the start-up value (D 0.001, W 1, T 0, S 1, 1
 revolution, resolution 15, 18 rings per revolution, orientation 0 0 0), as
 conchwright-cli without a file does. With model="tube", E, C and T are each
 a number or a profile: [l, value] rows at increasing l, as a list of pairs
-or an array of shape (n, 2), C=[[0, 0], [8, 0.9], [30, 0.9]]. )" +
+or an array of shape (n, 2), C=[[0, 0], [8, 0.9], [30, 0.9]]. hand is "left"
+(the default) or "right"; ribs and cords are a count (axial ribs a
+revolution, spiral cords round the section) or (count, height), the height a
+fraction of the radius (0.05 and 0.03 when left out), as --ribs and --cords. )" +
         TextoRangos() + R"(
 Shells compare equal when their descriptions and orientations are; they
 pickle and copy. Raises ValueError naming the keyword (CapacityError for too
@@ -554,17 +575,20 @@ many rings).)";
     py::class_<ConchaPy> c(m, "Shell", doc.c_str());
     c.def(py::init([](Numero D, Numero W, const py::object& T, Numero S, Numero rev, Numero res,
                       Numero anillos, Angulos giro, Texto modelo, const py::object& E,
-                      const py::object& C, Numero largo) {
-              return DeValores("", D, W, T, S, rev, res, anillos, giro, modelo, E, C, largo);
+                      const py::object& C, Numero largo, Texto mano, const py::object& costillas,
+                      const py::object& cordones) {
+              return DeValores("", D, W, T, S, rev, res, anillos, giro, modelo, E, C, largo, mano,
+                               costillas, cordones);
           }),
           CONCHA_ARGUMENTOS)
         .def_static(
             "load",
             [](const py::object& ruta, Numero D, Numero W, const py::object& T, Numero S,
                Numero rev, Numero res, Numero anillos, Angulos giro, Texto modelo,
-               const py::object& E, const py::object& C, Numero largo) {
+               const py::object& E, const py::object& C, Numero largo, Texto mano,
+               const py::object& costillas, const py::object& cordones) {
                 return DeValores(RutaDe(ruta), D, W, T, S, rev, res, anillos, giro, modelo, E, C,
-                                 largo);
+                                 largo, mano, costillas, cordones);
             },
             py::arg("path"), CONCHA_ARGUMENTOS,
             R"(The shell of a .conch description or a .vel parameter file, checked as

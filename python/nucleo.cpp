@@ -94,6 +94,25 @@ Descripcion ConValores(Descripcion d, const ValoresPy& v, const std::string& arc
     const std::optional<double>* valores[] = {&v.D,          &v.W,      &v.T, &v.S, &v.revoluciones,
                                               &v.resolucion, &v.anillos};
     PonTuboPy(d, v);
+    if (v.mano) {
+        const auto m = ManoDeNombre(*v.mano);
+        if (!m)
+            throw ErrorValorPy("hand is left or right, not '" + TextoVisible(*v.mano, 40) + "'");
+        d.mano = *m;
+    }
+    const auto Adorno = [](const std::optional<std::array<double, 2>>& dado, const char* nombre,
+                           float& cuenta, float& altura) {
+        if (!dado) return;
+        const auto [n, h] = *dado;
+        if (!(n >= 0 && n <= 1000 && n == std::floor(n)) || !(std::isnan(h) || (h >= -1 && h <= 1)))
+            throw ErrorValorPy(std::string(nombre) + "=(" + TextoPy(n) +
+                               (std::isnan(h) ? std::string() : ", " + TextoPy(h)) +
+                               "): a whole count 0..1000 and a height -1..1 of the radius");
+        cuenta = float(n);
+        if (!std::isnan(h)) altura = float(h);
+    };
+    Adorno(v.costillas, "ribs", d.ornamento.costillas.cuenta, d.ornamento.costillas.altura);
+    Adorno(v.cordones, "cords", d.ornamento.cordones.cuenta, d.ornamento.cordones.altura);
     for (std::size_t k = 0; k < std::size(valores); ++k)
         if (*valores[k]) PonCampo(d, Campo(k), **valores[k]);
     // A tube's rings count per unit of l, in its own values.

@@ -35,6 +35,9 @@ struct ValoresPy {
     std::optional<double> E, C, longitud; // the tube model's own
     // E, C and T given as profiles of (l, value) points, in place of a number.
     std::array<std::optional<std::vector<std::array<double, 2>>>, 3> perfiles;
+    std::optional<std::string> mano;
+    // ribs= and cords=: a count, and a height (NaN: the description's own).
+    std::optional<std::array<double, 2>> costillas, cordones;
 };
 
 // A shell as the module keeps it: a checked description and its orientation.

@@ -132,3 +132,29 @@ def test_a_sweep_steps_a_path_and_measures_the_pattern(tmp_path):
         conchwright.sweep({"pattern.cells": (10, 21, 3)}, shell=quieto)
     with pytest.raises(ValueError, match="no pattern"):
         conchwright.Shell().pattern_measures()
+
+
+@pytest.mark.parametrize("kwargs, args", [
+    (dict(hand="right", ribs=(12, 0.1), cords=8),
+     ["--hand", "right", "--ribs", "12,0.1", "--cords", "8"]),
+    (dict(model="raup", W=2, ribs=20), ["--model", "raup", "-W", "2", "--ribs", "20"]),
+    (dict(model="tube", C=0.3, length=20, hand="right", cords=(6, -0.05)),
+     ["--model", "tube", "-C", "0.3", "--length", "20", "--hand", "right", "--cords", "6,-0.05"]),
+])
+def test_hand_ribs_and_cords_are_the_command_lines(tmp_path, kwargs, args):
+    conchwright.Shell(**kwargs).save(str(tmp_path / "a.conch"))
+    cli("save", *args, "-o", tmp_path / "b.conch")
+    assert (tmp_path / "a.conch").read_text() == (tmp_path / "b.conch").read_text()
+
+
+@pytest.mark.parametrize("kwargs, text", [
+    (dict(hand="up"), "hand is left or right, not 'up'"),
+    (dict(ribs=1.5), "ribs=(1.5): a whole count 0..1000"),
+    (dict(cords=(4, 2)), "cords=(4, 2): a whole count 0..1000 and a height -1..1"),
+    (dict(ribs=(1, 2, 3)), "ribs: a count, or (count, height)"),
+    (dict(ribs="12"), "ribs: a count, or (count, height), not a string"),
+])
+def test_a_bad_hand_or_ornament_is_named(kwargs, text):
+    with pytest.raises(ValueError) as e:
+        conchwright.Shell(**kwargs)
+    assert text in str(e.value)
