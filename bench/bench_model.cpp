@@ -272,5 +272,7 @@ int main(int argc, char** argv) {
                            {"BM_RegeneraDescrita/1", "BM_RegeneraConcha/1", 1.05},
                            {"BM_RegeneraDescrita/2", "BM_RegeneraConcha/1", 1.05},
                            {"BM_RegeneraDescrita/3", "BM_RegeneraConcha/1", 2.0},
-                           {"BM_RegeneraDescrita/4", "BM_RegeneraConcha/1", 2.0}});
+                           {"BM_RegeneraDescrita/4", "BM_RegeneraConcha/1", 2.0},
+                           {"BM_RegeneraTuboMayor", "BM_RegeneraRaupMayor", 1.5},
+                           {"BM_RegeneraTuboPerfiladoMayor", "BM_RegeneraTuboMayor", 3.0}});
 }
