@@ -7,6 +7,7 @@
 #include "archivo_concha.h"
 #include "errores_trabajo.h"
 #include "escribe_seguro.h"
+#include "superpuesto_trabajo.h"
 #include "texto.h"
 
 #include <cmath>
@@ -26,13 +27,17 @@ const char* UsoAjuste() {
            "      --json          the report as one JSON line, not a CSV table\n"
            "      --residuals PLY the specimen coloured by its distance to the fit: blue\n"
            "                      on it, green at the tolerance, red at twice it\n"
+           "      --overlay PNG   the specimen's points in red over the fitted shell\n"
+           "      --view NAME     the overlay's view: apertural (the default), abapertural,\n"
+           "                      apical, umbilical or lateral\n"
            "  -h, --help          this text\n\n"
            "Exit status: 0 a shell fitted; 1 bad input, nothing written; 2 a bad command\n"
            "line; 3 no shell explains the specimen (the fit is written and reported).\n";
 }
 
 int EjecutaAjuste(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::string ejemplar, salida, residuos;
+    std::string ejemplar, salida, residuos, superpuesto;
+    VistaConcha vista = VistaConcha::Apertural;
     bool json = false;
     OpcionesAjuste o;
     auto uso = [&](const std::string& texto) {
@@ -56,6 +61,15 @@ int EjecutaAjuste(const std::vector<std::string>& args, std::ostream& out, std::
             const std::string* v = valor();
             if (!v) return uso("--residuals needs a file");
             residuos = *v;
+        } else if (a == "--overlay") {
+            const std::string* v = valor();
+            if (!v) return uso("--overlay needs a file");
+            superpuesto = *v;
+        } else if (a == "--view") {
+            const std::string* v = valor();
+            const auto w = v ? VistaDeNombre(*v) : std::nullopt;
+            if (!w) return uso("--view needs apertural, abapertural, apical, umbilical or lateral");
+            vista = *w;
         } else if (a == "--json") {
             json = true;
         } else if (a == "--model") {
@@ -83,6 +97,7 @@ int EjecutaAjuste(const std::vector<std::string>& args, std::ostream& out, std::
         const Ejemplar e = LeeEjemplarEntrada(ejemplar);
         const ResultadoAjuste r = AjustaPuntos(e, ejemplar, o);
         const std::string ply = residuos.empty() ? "" : TextoDeResiduos(e, r);
+        const std::string png = superpuesto.empty() ? "" : PintaSuperpuesto(e, r, vista);
         try {
             GuardaConcha(salida, r.descripcion);
         } catch (const ErrorArchivo& x) {
@@ -93,6 +108,13 @@ int EjecutaAjuste(const std::vector<std::string>& args, std::ostream& out, std::
                 EscribeSeguro(residuos, ply);
             } catch (const ErrorArchivo& x) {
                 throw ErrorEntrada(residuos + ": " + x.what());
+            }
+        }
+        if (!superpuesto.empty()) {
+            try {
+                EscribeSeguro(superpuesto, png);
+            } catch (const ErrorArchivo& x) {
+                throw ErrorEntrada(superpuesto + ": " + x.what());
             }
         }
         out << TextoDeAjuste(r, json) << std::flush;

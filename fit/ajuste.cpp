@@ -327,7 +327,8 @@ void Lugares(const std::vector<V3>& p, Arranque& a) {
         const double f = std::exp(a.lnW * phi / DosPi);
         const double rho = std::hypot(l.x(), z) / f, y = l.y() / f;
         const double q = std::hypot(rho, y);
-        const int kmin = int(std::ceil(std::log(q / (r0 * emax)) / a.lnW - 1e-9));
+        const int kmin =
+            int(std::clamp(std::ceil(std::log(q / (r0 * emax)) / a.lnW - 1e-9), -40.0, 40.0));
         double dmin = INFINITY;
         a.psi[i] = phi, a.theta[i] = 0;
         for (int k = kmin; k <= kmin + 8; ++k) {
@@ -348,7 +349,7 @@ struct Refinado {
     std::vector<std::array<double, 2>> lugar;
     double s, manoZ, coste;
     double desde = 0, hasta = 0; // the rings its feet lie on, set by RefinaPorPies
-    double parte; // share of the points within twice the loss's scale
+    double parte;                // share of the points within twice the loss's scale
     int iteraciones;
     Eigen::Matrix<double, 10, 10> covarianza;
 };
@@ -374,7 +375,7 @@ Refinado Refina(const std::vector<V3>& p, const Arranque& a, double escalaPerdid
             new Residuo{p[i], r.s, r.manoZ});
         problema.AddResidualBlock(c, &perdida, r.giro, r.t, r.forma, r.lugar[i].data());
     }
-    problema.SetParameterLowerBound(r.forma, 0, 0.01);
+    problema.SetParameterLowerBound(r.forma, 0, 0.1);
     problema.SetParameterUpperBound(r.forma, 0, std::log(1e6));
     problema.SetParameterLowerBound(r.forma, 1, 0);
     problema.SetParameterUpperBound(r.forma, 1, 0.95);
@@ -507,7 +508,8 @@ std::pair<double, double> Anillos(const Refinado& r) {
     std::vector<double> psis;
     for (const auto& l : r.lugar)
         psis.push_back(l[0]);
-    return {Cuantil(psis, 0.002) - 0.5, Cuantil(psis, 0.998) + 0.3};
+    const double hasta = Cuantil(psis, 0.998) + 0.3;
+    return {std::max(Cuantil(psis, 0.002) - 0.5, hasta - DosPi * (MaximoVueltas + 4)), hasta};
 }
 
 Arranque ArranqueDe(const Refinado& r) {
@@ -555,7 +557,8 @@ Refinado RefinaPorPies(const std::vector<V3>& p, Refinado r, int rondas, int ite
         std::vector<double> psis;
         for (const auto& l : f.lugar)
             psis.push_back(l[0]);
-        desde = Cuantil(psis, 0.002) - 0.5, hasta = Cuantil(psis, 0.998) + 0.3;
+        hasta = Cuantil(psis, 0.998) + 0.3;
+        desde = std::max(Cuantil(psis, 0.002) - 0.5, hasta - DosPi * (MaximoVueltas + 4));
         if (cambio < 1e-4) break;
     }
     r.desde = desde, r.hasta = hasta;
@@ -670,8 +673,8 @@ ResultadoAjuste AjustaRaup(const Ejemplar& e, const OpcionesAjuste& o) {
             return Lejania(
                        ps, arbol, [&](const V3& q) { return V3(c + (q - c) * f); }, 1 / f, 0.03) +
                    Lejania(
-                       ps, arbol, [&](const V3& q) { return V3(c + g * (media * (q - c))); },
-                       1 / g, 0.03);
+                       ps, arbol, [&](const V3& q) { return V3(c + g * (media * (q - c))); }, 1 / g,
+                       0.03);
         };
         double mejor = INFINITY;
         V4 elegido(apice.x(), apice.y(), apice.z(), lnW);
