@@ -374,6 +374,10 @@ Refinado Refina(const std::vector<V3>& p, const Arranque& a, double escalaPerdid
         auto* c = new ceres::AutoDiffCostFunction<Residuo, 3, 3, 3, 4, 2>(
             new Residuo{p[i], r.s, r.manoZ});
         problema.AddResidualBlock(c, &perdida, r.giro, r.t, r.forma, r.lugar[i].data());
+        // A point far off may be thrown far along the growth, where the
+        // surface overflows: it stays within a whorl of its start.
+        problema.SetParameterLowerBound(r.lugar[i].data(), 0, a.psi[i] - DosPi);
+        problema.SetParameterUpperBound(r.lugar[i].data(), 0, a.psi[i] + DosPi);
     }
     problema.SetParameterLowerBound(r.forma, 0, 0.1);
     problema.SetParameterUpperBound(r.forma, 0, std::log(1e6));
