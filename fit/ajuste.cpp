@@ -709,7 +709,7 @@ ResultadoAjuste AjustaRaup(const Ejemplar& e, const OpcionesAjuste& o) {
     for (double manoZ : {1.0, -1.0}) {
         const V3 arriba = manoZ > 0 ? -eje : eje;
         std::vector<Arranque> arranques;
-        for (double factor : {0.96, 1.0, 1.15, 1.35, 1.6}) {
+        for (double factor : {0.94, 1.0, 1.07}) {
             std::vector<Arranque> b = Busca(pb, Marco(arriba), apice, manoZ, lnW * factor, 0.03, 4);
             arranques.insert(arranques.end(), b.begin(), b.end());
         }
@@ -722,7 +722,7 @@ ResultadoAjuste AjustaRaup(const Ejemplar& e, const OpcionesAjuste& o) {
         }
         std::sort(candidatos.begin(), candidatos.end(),
                   [](const Refinado& x, const Refinado& y) { return x.coste < y.coste; });
-        for (std::size_t c = 0; c < std::min<std::size_t>(3, candidatos.size()); ++c) {
+        for (std::size_t c = 0; c < std::min<std::size_t>(2, candidatos.size()); ++c) {
             Refinado r = RefinaPorPies(pmed, std::move(candidatos[c]), 3, 15, 48, 24, iteraciones);
             const double puntos = Puntua(pmed, arbol, r, 0.01);
             if (puntos < mejorPuntos) mejorPuntos = puntos, mejor = std::move(r);
@@ -753,14 +753,33 @@ ResultadoAjuste AjustaRaup(const Ejemplar& e, const OpcionesAjuste& o) {
     const double psiDesde =
         std::max(cerca.empty() ? psiMin : Cuantil(cerca, 0.002), psiHasta - DosPi * MaximoVueltas);
     double suma = 0;
-    std::size_t dentro = 0;
+    // A whorl no thicker than twice the tolerance is a sheet or a thread to
+    // the scan; a shell's last whorl, its thickest, must be more than that.
+    // A coil of flat whorls lies within the tolerance of any disc.
+    auto grosor = [&](double psi) {
+        return 2 * std::min(1.0, forma[3]) * L * mejor.s * 0.25 * std::exp(forma[0] * psi / DosPi);
+    };
+    // Each point weighs the surface it stands for, a third of its
+    // triangles' area (one for a cloud): a scan holds more points where it
+    // bends most, on the small early whorls.
+    std::vector<double> peso(p.size(), e.caras.empty() ? 1.0 : 0.0);
+    for (const auto& c : e.caras) {
+        const V3 a = p[std::size_t(c[0])], b = p[std::size_t(c[1])], d = p[std::size_t(c[2])];
+        const double area = (b - a).cross(d - a).norm() / 6;
+        for (int v : c)
+            peso[std::size_t(v)] += area;
+    }
+    double dentro = 0, pesoTotal = 0;
     for (std::size_t i = 0; i < p.size(); ++i) {
         suma += res.distancias[i] * res.distancias[i];
-        dentro += res.distancias[i] <= res.tolerancia && lugarFinal[i] >= psiDesde - 0.1;
+        pesoTotal += peso[i];
+        if (res.distancias[i] <= res.tolerancia && lugarFinal[i] >= psiDesde - 0.1 &&
+            grosor(lugarFinal[i]) > 2 * res.tolerancia)
+            dentro += peso[i];
     }
     res.rms = std::sqrt(suma / double(p.size()));
     res.p95 = Cuantil(res.distancias, 0.95);
-    res.explicado = double(dentro) / double(p.size());
+    res.explicado = pesoTotal > 0 ? dentro / pesoTotal : 0;
     // The other way: the share of the fitted surface over those whorls that
     // the scan is near. A tangle of thin whorls explains any cloud, but
     // mostly runs where the scan is not.
@@ -775,7 +794,6 @@ ResultadoAjuste AjustaRaup(const Ejemplar& e, const OpcionesAjuste& o) {
             ++todos;
         }
     res.cubierto = todos ? double(cubiertos) / double(todos) : 0;
-    res.aceptable = res.explicado >= ExplicadoMinimo && res.cubierto >= CubiertoMinimo;
 
     // The values, the frame in the scan's units, and their errors.
     const auto& c = mejor.covarianza;
@@ -806,6 +824,8 @@ ResultadoAjuste AjustaRaup(const Ejemplar& e, const OpcionesAjuste& o) {
                     R(2, 1), R(0, 2), R(1, 2), R(2, 2)};
     res.traslacion = res.apice;
     res.escalaInterna = L * mejor.s;
+    res.aceptable = res.explicado >= ExplicadoMinimo && res.cubierto >= CubiertoMinimo &&
+                    grosor(psiHasta) > 2 * res.tolerancia;
     res.manoZ = mejor.manoZ;
     res.psiInicio = psiDesde;
     res.psiFinal = psiHasta;

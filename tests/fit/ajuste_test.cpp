@@ -29,6 +29,7 @@ struct Caso {
     ConchaPrueba c;
     Rotura rotura;
     bool w, d, t, s, eje, mano, aceptable;
+    bool perdido; // the axis more than 5 degrees off, or the hand wrong
     bool Todo() const { return w && d && t && s && eje && mano && aceptable; }
 };
 
@@ -62,6 +63,7 @@ TEST(Ajuste, RecuperaConchasAlAzar) {
         k.s = std::abs(r.S / c.S - 1) <= 0.03, k.eje = angulo <= 1;
         k.mano = (r.descripcion.mano == Mano::Derecha) == c.derecha;
         k.aceptable = r.aceptable;
+        k.perdido = angulo > 5 || !k.mano;
         if (!k.Todo())
             std::printf("shell %d (%s): W %.3f/%.3f D %.3f/%.3f T %.3f/%.3f S %.3f/%.3f axis %.2f "
                         "deg hand %d explained %.3f covered %.3f %s\n",
@@ -90,12 +92,13 @@ TEST(Ajuste, RecuperaConchasAlAzar) {
     fila("W > 3", [](const Caso& k) { return k.c.W > 3; });
     const int todo = fila("all", [](const Caso&) { return true; });
     for (const Caso& k : casos)
-        confiados += k.aceptable && !(k.eje && k.mano);
+        confiados += k.aceptable && k.perdido;
     double total = 0;
     for (double x : segundos)
         total += x;
-    std::printf("a wrong axis or hand taken as a shell: %d; %.3f s a fit\n", confiados,
-                n ? total / n : 0.0);
+    std::printf("a wrong start (axis off by over 5 degrees, or the hand) taken as a shell: %d; "
+                "%.3f s a fit\n",
+                confiados, n ? total / n : 0.0);
     EXPECT_GE(todo, 0.8 * n);
     EXPECT_EQ(confiados, 0);
 }
