@@ -438,6 +438,12 @@ Refinado Refina(const std::vector<V3>& p, const Arranque& a, double escalaPerdid
     return r;
 }
 
+// Whether D, T or S of a refinement ended on the bound Refina sets it: a
+// value held there is not fitted, and the start that led there was wrong.
+bool AlTope(const double* forma) {
+    return forma[1] >= 0.95 - 1e-6 || forma[2] >= 30 - 1e-6 || forma[3] >= 5 - 1e-6;
+}
+
 // A refined fit's surface in the unit frame.
 struct Superficie {
     Eigen::Matrix3d R;
@@ -825,7 +831,7 @@ ResultadoAjuste AjustaRaup(const Ejemplar& e, const OpcionesAjuste& o) {
     res.traslacion = res.apice;
     res.escalaInterna = L * mejor.s;
     res.aceptable = res.explicado >= ExplicadoMinimo && res.cubierto >= CubiertoMinimo &&
-                    grosor(psiHasta) > 2 * res.tolerancia;
+                    grosor(psiHasta) > 2 * res.tolerancia && !AlTope(forma);
     res.manoZ = mejor.manoZ;
     res.psiInicio = psiDesde;
     res.psiFinal = psiHasta;

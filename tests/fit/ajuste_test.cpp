@@ -99,7 +99,7 @@ TEST(Ajuste, RecuperaConchasAlAzar) {
     std::printf("a wrong start (axis off by over 5 degrees, or the hand) taken as a shell: %d; "
                 "%.3f s a fit\n",
                 confiados, n ? total / n : 0.0);
-    EXPECT_GE(todo, 0.8 * n);
+    EXPECT_GE(todo, 0.84 * n);
     EXPECT_EQ(confiados, 0);
 }
 
