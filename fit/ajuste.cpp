@@ -765,15 +765,15 @@ ResultadoAjuste AjustaRaup(const Ejemplar& e, const OpcionesAjuste& o) {
     auto grosor = [&](double psi) {
         return 2 * std::min(1.0, forma[3]) * L * mejor.s * 0.25 * std::exp(forma[0] * psi / DosPi);
     };
-    // Each point weighs the surface it stands for, a third of its
-    // triangles' area (one for a cloud): a scan holds more points where it
-    // bends most, on the small early whorls.
-    std::vector<double> peso(p.size(), e.caras.empty() ? 1.0 : 0.0);
-    for (const auto& c : e.caras) {
-        const V3 a = p[std::size_t(c[0])], b = p[std::size_t(c[1])], d = p[std::size_t(c[2])];
-        const double area = (b - a).cross(d - a).norm() / 6;
-        for (int v : c)
-            peso[std::size_t(v)] += area;
+    // Each point weighs the surface it stands for, the square of the
+    // distance to its eighth nearest neighbour: a scan holds more points
+    // where it bends most, on the small early whorls.
+    std::vector<double> peso(p.size());
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        std::uint32_t k[8];
+        double d2[8];
+        const std::size_t n = arbol.knnSearch(p[i].data(), 8, k, d2);
+        peso[i] = n ? d2[n - 1] : 0;
     }
     double dentro = 0, pesoTotal = 0;
     for (std::size_t i = 0; i < p.size(); ++i) {
