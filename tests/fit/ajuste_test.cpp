@@ -101,7 +101,9 @@ TEST(Ajuste, RecuperaConchasAlAzar) {
                 "%.3f s a fit\n",
                 confiados, n ? total / n : 0.0);
     // The sanitizers' few shells say nothing of a rate.
-    if (n >= 100) EXPECT_GE(todo, 0.8 * n);
+    if (n >= 100) {
+        EXPECT_GE(todo, 0.8 * n);
+    }
     EXPECT_EQ(confiados, 0);
 }
 
