@@ -8,6 +8,7 @@
 #include "errores_trabajo.h"
 #include "escribe_seguro.h"
 #include "silueta_orden.h"
+#include "superpuesto_trabajo.h"
 #include "texto.h"
 
 #include <cmath>
@@ -27,6 +28,9 @@ const char* UsoAjuste() {
            "      --json          the report as one JSON line, not a CSV table\n"
            "      --residuals PLY the specimen coloured by its distance to the fit: blue\n"
            "                      on it, green at the tolerance, red at twice it\n"
+           "      --overlay PNG   the specimen's points in red over the fitted shell\n"
+           "      --view NAME     the overlay's view: apertural (the default), abapertural,\n"
+           "                      apical, umbilical or lateral\n"
            "  -h, --help          this text\n\n"
            "  or:  conchwright-cli fit --outline PHOTO --view VIEW -o FIT.conch [--json]\n"
            "Fit the silhouette of a shell photographed on a plain background in VIEW\n"
@@ -39,7 +43,8 @@ const char* UsoAjuste() {
 int EjecutaAjuste(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     for (const std::string& a : args)
         if (a == "--outline") return EjecutaSilueta(args, out, err);
-    std::string ejemplar, salida, residuos;
+    std::string ejemplar, salida, residuos, superpuesto;
+    VistaConcha vista = VistaConcha::Apertural;
     bool json = false;
     OpcionesAjuste o;
     auto uso = [&](const std::string& texto) {
@@ -63,6 +68,15 @@ int EjecutaAjuste(const std::vector<std::string>& args, std::ostream& out, std::
             const std::string* v = valor();
             if (!v) return uso("--residuals needs a file");
             residuos = *v;
+        } else if (a == "--overlay") {
+            const std::string* v = valor();
+            if (!v) return uso("--overlay needs a file");
+            superpuesto = *v;
+        } else if (a == "--view") {
+            const std::string* v = valor();
+            const auto w = v ? VistaDeNombre(*v) : std::nullopt;
+            if (!w) return uso("--view needs apertural, abapertural, apical, umbilical or lateral");
+            vista = *w;
         } else if (a == "--json") {
             json = true;
         } else if (a == "--model") {
@@ -90,6 +104,7 @@ int EjecutaAjuste(const std::vector<std::string>& args, std::ostream& out, std::
         const Ejemplar e = LeeEjemplarEntrada(ejemplar);
         const ResultadoAjuste r = AjustaPuntos(e, ejemplar, o);
         const std::string ply = residuos.empty() ? "" : TextoDeResiduos(e, r);
+        const std::string png = superpuesto.empty() ? "" : PintaSuperpuesto(e, r, vista);
         try {
             GuardaConcha(salida, r.descripcion);
         } catch (const ErrorArchivo& x) {
@@ -100,6 +115,13 @@ int EjecutaAjuste(const std::vector<std::string>& args, std::ostream& out, std::
                 EscribeSeguro(residuos, ply);
             } catch (const ErrorArchivo& x) {
                 throw ErrorEntrada(residuos + ": " + x.what());
+            }
+        }
+        if (!superpuesto.empty()) {
+            try {
+                EscribeSeguro(superpuesto, png);
+            } catch (const ErrorArchivo& x) {
+                throw ErrorEntrada(superpuesto + ": " + x.what());
             }
         }
         out << TextoDeAjuste(r, json) << std::flush;

@@ -11,7 +11,7 @@
 const char* UsoAjuste();
 
 // fit FILE -o FIT.conch [--model raup] [--json] [--tolerance SHARE]
-// [--residuals OUT.ply]:
+// [--residuals OUT.ply] [--overlay OUT.png [--view NAME]]:
 // the fitted shell written through the safe-write path, the report on out.
 // Returns 0, 1 with one line on err for bad input (nothing written), 2 for a
 // bad command line, 3 for a scan that no shell explains (its fit is

@@ -93,6 +93,73 @@ Similitud SimilitudDe(const std::vector<V3>& p, const std::vector<V3>& n) {
     return {x.segment<3>(0), x.segment<3>(4), x(3)};
 }
 
+// The least of f near x, by Nelder and Mead's simplex from steps paso.
+template <int N, class F>
+Eigen::Matrix<double, N, 1> Simplex(F f, Eigen::Matrix<double, N, 1> x,
+                                    const Eigen::Matrix<double, N, 1>& paso, int evaluaciones) {
+    using Vn = Eigen::Matrix<double, N, 1>;
+    std::array<Vn, N + 1> v;
+    std::array<double, N + 1> fv;
+    v[0] = x, fv[0] = f(x);
+    for (int i = 0; i < N; ++i) {
+        v[i + 1] = x, v[i + 1](i) += paso(i);
+        fv[i + 1] = f(v[i + 1]);
+    }
+    for (int e = N + 1; e < evaluaciones;) {
+        std::array<int, N + 1> o;
+        std::iota(o.begin(), o.end(), 0);
+        std::sort(o.begin(), o.end(), [&](int a, int b) { return fv[a] < fv[b]; });
+        const int peor = o[N], mejor = o[0], segundo = o[N - 1];
+        Vn centro = Vn::Zero();
+        for (int i = 0; i < N; ++i)
+            centro += v[o[i]] / N;
+        const Vn r = centro + (centro - v[peor]);
+        const double fr = f(r);
+        ++e;
+        if (fr < fv[mejor]) {
+            const Vn x2 = centro + 2 * (centro - v[peor]);
+            const double f2 = f(x2);
+            ++e;
+            if (f2 < fr)
+                v[peor] = x2, fv[peor] = f2;
+            else
+                v[peor] = r, fv[peor] = fr;
+        } else if (fr < fv[segundo]) {
+            v[peor] = r, fv[peor] = fr;
+        } else {
+            const Vn c = centro + 0.5 * (v[peor] - centro);
+            const double fc = f(c);
+            ++e;
+            if (fc < fv[peor]) {
+                v[peor] = c, fv[peor] = fc;
+            } else {
+                for (int i = 1; i <= N; ++i) {
+                    v[o[i]] = v[mejor] + 0.5 * (v[o[i]] - v[mejor]);
+                    fv[o[i]] = f(v[o[i]]);
+                    ++e;
+                }
+            }
+        }
+    }
+    return v[std::size_t(std::min_element(fv.begin(), fv.end()) - fv.begin())];
+}
+
+// How far a map of the scan falls from the scan: each point's image's
+// distance to the nearest point, at the point's own scale (times
+// escala), squared and capped at tope squared; the mean.
+template <class M>
+double Lejania(const std::vector<V3>& p, const Arbol& arbol, M mapa, double escala, double tope) {
+    double suma = 0;
+    for (const V3& q : p) {
+        const V3 m = mapa(q);
+        std::uint32_t k;
+        double d2;
+        arbol.knnSearch(m.data(), 1, &k, &d2);
+        suma += std::min(d2 * escala * escala, tope * tope);
+    }
+    return suma / double(p.size());
+}
+
 // Raup's surface in its own frame, the apex at the origin and the axis y:
 // ring psi has r = s 0.25 W^(psi / 2 pi); z mirrored by manoZ.
 template <class T>
@@ -130,6 +197,15 @@ struct Arranque {
 struct Malla {
     double g, T, S;
 };
+
+// A point's distance to the ellipse of semi-axes 1 and S, to first order,
+// from its coordinates a, b scaled to the unit circle: the level of
+// hypot(a, b) - 1 over its gradient's length. Scaled by the shorter axis
+// alone, a tall ellipse would seem nearer the points than it is.
+double DistanciaElipse(double a, double b, double S) {
+    const double h = std::hypot(a, b);
+    return std::abs(h - 1) * h / std::max(std::hypot(a, b / S), 1e-12);
+}
 
 // Frame of axis up: local coordinates of p (apex at origin).
 Eigen::Matrix3d Marco(const V3& arriba) {
@@ -216,8 +292,7 @@ std::vector<Arranque> Busca(const std::vector<V3>& p, const Eigen::Matrix3d& R, 
                         for (int k = kmin; k <= kmax; ++k) {
                             const double e = r0 * std::pow(W, k);
                             const double a = rho[i] / e - g, b = (y[i] / e - T * g) / S;
-                            d = std::min(d, std::abs(std::hypot(a, b) - 1) * std::min(1.0, S) * e *
-                                                f[i]);
+                            d = std::min(d, DistanciaElipse(a, b, S) * e * f[i]);
                         }
                         coste += d * d;
                     }
@@ -252,13 +327,14 @@ void Lugares(const std::vector<V3>& p, Arranque& a) {
         const double f = std::exp(a.lnW * phi / DosPi);
         const double rho = std::hypot(l.x(), z) / f, y = l.y() / f;
         const double q = std::hypot(rho, y);
-        const int kmin = int(std::ceil(std::log(q / (r0 * emax)) / a.lnW - 1e-9));
+        const int kmin =
+            int(std::clamp(std::ceil(std::log(q / (r0 * emax)) / a.lnW - 1e-9), -40.0, 40.0));
         double dmin = INFINITY;
         a.psi[i] = phi, a.theta[i] = 0;
         for (int k = kmin; k <= kmin + 8; ++k) {
             const double e = r0 * std::pow(W, k);
             const double u = rho / e - g, v = (y / e - a.T * g) / a.S;
-            const double d = std::abs(std::hypot(u, v) - 1) * e;
+            const double d = DistanciaElipse(u, v, a.S) * e;
             if (d < dmin) {
                 dmin = d;
                 a.psi[i] = phi + DosPi * k;
@@ -272,7 +348,8 @@ struct Refinado {
     double giro[3], t[3], forma[4];
     std::vector<std::array<double, 2>> lugar;
     double s, manoZ, coste;
-    double parte; // share of the points within twice the loss's scale
+    double desde = 0, hasta = 0; // the rings its feet lie on, set by RefinaPorPies
+    double parte;                // share of the points within twice the loss's scale
     int iteraciones;
     Eigen::Matrix<double, 10, 10> covarianza;
 };
@@ -297,15 +374,19 @@ Refinado Refina(const std::vector<V3>& p, const Arranque& a, double escalaPerdid
         auto* c = new ceres::AutoDiffCostFunction<Residuo, 3, 3, 3, 4, 2>(
             new Residuo{p[i], r.s, r.manoZ});
         problema.AddResidualBlock(c, &perdida, r.giro, r.t, r.forma, r.lugar[i].data());
+        // A point far off may be thrown far along the growth, where the
+        // surface overflows: it stays within a whorl of its start.
+        problema.SetParameterLowerBound(r.lugar[i].data(), 0, a.psi[i] - DosPi);
+        problema.SetParameterUpperBound(r.lugar[i].data(), 0, a.psi[i] + DosPi);
     }
-    problema.SetParameterLowerBound(r.forma, 0, 0.01);
+    problema.SetParameterLowerBound(r.forma, 0, 0.1);
     problema.SetParameterUpperBound(r.forma, 0, std::log(1e6));
     problema.SetParameterLowerBound(r.forma, 1, 0);
     problema.SetParameterUpperBound(r.forma, 1, 0.95);
     problema.SetParameterLowerBound(r.forma, 2, 0);
-    problema.SetParameterUpperBound(r.forma, 2, 100);
+    problema.SetParameterUpperBound(r.forma, 2, 30);
     problema.SetParameterLowerBound(r.forma, 3, 0.05);
-    problema.SetParameterUpperBound(r.forma, 3, 20);
+    problema.SetParameterUpperBound(r.forma, 3, 5);
     ceres::Solver::Options so;
     so.linear_solver_type = ceres::DENSE_SCHUR;
     so.max_num_iterations = iteraciones;
@@ -357,6 +438,175 @@ Refinado Refina(const std::vector<V3>& p, const Arranque& a, double escalaPerdid
     return r;
 }
 
+// Whether D, T or S of a refinement ended on the bound Refina sets it: a
+// value held there is not fitted, and the start that led there was wrong.
+bool AlTope(const double* forma) {
+    return forma[1] >= 0.95 - 1e-6 || forma[2] >= 30 - 1e-6 || forma[3] >= 5 - 1e-6;
+}
+
+// A refined fit's surface in the unit frame.
+struct Superficie {
+    Eigen::Matrix3d R;
+    V3 t;
+    double forma[4], s, manoZ;
+    explicit Superficie(const Refinado& r) : t(r.t[0], r.t[1], r.t[2]), s(r.s), manoZ(r.manoZ) {
+        ceres::AngleAxisToRotationMatrix(r.giro, R.data());
+        std::copy(r.forma, r.forma + 4, forma);
+    }
+    V3 operator()(double psi, double theta) const {
+        double x[3];
+        PuntoRaup(forma, psi, theta, s, manoZ, x);
+        return R * V3(x[0], x[1], x[2]) + t;
+    }
+};
+
+// Each point's foot on the surface between rings desde and hasta: the
+// nearest of a sample of it (anillos rings a revolution, puntos a ring),
+// then a few Gauss-Newton steps on its place; its distance and the
+// surface's unit normal there.
+struct Pies {
+    std::vector<std::array<double, 2>> lugar;
+    std::vector<double> d;
+    std::vector<V3> normal;
+};
+
+Pies PiesDe(const std::vector<V3>& p, const Superficie& sup, double desde, double hasta,
+            int anillos, int puntos) {
+    std::vector<V3> muestra;
+    std::vector<std::array<double, 2>> lugarMuestra;
+    for (double psi = desde; psi <= hasta; psi += DosPi / anillos)
+        for (int j = 0; j < puntos; ++j) {
+            const double th = DosPi * j / puntos;
+            muestra.push_back(sup(psi, th));
+            lugarMuestra.push_back({psi, th});
+        }
+    const Nube nube{muestra};
+    Arbol arbol(3, nube, nanoflann::KDTreeSingleIndexAdaptorParams(16));
+    arbol.buildIndex();
+    Pies f;
+    f.lugar.resize(p.size()), f.d.resize(p.size()), f.normal.resize(p.size());
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        std::uint32_t k;
+        double d2;
+        arbol.knnSearch(p[i].data(), 1, &k, &d2);
+        double u = lugarMuestra[k][0], v = lugarMuestra[k][1];
+        V3 r = p[i] - sup(u, v);
+        V3 du, dv;
+        for (int paso = 0; paso < 4; ++paso) {
+            constexpr double h = 1e-6;
+            du = (sup(u + h, v) - sup(u - h, v)) / (2 * h);
+            dv = (sup(u, v + h) - sup(u, v - h)) / (2 * h);
+            Eigen::Matrix<double, 3, 2> j;
+            j << du, dv;
+            const Eigen::Vector2d delta = (j.transpose() * j).ldlt().solve(j.transpose() * r);
+            if (!delta.allFinite()) break;
+            const double un = std::clamp(u + delta(0), desde, hasta), vn = v + delta(1);
+            const V3 rn = p[i] - sup(un, vn);
+            if (rn.norm() >= r.norm()) break;
+            u = un, v = vn, r = rn;
+        }
+        f.lugar[i] = {u, v};
+        f.d[i] = r.norm();
+        const V3 n = du.cross(dv);
+        f.normal[i] = n.norm() > 0 ? V3(n.normalized()) : V3::UnitX();
+    }
+    return f;
+}
+
+// The rings a refined fit's points lie on, a little widened.
+std::pair<double, double> Anillos(const Refinado& r) {
+    std::vector<double> psis;
+    for (const auto& l : r.lugar)
+        psis.push_back(l[0]);
+    const double hasta = Cuantil(psis, 0.998) + 0.3;
+    return {std::max(Cuantil(psis, 0.002) - 0.5, hasta - DosPi * (MaximoVueltas + 4)), hasta};
+}
+
+Arranque ArranqueDe(const Refinado& r) {
+    Arranque a;
+    ceres::AngleAxisToRotationMatrix(r.giro, a.R.data());
+    a.apice = V3(r.t[0], r.t[1], r.t[2]);
+    a.manoZ = r.manoZ, a.s = r.s;
+    a.lnW = r.forma[0], a.D = r.forma[1], a.T = r.forma[2], a.S = r.forma[3];
+    a.coste = r.coste;
+    return a;
+}
+
+// Rounds of: each point to its nearest foot on the surface, whatever its
+// whorl, then the values and the feet refined together. A start's whorl
+// for a point is only a guess; the nearest foot may lie on another. The
+// rings searched are those the previous round's feet lay on.
+// Points on whorls not five times thicker than the noise are left out: a
+// tube fitted to a blob of noise comes out too thick, and pulls the rest.
+Refinado RefinaPorPies(const std::vector<V3>& p, Refinado r, int rondas, int iteraciones,
+                       int anillos, int puntos, int& total) {
+    auto [desde, hasta] = r.hasta > r.desde ? std::pair(r.desde, r.hasta) : Anillos(r);
+    for (int ronda = 0; ronda < rondas; ++ronda) {
+        const Pies f = PiesDe(p, Superficie(r), desde, hasta, anillos, puntos);
+        const double ruido = 1.4826 * Mediana(f.d);
+        Arranque a = ArranqueDe(r);
+        std::vector<V3> q;
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            const double grueso = r.s * 0.25 * std::exp(r.forma[0] * f.lugar[i][0] / DosPi) *
+                                  std::min(1.0, r.forma[3]);
+            if (grueso < 5 * ruido) continue;
+            q.push_back(p[i]);
+            a.psi.push_back(f.lugar[i][0]), a.theta.push_back(f.lugar[i][1]);
+        }
+        if (q.size() < p.size() / 4) { // a start too poor to judge the noise by
+            q = p, a.psi.clear(), a.theta.clear();
+            for (const auto& l : f.lugar)
+                a.psi.push_back(l[0]), a.theta.push_back(l[1]);
+        }
+        Refinado n = Refina(q, a, 0.01, iteraciones);
+        total += n.iteraciones;
+        double cambio = 0;
+        for (int k = 0; k < 4; ++k)
+            cambio = std::max(cambio, std::abs(n.forma[k] - r.forma[k]));
+        r = std::move(n);
+        std::vector<double> psis;
+        for (const auto& l : f.lugar)
+            psis.push_back(l[0]);
+        hasta = Cuantil(psis, 0.998) + 0.3;
+        desde = std::max(Cuantil(psis, 0.002) - 0.5, hasta - DosPi * (MaximoVueltas + 4));
+        if (cambio < 1e-4) break;
+    }
+    r.desde = desde, r.hasta = hasta;
+    return r;
+}
+
+// How badly a fit explains a scan, both ways: the share of points farther
+// than tau from the surface (softly: squared and capped at 1), plus the
+// share of the surface, over the whorls the near points lie on and weighed
+// by its area, that is farther than twice tau from every point of the
+// scan. A wrong shell that runs near the points, a tangle of thin whorls
+// or a flat coil of the other hand, mostly runs where the scan is not.
+double Puntua(const std::vector<V3>& p, const Arbol& escaneo, const Refinado& r, double tau) {
+    const Superficie sup(r);
+    const Pies f = PiesDe(p, sup, r.desde, r.hasta, 48, 24);
+    double lejos = 0;
+    std::vector<double> cerca;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        lejos += std::min(1.0, std::pow(f.d[i] / tau, 2));
+        if (f.d[i] <= tau) cerca.push_back(f.lugar[i][0]);
+    }
+    if (cerca.empty()) return 2;
+    const double desde = Cuantil(cerca, 0.01), hasta = Cuantil(cerca, 0.99);
+    double cubierto = 0, todo = 0;
+    for (double psi = desde; psi <= hasta; psi += DosPi / 48) {
+        const double area = std::exp(2 * r.forma[0] * psi / DosPi);
+        for (int j = 0; j < 24; ++j) {
+            const V3 q = sup(psi, DosPi * j / 24);
+            std::uint32_t k;
+            double d2;
+            escaneo.knnSearch(q.data(), 1, &k, &d2);
+            cubierto += area * (d2 <= 4 * tau * tau);
+            todo += area;
+        }
+    }
+    return lejos / double(p.size()) + (todo > 0 ? 1 - cubierto / todo : 1);
+}
+
 std::array<double, 3> Arr(const V3& v) {
     return {v.x(), v.y(), v.z()};
 }
@@ -406,7 +656,7 @@ ResultadoAjuste AjustaRaup(const Ejemplar& e, const OpcionesAjuste& o) {
     }
     const Similitud sim = SimilitudDe(pm, nm);
     const double w = std::max(sim.w.norm(), 1e-12);
-    const V3 eje = sim.w / w;
+    const V3 ejeSimilitud = sim.w / w;
     double lnW = std::clamp(DosPi * sim.l / w, 0.05, std::log(1e4));
     V3 apice =
         -(sim.l * Eigen::Matrix3d::Identity() + (Eigen::Matrix3d() << 0, -sim.w.z(), sim.w.y(),
@@ -415,104 +665,90 @@ ResultadoAjuste AjustaRaup(const Ejemplar& e, const OpcionesAjuste& o) {
              .lu()
              .solve(sim.c);
     if (!apice.allFinite() || apice.norm() > 10) apice = V3::Zero();
+    // The similarity's apex and growth, made good by the shell's own
+    // symmetries: shrunk by W about its apex, a shell falls on itself, a
+    // whorl on the one before; turned half a revolution about its axis and
+    // shrunk by the root of W, too. The first alone is also met by W squared,
+    // and nearly by a W near 1, which hardly moves a point; the second is
+    // not.
+    {
+        const std::size_t nSimetria = std::min<std::size_t>(pm.size(), 500);
+        const std::vector<V3> ps(pm.begin(), pm.begin() + long(nSimetria));
+        const Eigen::AngleAxisd media(M_PI, sim.w / w);
+        using V4 = Eigen::Matrix<double, 4, 1>;
+        auto simetrias = [&](const V4& x) {
+            const V3 c = x.head<3>();
+            const double lw = std::clamp(x(3), 0.2, 3.0);
+            const double f = std::exp(-lw), g = std::exp(-lw / 2);
+            return Lejania(
+                       ps, arbol, [&](const V3& q) { return V3(c + (q - c) * f); }, 1 / f, 0.03) +
+                   Lejania(
+                       ps, arbol, [&](const V3& q) { return V3(c + g * (media * (q - c))); }, 1 / g,
+                       0.03);
+        };
+        double mejor = INFINITY;
+        V4 elegido(apice.x(), apice.y(), apice.z(), lnW);
+        for (double factor : {0.7, 0.85, 1.0, 1.2, 1.45}) {
+            V4 x;
+            x << apice, std::clamp(lnW * factor, 0.2, 3.0);
+            x = Simplex<4>(simetrias, x, V4(0.03, 0.03, 0.03, 0.1 * x(3)), 100);
+            const double f = simetrias(x);
+            if (f < mejor) mejor = f, elegido = x;
+        }
+        apice = elegido.head<3>(), lnW = std::clamp(elegido(3), 0.2, 3.0);
+    }
+    const V3 eje = ejeSimilitud;
 
     // Both hands: up against the field's rotation is the generator's own.
     const std::size_t nBusca = std::min<std::size_t>(pm.size(), 300);
     const std::vector<V3> pb(pm.begin(), pm.begin() + long(nBusca));
     const std::size_t nRef = std::min<std::size_t>(pm.size(), o.muestra);
     const std::vector<V3> pr(pm.begin(), pm.begin() + long(nRef));
-    Refinado mejor;
-    std::vector<Refinado> candidatos;
-    int iteraciones = 0;
     // Several starts of each hand refined briefly on few points; the best
-    // refined on more, its points placed anew on its own surface.
-    Arranque elegido;
+    // few of each refined by their feet on more and scored with their
+    // normals; the best of all refined on the most.
+    const std::size_t nMedio = std::min<std::size_t>(pm.size(), 800);
+    const std::vector<V3> pmed(pm.begin(), pm.begin() + long(nMedio));
+    int iteraciones = 0;
+    Refinado mejor;
+    double mejorPuntos = INFINITY;
     for (double manoZ : {1.0, -1.0}) {
         const V3 arriba = manoZ > 0 ? -eje : eje;
         std::vector<Arranque> arranques;
-        for (double factor : {1.0, 0.96}) {
-            std::vector<Arranque> b = Busca(pb, Marco(arriba), apice, manoZ, lnW * factor, 0.03, 8);
+        for (double factor : {0.94, 1.0, 1.07}) {
+            std::vector<Arranque> b = Busca(pb, Marco(arriba), apice, manoZ, lnW * factor, 0.03, 4);
             arranques.insert(arranques.end(), b.begin(), b.end());
         }
+        std::vector<Refinado> candidatos;
         for (Arranque& a : arranques) {
             Lugares(pb, a);
             Refinado r = Refina(pb, a, 0.01, 15);
             iteraciones += r.iteraciones;
             candidatos.push_back(std::move(r));
         }
-    }
-    std::sort(candidatos.begin(), candidatos.end(),
-              [](const Refinado& x, const Refinado& y) { return x.coste < y.coste; });
-    // The best few in turn, until one explains nearly all its points.
-    double mejorParte = -1;
-    for (std::size_t c = 0; c < std::min<std::size_t>(3, candidatos.size()); ++c) {
-        Refinado r = std::move(candidatos[c]);
-        for (int vuelta = 0; vuelta < 2; ++vuelta) {
-            Arranque a;
-            ceres::AngleAxisToRotationMatrix(r.giro, a.R.data());
-            a.apice = V3(r.t[0], r.t[1], r.t[2]);
-            a.manoZ = r.manoZ, a.s = r.s;
-            a.lnW = r.forma[0], a.D = r.forma[1], a.T = r.forma[2], a.S = r.forma[3];
-            Lugares(pr, a);
-            r = Refina(pr, a, 0.01, 50);
-            iteraciones += r.iteraciones;
+        std::sort(candidatos.begin(), candidatos.end(),
+                  [](const Refinado& x, const Refinado& y) { return x.coste < y.coste; });
+        for (std::size_t c = 0; c < std::min<std::size_t>(2, candidatos.size()); ++c) {
+            Refinado r = RefinaPorPies(pmed, std::move(candidatos[c]), 3, 15, 48, 24, iteraciones);
+            const double puntos = Puntua(pmed, arbol, r, 0.01);
+            if (puntos < mejorPuntos) mejorPuntos = puntos, mejor = std::move(r);
         }
-        if (r.parte > mejorParte) mejorParte = r.parte, mejor = std::move(r);
-        if (mejorParte >= 0.95) break;
     }
+    mejor = RefinaPorPies(pr, std::move(mejor), 4, 30, 96, 48, iteraciones);
 
     // Every point's distance to the fitted surface: the nearest of a dense
     // sample of it, then a few Gauss-Newton steps on its place.
-    std::vector<double> psis;
-    for (const auto& l : mejor.lugar)
-        psis.push_back(l[0]);
-    const double psiMin = Cuantil(psis, 0.002), psiMax = Cuantil(psis, 0.998);
-    const double desde = psiMin - 0.5, hasta = psiMax + 0.2;
     const double* forma = mejor.forma;
     Eigen::Matrix3d R;
     ceres::AngleAxisToRotationMatrix(mejor.giro, R.data());
     const V3 t(mejor.t[0], mejor.t[1], mejor.t[2]);
-    auto superficie = [&](double psi, double theta) {
-        double x[3];
-        PuntoRaup(forma, psi, theta, mejor.s, mejor.manoZ, x);
-        return V3(R * V3(x[0], x[1], x[2]) + t);
-    };
-    constexpr int Puntos = 48, AnillosVuelta = 96;
-    std::vector<V3> muestra;
-    std::vector<std::array<double, 2>> lugarMuestra;
-    for (double psi = desde; psi <= hasta; psi += DosPi / AnillosVuelta)
-        for (int j = 0; j < Puntos; ++j) {
-            const double th = DosPi * j / Puntos;
-            muestra.push_back(superficie(psi, th));
-            lugarMuestra.push_back({psi, th});
-        }
-    const Nube nubeMuestra{muestra};
-    Arbol arbolMuestra(3, nubeMuestra, nanoflann::KDTreeSingleIndexAdaptorParams(16));
-    arbolMuestra.buildIndex();
+    const Superficie superficie(mejor);
+    const double psiMin = mejor.desde + 0.5, psiMax = mejor.hasta - 0.3;
+    const Pies pies = PiesDe(p, superficie, mejor.desde, mejor.hasta, 96, 48);
     res.distancias.resize(p.size());
     std::vector<double> lugarFinal(p.size());
-    for (std::size_t i = 0; i < p.size(); ++i) {
-        std::uint32_t k;
-        double d2;
-        arbolMuestra.knnSearch(p[i].data(), 1, &k, &d2);
-        double u = lugarMuestra[k][0], v = lugarMuestra[k][1];
-        V3 r = p[i] - superficie(u, v);
-        for (int paso = 0; paso < 3; ++paso) {
-            constexpr double h = 1e-6;
-            const V3 du = (superficie(u + h, v) - superficie(u - h, v)) / (2 * h);
-            const V3 dv = (superficie(u, v + h) - superficie(u, v - h)) / (2 * h);
-            Eigen::Matrix<double, 3, 2> j;
-            j << du, dv;
-            const Eigen::Vector2d delta = (j.transpose() * j).ldlt().solve(j.transpose() * r);
-            if (!delta.allFinite()) break;
-            const double un = std::clamp(u + delta(0), desde, hasta), vn = v + delta(1);
-            const V3 rn = p[i] - superficie(un, vn);
-            if (rn.norm() >= r.norm()) break;
-            u = un, v = vn, r = rn;
-        }
-        res.distancias[i] = r.norm() * L;
-        lugarFinal[i] = u;
-    }
+    for (std::size_t i = 0; i < p.size(); ++i)
+        res.distancias[i] = pies.d[i] * L, lugarFinal[i] = pies.lugar[i][0];
     // The whorls the scan shows: those of its explained points. A shell
     // of the model has at most MaximoVueltas of them; a point on an earlier
     // one is not explained by a shell.
@@ -523,14 +759,33 @@ ResultadoAjuste AjustaRaup(const Ejemplar& e, const OpcionesAjuste& o) {
     const double psiDesde =
         std::max(cerca.empty() ? psiMin : Cuantil(cerca, 0.002), psiHasta - DosPi * MaximoVueltas);
     double suma = 0;
-    std::size_t dentro = 0;
+    // A whorl no thicker than twice the tolerance is a sheet or a thread to
+    // the scan; a shell's last whorl, its thickest, must be more than that.
+    // A coil of flat whorls lies within the tolerance of any disc.
+    auto grosor = [&](double psi) {
+        return 2 * std::min(1.0, forma[3]) * L * mejor.s * 0.25 * std::exp(forma[0] * psi / DosPi);
+    };
+    // Each point weighs the surface it stands for, the square of the
+    // distance to its eighth nearest neighbour: a scan holds more points
+    // where it bends most, on the small early whorls.
+    std::vector<double> peso(p.size());
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        std::uint32_t k[8];
+        double d2[8];
+        const std::size_t n = arbol.knnSearch(p[i].data(), 8, k, d2);
+        peso[i] = n ? d2[n - 1] : 0;
+    }
+    double dentro = 0, pesoTotal = 0;
     for (std::size_t i = 0; i < p.size(); ++i) {
         suma += res.distancias[i] * res.distancias[i];
-        dentro += res.distancias[i] <= res.tolerancia && lugarFinal[i] >= psiDesde - 0.1;
+        pesoTotal += peso[i];
+        if (res.distancias[i] <= res.tolerancia && lugarFinal[i] >= psiDesde - 0.1 &&
+            grosor(lugarFinal[i]) > 2 * res.tolerancia)
+            dentro += peso[i];
     }
     res.rms = std::sqrt(suma / double(p.size()));
     res.p95 = Cuantil(res.distancias, 0.95);
-    res.explicado = double(dentro) / double(p.size());
+    res.explicado = pesoTotal > 0 ? dentro / pesoTotal : 0;
     // The other way: the share of the fitted surface over those whorls that
     // the scan is near. A tangle of thin whorls explains any cloud, but
     // mostly runs where the scan is not.
@@ -545,7 +800,6 @@ ResultadoAjuste AjustaRaup(const Ejemplar& e, const OpcionesAjuste& o) {
             ++todos;
         }
     res.cubierto = todos ? double(cubiertos) / double(todos) : 0;
-    res.aceptable = res.explicado >= ExplicadoMinimo && res.cubierto >= CubiertoMinimo;
 
     // The values, the frame in the scan's units, and their errors.
     const auto& c = mejor.covarianza;
@@ -576,6 +830,8 @@ ResultadoAjuste AjustaRaup(const Ejemplar& e, const OpcionesAjuste& o) {
                     R(2, 1), R(0, 2), R(1, 2), R(2, 2)};
     res.traslacion = res.apice;
     res.escalaInterna = L * mejor.s;
+    res.aceptable = res.explicado >= ExplicadoMinimo && res.cubierto >= CubiertoMinimo &&
+                    grosor(psiHasta) > 2 * res.tolerancia && !AlTope(forma);
     res.manoZ = mejor.manoZ;
     res.psiInicio = psiDesde;
     res.psiFinal = psiHasta;

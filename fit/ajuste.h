@@ -32,7 +32,8 @@ struct ResultadoAjuste {
     double errorEscala = 0;
     double tamano = 0;       // the scan's bounding-box diagonal
     double rms = 0, p95 = 0; // scan units
-    double explicado = 0;    // share of points within the tolerance, on the fit's whorls
+    double explicado = 0;    // share of the scan's surface (of its points, for a cloud)
+                             // within the tolerance, on the fit's whorls thicker than twice it
     double cubierto = 0;     // share of the fitted surface within the tolerance of a point
     double tolerancia = 0;   // scan units
     int iteraciones = 0;

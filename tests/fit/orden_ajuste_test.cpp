@@ -6,9 +6,12 @@
 #include "archivo_concha.h"
 #include "ejemplar_prueba.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -115,6 +118,68 @@ TEST(OrdenAjuste, UnaConchaEscaneadaVuelveASusValores) {
     EXPECT_EQ(j.estado, 0);
     EXPECT_EQ(j.out.find("{\"model\":\"raup\",\"hand\":\"right\",\"fit\":\"shell\",\"W\":"), 0u)
         << j.out;
+}
+
+// A scan with no noise and nothing broken is fitted all but exactly: in its
+// overlay, in every view, the points (red) lie on the fitted shell (a pixel
+// with green in it), not beside it (pure red on the black ground).
+TEST(OrdenAjuste, ElSuperpuestoPoneLosPuntosSobreLaConcha) {
+    Carpeta c;
+    std::mt19937 azar(5);
+    const ConchaPrueba verdad{2.5, 0.15, 1.5, 1.1, 4, false};
+    const EjemplarPrueba ep = HazEjemplar(verdad, azar, 12, 0, 20000, Rotura::Ninguna);
+    EscribeStl(c / "entera.stl", ep.e);
+    for (const char* vista : {"apertural", "apical", "lateral"}) {
+        const std::string png = c / (std::string(vista) + ".png");
+        const Salida s =
+            Ajusta({c / "entera.stl", "-o", c / "f.conch", "--overlay", png, "--view", vista});
+        ASSERT_EQ(s.estado, 0) << s.err;
+        QImage imagen(QString::fromStdString(png));
+        ASSERT_FALSE(imagen.isNull()) << vista;
+        imagen = imagen.convertToFormat(QImage::Format_RGB32);
+        std::size_t puntos = 0, dentro = 0, concha = 0;
+        for (int y = 0; y < imagen.height(); ++y)
+            for (int x = 0; x < imagen.width(); ++x) {
+                const QRgb p = imagen.pixel(x, y);
+                const bool rojo = qRed(p) == 255 && qGreen(p) <= 127 && qBlue(p) <= 127;
+                puntos += rojo;
+                dentro += rojo && qGreen(p) > 0;
+                concha += !rojo && qGreen(p) > 0;
+            }
+        EXPECT_GT(puntos, 2000u) << vista;
+        EXPECT_GT(concha, puntos / 10) << vista; // the shell shows between the points
+        EXPECT_GT(double(dentro) / double(puntos), 0.98) << vista;
+    }
+    EXPECT_EQ(Ajusta({c / "entera.stl", "-o", c / "f.conch", "--overlay", c / "x.png", "--view",
+                      "sideways"})
+                  .estado,
+              2);
+    EXPECT_FALSE(fs::exists(c / "x.png"));
+}
+
+// A shell made apart from the program (helicoespiral.py, NumPy): a round
+// tube swept along a logarithmic helicospiral that grows 2.4 times a turn and
+// drops 1.6 times its distance from the axis, right-handed, about -z from the
+// origin. Its section is square to the centre line, not in the plane
+// through the axis, so the model only nearly holds it; the growth, the drop,
+// the hand, the axis and the apex it does fix.
+TEST(OrdenAjuste, UnaConchaHechaAparteVuelveASuEspiral) {
+    Carpeta c;
+    const std::string orden =
+        std::string("/usr/bin/python3 ") + HELICOESPIRAL + " " + (c / "helico.stl");
+    ASSERT_EQ(std::system(orden.c_str()), 0) << orden;
+    const Salida s = Ajusta({c / "helico.stl", "-o", c / "h.conch"});
+    ASSERT_EQ(s.estado, 0) << s.err << s.out;
+    EXPECT_NE(s.out.find("hand,right,,"), std::string::npos) << s.out;
+    EXPECT_NEAR(ValorDe(s.out, "W"), 2.4, 0.048);
+    EXPECT_NEAR(ValorDe(s.out, "T"), 1.6, 0.08);
+    EXPECT_NEAR(ValorDe(s.out, "axis_z"), -1, 1 - std::cos(M_PI / 180));
+    const double tamano = ValorDe(s.out, "size");
+    EXPECT_LT(
+        std::hypot(ValorDe(s.out, "apex_x"), ValorDe(s.out, "apex_y"), ValorDe(s.out, "apex_z")),
+        0.01 * tamano);
+    EXPECT_GT(ValorDe(s.out, "explained"), 0.95);
+    EXPECT_LT(ValorDe(s.out, "rms_share"), 0.005);
 }
 
 // Points on shapes of no shell, 0.2 % noise.
