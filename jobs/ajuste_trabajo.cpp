@@ -57,21 +57,8 @@ std::string TextoDeResiduos(const Ejemplar& e, const ResultadoAjuste& r) {
 
 namespace {
 
-std::string Numero(double v) {
-    if (!std::isfinite(v)) return "";
-    char b[32];
-    std::snprintf(b, sizeof b, "%.6g", v);
-    return b;
-}
-
-struct Fila {
-    std::string nombre;
-    double valor, error;
-    const char* unidad;
-};
-
-std::vector<Fila> Filas(const ResultadoAjuste& r) {
-    std::vector<Fila> f = {
+std::vector<FilaInforme> Filas(const ResultadoAjuste& r) {
+    std::vector<FilaInforme> f = {
         {"W", r.W, r.errorW, ""},
         {"D", r.D, r.errorD, ""},
         {"T", r.T, r.errorT, ""},
@@ -108,8 +95,8 @@ std::string TextoDeAjuste(const ResultadoAjuste& r, bool json) {
     if (json) {
         t = "{\"model\":\"raup\",\"hand\":\"" + std::string(mano) + "\",\"fit\":\"" + veredicto +
             "\"";
-        for (const Fila& f : Filas(r)) {
-            const std::string v = Numero(f.valor), e = Numero(f.error);
+        for (const FilaInforme& f : Filas(r)) {
+            const std::string v = NumeroDeInforme(f.valor), e = NumeroDeInforme(f.error);
             t += ",\"" + f.nombre + "\":" + (v.empty() ? "null" : v);
             if (std::isfinite(f.error) || f.nombre.size() == 1)
                 t += ",\"" + f.nombre + "_error\":" + (e.empty() ? "null" : e);
@@ -118,7 +105,15 @@ std::string TextoDeAjuste(const ResultadoAjuste& r, bool json) {
     }
     t = "name,value,error,unit\nmodel,raup,,\nhand," + std::string(mano) + ",,\nfit," + veredicto +
         ",,\n";
-    for (const Fila& f : Filas(r))
-        t += f.nombre + "," + Numero(f.valor) + "," + Numero(f.error) + "," + f.unidad + "\n";
+    for (const FilaInforme& f : Filas(r))
+        t += f.nombre + "," + NumeroDeInforme(f.valor) + "," + NumeroDeInforme(f.error) + "," +
+             f.unidad + "\n";
     return t;
+}
+
+std::string NumeroDeInforme(double v) {
+    if (!std::isfinite(v)) return "";
+    char b[32];
+    std::snprintf(b, sizeof b, "%.6g", v);
+    return b;
 }

@@ -23,6 +23,17 @@ ResultadoAjuste AjustaPuntos(const Ejemplar& e, const std::string& nombre, const
 // object on one line.
 std::string TextoDeAjuste(const ResultadoAjuste& r, bool json);
 
+// A row of a fit's report: a value and its standard error, in unidad (empty
+// for none); one the view cannot fix is given as no value. NumeroDeInforme:
+// a report's number, 6 significant digits, empty for NaN.
+struct FilaInforme {
+    std::string nombre;
+    double valor, error;
+    const char* unidad;
+    bool fijado = true;
+};
+std::string NumeroDeInforme(double v);
+
 // The scan as an ASCII PLY, each point coloured by its distance to the
 // fit: blue on the surface, through green at the tolerance, to red at twice
 // it and beyond. Precondition: r is e's fit.

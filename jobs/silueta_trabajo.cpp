@@ -4,6 +4,7 @@
 // ---------------------------------------------------------------------------
 #include "silueta_trabajo.h"
 
+#include "ajuste_trabajo.h"
 #include "ejemplar.h"
 #include "errores_trabajo.h"
 #include "prepara.h"
@@ -94,28 +95,12 @@ ResultadoFoto AjustaFoto(const std::string& ruta, VistaConcha v, double toleranc
     return r;
 }
 
-namespace {
-
-std::string Numero(double v) {
-    if (!std::isfinite(v)) return "";
-    char b[32];
-    std::snprintf(b, sizeof b, "%.6g", v);
-    return b;
-}
-
-struct Fila {
-    std::string nombre;
-    double valor, error;
-    const char* unidad;
-    bool fijado = true;
-};
-
-} // namespace
+namespace {} // namespace
 
 std::string TextoDeSilueta(const ResultadoFoto& r, bool json) {
     const ResultadoSilueta& a = r.ajuste;
     const double t = a.tamano > 0 ? a.tamano : NAN;
-    const std::vector<Fila> filas = {
+    const std::vector<FilaInforme> filas = {
         {"W", a.forma.W, a.error[0], "", a.fijado[0]},
         {"D", a.forma.D, a.error[1], "", a.fijado[1]},
         {"T", a.forma.T, a.error[2], "", a.fijado[2]},
@@ -143,12 +128,12 @@ std::string TextoDeSilueta(const ResultadoFoto& r, bool json) {
         s = "{\"model\":\"raup\",\"hand\":\"" + std::string(mano) + "\",\"fit\":\"" + veredicto +
             "\",\"view\":\"" + vista + "\",\"not_fixed\":[";
         bool primero = true;
-        for (const Fila& f : filas)
+        for (const FilaInforme& f : filas)
             if (!f.fijado) s += (primero ? "\"" : ",\"") + f.nombre + "\"", primero = false;
         s += "]";
-        for (const Fila& f : filas) {
-            const std::string v = f.fijado ? Numero(f.valor) : "",
-                              e = f.fijado ? Numero(f.error) : "";
+        for (const FilaInforme& f : filas) {
+            const std::string v = f.fijado ? NumeroDeInforme(f.valor) : "",
+                              e = f.fijado ? NumeroDeInforme(f.error) : "";
             s += ",\"" + f.nombre + "\":" + (v.empty() ? "null" : v);
             if (std::isfinite(f.error) || f.nombre.size() == 1 || f.nombre == "revolutions")
                 s += ",\"" + f.nombre + "_error\":" + (e.empty() ? "null" : e);
@@ -157,9 +142,9 @@ std::string TextoDeSilueta(const ResultadoFoto& r, bool json) {
     }
     s = "name,value,error,unit\nmodel,raup,,\nhand," + std::string(mano) + ",,\nfit," + veredicto +
         ",,\nview," + vista + ",,\n";
-    for (const Fila& f : filas)
+    for (const FilaInforme& f : filas)
         s += f.nombre + "," +
-             (f.fijado ? Numero(f.valor) + "," + Numero(f.error) + "," + f.unidad
+             (f.fijado ? NumeroDeInforme(f.valor) + "," + NumeroDeInforme(f.error) + "," + f.unidad
                        : std::string(",,not fixed by the view")) +
              "\n";
     return s;
