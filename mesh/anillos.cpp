@@ -109,13 +109,25 @@ Medida Mide(const Modelo& m, int i, int Q) {
 }
 
 // How far ring i (drawn in by gi) lies from a later ring n (by gn): the
-// farthest any point moves from one to the other. (A point on the coiling
-// axis may stay put from ring to ring; Separa parts those.)
-double Espacio(const Modelo& m, int i, double gi, int n, double gn, int Q) {
+// farthest and the least any point moves from one to the other. The least
+// leaves out points on the coiling axis, where the rings of a closed umbilicus
+// all meet, and which Separa parts.
+struct Espacio {
+    double mayor = 0, menor = std::numeric_limits<double>::infinity();
+};
+
+Espacio EspacioEntre(const Modelo& m, int i, double gi, int n, double gn, int Q) {
     const P3 ci = Centro(m, i, Q), cn = Centro(m, n, Q);
-    double e = 0;
+    double radio = 0;
     for (int j = 0; j < Q; ++j)
-        e = std::max(e, Largo(Interior(Leido(m, n, j), cn, gn) - Interior(Leido(m, i, j), ci, gi)));
+        radio = std::max(radio, Largo(Leido(m, n, j) - cn));
+    Espacio e;
+    for (int j = 0; j < Q; ++j) {
+        const P3 p = Leido(m, n, j);
+        const double d = Largo(Interior(p, cn, gn) - Interior(Leido(m, i, j), ci, gi));
+        e.mayor = std::max(e.mayor, d);
+        if (std::hypot(p.x, p.z) >= 1e-3 * radio) e.menor = std::min(e.menor, d);
+    }
     return e;
 }
 
@@ -154,11 +166,16 @@ Anillos AnillosDeImpresion(const Modelo& m, const Colocacion& col, int R, int Q,
     a.lista.push_back(racha.back());
     for (auto it = racha.rbegin() + 1; it != racha.rend(); ++it) {
         const int i = *it, n = a.lista.back();
-        bool lejos = Espacio(m, i, 0, n, 0, Q) * k >= F / 4;
+        // Near the apex each point moves F / 4 at least: where a small,
+        // tightly coiled tube's inner side barely moves, nearer rings fold.
+        const bool apice = 2 * Mide(m, i, Q).radio * k < 8 * F;
+        const auto Lejos = [&](const Espacio& e) {
+            return e.mayor * k >= F / 4 && (!apice || e.menor * k >= F / 4);
+        };
+        bool lejos = Lejos(EspacioEntre(m, i, 0, n, 0, Q));
         if (hueco(i) && hueco(n))
-            lejos = lejos &&
-                    Espacio(m, i, fraccion[std::size_t(i)], n, fraccion[std::size_t(n)], Q) * k >=
-                        F / 4;
+            lejos = lejos && Lejos(EspacioEntre(m, i, fraccion[std::size_t(i)], n,
+                                                fraccion[std::size_t(n)], Q));
         if (lejos) a.lista.push_back(i);
     }
     std::reverse(a.lista.begin(), a.lista.end());

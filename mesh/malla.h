@@ -94,7 +94,10 @@ struct MallaTriangulos {
 // - a print (Tamano and DetalleMinimo F > 0): rings whose diameter is below F,
 //   or whose neighbouring points are closer than F / 8, are left out at the
 //   ends (the longest run of the others is kept), and a ring closer to its
-//   kept neighbour than F / 4 is thinned out; so no edge is shorter than F / 8;
+//   kept neighbour than F / 4 is thinned out, and so, among rings less than
+//   8 F across, is one with any point less than F / 4 from its counterpart on
+//   that neighbour (bar points on the coiling axis); so no edge is shorter
+//   than F / 8;
 // - else rings too small to tell apart at float precision (neighbouring points
 //   closer than 2^-18 of their largest coordinate) are left out at the ends.
 // Fewer than two rings left gives ErrorMalla. Vertices: the kept rings' Q
