@@ -53,7 +53,9 @@ std::array<V3, 3> Ejes(const ResultadoAjuste& r, VistaConcha v) {
 } // namespace
 
 std::string PintaSuperpuesto(const Ejemplar& e, const ResultadoAjuste& r, VistaConcha v, int lado) {
-    const auto [ex, ey, ez] = Ejes(r, v);
+    // Named, not bound: the lambdas below capture them.
+    const std::array<V3, 3> ejes = Ejes(r, v);
+    const V3 &ex = ejes[0], &ey = ejes[1], &ez = ejes[2];
     // The fitted surface, 48 rings a revolution and 32 points a ring.
     const double vueltas = std::max((r.psiFinal - r.psiInicio) / (2 * M_PI), 0.1);
     const int anillos = std::max(2, int(std::ceil(vueltas * 48)) + 1), puntos = 32;
