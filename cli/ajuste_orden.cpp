@@ -16,6 +16,12 @@
 #include <ostream>
 #include <stdexcept>
 
+int UsoMaloAjuste(std::ostream& err, const std::string& texto) {
+    err << "conchwright-cli: fit: " << TextoVisible(texto)
+        << "\nTry 'conchwright-cli fit --help'.\n";
+    return 2;
+}
+
 const char* UsoAjuste() {
     return "Usage: conchwright-cli fit SPECIMEN -o FIT.conch [OPTION]...\n"
            "Fit Raup's model to a scanned shell: its axis, apex, scale, hand and W, D, T, S.\n"
@@ -47,11 +53,7 @@ int EjecutaAjuste(const std::vector<std::string>& args, std::ostream& out, std::
     VistaConcha vista = VistaConcha::Apertural;
     bool json = false;
     OpcionesAjuste o;
-    auto uso = [&](const std::string& texto) {
-        err << "conchwright-cli: fit: " << TextoVisible(texto)
-            << "\nTry 'conchwright-cli fit --help'.\n";
-        return 2;
-    };
+    auto uso = [&](const std::string& texto) { return UsoMaloAjuste(err, texto); };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto valor = [&]() -> const std::string* {

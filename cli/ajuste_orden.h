@@ -10,6 +10,9 @@
 // The fit command's usage text.
 const char* UsoAjuste();
 
+// A bad fit command line: its line and the hint on err; returns 2.
+int UsoMaloAjuste(std::ostream& err, const std::string& texto);
+
 // fit FILE -o FIT.conch [--model raup] [--json] [--tolerance SHARE]
 // [--residuals OUT.ply] [--overlay OUT.png [--view NAME]]:
 // the fitted shell written through the safe-write path, the report on out.

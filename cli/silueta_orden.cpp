@@ -18,11 +18,7 @@ int EjecutaSilueta(const std::vector<std::string>& args, std::ostream& out, std:
     std::optional<VistaConcha> vista;
     bool json = false;
     double tolerancia = 0.02;
-    auto uso = [&](const std::string& texto) {
-        err << "conchwright-cli: fit: " << TextoVisible(texto)
-            << "\nTry 'conchwright-cli fit --help'.\n";
-        return 2;
-    };
+    auto uso = [&](const std::string& texto) { return UsoMaloAjuste(err, texto); };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const std::string* v = i + 1 < args.size() ? &args[i + 1] : nullptr;

@@ -627,19 +627,30 @@ Raises ValueError naming the first bad cell.)");
 }
 
 // fit(outline=PHOTO, view=VIEW): a photograph's silhouette.
+// The fitted shell as a Shell, and the report's first keys, as both fits
+// give them.
+ConchaPy ConchaAjustada(const Descripcion& d) {
+    ConchaPy c;
+    c.descripcion = d;
+    c.anillos = 360 / d.PasoAngular;
+    return c;
+}
+py::dict InformeAjustado(const Descripcion& d, bool aceptable) {
+    py::dict informe;
+    informe["model"] = "raup";
+    informe["hand"] = NombreDeMano(d.mano);
+    informe["fit"] = aceptable ? "shell" : "poor";
+    return informe;
+}
+
 py::tuple AjustaFotoPy(const py::object& foto, const std::string& vista, double tolerancia) {
     const auto v = VistaDeNombre(vista);
     if (!v) throw ErrorEntrada("view: apertural, abapertural, apical, umbilical or lateral");
     const std::string ruta = RutaDe(foto);
     const ResultadoFoto r = SinCandado([&] { return AjustaFoto(ruta, *v, tolerancia); });
     const ResultadoSilueta& a = r.ajuste;
-    ConchaPy c;
-    c.descripcion = r.descripcion;
-    c.anillos = 360 / r.descripcion.PasoAngular;
-    py::dict informe;
-    informe["model"] = "raup";
-    informe["hand"] = NombreDeMano(r.descripcion.mano);
-    informe["fit"] = a.aceptable ? "shell" : "poor";
+    ConchaPy c = ConchaAjustada(r.descripcion);
+    py::dict informe = InformeAjustado(r.descripcion, a.aceptable);
     informe["view"] = vista;
     py::list noFijados;
     const double valores[] = {a.forma.W, a.forma.D, a.forma.T, a.forma.S};
@@ -692,13 +703,8 @@ py::tuple Ajusta(const py::object& ejemplar, double tolerancia, const py::object
             e.puntos.push_back({v(i, 0), v(i, 1), v(i, 2)});
         r = SinCandado([&] { return AjustaPuntos(e, "points", o); });
     }
-    ConchaPy c;
-    c.descripcion = r.descripcion;
-    c.anillos = 360 / r.descripcion.PasoAngular;
-    py::dict informe;
-    informe["model"] = "raup";
-    informe["hand"] = NombreDeMano(r.descripcion.mano);
-    informe["fit"] = r.aceptable ? "shell" : "poor";
+    ConchaPy c = ConchaAjustada(r.descripcion);
+    py::dict informe = InformeAjustado(r.descripcion, r.aceptable);
     for (const auto& [n, v, e] : {std::tuple{"W", r.W, r.errorW},
                                   {"D", r.D, r.errorD},
                                   {"T", r.T, r.errorT},
